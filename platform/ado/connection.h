@@ -1,0 +1,130 @@
+#pragma once
+// Connection to one database file, shaped as the program uses it:
+//   cn.SetProvider("Microsoft.JET.OLEDB.4.0");
+//   cn.SetConnectionString(path);
+//   cn.Properties()("Jet OLEDB:Database Password").SetValue(password);
+//   cn.Open();
+// The file is opened with SQLCipher under the password (empty: a plain
+// SQLite file). ConnectionString() read back carries provider, file and
+// password, so another Connection or the report engine can open the same file;
+// it is never to be shown or logged.
+
+#include "ado/enums.h"
+#include "com/variant.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+namespace detail {
+class Database;
+}
+class Recordset;
+
+class Property {
+public:
+    Property(QString name, com::Variant value = {}) : name_(std::move(name)), value_(std::move(value)) {}
+    const QString& Name() const { return name_; }
+    const com::Variant& Value() const { return value_; }
+    void SetValue(const com::Variant& v) { value_ = v; }
+
+private:
+    QString name_;
+    com::Variant value_;
+};
+
+// A fixed set of named properties; an unknown name raises 3265.
+class Properties {
+public:
+    explicit Properties(std::vector<Property> items, QString source) : items_(std::move(items)), source_(std::move(source)) {}
+    Property& operator()(const QString& name) { return Item(name); }
+    Property& Item(const QString& name);
+    const Property& Item(const QString& name) const;
+    int Count() const { return int(items_.size()); }
+
+private:
+    std::vector<Property> items_;
+    QString source_;
+};
+
+inline constexpr const char* kJetProvider = "Microsoft.Jet.OLEDB.4.0";
+inline constexpr const char* kPasswordProperty = "Jet OLEDB:Database Password";
+
+// The parts of a connection text.
+struct ConnectionText {
+    QString provider;
+    QString dataSource;
+    QString password;
+    bool hasPassword = false;
+};
+ConnectionText ParseConnectionString(const QString& text);
+QString BuildConnectionString(const QString& provider, const QString& dataSource, const QString& password);
+// A path as the program writes it ("C:\x\y.mdb" separators included) as a
+// file of this system.
+QString LocalPath(const QString& path);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString Provider() const { return provider_; }
+    void SetProvider(const QString& provider);
+    QString ConnectionString() const;
+    void SetConnectionString(const QString& text);
+    ado::Properties& Properties() { return properties_; }
+
+    CursorLocationEnum CursorLocation() const { return cursorLocation_; }
+    void SetCursorLocation(CursorLocationEnum v) { cursorLocation_ = v; }
+    int CommandTimeout() const { return commandTimeout_; }
+    void SetCommandTimeout(int seconds);
+    int ConnectionTimeout() const { return connectionTimeout_; }
+    void SetConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
+
+    // Opens with the connection text given or the one set before.
+    void Open(const QString& connectionString = {});
+    // 3246 inside a transaction.
+    void Close();
+    ObjectStateEnum State() const;
+
+    // Runs one statement; a query comes back as an open, disconnected
+    // recordset, anything else as a closed one.
+    Recordset Execute(const QString& commandText, long* recordsAffected = nullptr, long options = adCmdText);
+
+    long BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    // The open file (3709 when closed). For the layer's own classes.
+    std::shared_ptr<detail::Database> Database() const;
+
+private:
+    QString provider_;
+    QString connectionString_;
+    ado::Properties properties_;
+    CursorLocationEnum cursorLocation_ = adUseServer;
+    int commandTimeout_ = 30;
+    int connectionTimeout_ = 15;
+    std::shared_ptr<detail::Database> db_;
+};
+
+// A transaction as an object: committed explicitly, rolled back when it goes
+// out of scope uncommitted.
+class Transaccion {
+public:
+    explicit Transaccion(Connection& cn);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+    void Commit();
+
+private:
+    Connection& cn_;
+    bool open_ = true;
+};
+
+}  // namespace ado

@@ -1,0 +1,344 @@
+#include "ado/funciones.h"
+
+#include "ado/jetsql.h"
+#include "com/redondeo.h"
+#include "com/variant.h"
+#include "locale/separadores.h"
+
+#define SQLITE_HAS_CODEC 1
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <array>
+#include <cmath>
+
+namespace ado::detail {
+namespace {
+
+// Weights of one character: primary (letter without accent or case; ñ between
+// n and o) and secondary (which accent).
+struct Weight {
+    quint32 primary;
+    quint32 secondary;
+};
+
+Weight WeightOf(char32_t cp) {
+    static const auto table = [] {
+        std::array<Weight, 0x250> t{};
+        for (char32_t c = 0; c < t.size(); ++c) {
+            QChar ch(static_cast<char16_t>(c));
+            QChar lower = ch.toLower();
+            quint32 base = lower.unicode();
+            quint32 accent = 0;
+            const QString dec = lower.decomposition();
+            if (lower.decompositionTag() == QChar::Canonical && !dec.isEmpty()) {
+                base = dec.at(0).unicode();
+                accent = dec.size() > 1 ? dec.at(1).unicode() : 1;
+            }
+            quint32 primary = base * 2;
+            if (lower == QChar(0x00F1)) {  // ñ
+                primary = quint32('n') * 2 + 1;
+                accent = 0;
+            }
+            t[c] = Weight{primary, accent};
+        }
+        return t;
+    }();
+    if (cp < table.size()) return table[cp];
+    if (cp <= 0xFFFF) return Weight{quint32(QChar(static_cast<char16_t>(cp)).toLower().unicode()) * 2, 0};
+    return Weight{quint32(cp) * 2, 0};
+}
+
+// UTF-8 decoding that never reads past the end.
+char32_t NextCodePoint(const unsigned char*& p, const unsigned char* end) {
+    const unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = c & (0x3F >> extra);
+    while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80) cp = (cp << 6) | (*p++ & 0x3F);
+    return cp;
+}
+
+int CompareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
+    const unsigned char* ea = a + na;
+    const unsigned char* eb = b + nb;
+    const unsigned char* pa = a;
+    const unsigned char* pb = b;
+    int secondary = 0;
+    while (pa < ea && pb < eb) {
+        const Weight wa = WeightOf(NextCodePoint(pa, ea));
+        const Weight wb = WeightOf(NextCodePoint(pb, eb));
+        if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
+        if (secondary == 0 && wa.secondary != wb.secondary) secondary = wa.secondary < wb.secondary ? -1 : 1;
+    }
+    if (pa < ea) return 1;
+    if (pb < eb) return -1;
+    return secondary;
+}
+
+int CollationCallback(void*, int na, const void* a, int nb, const void* b) {
+    return CompareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+char32_t Fold(char32_t c) {
+    if (c <= 0xFFFF) return QChar(static_cast<char16_t>(c)).toLower().unicode();
+    return c;
+}
+
+bool LikeAt(const std::u32string& p, std::size_t pi, const std::u32string& s, std::size_t si, char32_t esc) {
+    while (pi < p.size()) {
+        char32_t pc = p[pi];
+        if (esc && pc == esc && pi + 1 < p.size()) {
+            if (si >= s.size() || Fold(s[si]) != Fold(p[pi + 1])) return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (pc == U'%') {
+            while (pi < p.size() && p[pi] == U'%') ++pi;
+            if (pi == p.size()) return true;
+            for (std::size_t k = si; k <= s.size(); ++k)
+                if (LikeAt(p, pi, s, k, esc)) return true;
+            return false;
+        }
+        if (si >= s.size()) return false;
+        if (pc != U'_' && Fold(pc) != Fold(s[si])) return false;
+        ++pi;
+        ++si;
+    }
+    return si == s.size();
+}
+
+QString ArgText(sqlite3_value* v) {
+    const auto* t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
+}
+
+void ResultText(sqlite3_context* ctx, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+void Mismatch(sqlite3_context* ctx, const char* fn) {
+    const QByteArray m = QByteArray(kMismatchMessage) + fn;
+    sqlite3_result_error(ctx, m.constData(), m.size());
+}
+
+bool AnyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+// A value as a date: stored ISO text, the texts users and statements write,
+// or a serial number.
+std::optional<com::DateTime> AsDate(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return com::DateTime(sqlite3_value_double(v));
+        case SQLITE_TEXT: return com::DateTime::Parse(ArgText(v));
+        default: return std::nullopt;
+    }
+}
+
+std::optional<double> AsNumber(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        case SQLITE_TEXT: {
+            const QString t = ArgText(v);
+            if (auto n = loc::ParseNumber(t)) return n;
+            bool ok = false;
+            const double d = t.trimmed().toDouble(&ok);  // a stored "12.5" whatever the separators
+            if (ok) return d;
+            return std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
+void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const std::u32string pattern = ArgText(argv[0]).toStdU32String();
+    const std::u32string text = ArgText(argv[1]).toStdU32String();
+    char32_t esc = 0;
+    if (argc == 3) {
+        const std::u32string e = ArgText(argv[2]).toStdU32String();
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, LikeAt(pattern, 0, text, 0, esc) ? 1 : 0);
+}
+
+void FnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(argv[0]).toUpper());
+}
+
+void FnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(argv[0]).toLower());
+}
+
+void FnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto d = AsDate(argv[0]);
+    if (!d) return Mismatch(ctx, "cdate");
+    ResultText(ctx, d->Iso());
+}
+
+template <int Part>
+void FnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto d = AsDate(argv[0]);
+    if (!d) return Mismatch(ctx, Part == 0 ? "year" : Part == 1 ? "month" : "day");
+    const QDate date = d->Date();
+    sqlite3_result_int(ctx, Part == 0 ? date.year() : Part == 1 ? date.month() : date.day());
+}
+
+void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return Mismatch(ctx, "cdbl");
+    const auto n = AsNumber(argv[0]);
+    if (!n) return Mismatch(ctx, "cdbl");
+    sqlite3_result_double(ctx, *n);
+}
+
+void FnCLng(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return Mismatch(ctx, "clng");
+    const auto n = AsNumber(argv[0]);
+    if (!n) return Mismatch(ctx, "clng");
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(com::RedondearBanquero(*n)));
+}
+
+void FnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL: return Mismatch(ctx, "cstr");
+        case SQLITE_INTEGER: return ResultText(ctx, QString::number(sqlite3_value_int64(argv[0])));
+        case SQLITE_FLOAT: return ResultText(ctx, loc::NumberToText(sqlite3_value_double(argv[0])));
+        default: return ResultText(ctx, ArgText(argv[0]));
+    }
+}
+
+void FnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
+}
+
+void FnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1) return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_int(ctx, 0);
+}
+
+void FnIif(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const bool cond = sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) != 0;
+    sqlite3_result_value(ctx, cond ? argv[1] : argv[2]);
+}
+
+template <bool FromLeft>
+void FnSide(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int n = sqlite3_value_int(argv[1]);
+    if (n < 0) return Mismatch(ctx, FromLeft ? "left" : "right");
+    const QString s = ArgText(argv[0]);
+    ResultText(ctx, FromLeft ? s.left(n) : s.right(n));
+}
+
+void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int start = sqlite3_value_int(argv[1]);
+    if (start < 1) return Mismatch(ctx, "mid");
+    const QString s = ArgText(argv[0]);
+    ResultText(ctx, argc > 2 ? s.mid(start - 1, sqlite3_value_int(argv[2])) : s.mid(start - 1));
+}
+
+void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, int(ArgText(argv[0]).size()));
+}
+
+void FnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return Mismatch(ctx, "val");
+    // Val reads the leading number with a point as decimal separator, blanks ignored.
+    QString s = ArgText(argv[0]);
+    s.remove(QLatin1Char(' '));
+    int i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) ++i;
+    while (i < s.size() && s[i].isDigit()) ++i;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < s.size() && s[i].isDigit()) ++i;
+    }
+    bool ok = false;
+    const double d = s.left(i).toDouble(&ok);
+    sqlite3_result_double(ctx, ok ? d : 0.0);
+}
+
+template <bool Floor>
+void FnIntFix(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto n = AsNumber(argv[0]);
+    if (!n) return Mismatch(ctx, Floor ? "int" : "fix");
+    sqlite3_result_double(ctx, Floor ? std::floor(*n) : std::trunc(*n));
+}
+
+void FnNow(sqlite3_context* ctx, int, sqlite3_value**) {
+    ResultText(ctx, com::DateTime(QDateTime::currentDateTime()).Iso());
+}
+
+void Register(sqlite3* db, const char* name, int nArg, void (*fn)(sqlite3_context*, int, sqlite3_value**),
+              bool deterministic = true) {
+    sqlite3_create_function_v2(db, name, nArg, SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0), nullptr, fn,
+                               nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+int CompareSpanish(const QString& a, const QString& b) {
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return CompareUtf8(reinterpret_cast<const unsigned char*>(ua.constData()), ua.size(),
+                       reinterpret_cast<const unsigned char*>(ub.constData()), ub.size());
+}
+
+bool LikeMatch(const QString& pattern, const QString& text, QChar escape) {
+    return LikeAt(pattern.toStdU32String(), 0, text.toStdU32String(), 0, escape.isNull() ? 0 : escape.unicode());
+}
+
+void RegisterJetFunctions(sqlite3* db) {
+    sqlite3_create_collation_v2(db, ado::jet::kCollation, SQLITE_UTF8, nullptr, CollationCallback, nullptr);
+    Register(db, "like", 2, FnLike);
+    Register(db, "like", 3, FnLike);
+    Register(db, "upper", 1, FnUpper);
+    Register(db, "lower", 1, FnLower);
+    Register(db, "ucase", 1, FnUpper);
+    Register(db, "lcase", 1, FnLower);
+    Register(db, "cdate", 1, FnCDate);
+    Register(db, "datevalue", 1, FnCDate);
+    Register(db, "year", 1, FnDatePart<0>);
+    Register(db, "month", 1, FnDatePart<1>);
+    Register(db, "day", 1, FnDatePart<2>);
+    Register(db, "csng", 1, FnCDbl);
+    Register(db, "cdbl", 1, FnCDbl);
+    Register(db, "ccur", 1, FnCDbl);
+    Register(db, "clng", 1, FnCLng);
+    Register(db, "cint", 1, FnCLng);
+    Register(db, "cstr", 1, FnCStr);
+    Register(db, "jet_isnull", 1, FnIsNull);
+    Register(db, "nz", 1, FnNz);
+    Register(db, "nz", 2, FnNz);
+    Register(db, "iif", 3, FnIif);
+    Register(db, "jet_left", 2, FnSide<true>);
+    Register(db, "jet_right", 2, FnSide<false>);
+    Register(db, "mid", 2, FnMid);
+    Register(db, "mid", 3, FnMid);
+    Register(db, "len", 1, FnLen);
+    Register(db, "val", 1, FnVal);
+    Register(db, "int", 1, FnIntFix<true>);
+    Register(db, "fix", 1, FnIntFix<false>);
+    Register(db, "now", 0, FnNow, false);
+}
+
+}  // namespace ado::detail

@@ -1,0 +1,920 @@
+#include "ado/jetsql.h"
+
+#include "com/error.h"
+#include "com/errors.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTime>
+
+namespace ado::jet {
+namespace {
+
+const QString kEngine = QStringLiteral("Motor de base de datos Microsoft JET");
+
+[[noreturn]] void SyntaxError(const QString& what) {
+    throw com::Error(com::err::DB_E_ERRORSINCOMMAND, QStringLiteral("Error de sintaxis en la instrucción SQL: %1").arg(what),
+                     kEngine);
+}
+
+[[noreturn]] void Unsupported(const QString& what) {
+    throw com::Error(com::err::DB_E_ERRORSINCOMMAND,
+                     QStringLiteral("La instrucción SQL no se puede ejecutar en esta base de datos: %1").arg(what), kEngine);
+}
+
+bool IsIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@');
+}
+bool IsIdentPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('$');
+}
+
+QString Excerpt(const QString& sql, int pos) { return sql.mid(pos, 30); }
+
+// A Jet date literal's content as ISO text. Jet reads dd and mm in the US order
+// (mm/dd/yyyy) unless that gives no date.
+std::optional<QString> DateLiteralToIso(const QString& raw) {
+    QString text = raw.trimmed();
+    QString timeText;
+    const int space = text.indexOf(QLatin1Char(' '));
+    if (space > 0) {
+        timeText = text.mid(space + 1).trimmed();
+        text = text.left(space);
+    }
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[/\\-.]")));
+    QDate date;
+    auto allDigits = [](const QString& s) {
+        if (s.isEmpty()) return false;
+        for (QChar c : s)
+            if (!c.isDigit()) return false;
+        return true;
+    };
+    for (const QString& p : parts)
+        if (!allDigits(p)) return std::nullopt;
+    if (parts.size() == 3) {
+        if (parts[0].size() == 4) {
+            date = QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+        } else {
+            int year = parts[2].toInt();
+            if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
+            const int a = parts[0].toInt(), b = parts[1].toInt();
+            date = QDate(year, a, b);
+            if (!date.isValid()) date = QDate(year, b, a);
+        }
+    } else if (parts.size() == 2 && parts[1].size() == 4) {
+        date = QDate(parts[1].toInt(), parts[0].toInt(), 1);  // mm-yyyy: first of the month
+    }
+    if (!date.isValid()) return std::nullopt;
+    QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!timeText.isEmpty()) {
+        QTime t = QTime::fromString(timeText, QStringLiteral("H:mm:ss"));
+        if (!t.isValid()) t = QTime::fromString(timeText, QStringLiteral("H:mm"));
+        if (!t.isValid()) return std::nullopt;
+        if (t != QTime(0, 0)) iso += QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
+    }
+    return iso;
+}
+
+bool SameWord(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// Functions whose Jet name SQLite reads as a keyword or knows otherwise.
+const QHash<QString, QString>& RenamedFunctions() {
+    static const QHash<QString, QString> m = {
+        {QStringLiteral("left"), QStringLiteral("jet_left")},
+        {QStringLiteral("right"), QStringLiteral("jet_right")},
+        {QStringLiteral("isnull"), QStringLiteral("jet_isnull")},
+        {QStringLiteral("scope_identity"), QStringLiteral("last_insert_rowid")},
+        {QStringLiteral("last_insert_id"), QStringLiteral("last_insert_rowid")},
+    };
+    return m;
+}
+
+// Functions that give a number: a quoted number compared with them compares
+// as a number, as Jet converts it.
+const QSet<QString>& NumericFunctions() {
+    static const QSet<QString> s = {
+        QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("day"), QStringLiteral("weekday"),
+        QStringLiteral("clng"), QStringLiteral("cint"), QStringLiteral("csng"), QStringLiteral("cdbl"),
+        QStringLiteral("val"), QStringLiteral("len"), QStringLiteral("instr"), QStringLiteral("count"),
+        QStringLiteral("sum"), QStringLiteral("int"), QStringLiteral("fix"), QStringLiteral("abs"),
+    };
+    return s;
+}
+
+bool IsComparison(const Token& t) {
+    return t.kind == Token::Op &&
+           (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<") ||
+            t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">="));
+}
+
+bool IsNumberText(const QString& s) {
+    bool ok = false;
+    s.trimmed().toDouble(&ok);
+    return ok && !s.trimmed().isEmpty();
+}
+
+// Index helpers over a token vector with spaces.
+int NextSig(const std::vector<Token>& t, int i) {
+    ++i;
+    while (i < int(t.size()) && t[i].kind == Token::Space) ++i;
+    return i;
+}
+int PrevSig(const std::vector<Token>& t, int i) {
+    --i;
+    while (i >= 0 && t[i].kind == Token::Space) --i;
+    return i;
+}
+
+std::vector<int> MatchParens(const std::vector<Token>& t) {
+    std::vector<int> match(t.size(), -1);
+    std::vector<int> stack;
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (t[i].IsOp("(")) {
+            stack.push_back(i);
+        } else if (t[i].IsOp(")")) {
+            if (stack.empty()) SyntaxError(QStringLiteral("paréntesis de cierre sin apertura"));
+            match[i] = stack.back();
+            match[stack.back()] = i;
+            stack.pop_back();
+        }
+    }
+    if (!stack.empty()) SyntaxError(QStringLiteral("falta un paréntesis de cierre"));
+    return match;
+}
+
+Token Sp() { return Token{Token::Space, QStringLiteral(" ")}; }
+Token Word(const QString& w) { return Token{Token::Ident, w}; }
+
+// Token-by-token rewrites that hold anywhere in a statement.
+std::vector<Token> RewriteExpressions(std::vector<Token> t) {
+    for (int i = 0; i < int(t.size()); ++i) {
+        Token& tok = t[i];
+        if (tok.kind == Token::Op && tok.text == QLatin1String("&")) {
+            tok.text = QStringLiteral("||");
+        } else if (tok.kind == Token::Ident) {
+            const int next = NextSig(t, i);
+            const bool isCall = next < int(t.size()) && t[next].IsOp("(");
+            const int prev = PrevSig(t, i);
+            const bool qualified = prev >= 0 && t[prev].IsOp(".");
+            const QString lower = tok.text.toLower();
+            if (qualified) continue;
+            if (isCall) {
+                const auto it = RenamedFunctions().find(lower);
+                if (it != RenamedFunctions().end()) tok.text = it.value();
+            } else if (lower == QLatin1String("true")) {
+                tok = Token{Token::Number, QStringLiteral("1"), tok.pos};
+            } else if (lower == QLatin1String("false")) {
+                tok = Token{Token::Number, QStringLiteral("0"), tok.pos};
+            } else if (lower == QLatin1String("@@identity")) {
+                tok.text = QStringLiteral("last_insert_rowid()");
+            } else if (lower == QLatin1String("mod")) {
+                tok = Token{Token::Op, QStringLiteral("%"), tok.pos};
+            } else if (lower.startsWith(QLatin1Char('@'))) {
+                SyntaxError(QStringLiteral("'%1'").arg(tok.text));
+            }
+        }
+    }
+    // A quoted number compared with a numeric function compares as a number.
+    const std::vector<int> match = MatchParens(t);
+    auto callBefore = [&](int closeIdx) {
+        if (closeIdx < 0 || !t[closeIdx].IsOp(")")) return false;
+        const int fn = PrevSig(t, match[closeIdx]);
+        return fn >= 0 && t[fn].kind == Token::Ident && NumericFunctions().contains(t[fn].text.toLower());
+    };
+    auto callAfter = [&](int fnIdx) {
+        if (fnIdx >= int(t.size()) || t[fnIdx].kind != Token::Ident) return false;
+        const int open = NextSig(t, fnIdx);
+        return open < int(t.size()) && t[open].IsOp("(") && NumericFunctions().contains(t[fnIdx].text.toLower());
+    };
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (t[i].kind != Token::String || !IsNumberText(t[i].text)) continue;
+        const int op1 = PrevSig(t, i);
+        const int op2 = NextSig(t, i);
+        const bool left = op1 >= 0 && IsComparison(t[op1]) && callBefore(PrevSig(t, op1));
+        const bool right = op2 < int(t.size()) && IsComparison(t[op2]) && callAfter(NextSig(t, op2));
+        if (left || right) t[i] = Token{Token::Number, t[i].text.trimmed(), t[i].pos};
+    }
+    return t;
+}
+
+bool IsClauseEnd(const Token& t) {
+    return t.kind == Token::Ident &&
+           (SameWord(t.text, "having") || SameWord(t.text, "order") || SameWord(t.text, "limit") ||
+            SameWord(t.text, "union") || SameWord(t.text, "group"));
+}
+
+// One SELECT scope [b, e): the whole statement or a parenthesised subquery.
+// Moves TOP n to a LIMIT and orders GROUP BY results by their keys.
+std::vector<Token> RewriteScope(const std::vector<Token>& t, int b, int e, const std::vector<int>& match);
+
+std::vector<Token> RewriteRange(const std::vector<Token>& t, int b, int e, const std::vector<int>& match) {
+    std::vector<Token> out;
+    for (int i = b; i < e; ++i) {
+        if (t[i].IsOp("(")) {
+            const int close = match[i];
+            out.push_back(t[i]);
+            const int first = NextSig(t, i);
+            if (first < close && t[first].IsWord("select")) {
+                auto inner = RewriteScope(t, i + 1, close, match);
+                out.insert(out.end(), inner.begin(), inner.end());
+            } else {
+                auto inner = RewriteRange(t, i + 1, close, match);
+                out.insert(out.end(), inner.begin(), inner.end());
+            }
+            out.push_back(t[close]);
+            i = close;
+        } else {
+            out.push_back(t[i]);
+        }
+    }
+    return out;
+}
+
+std::vector<Token> RewriteScope(const std::vector<Token>& t, int b, int e, const std::vector<int>& match) {
+    // Top-level structure of this scope.
+    int topAt = -1, topEnd = -1;
+    QString topN;
+    int groupAt = -1;
+    bool hasOrder = false, compound = false;
+    int depth0Select = 0;
+    for (int i = b; i < e; ++i) {
+        if (t[i].IsOp("(")) {
+            i = match[i];
+            continue;
+        }
+        if (t[i].kind != Token::Ident) continue;
+        if (t[i].IsWord("select")) {
+            ++depth0Select;
+            int j = NextSig(t, i);
+            if (j < e && (t[j].IsWord("distinct") || t[j].IsWord("all") || t[j].IsWord("distinctrow"))) j = NextSig(t, j);
+            if (j < e && t[j].IsWord("top")) {
+                const int n = NextSig(t, j);
+                if (n >= e || t[n].kind != Token::Number) SyntaxError(QStringLiteral("TOP sin cantidad"));
+                const int after = NextSig(t, n);
+                if (after < e && t[after].IsWord("percent")) Unsupported(QStringLiteral("TOP ... PERCENT"));
+                if (depth0Select > 1) Unsupported(QStringLiteral("TOP en una consulta de unión"));
+                topAt = j;
+                topEnd = n;
+                topN = t[n].text;
+            }
+        } else if (t[i].IsWord("union")) {
+            compound = true;
+        } else if (t[i].IsWord("group")) {
+            const int by = NextSig(t, i);
+            if (by < e && t[by].IsWord("by")) groupAt = i;
+        } else if (t[i].IsWord("order")) {
+            const int by = NextSig(t, i);
+            if (by < e && t[by].IsWord("by")) hasOrder = true;
+        }
+    }
+    if (compound && topAt >= 0) Unsupported(QStringLiteral("TOP en una consulta de unión"));
+
+    std::vector<Token> out;
+    for (int i = b; i < e; ++i) {
+        if (i == topAt) {
+            i = topEnd;  // TOP n goes; LIMIT n comes at the end
+            const int n = NextSig(t, i);
+            i = n - 1;
+            continue;
+        }
+        if (t[i].IsOp("(")) {
+            const int close = match[i];
+            auto inner = RewriteRange(t, i, close + 1, match);
+            out.insert(out.end(), inner.begin(), inner.end());
+            i = close;
+            continue;
+        }
+        out.push_back(t[i]);
+    }
+    // Trim trailing blanks before appending clauses.
+    while (!out.empty() && out.back().kind == Token::Space) out.pop_back();
+
+    if (groupAt >= 0 && !hasOrder && !compound) {
+        // Jet returns groups in key order; SQLite promises nothing without ORDER BY.
+        int k = NextSig(t, NextSig(t, groupAt));
+        std::vector<Token> keys;
+        for (; k < e; ++k) {
+            if (t[k].IsOp("(")) {
+                for (int m = k; m <= match[k]; ++m) keys.push_back(t[m]);
+                k = match[k];
+                continue;
+            }
+            if (IsClauseEnd(t[k])) break;
+            keys.push_back(t[k]);
+        }
+        while (!keys.empty() && keys.back().kind == Token::Space) keys.pop_back();
+        if (!keys.empty()) {
+            auto keysRewritten = RewriteRange(keys, 0, int(keys.size()), MatchParens(keys));
+            out.push_back(Sp());
+            out.push_back(Word(QStringLiteral("ORDER")));
+            out.push_back(Sp());
+            out.push_back(Word(QStringLiteral("BY")));
+            out.push_back(Sp());
+            out.insert(out.end(), keysRewritten.begin(), keysRewritten.end());
+        }
+    }
+    if (topAt >= 0) {
+        out.push_back(Sp());
+        out.push_back(Word(QStringLiteral("LIMIT")));
+        out.push_back(Sp());
+        out.push_back(Token{Token::Number, topN});
+    }
+    return out;
+}
+
+// ---- DDL -------------------------------------------------------------------
+
+struct Cursor {
+    const std::vector<Token>& t;
+    int i;
+    int end;
+    const Token* Peek() const { return i < end ? &t[i] : nullptr; }
+    void SkipSpace() {
+        while (i < end && t[i].kind == Token::Space) ++i;
+    }
+    bool AtWord(const char* w) {
+        SkipSpace();
+        return i < end && t[i].IsWord(w);
+    }
+    bool AtOp(const char* o) {
+        SkipSpace();
+        return i < end && t[i].IsOp(o);
+    }
+    bool TakeWord(const char* w) {
+        if (!AtWord(w)) return false;
+        ++i;
+        return true;
+    }
+    bool TakeOp(const char* o) {
+        if (!AtOp(o)) return false;
+        ++i;
+        return true;
+    }
+    void ExpectWord(const char* w) {
+        if (!TakeWord(w)) SyntaxError(QStringLiteral("se esperaba %1").arg(QString::fromLatin1(w).toUpper()));
+    }
+    void ExpectOp(const char* o) {
+        if (!TakeOp(o)) SyntaxError(QStringLiteral("se esperaba '%1'").arg(QLatin1String(o)));
+    }
+    QString Name() {
+        SkipSpace();
+        if (i < end && (t[i].kind == Token::Ident || t[i].kind == Token::QuotedIdent)) return t[i++].text;
+        SyntaxError(QStringLiteral("se esperaba un nombre"));
+    }
+    bool Done() {
+        SkipSpace();
+        return i >= end;
+    }
+};
+
+QString Quote(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// "(a, b)" as quoted names.
+QString NameList(Cursor& c) {
+    c.ExpectOp("(");
+    QStringList names;
+    do {
+        names << Quote(c.Name());
+        c.TakeWord("asc");
+        c.TakeWord("desc");
+    } while (c.TakeOp(","));
+    c.ExpectOp(")");
+    return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// REFERENCES t [(c)] [ON DELETE|UPDATE CASCADE|SET NULL|NO ACTION]...
+QString References(Cursor& c) {
+    QString out = QStringLiteral("REFERENCES ") + Quote(c.Name());
+    if (c.AtOp("(")) out += QLatin1Char(' ') + NameList(c);
+    while (c.TakeWord("on")) {
+        QString what;
+        if (c.TakeWord("delete")) what = QStringLiteral("DELETE");
+        else if (c.TakeWord("update")) what = QStringLiteral("UPDATE");
+        else SyntaxError(QStringLiteral("se esperaba DELETE o UPDATE"));
+        QString action;
+        if (c.TakeWord("cascade")) action = QStringLiteral("CASCADE");
+        else if (c.TakeWord("set")) {
+            c.ExpectWord("null");
+            action = QStringLiteral("SET NULL");
+        } else if (c.TakeWord("no")) {
+            c.ExpectWord("action");
+            action = QStringLiteral("NO ACTION");
+        } else SyntaxError(QStringLiteral("acción de la relación"));
+        out += QStringLiteral(" ON ") + what + QLatin1Char(' ') + action;
+    }
+    return out;
+}
+
+struct ParsedColumn {
+    QString name;
+    ColumnType type;
+    QString constraints;  // SQLite text after the type
+    bool primaryKey = false;
+};
+
+QString LiteralText(Cursor& c) {
+    c.SkipSpace();
+    const Token* tok = c.Peek();
+    if (!tok) SyntaxError(QStringLiteral("falta el valor"));
+    QString sign;
+    if (tok->IsOp("-")) {
+        sign = QStringLiteral("-");
+        ++c.i;
+        c.SkipSpace();
+        tok = c.Peek();
+        if (!tok) SyntaxError(QStringLiteral("falta el valor"));
+    }
+    ++c.i;
+    switch (tok->kind) {
+        case Token::Number: return sign + tok->text;
+        case Token::String: return QLatin1Char('\'') + QString(tok->text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        case Token::Date: return QLatin1Char('\'') + tok->text + QLatin1Char('\'');
+        case Token::Ident:
+            if (tok->IsWord("true") || tok->IsWord("yes")) return QStringLiteral("1");
+            if (tok->IsWord("false") || tok->IsWord("no")) return QStringLiteral("0");
+            if (tok->IsWord("null")) return QStringLiteral("NULL");
+            break;
+        default: break;
+    }
+    SyntaxError(QStringLiteral("valor predeterminado '%1'").arg(tok->text));
+}
+
+ParsedColumn ParseColumn(Cursor& c) {
+    ParsedColumn col;
+    col.name = c.Name();
+    const QString typeName = c.Name();
+    int size = 0;
+    if (c.TakeOp("(")) {
+        c.SkipSpace();
+        const Token* n = c.Peek();
+        if (!n || n->kind != Token::Number) SyntaxError(QStringLiteral("tamaño del campo '%1'").arg(col.name));
+        size = n->text.toInt();
+        ++c.i;
+        if (c.TakeOp(",")) {  // scale of DECIMAL(p,s): not kept
+            c.SkipSpace();
+            if (!c.Peek() || c.Peek()->kind != Token::Number) SyntaxError(QStringLiteral("escala del campo '%1'").arg(col.name));
+            ++c.i;
+        }
+        c.ExpectOp(")");
+    }
+    const auto type = MapJetType(typeName, size);
+    if (!type) SyntaxError(QStringLiteral("tipo de datos '%1'").arg(typeName));
+    col.type = *type;
+
+    QStringList parts;
+    bool notNull = false, hasDefault = false;
+    while (!c.Done()) {
+        if (c.TakeWord("not")) {
+            c.ExpectWord("null");
+            parts << QStringLiteral("NOT NULL");
+            notNull = true;
+        } else if (c.TakeWord("null")) {
+        } else if (c.TakeWord("default")) {
+            parts << QStringLiteral("DEFAULT ") + LiteralText(c);
+            hasDefault = true;
+        } else if (c.TakeWord("with")) {
+            if (!c.TakeWord("compression")) c.ExpectWord("comp");
+        } else if (c.TakeWord("constraint")) {
+            const QString name = c.Name();
+            if (c.TakeWord("primary")) {
+                c.ExpectWord("key");
+                col.primaryKey = true;
+                parts << QStringLiteral("CONSTRAINT ") + Quote(name) + QStringLiteral(" PRIMARY KEY");
+            } else if (c.TakeWord("unique")) {
+                parts << QStringLiteral("CONSTRAINT ") + Quote(name) + QStringLiteral(" UNIQUE");
+            } else if (c.TakeWord("references")) {
+                parts << QStringLiteral("CONSTRAINT ") + Quote(name) + QLatin1Char(' ') + References(c);
+            } else {
+                SyntaxError(QStringLiteral("restricción '%1'").arg(name));
+            }
+        } else if (c.TakeWord("primary")) {
+            c.ExpectWord("key");
+            col.primaryKey = true;
+            parts << QStringLiteral("PRIMARY KEY");
+        } else if (c.TakeWord("unique")) {
+            parts << QStringLiteral("UNIQUE");
+        } else if (c.TakeWord("references")) {
+            parts << References(c);
+        } else {
+            SyntaxError(QStringLiteral("definición del campo '%1' cerca de '%2'").arg(col.name, c.Peek()->text));
+        }
+    }
+    if (col.type.kind == ColumnKind::Boolean) {
+        // A Yes/No field is never Null and starts as No.
+        if (!notNull) parts.prepend(QStringLiteral("NOT NULL"));
+        if (!hasDefault) parts << QStringLiteral("DEFAULT 0");
+    }
+    if (col.type.counter) {
+        QStringList kept;
+        for (const QString& p : parts)
+            if (!p.endsWith(QLatin1String("PRIMARY KEY"))) kept << p;
+        parts = kept;
+    }
+    col.constraints = parts.join(QLatin1Char(' '));
+    return col;
+}
+
+// Items of a parenthesised list split at top-level commas: [begin, end) pairs.
+std::vector<std::pair<int, int>> SplitTopLevel(const std::vector<Token>& t, int b, int e, const std::vector<int>& match) {
+    std::vector<std::pair<int, int>> items;
+    int start = b;
+    for (int i = b; i < e; ++i) {
+        if (t[i].IsOp("(")) {
+            i = match[i];
+        } else if (t[i].IsOp(",")) {
+            items.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    items.emplace_back(start, e);
+    return items;
+}
+
+Statement CreateTable(const std::vector<Token>& t, Cursor& c) {
+    const QString table = c.Name();
+    c.SkipSpace();
+    if (!c.AtOp("(")) SyntaxError(QStringLiteral("se esperaba '(' después del nombre de la tabla"));
+    const std::vector<int> match = MatchParens(t);
+    const int open = c.i, close = match[open];
+    if (NextSig(t, close) < int(t.size())) SyntaxError(QStringLiteral("texto después de la definición de la tabla"));
+
+    std::vector<ParsedColumn> columns;
+    QStringList tableConstraints;
+    QStringList tablePrimaryKey;
+    for (auto [b, e] : SplitTopLevel(t, open + 1, close, match)) {
+        Cursor item{t, b, e};
+        if (item.AtWord("constraint") || item.AtWord("primary") || item.AtWord("unique") || item.AtWord("foreign")) {
+            QString prefix;
+            if (item.TakeWord("constraint")) prefix = QStringLiteral("CONSTRAINT ") + Quote(item.Name()) + QLatin1Char(' ');
+            if (item.TakeWord("primary")) {
+                item.ExpectWord("key");
+                Cursor names = item;
+                names.ExpectOp("(");
+                do tablePrimaryKey << names.Name();
+                while (names.TakeOp(","));
+                tableConstraints << prefix + QStringLiteral("PRIMARY KEY ") + NameList(item);
+            } else if (item.TakeWord("unique")) {
+                tableConstraints << prefix + QStringLiteral("UNIQUE ") + NameList(item);
+            } else if (item.TakeWord("foreign")) {
+                item.ExpectWord("key");
+                const QString cols = NameList(item);
+                item.ExpectWord("references");
+                tableConstraints << prefix + QStringLiteral("FOREIGN KEY ") + cols + QLatin1Char(' ') + References(item);
+            } else {
+                SyntaxError(QStringLiteral("restricción de la tabla"));
+            }
+            if (!item.Done()) SyntaxError(QStringLiteral("restricción de la tabla cerca de '%1'").arg(item.Peek()->text));
+        } else {
+            columns.push_back(ParseColumn(item));
+        }
+    }
+    if (columns.empty()) SyntaxError(QStringLiteral("la tabla no tiene campos"));
+
+    // The autonumber must be SQLite's own key to count by itself.
+    for (ParsedColumn& col : columns) {
+        if (!col.type.counter) continue;
+        const bool keyElsewhere = !tablePrimaryKey.isEmpty() &&
+                                  !(tablePrimaryKey.size() == 1 && tablePrimaryKey[0].compare(col.name, Qt::CaseInsensitive) == 0);
+        bool otherColumnKey = false;
+        for (const ParsedColumn& o : columns)
+            if (&o != &col && o.primaryKey) otherColumnKey = true;
+        if (keyElsewhere || otherColumnKey)
+            Unsupported(QStringLiteral("un campo autonumérico que no es la clave principal ('%1')").arg(col.name));
+        if (!tablePrimaryKey.isEmpty()) {
+            QStringList kept;
+            for (const QString& tc : tableConstraints)
+                if (!tc.contains(QLatin1String("PRIMARY KEY"))) kept << tc;
+            tableConstraints = kept;
+        }
+        col.constraints = (QStringLiteral("PRIMARY KEY AUTOINCREMENT ") + col.constraints).trimmed();
+    }
+
+    QStringList defs;
+    for (const ParsedColumn& col : columns) defs << ColumnDefinition(table, col.name, col.type, col.constraints);
+    defs << tableConstraints;
+    Statement s;
+    s.kind = Statement::Kind::Command;
+    s.sql = QStringLiteral("CREATE TABLE ") + Quote(table) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
+            QLatin1Char(')');
+    return s;
+}
+
+Statement AlterTable(const std::vector<Token>& t, Cursor& c) {
+    const QString table = c.Name();
+    Statement s;
+    if (c.TakeWord("add")) {
+        if (c.AtWord("constraint") || c.AtWord("primary") || c.AtWord("foreign") || c.AtWord("unique"))
+            Unsupported(QStringLiteral("ALTER TABLE ... ADD CONSTRAINT"));
+        c.TakeWord("column");
+        ParsedColumn col = ParseColumn(c);
+        if (col.type.counter || col.primaryKey) Unsupported(QStringLiteral("agregar una clave principal a una tabla existente"));
+        s.kind = Statement::Kind::Command;
+        s.sql = QStringLiteral("ALTER TABLE ") + Quote(table) + QStringLiteral(" ADD COLUMN ") +
+                ColumnDefinition(table, col.name, col.type, col.constraints);
+        return s;
+    }
+    if (c.TakeWord("alter")) {
+        c.TakeWord("column");
+        ParsedColumn col = ParseColumn(c);
+        if (col.type.counter || col.primaryKey) Unsupported(QStringLiteral("cambiar un campo a clave principal"));
+        s.kind = Statement::Kind::AlterColumn;
+        s.table = table;
+        s.column = col.name;
+        s.newType = col.type;
+        s.columnConstraints = col.constraints;
+        return s;
+    }
+    if (c.AtWord("drop")) Unsupported(QStringLiteral("ALTER TABLE ... DROP"));
+    SyntaxError(QStringLiteral("ALTER TABLE"));
+}
+
+Statement CreateIndex(Cursor& c, bool unique) {
+    const QString name = c.Name();
+    c.ExpectWord("on");
+    const QString table = c.Name();
+    const QString cols = NameList(c);
+    if (c.TakeWord("with")) {
+        while (!c.Done()) ++c.i;  // PRIMARY / DISALLOW NULL / IGNORE NULL: nothing to keep
+    }
+    if (!c.Done()) SyntaxError(QStringLiteral("CREATE INDEX"));
+    Statement s;
+    s.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
+            Quote(name) + QStringLiteral(" ON ") + Quote(table) + QLatin1Char(' ') + cols;
+    return s;
+}
+
+}  // namespace
+
+bool Token::Is(Kind k, const char* t) const {
+    return kind == k && text.compare(QLatin1String(t), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<Token> Tokenize(const QString& sql, bool sqliteMode) {
+    std::vector<Token> out;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && sql.at(i).isSpace()) ++i;
+            out.push_back({Token::Space, QStringLiteral(" "), start});
+        } else if (IsIdentStart(c)) {
+            while (i < n && IsIdentPart(sql.at(i))) ++i;
+            out.push_back({Token::Ident, sql.mid(start, i - start), start});
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql.at(i + 1).isDigit())) {
+            while (i < n && sql.at(i).isDigit()) ++i;
+            if (i < n && sql.at(i) == QLatin1Char('.')) {
+                ++i;
+                while (i < n && sql.at(i).isDigit()) ++i;
+            }
+            if (i < n && (sql.at(i) == QLatin1Char('e') || sql.at(i) == QLatin1Char('E'))) {
+                int j = i + 1;
+                if (j < n && (sql.at(j) == QLatin1Char('+') || sql.at(j) == QLatin1Char('-'))) ++j;
+                if (j < n && sql.at(j).isDigit()) {
+                    i = j;
+                    while (i < n && sql.at(i).isDigit()) ++i;
+                }
+            }
+            if (i < n && IsIdentStart(sql.at(i))) SyntaxError(QStringLiteral("número mal escrito '%1'").arg(Excerpt(sql, start)));
+            out.push_back({Token::Number, sql.mid(start, i - start), start});
+        } else if (c == QLatin1Char('\'') || (c == QLatin1Char('"') && !sqliteMode)) {
+            QString value;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (sql.at(i) == c) {
+                    if (i + 1 < n && sql.at(i + 1) == c) {
+                        value += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value += sql.at(i++);
+            }
+            if (!closed) SyntaxError(QStringLiteral("falta el cierre de la cadena %1").arg(Excerpt(sql, start)));
+            out.push_back({Token::String, value, start});
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('`') || (c == QLatin1Char('"') && sqliteMode)) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString name;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (sql.at(i) == close) {
+                    if (close != QLatin1Char(']') && i + 1 < n && sql.at(i + 1) == close) {
+                        name += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                name += sql.at(i++);
+            }
+            if (!closed) SyntaxError(QStringLiteral("falta el cierre del nombre %1").arg(Excerpt(sql, start)));
+            out.push_back({Token::QuotedIdent, name, start});
+        } else if (c == QLatin1Char('#') && !sqliteMode) {
+            const int close = sql.indexOf(QLatin1Char('#'), i + 1);
+            if (close < 0) SyntaxError(QStringLiteral("falta el cierre de la fecha %1").arg(Excerpt(sql, start)));
+            const QString raw = sql.mid(i + 1, close - i - 1);
+            const auto iso = DateLiteralToIso(raw);
+            if (!iso) SyntaxError(QStringLiteral("fecha no válida #%1#").arg(raw));
+            out.push_back({Token::Date, *iso, start});
+            i = close + 1;
+        } else if (c == QLatin1Char('?')) {
+            out.push_back({Token::Param, QStringLiteral("?"), start});
+            ++i;
+        } else {
+            static const char* twoChar[] = {"<>", "<=", ">=", "!=", "||", "=="};
+            QString op;
+            for (const char* t : twoChar)
+                if (sql.mid(i, 2) == QLatin1String(t)) op = QLatin1String(t);
+            if (op.isEmpty()) {
+                static const QString single = QStringLiteral("(),;.*+-/=<>&\\^%:");
+                if (!single.contains(c)) SyntaxError(QStringLiteral("carácter no reconocido '%1'").arg(c));
+                op = c;
+            }
+            i += op.size();
+            out.push_back({Token::Op, op, start});
+        }
+    }
+    return out;
+}
+
+QString Emit(const std::vector<Token>& tokens) {
+    QString out;
+    for (const Token& t : tokens) {
+        switch (t.kind) {
+            case Token::Space: out += QLatin1Char(' '); break;
+            case Token::QuotedIdent: out += Quote(t.text); break;
+            case Token::String:
+                out += QLatin1Char('\'') + QString(t.text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+                break;
+            case Token::Date: out += QLatin1Char('\'') + t.text + QLatin1Char('\''); break;
+            default: out += t.text; break;
+        }
+    }
+    return out;
+}
+
+std::optional<ColumnType> MapJetType(const QString& name, int size) {
+    const QString n = name.toUpper();
+    auto make = [](const QString& d, ColumnKind k, int w = 0, bool counter = false) {
+        return ColumnType{d, k, w, counter};
+    };
+    if (n == QLatin1String("COUNTER") || n == QLatin1String("AUTOINCREMENT") || n == QLatin1String("IDENTITY"))
+        return make(QStringLiteral("INTEGER"), ColumnKind::Integer, 0, true);
+    if (n == QLatin1String("LONG") || n == QLatin1String("INTEGER") || n == QLatin1String("INT") || n == QLatin1String("INTEGER4"))
+        return make(QStringLiteral("INTEGER"), ColumnKind::Integer);
+    if (n == QLatin1String("SHORT") || n == QLatin1String("SMALLINT") || n == QLatin1String("INTEGER2"))
+        return make(QStringLiteral("SMALLINT"), ColumnKind::Integer);
+    if (n == QLatin1String("BYTE") || n == QLatin1String("TINYINT") || n == QLatin1String("INTEGER1"))
+        return make(QStringLiteral("TINYINT"), ColumnKind::Integer);
+    if (n == QLatin1String("SINGLE") || n == QLatin1String("REAL") || n == QLatin1String("FLOAT4") || n == QLatin1String("IEEESINGLE"))
+        return make(QStringLiteral("SINGLE"), ColumnKind::Double);
+    if (n == QLatin1String("DOUBLE") || n == QLatin1String("FLOAT") || n == QLatin1String("FLOAT8") ||
+        n == QLatin1String("IEEEDOUBLE") || n == QLatin1String("NUMBER") || n == QLatin1String("NUMERIC"))
+        return make(QStringLiteral("DOUBLE"), ColumnKind::Double);
+    if (n == QLatin1String("DECIMAL") || n == QLatin1String("DEC")) return make(QStringLiteral("DECIMAL"), ColumnKind::Double);
+    if (n == QLatin1String("CURRENCY") || n == QLatin1String("MONEY")) return make(QStringLiteral("CURRENCY"), ColumnKind::Double);
+    if (n == QLatin1String("DATETIME") || n == QLatin1String("DATE") || n == QLatin1String("TIME") || n == QLatin1String("TIMESTAMP"))
+        return make(QStringLiteral("DATETIME"), ColumnKind::Date);
+    if (n == QLatin1String("BIT") || n == QLatin1String("LOGICAL") || n == QLatin1String("LOGICAL1") ||
+        n == QLatin1String("YESNO") || n == QLatin1String("BOOLEAN"))
+        return make(QStringLiteral("BIT"), ColumnKind::Boolean);
+    if (n == QLatin1String("TEXT") || n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR") ||
+        n == QLatin1String("CHARACTER") || n == QLatin1String("STRING") || n == QLatin1String("ALPHANUMERIC") ||
+        n == QLatin1String("NCHAR") || n == QLatin1String("NVARCHAR") || n == QLatin1String("VARCHAR2")) {
+        const int width = size > 0 ? size : 255;
+        if (width > 255) SyntaxError(QStringLiteral("un campo de texto admite hasta 255 caracteres"));
+        return make(QStringLiteral("TEXT(%1)").arg(width), ColumnKind::Text, width);
+    }
+    if (n == QLatin1String("MEMO") || n == QLatin1String("LONGTEXT") || n == QLatin1String("LONGCHAR") || n == QLatin1String("NOTE") ||
+        n == QLatin1String("NTEXT"))
+        return make(QStringLiteral("MEMO"), ColumnKind::Text);
+    if (n == QLatin1String("LONGBINARY") || n == QLatin1String("OLEOBJECT") || n == QLatin1String("GENERAL") ||
+        n == QLatin1String("BINARY") || n == QLatin1String("VARBINARY") || n == QLatin1String("IMAGE"))
+        return make(QStringLiteral("BLOB"), ColumnKind::Blob);
+    if (n == QLatin1String("GUID") || n == QLatin1String("UNIQUEIDENTIFIER"))
+        return make(QStringLiteral("TEXT(38)"), ColumnKind::Text, 38);
+    return std::nullopt;
+}
+
+ColumnType ClassifyDeclared(const QString& declared) {
+    ColumnType t;
+    t.declared = declared;
+    QString base = declared.trimmed().toUpper();
+    const int paren = base.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        t.width = base.mid(paren + 1, base.indexOf(QLatin1Char(')')) - paren - 1).trimmed().toInt();
+        base = base.left(paren).trimmed();
+    }
+    if (base.isEmpty()) {
+        t.kind = ColumnKind::Unknown;
+    } else if (base.contains(QLatin1String("INT")) || base == QLatin1String("COUNTER") || base == QLatin1String("LONG") ||
+               base == QLatin1String("SHORT") || base == QLatin1String("BYTE")) {
+        t.kind = ColumnKind::Integer;
+    } else if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT")) || base.contains(QLatin1String("CLOB")) ||
+               base == QLatin1String("MEMO") || base == QLatin1String("STRING")) {
+        t.kind = ColumnKind::Text;
+    } else if (base == QLatin1String("DATETIME") || base == QLatin1String("DATE") || base == QLatin1String("TIME") ||
+               base == QLatin1String("TIMESTAMP")) {
+        t.kind = ColumnKind::Date;
+    } else if (base == QLatin1String("BIT") || base == QLatin1String("BOOLEAN") || base == QLatin1String("YESNO") ||
+               base == QLatin1String("LOGICAL")) {
+        t.kind = ColumnKind::Boolean;
+    } else if (base == QLatin1String("BLOB")) {
+        t.kind = ColumnKind::Blob;
+    } else {
+        t.kind = ColumnKind::Double;
+    }
+    if (t.kind != ColumnKind::Text) t.width = 0;
+    return t;
+}
+
+QString ColumnDefinition(const QString& table, const QString& column, const ColumnType& type, const QString& constraints) {
+    Q_UNUSED(table);
+    QString def = Quote(column) + QLatin1Char(' ') + type.declared;
+    if (type.kind == ColumnKind::Text) def += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+    if (type.width > 0)
+        def += QStringLiteral(" CONSTRAINT ") + Quote(QStringLiteral("w_") + column) + QStringLiteral(" CHECK(length(") +
+               Quote(column) + QStringLiteral(")<=%1)").arg(type.width);
+    if (!constraints.isEmpty()) def += QLatin1Char(' ') + constraints;
+    return def;
+}
+
+Statement Translate(const QString& jetSql) {
+    std::vector<Token> t = Tokenize(jetSql);
+    // Trailing blanks and semicolons end the statement; anything after a
+    // semicolon is a second statement, which Jet refuses.
+    while (!t.empty() && (t.back().kind == Token::Space || t.back().IsOp(";"))) t.pop_back();
+    for (const Token& tok : t)
+        if (tok.IsOp(";")) SyntaxError(QStringLiteral("se encontraron caracteres después del final de la instrucción SQL"));
+    while (!t.empty() && t.front().kind == Token::Space) t.erase(t.begin());
+    if (t.empty()) SyntaxError(QStringLiteral("instrucción vacía"));
+
+    Cursor c{t, 0, int(t.size())};
+    Statement s;
+    if (c.TakeWord("create")) {
+        if (c.TakeWord("table")) return CreateTable(t, c);
+        const bool unique = c.TakeWord("unique");
+        if (c.TakeWord("index")) return CreateIndex(c, unique);
+        SyntaxError(QStringLiteral("CREATE"));
+    }
+    if (c.TakeWord("alter")) {
+        c.ExpectWord("table");
+        return AlterTable(t, c);
+    }
+    if (c.TakeWord("drop")) {
+        if (c.TakeWord("table")) {
+            const QString name = c.Name();
+            if (!c.Done()) SyntaxError(QStringLiteral("DROP TABLE"));
+            s.sql = QStringLiteral("DROP TABLE ") + Quote(name);
+            return s;
+        }
+        if (c.TakeWord("index")) {
+            const QString name = c.Name();
+            if (c.TakeWord("on")) c.Name();
+            if (!c.Done()) SyntaxError(QStringLiteral("DROP INDEX"));
+            s.sql = QStringLiteral("DROP INDEX ") + Quote(name);
+            return s;
+        }
+        SyntaxError(QStringLiteral("DROP"));
+    }
+
+    const Token& first = t.front();
+    const bool isQuery = first.IsWord("select") || first.IsOp("(");
+    if (!isQuery && !first.IsWord("insert") && !first.IsWord("update") && !first.IsWord("delete"))
+        SyntaxError(QStringLiteral("se esperaba 'DELETE', 'INSERT', 'SELECT' o 'UPDATE'"));
+
+    if (first.IsWord("delete")) {
+        // DELETE * FROM t  and  DELETE t.* FROM t
+        int j = NextSig(t, 0);
+        if (j < int(t.size()) && t[j].IsOp("*")) {
+            t.erase(t.begin() + j);
+        } else if (j + 2 < int(t.size()) && (t[j].kind == Token::Ident || t[j].kind == Token::QuotedIdent) &&
+                   t[j + 1].IsOp(".") && t[j + 2].IsOp("*") && !t[j].IsWord("from")) {
+            t.erase(t.begin() + j, t.begin() + j + 3);
+        }
+    }
+
+    t = RewriteExpressions(std::move(t));
+    const std::vector<int> match = MatchParens(t);
+    const std::vector<Token> out = isQuery && first.IsWord("select") ? RewriteScope(t, 0, int(t.size()), match)
+                                                                      : RewriteRange(t, 0, int(t.size()), match);
+    s.kind = isQuery ? Statement::Kind::Query : Statement::Kind::Command;
+    s.sql = Emit(out);
+    return s;
+}
+
+}  // namespace ado::jet

@@ -1,0 +1,74 @@
+#pragma once
+// The Jet SQL dialect on SQLite. The program writes its statements as Jet text;
+// Translate() turns one statement into what SQLite runs, by a tokenizer and a
+// few structural rewrites (never a regular expression over the whole text):
+//   #yyyy/mm/dd#, #mm/dd/yyyy#, #mm-yyyy#  -> 'yyyy-mm-dd' (dates are ISO text)
+//   [name] -> "name";  "text" -> 'text';  &  -> ||;  True/False -> 1/0
+//   DELETE * FROM  -> DELETE FROM;  SELECT TOP n ... -> ... LIMIT n
+//   GROUP BY without ORDER BY -> ordered by the grouping keys
+//   year(x)='2024' -> the quoted number compares as a number
+//   left(, right(, isnull(, Scope_Identity(), LAST_INSERT_ID(), @@IDENTITY
+//   DDL with Jet types: text widths kept as CHECK constraints, the Spanish
+//   collation on text columns, COUNTER as the autonumber key.
+// Failures are com::Error with the syntax-error number and what could not be read.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace ado::jet {
+
+struct Token {
+    enum Kind { Space, Ident, QuotedIdent, String, Number, Date, Op, Param };
+    Kind kind;
+    QString text;  // Ident/QuotedIdent: the name; String: the value; Date: the ISO value
+    int pos = 0;   // offset in the source text
+
+    bool Is(Kind k, const char* t) const;
+    bool IsWord(const char* w) const { return Is(Ident, w); }
+    bool IsOp(const char* o) const { return Is(Op, o); }
+};
+
+// In SQLite mode, "..." is a quoted name and # is not a date delimiter.
+std::vector<Token> Tokenize(const QString& sql, bool sqliteMode = false);
+// Writes tokens back as SQLite text.
+QString Emit(const std::vector<Token>& tokens);
+
+// What a column holds, as the database layer reads it back.
+enum class ColumnKind { Integer, Double, Date, Boolean, Text, Blob, Unknown };
+
+struct ColumnType {
+    QString declared;  // the SQLite declared type ("INTEGER", "TEXT(50)", "DOUBLE", ...)
+    ColumnKind kind = ColumnKind::Unknown;
+    int width = 0;     // text width; 0 when none
+    bool counter = false;
+};
+
+// A Jet type name with its size ("TEXT", 50) as SQLite declares it.
+// Nothing for a name Jet does not know.
+std::optional<ColumnType> MapJetType(const QString& name, int size = 0);
+// Reads a declared type back (the layer's own declarations and plain SQLite ones).
+ColumnType ClassifyDeclared(const QString& declared);
+
+// The SQLite definition of one column: name, type, collation, width check,
+// nullability, default, and any trailing constraint text.
+QString ColumnDefinition(const QString& table, const QString& column, const ColumnType& type,
+                         const QString& constraints = {});
+
+struct Statement {
+    enum class Kind { Query, Command, AlterColumn };
+    Kind kind = Kind::Command;
+    QString sql;  // SQLite text (Query, Command)
+    // AlterColumn: the table, the column and its new definition.
+    QString table;
+    QString column;
+    ColumnType newType;
+    QString columnConstraints;
+};
+
+Statement Translate(const QString& jetSql);
+
+// Name of the collation declared on text columns.
+inline constexpr const char* kCollation = "ESPANOL";
+
+}  // namespace ado::jet

@@ -1,0 +1,406 @@
+#include "ado/motor.h"
+
+#include "ado/funciones.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "locale/separadores.h"
+
+#define SQLITE_HAS_CODEC 1
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace ado::detail {
+
+const QString kEngineSource = QStringLiteral("Motor de base de datos Microsoft JET");
+
+namespace {
+
+com::Error EngineError(std::int32_t number, const QString& description) {
+    return com::Error(number, description, kEngineSource);
+}
+
+QString After(const QString& message, const QString& prefix) { return message.mid(message.indexOf(prefix) + prefix.size()).trimmed(); }
+
+bool IsPlainSqliteFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+}  // namespace
+
+com::Error MapError(int rc, const QString& message, const QString& context) {
+    using namespace com::err;
+    const int primary = rc & 0xFF;
+    const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
+    if (message.startsWith(QLatin1String(kMismatchMessage)))
+        return EngineError(DB_E_CANTCONVERTVALUE,
+                           QStringLiteral("No coinciden los tipos de datos en la expresión de criterios (%1).")
+                               .arg(After(message, QLatin1String(kMismatchMessage))));
+    switch (primary) {
+        case SQLITE_CONSTRAINT:
+            if (message.contains(QLatin1String("UNIQUE")) || message.contains(QLatin1String("PRIMARY KEY")) ||
+                message.contains(QLatin1String("is not unique")))
+                return EngineError(E_FAIL, QStringLiteral("No se realizaron los cambios solicitados en la tabla porque crearían "
+                                                          "valores duplicados en el índice, clave principal o relación (%1).")
+                                               .arg(After(message, QStringLiteral("failed:"))));
+            if (message.contains(QLatin1String("FOREIGN KEY")))
+                return EngineError(E_FAIL, QStringLiteral("No se puede agregar, cambiar o eliminar el registro porque "
+                                                          "lo impide una relación con registros de otra tabla."));
+            if (message.contains(QLatin1String("CHECK constraint failed: w_")))
+                return EngineError(E_FAIL, QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de "
+                                                          "datos que intentó agregar.")
+                                               .arg(After(message, QStringLiteral("failed: w_"))));
+            if (message.contains(QLatin1String("NOT NULL")))
+                return EngineError(E_FAIL, QStringLiteral("El campo '%1' no puede contener un valor nulo.")
+                                               .arg(After(message, QStringLiteral("failed:"))));
+            return EngineError(E_FAIL, QStringLiteral("Se infringió una regla de validación: %1").arg(message));
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return EngineError(E_FAIL, QStringLiteral("No se pudo completar la operación: el archivo de base de datos está "
+                                                      "bloqueado por otro usuario o proceso%1.").arg(where));
+        case SQLITE_NOTADB:
+            return EngineError(DB_SEC_E_AUTH_FAILED, QStringLiteral("Contraseña no válida o archivo que no es una base de datos%1.").arg(where));
+        case SQLITE_CANTOPEN:
+            return EngineError(E_FAIL, QStringLiteral("No se puede abrir el archivo de base de datos%1.").arg(where));
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return EngineError(E_FAIL, QStringLiteral("No se puede actualizar. La base de datos es de sólo lectura%1.").arg(where));
+        case SQLITE_FULL:
+            return EngineError(E_FAIL, QStringLiteral("No queda espacio en el disco%1.").arg(where));
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+            return EngineError(E_FAIL, QStringLiteral("Error de lectura o escritura del archivo de base de datos%1.").arg(where));
+        case SQLITE_MISMATCH:
+            return EngineError(DB_E_CANTCONVERTVALUE, QStringLiteral("No coinciden los tipos de datos en la expresión de criterios."));
+        default: break;
+    }
+    if (message.startsWith(QLatin1String("no such table:")))
+        return EngineError(DB_E_NOTABLE, QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'.")
+                                             .arg(After(message, QStringLiteral("no such table:")).remove(QLatin1String("main."))));
+    if (message.startsWith(QLatin1String("no such column:")))
+        return EngineError(DB_E_PARAMNOTOPTIONAL, QStringLiteral("No se han especificado valores para algunos de los parámetros "
+                                                                 "requeridos (campo desconocido '%1').")
+                                                      .arg(After(message, QStringLiteral("no such column:"))));
+    if (message.startsWith(QLatin1String("duplicate column name:")))
+        return EngineError(DB_E_DUPLICATECOLUMNID, QStringLiteral("El campo '%1' ya existe en la tabla.")
+                                                       .arg(After(message, QStringLiteral("duplicate column name:"))));
+    if (message.contains(QLatin1String("already exists")))
+        return EngineError(DB_E_ERRORSINCOMMAND, QStringLiteral("El objeto ya existe: %1").arg(message));
+    if (message.startsWith(QLatin1String("no such function:")))
+        return EngineError(DB_E_ERRORSINCOMMAND, QStringLiteral("Función no definida '%1' en la expresión.")
+                                                     .arg(After(message, QStringLiteral("no such function:"))));
+    return EngineError(DB_E_ERRORSINCOMMAND, QStringLiteral("Error de sintaxis en la instrucción SQL: %1").arg(message));
+}
+
+std::shared_ptr<Database> Database::Open(const QString& path, const QString& password, int busyTimeoutSeconds, bool create) {
+    using namespace com::err;
+    if (path.trimmed().isEmpty()) throw EngineError(E_FAIL, QStringLiteral("No se indicó el archivo de base de datos."));
+    const QFileInfo info(path);
+    if (!create && !info.exists())
+        throw EngineError(E_FAIL, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    if (!create && info.isDir())
+        throw EngineError(E_FAIL, QStringLiteral("'%1' no es un archivo de base de datos.").arg(path));
+
+    std::shared_ptr<Database> d(new Database);
+    d->path_ = path;
+    d->key_ = password.toUtf8();
+    d->busySeconds_ = busyTimeoutSeconds;
+    d->OpenHandle(create);
+    return d;
+}
+
+void Database::OpenHandle(bool create) {
+    using namespace com::err;
+    const QByteArray file = QFile::encodeName(path_);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        Close();
+        const QFileInfo info(path_);
+        if (rc == SQLITE_CANTOPEN && info.exists() && !info.isWritable())
+            throw EngineError(E_FAIL, QStringLiteral("No se puede abrir '%1': permiso denegado.").arg(path_));
+        throw MapError(rc, message, path_);
+    }
+    if (!key_.isEmpty()) sqlite3_key(db_, key_.constData(), key_.size());
+    SetBusyTimeout(busySeconds_);
+    // The first read checks the key: a wrong one reads as "not a database".
+    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        Close();
+        if (primary == SQLITE_NOTADB) {
+            if (key_.isEmpty())
+                throw EngineError(DB_SEC_E_AUTH_FAILED, QStringLiteral("No se puede abrir '%1': la base de datos tiene contraseña "
+                                                                       "o el archivo no es una base de datos.").arg(path_));
+            if (IsPlainSqliteFile(path_))
+                throw EngineError(DB_SEC_E_AUTH_FAILED, QStringLiteral("No se puede abrir '%1': la contraseña no corresponde a "
+                                                                       "esta base de datos.").arg(path_));
+            throw EngineError(DB_SEC_E_AUTH_FAILED, QStringLiteral("No se puede abrir '%1': contraseña no válida o archivo "
+                                                                   "que no es una base de datos.").arg(path_));
+        }
+        throw MapError(rc, QString(), path_);
+    }
+    RegisterJetFunctions(db_);
+    Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
+Database::~Database() {
+    Close();
+    ForgetKey();
+}
+
+void Database::Close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    transactionLevel_ = 0;
+}
+
+void Database::ForgetKey() {
+    key_.fill('\0');
+    key_.clear();
+}
+
+void Database::SetBusyTimeout(int seconds) {
+    if (db_) sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : 0);
+}
+
+void Database::Fail(int rc, const QString& context) const {
+    throw MapError(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(), context);
+}
+
+long Database::Exec(const QString& sql) {
+    Prepared p(*this, sql);
+    while (p.Step() == SQLITE_ROW) {
+    }
+    return sqlite3_changes(db_);
+}
+
+long Database::Run(const jet::Statement& st) {
+    if (st.kind == jet::Statement::Kind::AlterColumn) {
+        AlterColumn(st);
+        return 0;
+    }
+    return Exec(st.sql);
+}
+
+int Database::Begin() {
+    Exec(transactionLevel_ == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT jet_%1").arg(transactionLevel_));
+    return ++transactionLevel_;
+}
+
+void Database::Commit() {
+    if (transactionLevel_ == 0) com::Raise(com::err::XACT_E_NOTRANSACTION, QStringLiteral("ADODB.Connection"));
+    Exec(transactionLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE jet_%1").arg(transactionLevel_ - 1));
+    --transactionLevel_;
+}
+
+void Database::Rollback() {
+    if (transactionLevel_ == 0) com::Raise(com::err::XACT_E_NOTRANSACTION, QStringLiteral("ADODB.Connection"));
+    if (transactionLevel_ == 1) {
+        Exec(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString sp = QStringLiteral("jet_%1").arg(transactionLevel_ - 1);
+        Exec(QStringLiteral("ROLLBACK TO ") + sp);
+        Exec(QStringLiteral("RELEASE ") + sp);
+    }
+    --transactionLevel_;
+}
+
+// Jet can change a text column's width in place. SQLite keeps the table's
+// definition as text: the column's definition is replaced there, after
+// checking that the stored values fit the new width.
+void Database::AlterColumn(const jet::Statement& st) {
+    using namespace com::err;
+    if (transactionLevel_ > 0)
+        throw EngineError(DB_E_ERRORSINCOMMAND, QStringLiteral("No se puede cambiar un campo dentro de una transacción."));
+    QString tableSql, tableName;
+    {
+        Prepared p(*this, QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+        p.Bind(1, st.table);
+        if (p.Step() != SQLITE_ROW)
+            throw EngineError(DB_E_NOTABLE, QStringLiteral("No se encuentra la tabla '%1'.").arg(st.table));
+        tableSql = ReadValue(p.get(), 0, jet::ColumnKind::Text).ToText();
+        tableName = ReadValue(p.get(), 1, jet::ColumnKind::Text).ToText();
+    }
+    const std::vector<jet::Token> t = jet::Tokenize(tableSql, true);
+    // Column definitions are the top-level items of the outer parentheses.
+    int open = -1, depth = 0, itemStart = -1;
+    std::vector<std::pair<int, int>> items;
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (t[i].IsOp("(")) {
+            if (depth == 0) {
+                open = i;
+                itemStart = i + 1;
+            }
+            ++depth;
+        } else if (t[i].IsOp(")")) {
+            --depth;
+            if (depth == 0) items.emplace_back(itemStart, i);
+        } else if (t[i].IsOp(",") && depth == 1) {
+            items.emplace_back(itemStart, i);
+            itemStart = i + 1;
+        }
+    }
+    Q_UNUSED(open);
+    int found = -1;
+    QString storedName;
+    jet::ColumnType oldType;
+    for (int k = 0; k < int(items.size()); ++k) {
+        int i = items[k].first;
+        while (i < items[k].second && t[i].kind == jet::Token::Space) ++i;
+        if (i >= items[k].second) continue;
+        if (t[i].kind != jet::Token::Ident && t[i].kind != jet::Token::QuotedIdent) continue;
+        if (t[i].text.compare(st.column, Qt::CaseInsensitive) != 0) continue;
+        found = k;
+        storedName = t[i].text;
+        int j = i + 1;
+        while (j < items[k].second && t[j].kind == jet::Token::Space) ++j;
+        QString declared = j < items[k].second ? t[j].text : QString();
+        if (j + 1 < items[k].second && t[j + 1].IsOp("(") && j + 3 < items[k].second)
+            declared += QLatin1Char('(') + t[j + 2].text + QLatin1Char(')');
+        oldType = jet::ClassifyDeclared(declared);
+        break;
+    }
+    if (found < 0)
+        throw EngineError(DB_E_ERRORSINCOMMAND, QStringLiteral("El campo '%1' no existe en la tabla '%2'.").arg(st.column, tableName));
+    if (oldType.kind != st.newType.kind)
+        throw EngineError(DB_E_ERRORSINCOMMAND,
+                          QStringLiteral("No se puede cambiar el tipo de datos del campo '%1' en esta base de datos.").arg(storedName));
+    if (st.newType.width > 0 && (oldType.width == 0 || st.newType.width < oldType.width)) {
+        Prepared p(*this, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE length(\"%2\") > %3")
+                              .arg(QString(tableName).replace(QLatin1Char('"'), QLatin1String("\"\"")),
+                                   QString(storedName).replace(QLatin1Char('"'), QLatin1String("\"\"")))
+                              .arg(st.newType.width));
+        p.Step();
+        if (ReadValue(p.get(), 0, jet::ColumnKind::Integer).CLng() > 0)
+            throw EngineError(E_FAIL, QStringLiteral("El campo '%1' es demasiado pequeño para los datos que ya contiene.").arg(storedName));
+    }
+    std::vector<jet::Token> rebuilt(t.begin(), t.begin() + items[found].first);
+    rebuilt.push_back({jet::Token::Space, QStringLiteral(" ")});
+    rebuilt.push_back({jet::Token::Ident, jet::ColumnDefinition(tableName, storedName, st.newType, st.columnConstraints)});
+    rebuilt.insert(rebuilt.end(), t.begin() + items[found].second, t.end());
+    // Emit in SQLite mode: quoted names come back with double quotes.
+    const QString newSql = jet::Emit(rebuilt);
+    if (newSql == jet::Emit(t)) return;  // the same width restated
+
+    int schemaVersion = 0;
+    {
+        Prepared p(*this, QStringLiteral("PRAGMA schema_version"));
+        p.Step();
+        schemaVersion = sqlite3_column_int(p.get(), 0);
+    }
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        Exec(QStringLiteral("PRAGMA writable_schema=ON"));
+        Prepared p(*this, QStringLiteral("UPDATE sqlite_master SET sql=? WHERE type='table' AND name=?"));
+        p.Bind(1, newSql);
+        p.Bind(2, tableName);
+        p.Step();
+        Exec(QStringLiteral("PRAGMA schema_version=%1").arg(schemaVersion + 1));
+        Exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+        Exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db_, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    // This connection keeps the definition it read; other connections see the
+    // new schema version and read it again. Open the file afresh.
+    Close();
+    OpenHandle(false);
+}
+
+Prepared::Prepared(const Database& db, const QString& sql) : db_(db) {
+    if (!db.Handle()) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADODB.Connection"));
+    const QByteArray u = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db.Handle(), u.constData(), u.size(), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        // Another connection may have changed the schema (a column appended by
+        // the catalogue): any read checks the schema version and reloads it.
+        sqlite3_exec(db.Handle(), "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+        rc = sqlite3_prepare_v2(db.Handle(), u.constData(), u.size(), &stmt_, nullptr);
+    }
+    if (rc != SQLITE_OK) db.Fail(rc);
+}
+
+Prepared::~Prepared() { sqlite3_finalize(stmt_); }
+
+int Prepared::Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+    // The statement's own error code is the precise one after a failed step.
+    const int code = sqlite3_extended_errcode(db_.Handle());
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_.Handle()));
+    sqlite3_reset(stmt_);
+    throw MapError(code, message);
+}
+
+void Prepared::Bind(int index, const com::Variant& value) {
+    switch (value.Type()) {
+        case com::VarType::Empty:
+        case com::VarType::Null: sqlite3_bind_null(stmt_, index); break;
+        case com::VarType::Long: sqlite3_bind_int64(stmt_, index, value.IntegerValue()); break;
+        case com::VarType::Double: sqlite3_bind_double(stmt_, index, value.DoubleValue()); break;
+        case com::VarType::Boolean: sqlite3_bind_int(stmt_, index, value.BoolValue() ? 1 : 0); break;
+        case com::VarType::Date: {
+            const QByteArray u = value.DateValue().Iso().toUtf8();
+            sqlite3_bind_text(stmt_, index, u.constData(), u.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case com::VarType::String: {
+            const QByteArray u = value.TextValue().toUtf8();
+            sqlite3_bind_text(stmt_, index, u.constData(), u.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: com::Raise(com::err::TypeMismatch);
+    }
+}
+
+com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
+    const int type = sqlite3_column_type(stmt, i);
+    if (type == SQLITE_NULL) return com::Variant::Null();
+    auto text = [&] {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+    };
+    switch (kind) {
+        case jet::ColumnKind::Integer:
+            if (type == SQLITE_INTEGER) return com::Variant(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+            if (type == SQLITE_FLOAT) return com::Variant(sqlite3_column_double(stmt, i));
+            return com::Variant(text());
+        case jet::ColumnKind::Double:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return com::Variant(sqlite3_column_double(stmt, i));
+            return com::Variant(text());
+        case jet::ColumnKind::Boolean:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return com::Variant(sqlite3_column_double(stmt, i) != 0);
+            return com::Variant(text());
+        case jet::ColumnKind::Date:
+            if (type == SQLITE_TEXT) {
+                QString s = text();
+                if (auto d = com::DateTime::FromIso(s)) return com::Variant(*d);
+                return com::Variant(std::move(s));
+            }
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return com::Variant(com::DateTime(sqlite3_column_double(stmt, i)));
+            return com::Variant(text());
+        case jet::ColumnKind::Text:
+            if (type == SQLITE_FLOAT) return com::Variant(loc::NumberToText(sqlite3_column_double(stmt, i)));
+            return com::Variant(text());
+        case jet::ColumnKind::Blob:
+        case jet::ColumnKind::Unknown:
+            break;
+    }
+    switch (type) {
+        case SQLITE_INTEGER: return com::Variant(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT: return com::Variant(sqlite3_column_double(stmt, i));
+        default: return com::Variant(text());
+    }
+}
+
+}  // namespace ado::detail

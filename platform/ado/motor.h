@@ -1,0 +1,89 @@
+#pragma once
+// The SQLite side of the database layer: one open file with its key, the Jet
+// functions registered, statements run and their failures turned into the
+// errors the program handles. Internal to the layer.
+
+#include "ado/jetsql.h"
+#include "com/error.h"
+#include "com/variant.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado::detail {
+
+extern const QString kEngineSource;
+
+// The open file. Connections, recordsets that update in place and catalogues
+// share it; Close() leaves the holders with a closed database.
+class Database {
+public:
+    // Opens an existing file (create: a new empty one) under the password
+    // ("" = a plain file). Raises the engine's errors: file missing, wrong
+    // password, not a database, locked.
+    static std::shared_ptr<Database> Open(const QString& path, const QString& password, int busyTimeoutSeconds,
+                                          bool create = false);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool IsOpen() const { return db_ != nullptr; }
+    void Close();
+    sqlite3* Handle() const { return db_; }
+    const QString& Path() const { return path_; }
+    void SetBusyTimeout(int seconds);
+
+    // Runs SQLite text that gives no rows; returns the rows changed.
+    long Exec(const QString& sql);
+    // Runs a translated statement.
+    long Run(const jet::Statement& st);
+
+    int TransactionLevel() const { return transactionLevel_; }
+    int Begin();
+    void Commit();
+    void Rollback();
+
+    // The engine's error for the last failure on this file.
+    [[noreturn]] void Fail(int rc, const QString& context = {}) const;
+
+private:
+    Database() = default;
+    void OpenHandle(bool create);
+    void ForgetKey();
+    void AlterColumn(const jet::Statement& st);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QByteArray key_;  // kept to open the file again after a schema change; never shown
+    int busySeconds_ = 30;
+    int transactionLevel_ = 0;
+};
+
+// A prepared statement that finalizes itself.
+class Prepared {
+public:
+    Prepared(const Database& db, const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    // SQLITE_ROW or SQLITE_DONE; any failure raises.
+    int Step();
+    void Bind(int index, const com::Variant& value);
+
+private:
+    const Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Maps a SQLite failure to the number and description Jet gives for it.
+com::Error MapError(int rc, const QString& message, const QString& context = {});
+
+// Reads column i of the current row as the column's declared kind says.
+com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind);
+
+}  // namespace ado::detail

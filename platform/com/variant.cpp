@@ -1,0 +1,235 @@
+#include "com/variant.h"
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "locale/separadores.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace com {
+namespace {
+
+constexpr qint64 kJulianDayOfSerialZero = 2415019;  // 1899-12-30
+
+[[noreturn]] void Mismatch() { Raise(err::TypeMismatch); }
+[[noreturn]] void NullUse() { Raise(err::InvalidUseOfNull); }
+
+std::optional<QTime> ParseTime(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    if (!t.isValid()) return std::nullopt;
+    return t;
+}
+
+int FullYear(const QString& y) {
+    int year = y.toInt();
+    if (y.size() <= 2) year += year < 30 ? 2000 : 1900;  // the platform's two-digit window
+    return year;
+}
+
+}  // namespace
+
+DateTime::DateTime(const QDate& date, const QTime& time) {
+    const double days = double(date.toJulianDay() - kJulianDayOfSerialZero);
+    const double frac = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    serial_ = days + frac;
+}
+
+QDate DateTime::Date() const { return QDate::fromJulianDay(qint64(std::floor(serial_)) + kJulianDayOfSerialZero); }
+
+QTime DateTime::Time() const {
+    const double frac = serial_ - std::floor(serial_);
+    const int secs = int(std::llround(frac * 86400.0));
+    if (secs >= 86400) return QTime(23, 59, 59);
+    return QTime(0, 0).addSecs(secs);
+}
+
+bool DateTime::HasTime() const { return Time() != QTime(0, 0); }
+
+QString DateTime::Iso() const {
+    const QString d = Date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (!HasTime()) return d;
+    return d + QLatin1Char(' ') + Time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+std::optional<DateTime> DateTime::FromIso(const QString& text) {
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')) return std::nullopt;
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return std::nullopt;
+    if (text.size() == 10) return DateTime(d);
+    const QString rest = text.mid(10).trimmed();
+    QString timePart = rest;
+    if (timePart.startsWith(QLatin1Char('T'))) timePart = timePart.mid(1);
+    const auto t = ParseTime(timePart);
+    if (!t) return std::nullopt;
+    return DateTime(d, *t);
+}
+
+std::optional<DateTime> DateTime::Parse(const QString& input) {
+    const QString text = input.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    if (auto iso = FromIso(text)) return iso;
+
+    QString datePart = text;
+    QTime time(0, 0);
+    const int space = text.indexOf(QLatin1Char(' '));
+    if (space > 0) {
+        const auto t = ParseTime(text.mid(space + 1).trimmed());
+        if (!t) return std::nullopt;
+        time = *t;
+        datePart = text.left(space);
+    }
+    static const QRegularExpression three(QStringLiteral(R"(^(\d{1,4})([/\-.])(\d{1,2})\2(\d{1,4})$)"));
+    static const QRegularExpression two(QStringLiteral(R"(^(\d{1,2})[/\-](\d{4})$)"));
+    if (const auto m = three.match(datePart); m.hasMatch()) {
+        QDate d;
+        if (m.captured(1).size() == 4)  // yyyy/mm/dd
+            d = QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        else if (m.captured(4).size() != 3)  // dd/mm/yyyy, the process's date order
+            d = QDate(FullYear(m.captured(4)), m.captured(3).toInt(), m.captured(1).toInt());
+        if (!d.isValid()) return std::nullopt;
+        return DateTime(d, time);
+    }
+    if (const auto m = two.match(datePart); m.hasMatch()) {  // mm-yyyy: first of the month
+        const QDate d(m.captured(2).toInt(), m.captured(1).toInt(), 1);
+        if (!d.isValid()) return std::nullopt;
+        return DateTime(d, time);
+    }
+    return std::nullopt;
+}
+
+VarType Variant::Type() const {
+    switch (v_.index()) {
+        case 0: return VarType::Empty;
+        case 1: return VarType::Null;
+        case 2: return VarType::Long;
+        case 3: return VarType::Double;
+        case 4: return VarType::Boolean;
+        case 5: return VarType::String;
+        case 6: return VarType::Date;
+        default: return VarType::Array;
+    }
+}
+
+QString Variant::ToText() const {
+    if (IsEmpty() || IsNull()) return QString();
+    return CStr();
+}
+
+QString Variant::CStr() const {
+    switch (v_.index()) {
+        case 0: return QString();
+        case 1: NullUse();
+        case 2: return QString::number(IntegerValue());
+        case 3: return loc::NumberToText(DoubleValue());
+        case 4: return BoolValue() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+        case 5: return TextValue();
+        case 6: {
+            const DateTime& d = DateValue();
+            QString s = d.Date().toString(QStringLiteral("dd/MM/yyyy"));
+            if (d.HasTime()) s += QLatin1Char(' ') + d.Time().toString(QStringLiteral("HH:mm:ss"));
+            return s;
+        }
+        default: Mismatch();
+    }
+}
+
+double Variant::CDbl() const {
+    switch (v_.index()) {
+        case 0: return 0;
+        case 1: NullUse();
+        case 2: return double(IntegerValue());
+        case 3: return DoubleValue();
+        case 4: return BoolValue() ? -1 : 0;
+        case 5: {
+            const auto n = loc::ParseNumber(TextValue());
+            if (!n) Mismatch();
+            return *n;
+        }
+        case 6: return DateValue().Serial();
+        default: Mismatch();
+    }
+}
+
+std::int32_t Variant::CLng() const {
+    if (IsInteger()) {
+        const auto v = IntegerValue();
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            Raise(err::Overflow);
+        return std::int32_t(v);
+    }
+    const double r = RedondearBanquero(CDbl());
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Raise(err::Overflow);
+    return std::int32_t(r);
+}
+
+std::int16_t Variant::CInt() const {
+    const double r = IsInteger() ? double(IntegerValue()) : RedondearBanquero(CDbl());
+    if (!(r >= -32768.0 && r <= 32767.0)) Raise(err::Overflow);
+    return std::int16_t(r);
+}
+
+bool Variant::CBool() const {
+    switch (v_.index()) {
+        case 0: return false;
+        case 1: NullUse();
+        case 4: return BoolValue();
+        case 5: {
+            const QString t = TextValue().trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
+                return false;
+            return CDbl() != 0;
+        }
+        default: return CDbl() != 0;
+    }
+}
+
+DateTime Variant::CDate() const {
+    switch (v_.index()) {
+        case 1: NullUse();
+        case 6: return DateValue();
+        case 5: {
+            if (auto d = DateTime::Parse(TextValue())) return *d;
+            if (auto n = loc::ParseNumber(TextValue())) return DateTime(*n);
+            Mismatch();
+        }
+        case 0:
+        case 2:
+        case 3:
+        case 4: return DateTime(CDbl());
+        default: Mismatch();
+    }
+}
+
+const std::shared_ptr<VariantMatrix>& Variant::Array() const {
+    if (!IsArray()) Mismatch();
+    return std::get<std::shared_ptr<VariantMatrix>>(v_);
+}
+
+std::size_t VariantMatrix::Index(int i, int j) const {
+    if (i < 0 || i >= dim1_ || j < 0 || j >= dim2_) Raise(err::SubscriptOutOfRange);
+    return std::size_t(i) * dim2_ + j;
+}
+
+bool IsNumeric(const Variant& v) {
+    if (v.IsEmpty() || v.IsNumber()) return true;
+    if (v.IsText()) return loc::ParseNumber(v.TextValue()).has_value();
+    return false;
+}
+
+bool IsDate(const Variant& v) {
+    if (v.IsDate()) return true;
+    if (v.IsText()) return DateTime::Parse(v.TextValue()).has_value();
+    return false;
+}
+
+}  // namespace com

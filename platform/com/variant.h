@@ -1,0 +1,153 @@
+#pragma once
+// The value type of the platform: Empty, Null, integer, double, date, text,
+// Boolean or a two-dimensional array, with the conversions the program relies
+// on (VB's CStr, CLng, CInt, CDbl, CBool, CDate, IsNumeric, IsDate).
+// Numbers are parsed and printed with the process's separators (locale layer).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace com {
+
+// Automation variant type numbers.
+enum class VarType : int {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Boolean = 11,
+    Array = 8204,  // array of variants
+};
+
+// A date as the platform keeps it: days since 1899-12-30, the fraction being
+// the time of day.
+class DateTime {
+public:
+    DateTime() = default;
+    explicit DateTime(double serial) : serial_(serial) {}
+    DateTime(const QDate& date, const QTime& time = QTime(0, 0));
+    explicit DateTime(const QDateTime& dt) : DateTime(dt.date(), dt.time()) {}
+
+    double Serial() const { return serial_; }
+    QDate Date() const;
+    QTime Time() const;
+    bool HasTime() const;
+    QDateTime ToQDateTime() const { return QDateTime(Date(), Time()); }
+
+    // "yyyy-mm-dd", with " hh:mm:ss" when a time is kept: the stored form.
+    QString Iso() const;
+    // Reads the stored form; nothing on a text that is not one.
+    static std::optional<DateTime> FromIso(const QString& text);
+    // Reads a date as a user or a statement writes it: "dd/mm/yyyy",
+    // "dd-mm-yyyy", "yyyy-mm-dd", "yyyy/mm/dd", "mm-yyyy" and "mm/yyyy" (the
+    // first of the month), two-digit years, an optional time.
+    static std::optional<DateTime> Parse(const QString& text);
+
+    friend bool operator==(const DateTime& a, const DateTime& b) { return a.serial_ == b.serial_; }
+    friend auto operator<=>(const DateTime& a, const DateTime& b) { return a.serial_ <=> b.serial_; }
+
+private:
+    double serial_ = 0;
+};
+
+class VariantMatrix;
+
+class Variant {
+public:
+    struct NullTag {
+        friend bool operator==(NullTag, NullTag) { return true; }
+    };
+
+    Variant() = default;  // Empty
+    Variant(int v) : v_(static_cast<std::int64_t>(v)) {}
+    Variant(long v) : v_(static_cast<std::int64_t>(v)) {}
+    Variant(long long v) : v_(static_cast<std::int64_t>(v)) {}
+    Variant(double v) : v_(v) {}
+    Variant(bool v) : v_(v) {}
+    Variant(const QString& v) : v_(v) {}
+    Variant(QString&& v) : v_(std::move(v)) {}
+    Variant(const char* utf8) : v_(QString::fromUtf8(utf8)) {}
+    Variant(const DateTime& v) : v_(v) {}
+    Variant(std::shared_ptr<VariantMatrix> m) : v_(std::move(m)) {}
+
+    static Variant Null() {
+        Variant v;
+        v.v_ = NullTag{};
+        return v;
+    }
+
+    VarType Type() const;
+    bool IsEmpty() const { return std::holds_alternative<std::monostate>(v_); }
+    bool IsNull() const { return std::holds_alternative<NullTag>(v_); }
+    bool IsText() const { return std::holds_alternative<QString>(v_); }
+    bool IsInteger() const { return std::holds_alternative<std::int64_t>(v_); }
+    bool IsDouble() const { return std::holds_alternative<double>(v_); }
+    bool IsBoolean() const { return std::holds_alternative<bool>(v_); }
+    bool IsDate() const { return std::holds_alternative<DateTime>(v_); }
+    bool IsArray() const { return std::holds_alternative<std::shared_ptr<VariantMatrix>>(v_); }
+    bool IsNumber() const { return IsInteger() || IsDouble() || IsBoolean(); }
+
+    // Text as it prints: Null and Empty print as "".
+    QString ToText() const;
+
+    // Conversions that raise as the platform does: 94 on Null, 13 on a text
+    // that does not read as the type, 6 out of range.
+    QString CStr() const;
+    std::int32_t CLng() const;  // half to even
+    std::int16_t CInt() const;  // half to even
+    double CDbl() const;
+    bool CBool() const;
+    DateTime CDate() const;
+
+    const std::shared_ptr<VariantMatrix>& Array() const;  // 13 when not an array
+
+    // Raw access for code that already knows the type.
+    std::int64_t IntegerValue() const { return std::get<std::int64_t>(v_); }
+    double DoubleValue() const { return std::get<double>(v_); }
+    bool BoolValue() const { return std::get<bool>(v_); }
+    const QString& TextValue() const { return std::get<QString>(v_); }
+    const DateTime& DateValue() const { return std::get<DateTime>(v_); }
+
+    // Same type and same value (texts compare exactly).
+    friend bool operator==(const Variant& a, const Variant& b) { return a.v_ == b.v_; }
+
+private:
+    std::variant<std::monostate, NullTag, std::int64_t, double, bool, QString, DateTime,
+                 std::shared_ptr<VariantMatrix>>
+        v_;
+};
+
+// A two-dimensional array with lower bounds 0, as GetRows gives it:
+// (field, row).
+class VariantMatrix {
+public:
+    VariantMatrix(int dim1, int dim2) : dim1_(dim1), dim2_(dim2), cells_(std::size_t(dim1) * dim2) {}
+    int UBound(int dimension) const { return (dimension == 1 ? dim1_ : dim2_) - 1; }
+    int Size(int dimension) const { return dimension == 1 ? dim1_ : dim2_; }
+    Variant& operator()(int i, int j) { return cells_[Index(i, j)]; }
+    const Variant& operator()(int i, int j) const { return cells_[Index(i, j)]; }
+
+private:
+    std::size_t Index(int i, int j) const;
+    int dim1_;
+    int dim2_;
+    std::vector<Variant> cells_;  // column-major: all rows of field 0, then field 1...
+};
+
+// VB's IsNumeric and IsDate, with the process's separators.
+bool IsNumeric(const Variant& v);
+bool IsDate(const Variant& v);
+
+}  // namespace com

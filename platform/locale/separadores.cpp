@@ -1,0 +1,133 @@
+#include "locale/separadores.h"
+
+#include "com/redondeo.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace loc {
+namespace {
+
+struct Separators {
+    QString decimal;
+    QString thousands;
+    bool init = false;
+};
+
+Separators& State() {
+    static Separators s;
+    if (!s.init) {
+        s.decimal = SystemDecimalSeparator();
+        s.thousands = SystemThousandsSeparator();
+        s.init = true;
+    }
+    return s;
+}
+
+}  // namespace
+
+QString SystemDecimalSeparator() {
+    const QString s = QLocale::system().decimalPoint();
+    return s.isEmpty() ? QStringLiteral(".") : s;
+}
+
+QString SystemThousandsSeparator() {
+    const QString s = QLocale::system().groupSeparator();
+    return s.isEmpty() ? QStringLiteral(",") : s;
+}
+
+QString DecimalSeparator() { return State().decimal; }
+QString ThousandsSeparator() { return State().thousands; }
+void SetDecimalSeparator(const QString& sep) { State().decimal = sep; }
+void SetThousandsSeparator(const QString& sep) { State().thousands = sep; }
+
+void ResetFromSystem() {
+    State().decimal = SystemDecimalSeparator();
+    State().thousands = SystemThousandsSeparator();
+}
+
+QString FormatNumber(double value, int decimals, bool grouping) {
+    const double r = com::Redondear(value, decimals);
+    QString digits = QString::number(std::fabs(r), 'f', decimals);
+    QString intPart = digits;
+    QString frac;
+    const int dot = digits.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        intPart = digits.left(dot);
+        frac = digits.mid(dot + 1);
+    }
+    if (grouping) {
+        const QString sep = ThousandsSeparator();
+        for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, sep);
+    }
+    QString out = intPart;
+    if (!frac.isEmpty()) out += DecimalSeparator() + frac;
+    const bool negative = r < 0 && (r * std::pow(10.0, decimals)) <= -0.5;
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+QString FormatCurrency(double value) {
+    QString n = FormatNumber(value, 2, true);
+    if (n.startsWith(QLatin1Char('-'))) return QStringLiteral("-$ ") + n.mid(1);
+    return QStringLiteral("$ ") + n;
+}
+
+QString NumberToText(double value) {
+    if (value == 0) return QStringLiteral("0");
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) s = s.toUpper();
+    s.replace(QLatin1Char('.'), DecimalSeparator());
+    return s;
+}
+
+std::optional<double> ParseNumber(const QString& text) {
+    const QString dec = DecimalSeparator();
+    const QString thou = ThousandsSeparator();
+    QString s = text.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s = s.mid(1).trimmed();
+    }
+    if (s.startsWith(QLatin1Char('$'))) s = s.mid(1).trimmed();
+    if (!negative && (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s = s.mid(1).trimmed();
+    }
+    if (s.isEmpty()) return std::nullopt;
+
+    QString plain;  // digits with '.' as decimal point, 'e' exponent
+    bool seenDecimal = false, seenDigit = false, seenExp = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            seenDigit = true;
+        } else if (!seenDecimal && !seenExp && !dec.isEmpty() && s.mid(i, dec.size()) == dec) {
+            plain += QLatin1Char('.');
+            seenDecimal = true;
+            i += dec.size() - 1;
+        } else if (!seenDecimal && !seenExp && !thou.isEmpty() && s.mid(i, thou.size()) == thou && seenDigit) {
+            i += thou.size() - 1;  // grouping is ignored where it stands
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && seenDigit && !seenExp) {
+            plain += QLatin1Char('e');
+            seenExp = true;
+            if (i + 1 < s.size() && (s.at(i + 1) == QLatin1Char('-') || s.at(i + 1) == QLatin1Char('+'))) {
+                plain += s.at(i + 1);
+                ++i;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seenDigit || plain.endsWith(QLatin1Char('e')) || plain.endsWith(QLatin1Char('-')) ||
+        plain.endsWith(QLatin1Char('+')))
+        return std::nullopt;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return negative ? -v : v;
+}
+
+}  // namespace loc

@@ -1,0 +1,162 @@
+// Connections: opening with the installation's password, the errors of a bad
+// open, the connection text read back, two connections to one file, transactions.
+#include "ado/catalog.h"
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "base_prueba.h"
+#include "com/errors.h"
+
+#include <QFile>
+#include <functional>
+
+using prueba::BaseDePrueba;
+using prueba::Carpeta;
+
+namespace {
+
+com::Error ErrorDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e;
+    }
+    return com::Error(0, QString());
+}
+
+class ConClave : public BaseDePrueba {
+protected:
+    QString Clave() const override { return QStringLiteral("s3cr3t;\"x"); }
+};
+
+}  // namespace
+
+TEST_F(ConClave, AbreConLaClaveYNoSinElla) {
+    cn->Close();
+    EXPECT_EQ(prueba::AbrirBase(ruta, Clave())->State(), ado::adStateOpen);
+
+    const com::Error sinClave = ErrorDe([&] { prueba::AbrirBase(ruta); });
+    EXPECT_EQ(sinClave.Number(), com::err::DB_SEC_E_AUTH_FAILED);
+    const com::Error otraClave = ErrorDe([&] { prueba::AbrirBase(ruta, QStringLiteral("otra")); });
+    EXPECT_EQ(otraClave.Number(), com::err::DB_SEC_E_AUTH_FAILED);
+    EXPECT_FALSE(otraClave.Description().contains(QStringLiteral("otra")));
+    EXPECT_FALSE(otraClave.Description().contains(Clave()));
+
+    // Encrypted on disk: nothing readable without the key.
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("Zárate"));
+}
+
+TEST_F(ConClave, ElTextoDeConexionAbreOtraConexionConLaMismaClave) {
+    const QString texto = cn->ConnectionString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Provider=Microsoft.JET.OLEDB.4.0;"), Qt::CaseInsensitive));
+    ado::Connection otra;
+    otra.Open(texto);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) FROM Proveedores"), otra);
+    EXPECT_EQ(rs(0).Value().CLng(), 5);
+    // A second connection to the same file works beside the first.
+    cn->Execute(QStringLiteral("INSERT INTO Provincias VALUES (3,'Salta')"));
+    ado::Recordset rs2;
+    rs2.Open(QStringLiteral("SELECT nombre FROM Provincias WHERE idprovincia=3"), otra);
+    EXPECT_EQ(rs2(0).Value().ToText(), QStringLiteral("Salta"));
+}
+
+TEST(Conexion, ErroresAlAbrir) {
+    Carpeta carpeta;
+    // Missing file.
+    const com::Error falta = ErrorDe([&] { prueba::AbrirBase(carpeta.Ruta(QStringLiteral("no.mdb"))); });
+    EXPECT_EQ(falta.Number(), com::err::E_FAIL);
+    EXPECT_TRUE(falta.Description().contains(QStringLiteral("no.mdb")));
+    // Not a database.
+    QFile basura(carpeta.Ruta(QStringLiteral("basura.mdb")));
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+    EXPECT_EQ(ErrorDe([&] { prueba::AbrirBase(basura.fileName()); }).Number(), com::err::DB_SEC_E_AUTH_FAILED);
+    // Unknown provider.
+    ado::Connection cn;
+    cn.SetProvider(QStringLiteral("SQLOLEDB.1"));
+    cn.SetConnectionString(carpeta.Ruta(QStringLiteral("x.mdb")));
+    EXPECT_EQ(ErrorDe([&] { cn.Open(); }).Number(), com::err::ProviderNotFound);
+    // A closed connection cannot run statements nor be closed again.
+    ado::Connection cerrada;
+    EXPECT_EQ(ErrorDe([&] { cerrada.Execute(QStringLiteral("SELECT 1")); }).Number(), com::err::ConnectionInvalid);
+    EXPECT_EQ(ErrorDe([&] { cerrada.Close(); }).Number(), com::err::ObjectClosed);
+}
+
+TEST_F(BaseDePrueba, ArchivoBloqueadoDaSuPropioError) {
+    auto otra = prueba::AbrirBase(ruta);
+    otra->SetCommandTimeout(1);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("UPDATE Provincias SET nombre='X' WHERE idprovincia=1"));
+    const com::Error e = ErrorDe([&] { otra->Execute(QStringLiteral("UPDATE Provincias SET nombre='Y' WHERE idprovincia=2")); });
+    EXPECT_EQ(e.Number(), com::err::E_FAIL);
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("bloqueado")));
+    cn->RollbackTrans();
+}
+
+TEST_F(BaseDePrueba, TransaccionDeshechaNoDejaNada) {
+    EXPECT_EQ(cn->BeginTrans(), 1);
+    cn->Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,Periodo) "
+                               "VALUES (1,#2024/03/20#,'A000100000099',1,0,'03-2024')"));
+    // Reads inside the transaction see the new row.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras")), QStringLiteral("4"));
+    // Closing inside a transaction is refused.
+    EXPECT_EQ(ErrorDe([&] { cn->Close(); }).Number(), com::err::InTransaction);
+    cn->RollbackTrans();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras")), QStringLiteral("3"));
+    EXPECT_EQ(ErrorDe([&] { cn->CommitTrans(); }).Number(), com::err::XACT_E_NOTRANSACTION);
+
+    {
+        ado::Transaccion t(*cn);
+        cn->Execute(QStringLiteral("DELETE * FROM Empresas"));
+    }  // not committed: rolled back
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Empresas")), QStringLiteral("2"));
+    {
+        ado::Transaccion t(*cn);
+        cn->Execute(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=2"));
+        t.Commit();
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Empresas")), QStringLiteral("1"));
+}
+
+TEST_F(BaseDePrueba, RestriccionesDevuelvenEFail) {
+    struct Caso {
+        const char* jet;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"DELETE * FROM cuentasimputacion WHERE idcuenta='41'", "relación"},
+        {"UPDATE cuentasimputacion SET idcuenta='42' WHERE idcuenta='41'", "relación"},
+        {"INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('iva 21',21)", "duplicados"},
+        {"INSERT INTO Provincias VALUES (1,'Otra')", "duplicados"},
+        {"INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,TipoImporte,IdFacturaCompra) VALUES (1,'999',0,'NG',1)",
+         "relación"},
+        {"UPDATE Proveedores SET CUIT='123456789012345' WHERE idproveedor=1", "CUIT"},
+    };
+    for (const Caso& c : casos) {
+        const com::Error e = ErrorDe([&] { cn->Execute(QString::fromUtf8(c.jet)); });
+        EXPECT_EQ(e.Number(), com::err::E_FAIL) << c.jet;
+        EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.dice))) << c.jet << " -> " << e.Description().toStdString();
+    }
+    // What the refused statements did not do.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM cuentasimputacion WHERE idcuenta='41'")), QStringLiteral("1"));
+    // An account that no amount row uses can go; a rate renamed to its own name is fine.
+    cn->Execute(QStringLiteral("INSERT INTO cuentasimputacion VALUES ('77','Libre','Compra',1)"));
+    cn->Execute(QStringLiteral("DELETE * FROM cuentasimputacion WHERE idcuenta='77'"));
+    cn->Execute(QStringLiteral("UPDATE Tasas SET Descripcion='IVA 21' WHERE IdTasa=1"));
+}
+
+TEST_F(BaseDePrueba, ErroresDeNombresYDeConversion) {
+    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT * FROM NoExiste")); }).Number(), com::err::DB_E_NOTABLE);
+    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT campoRaro FROM Tasas")); }).Number(), com::err::DB_E_PARAMNOTOPTIONAL);
+    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT * FROM Tasas WHERE")); }).Number(), com::err::DB_E_ERRORSINCOMMAND);
+    cn->Execute(QStringLiteral("INSERT INTO cuentasimputacion VALUES ('A1','Rara','Compra',1)"));
+    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT MAX(csng(idcuenta)) FROM cuentasimputacion")); }).Number(),
+              com::err::DB_E_CANTCONVERTVALUE);
+    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("ALTER TABLE Tasas ADD COLUMN Alicuota DOUBLE")); }).Number(),
+              com::err::DB_E_DUPLICATECOLUMNID);
+}

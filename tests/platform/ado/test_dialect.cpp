@@ -1,0 +1,199 @@
+// The Jet dialect: one row per construct the program's statements use, Jet text
+// in, rows out, on the small voucher-like database.
+#include "ado/jetsql.h"
+#include "base_prueba.h"
+#include "com/errors.h"
+
+using prueba::BaseDePrueba;
+
+namespace {
+
+struct Caso {
+    const char* construccion;
+    const char* jet;
+    const char* filas;
+};
+
+const Caso kCasos[] = {
+    {"date literal yyyy/mm/dd", "SELECT NroComprobante FROM FacturasCompras WHERE Fecha=#2024/03/15#", "A000100000001"},
+    {"date literal mm/dd/yyyy (US order) with BETWEEN",
+     "SELECT NroComprobante FROM FacturasCompras WHERE fecha BETWEEN #03/01/2024# AND #03/31/2024# ORDER BY fecha",
+     "A000100000001;A000100000002"},
+    {"date literal that only reads day-first", "SELECT count(*) FROM FacturasCompras WHERE Fecha < #31/03/2024#", "1"},
+    {"cdate of a period against #mm-yyyy# bounds",
+     "SELECT NroComprobante FROM FacturasCompras WHERE cdate(periodo) BETWEEN #04-2024# AND #12-2024#", "B000200000010"},
+    {"year() of a period against a quoted year", "SELECT count(*) FROM FacturasCompras WHERE year(periodo)='2024'", "3"},
+    {"quoted year on the left", "SELECT count(*) FROM FacturasCompras WHERE '2023'=year(periodo)", "0"},
+    {"month() and day() of a date column", "SELECT month(fecha), day(fecha) FROM FacturasCompras WHERE IdFacturaCompra=3", "4|2"},
+    {"TOP 1 with ORDER BY", "SELECT TOP 1 * FROM Proveedores ORDER BY idproveedor DESC",
+     "5|Nuñez y Cía|30555555556|2|4"},
+    {"TOP in a subquery",
+     "SELECT razonsocial FROM Proveedores WHERE idproveedor IN (SELECT TOP 2 idproveedor FROM Proveedores ORDER BY idproveedor)",
+     "Zárate SRL;Álvarez SA"},
+    {"True and False", "SELECT RazonSocial FROM Empresas WHERE LiquidaGanancia=True", "Acme SA"},
+    {"Boolean reads back as Boolean", "SELECT LiquidaGanancia FROM Empresas ORDER BY IdEmpresa", "Verdadero;Falso"},
+    {"bracketed table name with a blank", "SELECT Ciudad, Provincia FROM [codigos postales] WHERE CP =5000", "Córdoba|Córdoba"},
+    {"non-ASCII column name", "SELECT Neto FROM MontosTotales WHERE mes=3 AND año=2024 AND TipoComprobante='COM'", "350"},
+    {"text = without regard to case", "SELECT idcuenta FROM cuentasimputacion WHERE tipo='compra' ORDER BY idcuenta", "41;9"},
+    {"accented capitals compare equal", "SELECT CP FROM [codigos postales] WHERE Ciudad='CÓRDOBA'", "5000"},
+    {"accents still tell texts apart", "SELECT count(*) FROM [codigos postales] WHERE Ciudad='Cordoba'", "0"},
+    {"LIKE without wildcard as equality", "SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Venta' ORDER BY nombrecuenta",
+     "100|Ventas"},
+    {"LIKE with % both sides, accented", "SELECT razonsocial FROM proveedores WHERE razonsocial LIKE '%ÁLVAREZ%'", "Álvarez SA"},
+    {"LIKE begins with", "SELECT IdProveedor FROM proveedores WHERE CUIT LIKE '30%' ORDER BY razonsocial", "3;2;5;4"},
+    {"LIKE with _", "SELECT count(*) FROM FacturasCompras WHERE NroComprobante LIKE 'A00010000000_'", "2"},
+    {"ORDER BY in Spanish order (accents beside, ñ after n)", "SELECT razonsocial FROM Proveedores ORDER BY razonsocial",
+     "alvarez hnos;Álvarez SA;Nuñez y Cía;Ñandú SA;Zárate SRL"},
+    {"GROUP BY without ORDER BY comes in key order",
+     "SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,ImportesCompras.idFacturaCompra FROM ImportesCompras "
+     "GROUP BY ImportesCompras.idFacturaCompra,tipoImporte",
+     "150|26,25|NG|1;200|42|NG|2;3|0|PER|2;-10|-2,1|NG|3"},
+    {"GROUP BY with ORDER BY of a non-selected column",
+     "SELECT SUM(importe) FROM ImportesCompras GROUP BY tipoimporte,IdfacturaCompra,idimportecompra ORDER BY idImporteCompra DESC",
+     "-10;3;200;50;100"},
+    {"aggregate over no rows gives one row of Nulls", "SELECT sum(importe),sum(ValorIVAInscr) FROM ImportesCompras WHERE IdFacturaCompra=99",
+     "NULL|NULL"},
+    {"MAX of csng over text codes", "SELECT MAX(csng(idcuenta)) FROM cuentasimputacion", "100"},
+    {"one-argument isnull", "SELECT idcuenta FROM cuentasimputacion WHERE (isnull(idtasa) or idtasa=0)", "100"},
+    {"left()", "SELECT count(*) FROM FacturasCompras WHERE left(NroComprobante,1)='A'", "2"},
+    {"right()", "SELECT right(NroComprobante,2) FROM FacturasCompras WHERE IdFacturaCompra=3", "10"},
+    {"UPPER() of accented text", "SELECT UPPER(razonsocial) FROM Proveedores WHERE idproveedor=4", "ÑANDÚ SA"},
+    {"NOT IN a list", "SELECT count(*) FROM ImportesCompras WHERE ImportesCompras.TipoImporte NOT IN ('RET','PER')", "4"},
+    {"IN a subquery with year()",
+     "SELECT count(*) FROM ImportesCompras WHERE ImportesCompras.idFacturaCompra IN (SELECT idFacturaCompra FROM FacturasCompras "
+     "WHERE year(periodo)='2024' )",
+     "5"},
+    {"NOT IN a subquery written without a blank",
+     "SELECT idcuenta FROM cuentasimputacion WHERE idcuenta not in(SELECT IdImputacion FROM ImportesCompras)", ""},
+    {"scalar subquery with MAX",
+     "SELECT NroComprobante FROM FacturasCompras WHERE IdFacturaCompra=(SELECT MAX(IdFacturaCompra) FROM FacturasCompras "
+     "WHERE IdProveedor=2)",
+     "A000100000002"},
+    {"right-nested inner joins, five tables",
+     "SELECT SUM(importescompras.importe),provincias.nombre FROM provincias INNER JOIN (Proveedores INNER JOIN (FacturasCompras "
+     "INNER JOIN (CuentasImputacion INNER JOIN ImportesCompras ON CuentasImputacion.IdCuenta = ImportesCompras.IdImputacion) "
+     "ON FacturasCompras.IdFacturaCompra = ImportesCompras.IdFacturaCompra) ON Proveedores.IdProveedor = FacturasCompras.IdProveedor) "
+     "ON provincias.idprovincia = Proveedores.IdProvincia WHERE cdate(FacturasCompras.periodo) BETWEEN #01-2024# AND #12-2024# "
+     "GROUP BY provincias.nombre",
+     "203|Buenos Aires;140|Córdoba"},
+    {"left-nested chain ending in a LEFT JOIN (account without rate kept)",
+     "SELECT SUM(importe),alicuota FROM ((ImportesCompras INNER JOIN FacturasCompras ON "
+     "ImportesCompras.idFacturaCompra=FacturasCompras.idFacturaCompra) INNER JOIN cuentasimputacion ON "
+     "ImportesCompras.idImputacion=cuentasImputacion.idCuenta) LEFT JOIN tasas ON cuentasImputacion.idtasa = Tasas.idtasa "
+     "GROUP BY alicuota",
+     "-10|NULL;50|10,5;303|21"},
+    {"mixed nesting", "SELECT count(*) FROM (provincias INNER JOIN (Proveedores INNER JOIN FacturasCompras ON "
+                      "Proveedores.IdProveedor = FacturasCompras.IdProveedor) ON provincias.idprovincia = Proveedores.IdProvincia) "
+                      "INNER JOIN TiposDeIVA ON Proveedores.PosicionIVA = TiposDeIVA.idIVA",
+     "3"},
+    {"inner join drops a counterpart without province",
+     "SELECT count(*) FROM Proveedores INNER JOIN Provincias ON Proveedores.idprovincia=Provincias.idprovincia", "4"},
+    {"comma join", "SELECT alicuota FROM tasas,cuentasimputacion WHERE tasas.idtasa=cuentasimputacion.idtasa AND idcuenta='41'", "21"},
+    {"SELECT DISTINCT t.* plus columns",
+     "SELECT DISTINCT FacturasCompras.IdFacturaCompra,razonsocial FROM Proveedores INNER JOIN (FacturasCompras INNER JOIN "
+     "ImportesCompras ON FacturasCompras.IdFacturaCompra=ImportesCompras.IdFacturaCompra) ON Proveedores.IdProveedor = "
+     "FacturasCompras.IdProveedor WHERE ImportesCompras.TipoImporte NOT IN ('RET','PER') ORDER BY razonsocial",
+     "3|alvarez hnos;2|Álvarez SA;1|Zárate SRL"},
+    {"alias and empty-text column", "SELECT ImpuestoInterno as importe, '' FROM FacturasCompras WHERE IdFacturaCompra=2", "5,5|"},
+    {"double quotes as a text literal", "SELECT count(*) FROM Proveedores WHERE razonsocial = \"Zárate SRL\"", "1"},
+    {"apostrophe doubled in a literal", "SELECT count(*) FROM Provincias WHERE nombre='O''Higgins'", "0"},
+    {"& concatenation", "SELECT 'Nro ' & NroComprobante FROM FacturasCompras WHERE IdFacturaCompra=1", "Nro A000100000001"},
+    {"exponent-form number", "SELECT count(*) FROM ImportesCompras WHERE Importe < 1.234568E+07", "5"},
+    {"odd blanks and lower-case keywords", "select  count(*)  from   facturascompras  where  idfacturacompra= 1  and periodo like '03-2024'",
+     "1"},
+    {"trailing semicolon", "SELECT count(*) FROM Tasas;", "2"},
+    {"date column reads back as a date", "SELECT Fecha FROM FacturasCompras WHERE IdFacturaCompra=3", "02/04/2024"},
+};
+
+class Dialecto : public BaseDePrueba, public ::testing::WithParamInterface<Caso> {};
+
+}  // namespace
+
+TEST_P(Dialecto, DaLasFilasDeJet) {
+    const Caso& c = GetParam();
+    EXPECT_EQ(Filas(QString::fromUtf8(c.jet)), QString::fromUtf8(c.filas)) << c.construccion << "\n" << c.jet;
+}
+
+INSTANTIATE_TEST_SUITE_P(Construcciones, Dialecto, ::testing::ValuesIn(kCasos));
+
+// Statements that change data, checked by what they leave.
+TEST_F(BaseDePrueba, DeleteConAsteriscoYBorradoEnCascada) {
+    long n = 0;
+    cn->Execute(QStringLiteral("DELETE * FROM FacturasCompras WHERE idFacturaCompra=1"), &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM ImportesCompras WHERE IdFacturaCompra=1")), QStringLiteral("0"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM ImportesCompras")), QStringLiteral("3"));
+    cn->Execute(QStringLiteral("DELETE FacturasCompras.* FROM FacturasCompras WHERE periodo='04-2024'"), &n);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(BaseDePrueba, InsertSinListaSigueElOrdenFisicoYLasColumnasAgregadasVanAlFinal) {
+    cn->Execute(QStringLiteral("ALTER TABLE Proveedores ADD COLUMN idDocumento SMALLINT"));
+    cn->Execute(QStringLiteral("INSERT INTO Proveedores VALUES (6,'Nuevo','20666666667',1,4,80)"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM Proveedores WHERE idproveedor=6")), QStringLiteral("6|Nuevo|20666666667|1|4|80"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT idDocumento FROM Proveedores WHERE idproveedor=1")), QStringLiteral("NULL"));
+}
+
+TEST_F(BaseDePrueba, UpdateConBlancosDeMasYMinusculas) {
+    long n = 0;
+    cn->Execute(QStringLiteral("UPDATE facturascompras  SET periodo='05-2024' WHERE  idfacturacompra= 3"), &n);
+    EXPECT_EQ(n, 1);
+    cn->Execute(QStringLiteral("UPDATE empresas set periodo='06-2024' WHERE idEmpresa=1"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT periodo FROM Empresas ORDER BY IdEmpresa")), QStringLiteral("06-2024;04-2024"));
+}
+
+TEST_F(BaseDePrueba, CreateTableYAlterColumnComoLosPasosDeEsquema) {
+    cn->Execute(QStringLiteral("CREATE TABLE tpo_documento (id Integer PRIMARY KEY, descripcion Text(255) )"));
+    cn->Execute(QStringLiteral("INSERT INTO tpo_documento (id,Descripcion) VALUES (80,'CUIT')"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id,descripcion FROM tpo_documento")), QStringLiteral("80|CUIT"));
+
+    const QString largo = QStringLiteral("A00010000000123/45");
+    const QString insertar = QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                                            "ImpuestoInterno,Periodo) VALUES (1,#2024/03/01#,'%1',1,0,'03-2024')")
+                                 .arg(largo);
+    try {
+        cn->Execute(insertar);
+        FAIL() << "a text longer than its field must not be stored";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::E_FAIL);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("NroComprobante")));
+    }
+    cn->Execute(QStringLiteral("ALTER TABLE FacturasCompras ALTER COLUMN NroComprobante TEXT(18)"));
+    cn->Execute(insertar);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobante='%1'").arg(largo)), QStringLiteral("1"));
+    // Restating the same width changes nothing and fails nothing.
+    cn->Execute(QStringLiteral("ALTER TABLE FacturasCompras ALTER COLUMN NroComprobante TEXT(18)"));
+    // Narrowing below what is stored is refused.
+    try {
+        cn->Execute(QStringLiteral("ALTER TABLE FacturasCompras ALTER COLUMN NroComprobante TEXT(5)"));
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::E_FAIL);
+    }
+}
+
+TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
+    struct Malo {
+        const char* jet;
+        const char* dice;
+    };
+    const Malo malos[] = {
+        {"SELECT * FROM t WHERE a='sin cierre", "cadena"},
+        {"SELECT * FROM t WHERE f=#2024/13/45#", "fecha"},
+        {"SELECT * FROM t WHERE (a=1", "paréntesis"},
+        {"SELECT 1; SELECT 2", "después del final"},
+        {"", "vacía"},
+        {"TRANSFORM Sum(x) SELECT y FROM t PIVOT z", "SELECT"},
+        {"SELECT TOP 10 PERCENT * FROM t", "PERCENT"},
+        {"CREATE TABLE t (a VARIANTE)", "VARIANTE"},
+    };
+    for (const Malo& m : malos) {
+        try {
+            ado::jet::Translate(QString::fromUtf8(m.jet));
+            ADD_FAILURE() << m.jet;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::DB_E_ERRORSINCOMMAND) << m.jet;
+            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(m.dice))) << m.jet << " -> " << e.Description().toStdString();
+        }
+    }
+}

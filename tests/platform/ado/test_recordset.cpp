@@ -1,0 +1,154 @@
+// Recordsets: navigation, fields by name and position, Null against "",
+// GetRows, disconnection, and the in-place updates.
+#include "ado/recordset.h"
+#include "base_prueba.h"
+#include "com/errors.h"
+
+#include <functional>
+
+using prueba::BaseDePrueba;
+
+namespace {
+int NumeroDeError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(BaseDePrueba, NavegacionYCampos) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT FacturasCompras.*,razonsocial FROM Proveedores INNER JOIN FacturasCompras ON "
+                           "Proveedores.IdProveedor = FacturasCompras.IdProveedor ORDER BY IdFacturaCompra"),
+            *cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs(0).Value().CLng(), 1);  // the id is field 0
+    EXPECT_EQ(rs("RAZONSOCIAL").Value().ToText(), QStringLiteral("Zárate SRL"));
+    EXPECT_EQ(rs("FacturasCompras.Periodo").Value().ToText(), QStringLiteral("03-2024"));
+    EXPECT_EQ(rs("Fecha").Value().Type(), com::VarType::Date);
+    EXPECT_EQ(rs("Fecha").Type(), ado::adDate);
+    EXPECT_EQ(rs("ImpuestoInterno").Type(), ado::adDouble);
+    EXPECT_EQ(rs("NroComprobante").DefinedSize(), 13);
+    EXPECT_EQ(NumeroDeError([&] { rs("NoEsta"); }), com::err::ItemNotFound);
+    EXPECT_EQ(NumeroDeError([&] { rs(99); }), com::err::ItemNotFound);
+    rs.MoveLast();
+    EXPECT_EQ(rs(0).Value().CLng(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(NumeroDeError([&] { rs(0).Value(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(NumeroDeError([&] { rs.MoveNext(); }), com::err::NoCurrentRecord);
+    rs.MoveFirst();
+    EXPECT_EQ(rs(0).Value().CLng(), 1);
+    rs.Close();
+    EXPECT_EQ(NumeroDeError([&] { rs.Eof(); }), com::err::ObjectClosed);
+}
+
+TEST_F(BaseDePrueba, VacioEsBofYEofYMoveFirstDa3021) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM Tasas WHERE IdTasa=99"), *cn, ado::adOpenStatic);
+    EXPECT_TRUE(rs.Bof() && rs.Eof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(NumeroDeError([&] { rs.MoveFirst(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(NumeroDeError([&] { rs.GetRows(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(rs.Fields().Count(), 3);
+    EXPECT_EQ(rs(1).Name(), QStringLiteral("Descripcion"));
+}
+
+TEST_F(BaseDePrueba, NullNoEsTextoVacio) {
+    cn->Execute(QStringLiteral("INSERT INTO Proveedores VALUES (10,'Con vacío','',1,4)"));
+    cn->Execute(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial) VALUES (11,'Sin CUIT')"));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT CUIT FROM Proveedores WHERE idproveedor>=10 ORDER BY idproveedor"), *cn);
+    EXPECT_TRUE(rs(0).Value().IsText());
+    EXPECT_EQ(rs(0).Value().ToText(), QString());
+    rs.MoveNext();
+    EXPECT_TRUE(rs(0).Value().IsNull());
+    EXPECT_EQ(rs(0).Value().ToText(), QString());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT idproveedor FROM Proveedores WHERE CUIT='' ")), QStringLiteral("10"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT idproveedor FROM Proveedores WHERE isnull(CUIT)")), QStringLiteral("11"));
+}
+
+TEST_F(BaseDePrueba, GetRowsDesdeLaFilaActualComoCampoPorFila) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT idcuenta, idtasa FROM cuentasimputacion ORDER BY idcuenta"), *cn);
+    rs.MoveNext();
+    const com::Variant filas = rs.GetRows();
+    ASSERT_TRUE(filas.IsArray());
+    const auto& m = *filas.Array();
+    EXPECT_EQ(m.UBound(1), 1);  // fields 0..1
+    EXPECT_EQ(m.UBound(2), 1);  // rows 0..1 (from the second row on)
+    EXPECT_EQ(m(0, 0).ToText(), QStringLiteral("41"));
+    EXPECT_EQ(m(0, 1).ToText(), QStringLiteral("9"));
+    EXPECT_EQ(m(1, 1).CLng(), 2);
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(BaseDePrueba, DesconectadoSigueLeyendoConLaConexionCerrada) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT nombre FROM provincias ORDER BY nombre"), *cn, ado::adOpenStatic, ado::adLockOptimistic);
+    rs.SetActiveConnection(nullptr);
+    cn->Close();
+    EXPECT_EQ(rs(0).Value().ToText(), QStringLiteral("Buenos Aires"));
+    rs.MoveNext();
+    EXPECT_EQ(rs(0).Value().ToText(), QStringLiteral("Córdoba"));
+    EXPECT_EQ(NumeroDeError([&] { rs(0).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
+}
+
+TEST_F(BaseDePrueba, ActualizacionEnElLugarYAlta) {
+    // The folio counter: read, add, write back.
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM empresas WHERE idEmpresa=1"), *cn, ado::adOpenDynamic, ado::adLockOptimistic);
+        rs("ultFolioVtas").SetValue(rs("ultFolioVtas").Value().CLng() + 5);
+        rs.Update();
+        rs.Close();
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT UltFolioVtas FROM Empresas WHERE IdEmpresa=1")), QStringLiteral("17"));
+
+    // A monthly total that is missing is added; untouched amounts read 0.
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM MontosTotales WHERE mes=4 AND año=2024 AND TipoComprobante='COM'"), *cn,
+                ado::adOpenDynamic, ado::adLockOptimistic);
+        ASSERT_TRUE(rs.Eof());
+        rs.AddNew();
+        rs("año").SetValue(2024);
+        rs("Mes").SetValue(4);
+        rs("TipoComprobante").SetValue(QStringLiteral("COM"));
+        rs.Fields(4).SetValue(QStringLiteral("123,45"));
+        rs.Update();
+        EXPECT_GT(rs(0).Value().CLng(), 1);  // the autonumber came back
+        EXPECT_EQ(rs.RecordCount(), 1);
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT Mes,año,TipoComprobante,Neto,Exento FROM MontosTotales WHERE mes=4")),
+              QStringLiteral("4|2024|COM|123,45|0"));
+
+    // A read-only recordset refuses changes.
+    ado::Recordset solo;
+    solo.Open(QStringLiteral("SELECT * FROM Tasas"), *cn);
+    EXPECT_EQ(NumeroDeError([&] { solo(1).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
+    EXPECT_EQ(NumeroDeError([&] { solo.AddNew(); }), com::err::NotSupported);
+    // A join cannot be updated in place either.
+    ado::Recordset junta;
+    junta.Open(QStringLiteral("SELECT razonsocial, nombre FROM Proveedores INNER JOIN Provincias ON "
+                              "Proveedores.idprovincia=Provincias.idprovincia"),
+               *cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    EXPECT_EQ(NumeroDeError([&] { junta(0).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
+}
+
+TEST_F(BaseDePrueba, ExecuteDeConsultaYTablaComoOrigen) {
+    ado::Recordset rs = cn->Execute(QStringLiteral("SELECT count(*) FROM Tasas"));
+    EXPECT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs(0).Value().CLng(), 2);
+    ado::Recordset tabla;
+    tabla.Open(QStringLiteral("Tasas"), *cn, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdTable);
+    EXPECT_EQ(tabla.RecordCount(), 2);
+    ado::Recordset vacio;
+    EXPECT_EQ(NumeroDeError([&] { vacio.Open(QString(), *cn); }), com::err::DB_E_ERRORSINCOMMAND);
+}

@@ -1,0 +1,166 @@
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "com/variant.h"
+#include "locale/separadores.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using com::Variant;
+namespace err = com::err;
+
+namespace {
+
+class ConSeparadoresArgentinos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loc::SetDecimalSeparator(QStringLiteral(","));
+        loc::SetThousandsSeparator(QStringLiteral("."));
+    }
+    void TearDown() override { loc::ResetFromSystem(); }
+};
+
+// Runs a conversion; the error number it raised, or nothing.
+std::optional<int> ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e.Number();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(ConSeparadoresArgentinos, ConversionesANumero) {
+    struct Caso {
+        Variant v;
+        std::optional<double> cdbl;  // nothing: raises
+        int error;
+    };
+    const Caso casos[] = {
+        {Variant(QStringLiteral("1.234,5")), 1234.5, 0},
+        {Variant(QStringLiteral(" 12 ")), 12, 0},
+        {Variant(QStringLiteral("-0,5")), -0.5, 0},
+        {Variant(QStringLiteral("12a")), std::nullopt, err::TypeMismatch},
+        {Variant(QStringLiteral("")), std::nullopt, err::TypeMismatch},
+        {Variant::Null(), std::nullopt, err::InvalidUseOfNull},
+        {Variant(), 0, 0},
+        {Variant(true), -1, 0},
+        {Variant(7), 7, 0},
+        {Variant(2.25), 2.25, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.v.ToText().toStdString());
+        if (c.cdbl) {
+            EXPECT_DOUBLE_EQ(c.v.CDbl(), *c.cdbl);
+        } else {
+            EXPECT_EQ(ErrorOf([&] { c.v.CDbl(); }), c.error);
+        }
+    }
+}
+
+TEST_F(ConSeparadoresArgentinos, EnterosRedondeanAlPar) {
+    struct Caso {
+        Variant v;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {Variant(2.5), 2}, {Variant(3.5), 4}, {Variant(-2.5), -2}, {Variant(2.6), 3},
+        {Variant(QStringLiteral("0,5")), 0}, {Variant(QStringLiteral("1,5")), 2}, {Variant(QStringLiteral("1.000")), 1000},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(c.v.CLng(), c.esperado) << c.v.ToText().toStdString();
+        EXPECT_EQ(c.v.CInt(), c.esperado) << c.v.ToText().toStdString();
+    }
+    EXPECT_EQ(ErrorOf([] { Variant(40000).CInt(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(3e9).CLng(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant::Null().CLng(); }), err::InvalidUseOfNull);
+}
+
+TEST_F(ConSeparadoresArgentinos, TextoDeCadaTipo) {
+    EXPECT_EQ(Variant::Null().ToText(), QString());
+    EXPECT_EQ(Variant().ToText(), QString());
+    EXPECT_EQ(ErrorOf([] { Variant::Null().CStr(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(Variant(1234.5).CStr(), QStringLiteral("1234,5"));
+    EXPECT_EQ(Variant(0.1 + 0.2).CStr(), QStringLiteral("0,3"));
+    EXPECT_EQ(Variant(42).CStr(), QStringLiteral("42"));
+    EXPECT_EQ(Variant(com::DateTime(QDate(2024, 3, 5))).CStr(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(Variant(com::DateTime(QDate(2024, 3, 5), QTime(14, 7, 9))).CStr(), QStringLiteral("05/03/2024 14:07:09"));
+}
+
+TEST_F(ConSeparadoresArgentinos, EsNumeroYEsFecha) {
+    struct Caso {
+        Variant v;
+        bool numero;
+        bool fecha;
+    };
+    const Caso casos[] = {
+        {Variant(QStringLiteral("1.234,5")), true, false},
+        {Variant(QStringLiteral("12a")), false, false},
+        {Variant(QStringLiteral("")), false, false},
+        {Variant::Null(), false, false},
+        {Variant(), true, false},
+        {Variant(QStringLiteral("31/12/2024")), false, true},
+        {Variant(QStringLiteral("31/02/2024")), false, false},
+        {Variant(QStringLiteral("03-2024")), false, true},
+        {Variant(QStringLiteral("2024-03-15")), false, true},
+        {Variant(com::DateTime(QDate(2024, 1, 1))), false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.v.ToText().toStdString());
+        EXPECT_EQ(com::IsNumeric(c.v), c.numero);
+        EXPECT_EQ(com::IsDate(c.v), c.fecha);
+    }
+}
+
+TEST_F(ConSeparadoresArgentinos, LosSeparadoresDelProcesoMandan) {
+    loc::SetDecimalSeparator(QStringLiteral("."));
+    loc::SetThousandsSeparator(QStringLiteral(","));
+    EXPECT_DOUBLE_EQ(Variant(QStringLiteral("1,234.5")).CDbl(), 1234.5);
+    EXPECT_EQ(Variant(1234.5).CStr(), QStringLiteral("1234.5"));
+}
+
+TEST(Fechas, PeriodoEsElPrimeroDelMesYElSerialEsElDeLaPlataforma) {
+    EXPECT_EQ(Variant(QStringLiteral("03-2024")).CDate().Date(), QDate(2024, 3, 1));
+    EXPECT_DOUBLE_EQ(com::DateTime(QDate(1899, 12, 30)).Serial(), 0.0);
+    EXPECT_DOUBLE_EQ(com::DateTime(QDate(2000, 1, 1)).Serial(), 36526.0);
+    EXPECT_EQ(com::DateTime(QDate(2024, 2, 29), QTime(6, 0)).Iso(), QStringLiteral("2024-02-29 06:00:00"));
+    EXPECT_FALSE(com::DateTime::FromIso(QStringLiteral("2024-13-01")).has_value());
+}
+
+TEST(Redondeo, MitadLejosDeCeroSinRuidoBinario) {
+    struct Caso {
+        double valor;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {1.005, 1.01}, {2.675, 2.68}, {-1.005, -1.01}, {0.125, 0.13}, {131072.005, 131072.01},
+        {0.1 + 0.2, 0.3}, {1234567.895, 1234567.9}, {-0.004, 0.0},
+    };
+    for (const Caso& c : casos) EXPECT_DOUBLE_EQ(com::Redondear(c.valor), c.esperado) << c.valor;
+}
+
+TEST(Errores, FuenteReemplazadaOAgregada) {
+    const com::Error e(err::vbObjectError + 1512, QStringLiteral("Sin registros"), QStringLiteral("Grilla"));
+    EXPECT_EQ(e.Number(), static_cast<std::int32_t>(0x800405E8u));
+    EXPECT_EQ(e.WithSourceSuffix(QStringLiteral("-LlenarGrilla")).Source(), QStringLiteral("Grilla-LlenarGrilla"));
+    EXPECT_EQ(e.WithSource(QStringLiteral("LlenarGrilla")).Source(), QStringLiteral("LlenarGrilla"));
+    try {
+        com::Raise(err::TypeMismatch, QStringLiteral("Prueba"));
+        FAIL();
+    } catch (const com::Error& x) {
+        EXPECT_EQ(x.Description(), QStringLiteral("No coinciden los tipos"));
+        EXPECT_EQ(x.Source(), QStringLiteral("Prueba"));
+    }
+}
+
+TEST_F(ConSeparadoresArgentinos, FormatoDeMoneda) {
+    EXPECT_EQ(loc::FormatCurrency(1234.56), QStringLiteral("$ 1.234,56"));
+    EXPECT_EQ(loc::FormatCurrency(-1234.5), QStringLiteral("-$ 1.234,50"));
+    EXPECT_EQ(loc::FormatCurrency(1234567.005), QStringLiteral("$ 1.234.567,01"));
+    EXPECT_EQ(loc::FormatNumber(0.004, 2, true), QStringLiteral("0,00"));
+}

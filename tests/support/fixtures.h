@@ -1,0 +1,30 @@
+#pragma once
+// Shared test helpers: a temporary folder and small databases made through the
+// database layer itself.
+
+#include "ado/connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace prueba {
+
+// A folder that disappears with the object.
+class Carpeta {
+public:
+    Carpeta();
+    QString Ruta(const QString& nombre) const;
+    const QString& Raiz() const { return raiz_; }
+
+private:
+    QTemporaryDir dir_;
+    QString raiz_;
+};
+
+// Creates an empty database file under the password and opens it.
+std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});
+// Opens an existing file.
+std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& clave = {});
+
+}  // namespace prueba
