@@ -10,6 +10,7 @@
 // it is never to be shown or logged.
 
 #include "ado/enums.h"
+#include "ado/recordset.h"
 #include "com/variant.h"
 
 #include <QString>

@@ -1,0 +1,37 @@
+#pragma once
+// The databases of the system: the master database (companies, postal codes,
+// VAT positions) and the company database whose template "QOLTA.mdb" every
+// company's file is copied from. One piece of code makes both, for the
+// program folder and for the tests' fixtures.
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace ado {
+class Connection;
+}
+
+namespace qolta::esquema {
+
+// The database password of the installation: QOLTA_CLAVE_BD when set, else
+// the setting "ClaveBD" of section "Base". "" means plain files.
+QString ClaveBD();
+
+// The identity-document types of AFIP, in the order they are inserted.
+const std::vector<std::pair<int, QString>>& TiposDeDocumento();
+
+// Statements (Jet text) that build each database and put in its shipped rows.
+QStringList SentenciasEmpresa();
+QStringList SentenciasMaestra();
+
+// Runs the statements on an open, empty database, in one transaction.
+void CrearEsquemaEmpresa(ado::Connection& cn);
+void CrearEsquemaMaestra(ado::Connection& cn);
+
+// Creates the file (it must not exist) under the password and builds it.
+void CrearPlantilla(const QString& ruta, const QString& clave);
+void CrearMaestra(const QString& ruta, const QString& clave);
+
+}  // namespace qolta::esquema
