@@ -31,7 +31,8 @@ struct RecordsetData {
 
     std::vector<Column> columns;
     QHash<QString, int> byName;  // lower-case name -> first field of that name
-    std::vector<com::Variant> cells;  // row-major
+    // Row-major; shared with the arrays GetRows hands out, copied before a write.
+    std::shared_ptr<com::CeldasVariant> cells = std::make_shared<com::CeldasVariant>();
     std::vector<sqlite3_int64> rowids;
     long rowCount = 0;
     long pos = 0;
@@ -58,8 +59,15 @@ struct RecordsetData {
     bool Bof() const { return rowCount == 0 || pos < 0; }
     int Count() const { return int(columns.size()); }
 
-    const com::Variant& Cell(long row, int col) const { return cells[std::size_t(row) * columns.size() + col]; }
-    com::Variant& Cell(long row, int col) { return cells[std::size_t(row) * columns.size() + col]; }
+    const com::Variant& Cell(long row, int col) const { return (*cells)[std::size_t(row) * columns.size() + col]; }
+    com::CeldasVariant& CellsToWrite() {
+        if (cells.use_count() > 1) {
+            auto own = std::make_shared<com::CeldasVariant>();
+            for (std::size_t k = 0; k < cells->size(); ++k) own->push_back(com::Variant((*cells)[k]));
+            cells = std::move(own);
+        }
+        return *cells;
+    }
 
     com::Variant Value(int col) const {
         RequireOpen();
@@ -118,7 +126,7 @@ struct RecordsetData {
         while (p.Step() == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
                 if (storage[i] == SQLITE_NULL) storage[i] = sqlite3_column_type(stmt, i);
-                cells.push_back(ReadValue(stmt, i, columns[i].type.kind));
+                cells->push_back(ReadValue(stmt, i, columns[i].type.kind));
             }
             if (withRowid) rowids.push_back(sqlite3_column_int64(stmt, n));
             ++rowCount;
@@ -179,7 +187,8 @@ struct RecordsetData {
                     throw com::Error(static_cast<std::int32_t>(0x80040E38u),
                                      QStringLiteral("No se encuentra la fila que se quiere actualizar: otro usuario la modificó o eliminó."),
                                      kSource);
-                for (int i : changed) Cell(pos, i) = pending[i];
+                com::CeldasVariant& own = CellsToWrite();
+                for (int i : changed) own[std::size_t(pos) * columns.size() + i] = pending[i];
             }
         } else {
             QStringList names, marks;
@@ -201,8 +210,9 @@ struct RecordsetData {
             Prepared r(*db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_=?").arg(select.join(QLatin1Char(',')), QuotedTable()));
             r.Bind(1, com::Variant(static_cast<long long>(rowid)));
             r.Step();
+            com::CeldasVariant& own = CellsToWrite();
             for (int i = 0; i < Count(); ++i)
-                cells.push_back(columns[i].originColumn.isEmpty() ? pending[i] : ReadValue(r.get(), i, columns[i].type.kind));
+                own.push_back(columns[i].originColumn.isEmpty() ? com::Variant(pending[i]) : ReadValue(r.get(), i, columns[i].type.kind));
             rowids.push_back(rowid);
             pos = rowCount++;
         }
@@ -474,12 +484,10 @@ com::Variant Recordset::GetRows(long rows) {
     const long available = d_->rowCount - std::max<long>(d_->pos, 0);
     const long n = rows < 0 ? available : std::min(rows, available);
     const int fields = d_->Count();
-    auto m = std::make_shared<com::VariantMatrix>(fields, int(n));
     const long first = std::max<long>(d_->pos, 0);
-    for (long r = 0; r < n; ++r)
-        for (int f = 0; f < fields; ++f) (*m)(f, int(r)) = d_->Cell(first + r, f);
     d_->pos = first + n;
-    return com::Variant(std::move(m));
+    // The array shares the rows read; neither side sees the other's later writes.
+    return com::Variant(std::make_shared<com::VariantMatrix>(fields, int(n), d_->cells, std::size_t(first) * fields));
 }
 
 void Recordset::AddNew() {

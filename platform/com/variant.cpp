@@ -6,6 +6,7 @@
 #include "locale/separadores.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,16 +59,33 @@ QString DateTime::Iso() const {
 }
 
 std::optional<DateTime> DateTime::FromIso(const QString& text) {
-    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')) return std::nullopt;
-    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) return std::nullopt;
-    if (text.size() == 10) return DateTime(d);
-    const QString rest = text.mid(10).trimmed();
-    QString timePart = rest;
-    if (timePart.startsWith(QLatin1Char('T'))) timePart = timePart.mid(1);
-    const auto t = ParseTime(timePart);
-    if (!t) return std::nullopt;
-    return DateTime(d, *t);
+    // Read by hand: every date column of every row passes through here.
+    const int n = text.size();
+    if (n < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')) return std::nullopt;
+    auto digits = [&](int from, int count, int* out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int y, m, d;
+    if (!digits(0, 4, &y) || !digits(5, 2, &m) || !digits(8, 2, &d)) return std::nullopt;
+    const QDate date(y, m, d);
+    if (!date.isValid()) return std::nullopt;
+    if (n == 10) return DateTime(date);
+    int h, mi, se = 0;
+    const QChar sep = text.at(10);
+    if ((sep != QLatin1Char(' ') && sep != QLatin1Char('T')) || (n != 16 && n != 19) || !digits(11, 2, &h) ||
+        text.at(13) != QLatin1Char(':') || !digits(14, 2, &mi))
+        return std::nullopt;
+    if (n == 19 && (text.at(16) != QLatin1Char(':') || !digits(17, 2, &se))) return std::nullopt;
+    const QTime time(h, mi, se);
+    if (!time.isValid()) return std::nullopt;
+    return DateTime(date, time);
 }
 
 std::optional<DateTime> DateTime::Parse(const QString& input) {
@@ -215,9 +233,43 @@ const std::shared_ptr<VariantMatrix>& Variant::Array() const {
     return std::get<std::shared_ptr<VariantMatrix>>(v_);
 }
 
+void CeldasVariant::push_back(Variant&& v) {
+    if (chunks_.empty() || chunks_.back().size() == kChunk) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(kChunk);
+    }
+    chunks_.back().push_back(std::move(v));
+    ++size_;
+}
+
+VariantMatrix::VariantMatrix(int dim1, int dim2)
+    : dim1_(std::max(dim1, 0)), dim2_(std::max(dim2, 0)), cells_(std::make_shared<CeldasVariant>()) {
+    const std::size_t n = std::size_t(dim1_) * std::size_t(dim2_);
+    for (std::size_t k = 0; k < n; ++k) cells_->push_back(Variant());
+}
+
+VariantMatrix::VariantMatrix(int dim1, int dim2, std::shared_ptr<CeldasVariant> cells, std::size_t offset)
+    : dim1_(dim1), dim2_(dim2), cells_(std::move(cells)), offset_(offset) {
+    if (!cells_ || offset_ + std::size_t(dim1) * std::size_t(dim2) > cells_->size()) Raise(err::SubscriptOutOfRange);
+}
+
+Variant& VariantMatrix::Ref(int i, int j) {
+    const std::size_t index = Index(i, j);
+    if (cells_.use_count() > 1) {
+        auto own = std::make_shared<CeldasVariant>();
+        const std::size_t n = std::size_t(dim1_) * std::size_t(dim2_);
+        for (std::size_t k = 0; k < n; ++k) own->push_back(Variant((*cells_)[offset_ + k]));
+        cells_ = std::move(own);
+        const std::size_t local = index - offset_;
+        offset_ = 0;
+        return (*cells_)[local];
+    }
+    return (*cells_)[index];
+}
+
 std::size_t VariantMatrix::Index(int i, int j) const {
     if (i < 0 || i >= dim1_ || j < 0 || j >= dim2_) Raise(err::SubscriptOutOfRange);
-    return std::size_t(i) * dim2_ + j;
+    return offset_ + std::size_t(j) * dim1_ + i;
 }
 
 bool IsNumeric(const Variant& v) {

@@ -129,21 +129,44 @@ private:
         v_;
 };
 
+// Cells kept in fixed-size chunks: appending never moves the cells already
+// there. A recordset and the arrays taken from it share one block.
+class CeldasVariant {
+public:
+    void push_back(Variant&& v);
+    Variant& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const Variant& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t kChunk = 16384;
+    std::vector<std::vector<Variant>> chunks_;
+    std::size_t size_ = 0;
+};
+
 // A two-dimensional array with lower bounds 0, as GetRows gives it:
-// (field, row).
+// (field, row). Reading never copies; the first write to an array that
+// shares its cells takes a copy of its own.
 class VariantMatrix {
 public:
-    VariantMatrix(int dim1, int dim2) : dim1_(dim1), dim2_(dim2), cells_(std::size_t(dim1) * dim2) {}
+    VariantMatrix(int dim1, int dim2);  // every cell Empty
+    // Shares the cells [offset, offset + dim1 * dim2) of a block, in the order
+    // (0..dim1-1, 0), (0..dim1-1, 1), ...: for GetRows, one row's fields after another.
+    VariantMatrix(int dim1, int dim2, std::shared_ptr<CeldasVariant> cells, std::size_t offset);
+
     int UBound(int dimension) const { return (dimension == 1 ? dim1_ : dim2_) - 1; }
     int Size(int dimension) const { return dimension == 1 ? dim1_ : dim2_; }
-    Variant& operator()(int i, int j) { return cells_[Index(i, j)]; }
-    const Variant& operator()(int i, int j) const { return cells_[Index(i, j)]; }
+    // 9 outside the bounds.
+    const Variant& operator()(int i, int j) const { return (*cells_)[Index(i, j)]; }
+    Variant& Ref(int i, int j);
+    void Set(int i, int j, const Variant& v) { Ref(i, j) = v; }
 
 private:
     std::size_t Index(int i, int j) const;
     int dim1_;
     int dim2_;
-    std::vector<Variant> cells_;  // column-major: all rows of field 0, then field 1...
+    std::shared_ptr<CeldasVariant> cells_;
+    std::size_t offset_ = 0;
 };
 
 // VB's IsNumeric and IsDate, with the process's separators.

@@ -152,3 +152,20 @@ TEST_F(BaseDePrueba, ExecuteDeConsultaYTablaComoOrigen) {
     ado::Recordset vacio;
     EXPECT_EQ(NumeroDeError([&] { vacio.Open(QString(), *cn); }), com::err::DB_E_ERRORSINCOMMAND);
 }
+
+TEST_F(BaseDePrueba, ElArregloDeGetRowsYElRecordsetNoSeVenLosCambios) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM empresas ORDER BY IdEmpresa"), *cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    com::Variant filas = rs.GetRows();
+    auto& m = *filas.Array();
+    m.Set(1, 0, QStringLiteral("Cambiada en el arreglo"));
+    rs.MoveFirst();
+    EXPECT_EQ(rs("RazonSocial").Value().ToText(), QStringLiteral("Acme SA"));
+    rs("RazonSocial").SetValue(QStringLiteral("Acme Nueva"));
+    rs.Update();
+    EXPECT_EQ(m(1, 0).ToText(), QStringLiteral("Cambiada en el arreglo"));
+    EXPECT_EQ(m(1, 1).ToText(), QStringLiteral("Beta SRL"));
+    EXPECT_EQ(rs("RazonSocial").Value().ToText(), QStringLiteral("Acme Nueva"));
+    EXPECT_THROW(m(5, 0), com::Error);
+    EXPECT_THROW(m(0, 2), com::Error);
+}
