@@ -102,6 +102,9 @@ const Caso kCasos[] = {
     {"odd blanks and lower-case keywords", "select  count(*)  from   facturascompras  where  idfacturacompra= 1  and periodo like '03-2024'",
      "1"},
     {"trailing semicolon", "SELECT count(*) FROM Tasas;", "2"},
+    {"last id, MySQL spelling (the fixture's last insert is company 2)", "SELECT LAST_INSERT_ID();", "2"},
+    {"last id, SQL Server spelling", "SELECT  Scope_Identity();", "2"},
+    {"last id, Jet spelling", "SELECT @@IDENTITY", "2"},
     {"date column reads back as a date", "SELECT Fecha FROM FacturasCompras WHERE IdFacturaCompra=3", "02/04/2024"},
 };
 
