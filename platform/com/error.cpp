@@ -32,6 +32,8 @@ QString DefaultDescription(std::int32_t number) {
         {PathNotFound, QStringLiteral("No se encontró la ruta de acceso")},
         {ObjectVariableNotSet, QStringLiteral("Variable de objeto o bloque With no establecido")},
         {InvalidUseOfNull, QStringLiteral("Uso no válido de Null")},
+        {InvalidPropertyValue, QStringLiteral("El valor de la propiedad no es válido")},
+        {InvalidPicture, QStringLiteral("La imagen no es válida")},
         {CantCreateObject, QStringLiteral("El componente ActiveX no puede crear el objeto")},
         {NoSuchMember, QStringLiteral("El objeto no admite esta propiedad o método")},
         {PrinterError, QStringLiteral("Error de impresora")},

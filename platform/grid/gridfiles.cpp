@@ -1,0 +1,275 @@
+// The grid's files: "|"-separated text (save and load) and the spreadsheet.
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "grid/gridview.h"
+#include "locale/separadores.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <xlsxwriter.h>
+
+namespace grid {
+namespace {
+
+const QString kSource = QStringLiteral("Grilla");
+constexpr QChar kEscape = QLatin1Char('\\');
+
+void CheckFolder(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || info.fileName().isEmpty())
+        com::Raise(com::err::BadFileNameOrNumber, kSource);
+    if (!info.absoluteDir().exists()) com::Raise(com::err::PathNotFound, kSource);
+}
+
+QChar CheckSeparator(const QString& separator) {
+    if (separator.size() != 1 || separator.at(0) == kEscape || separator.at(0) == QLatin1Char('\n') ||
+        separator.at(0) == QLatin1Char('\r'))
+        com::Raise(com::err::InvalidProcedureCall, kSource,
+                   QStringLiteral("El separador debe ser un solo carácter que no sea \"\\\" ni un salto de línea."));
+    return separator.at(0);
+}
+
+QString Escape(const QString& text, QChar sep) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == kEscape || c == sep) {
+            out += kEscape;
+            out += c;
+        } else if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\\n");
+        } else if (c == QLatin1Char('\r')) {
+            out += QStringLiteral("\\r");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Lines and cells of a saved text, escapes undone.
+std::vector<std::vector<QString>> SplitText(const QString& text, QChar sep) {
+    std::vector<std::vector<QString>> rows;
+    std::vector<QString> fields;
+    QString field;
+    bool lineStarted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == kEscape && i + 1 < text.size()) {
+            const QChar next = text.at(++i);
+            if (next == QLatin1Char('n'))
+                field += QLatin1Char('\n');
+            else if (next == QLatin1Char('r'))
+                field += QLatin1Char('\r');
+            else
+                field += next;
+            lineStarted = true;
+        } else if (c == sep) {
+            fields.push_back(field);
+            field.clear();
+            lineStarted = true;
+        } else if (c == QLatin1Char('\n')) {
+            fields.push_back(field);
+            rows.push_back(std::move(fields));
+            fields.clear();
+            field.clear();
+            lineStarted = false;
+        } else if (c == QLatin1Char('\r')) {
+            // CR of a CR LF line end; a CR inside a cell is always escaped.
+        } else {
+            field += c;
+            lineStarted = true;
+        }
+    }
+    if (lineStarted) {  // a last line without its line end
+        fields.push_back(field);
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+std::vector<int> SavedColumns(const Columns& columns, int flags) {
+    std::vector<int> out;
+    for (int c = 1; c < columns.Count(); ++c)
+        if (!(flags & SaveVisibleColumnsOnly) || !columns.At(c).Hidden()) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+QString Grilla::FileText(const com::Variant& value, const Column&) const {
+    if (value.IsArray()) return QString();
+    return value.ToText();
+}
+
+void Grilla::SaveToFile(const QString& fileName, FileFormat format, int flags, const QString& separator) {
+    switch (format) {
+        case FileFormat::Text: SaveText(fileName, flags, separator); return;
+        case FileFormat::Spreadsheet: SaveSpreadsheet(fileName, flags); return;
+    }
+    com::Raise(com::err::InvalidProcedureCall, kSource, QStringLiteral("Formato de archivo desconocido."));
+}
+
+void Grilla::SaveText(const QString& fileName, int flags, const QString& separator) {
+    const QChar sep = CheckSeparator(separator);
+    CheckFolder(fileName);
+    const std::vector<int> cols = SavedColumns(*columns_, flags);
+    QString out;
+    auto line = [&](auto cellText) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i) out += sep;
+            out += Escape(cellText(cols[i]), sep);
+        }
+        out += QStringLiteral("\r\n");
+    };
+    if (flags & SaveCaptions) line([&](int c) { return columns_->At(c).Caption(); });
+    for (const auto& row : data_)
+        line([&](int c) { return FileText(row->cells[std::size_t(c)].value, columns_->At(c)); });
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
+    file.write(out.toUtf8());
+    if (!file.commit()) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
+}
+
+void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QString& separator) {
+    if (format != FileFormat::Text)
+        com::Raise(com::err::InvalidProcedureCall, kSource, QStringLiteral("Sólo se leen archivos de texto."));
+    const QChar sep = CheckSeparator(separator);
+    if (!QFileInfo::exists(fileName)) com::Raise(com::err::FileNotFound, kSource);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
+    const QString text = QString::fromUtf8(file.readAll());
+
+    const auto lines = SplitText(text, sep);
+    std::vector<std::unique_ptr<DataRow>> rows;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const auto& fields = lines[l];
+        if (int(fields.size()) > DataColCount())
+            com::Raise(com::err::InvalidProcedureCall, kSource,
+                       QStringLiteral("La línea %1 del archivo tiene %2 celdas y la grilla %3 columnas.")
+                           .arg(l + 1)
+                           .arg(fields.size())
+                           .arg(DataColCount()));
+        auto row = NewRow();
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const Column& column = columns_->At(int(f) + 1);
+            bool ok = true;
+            com::Variant v = ReadTyped(fields[f], column, &ok);
+            if (!ok) v = com::Variant(fields[f]);  // kept as the text it was
+            row->cells[f + 1].value = v;
+        }
+        rows.push_back(std::move(row));
+    }
+    view_->CancelOpenEditor();
+    data_ = std::move(rows);
+    RowsReset();
+}
+
+void Grilla::SaveSpreadsheet(const QString& fileName, int flags) {
+    CheckFolder(fileName);
+    const std::vector<int> cols = SavedColumns(*columns_, flags);
+    const QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook* book = workbook_new(path.constData());
+    if (!book) com::Raise(com::err::PathFileAccessError, kSource);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* money = workbook_add_format(book);
+    format_set_num_format(money, "\"$\" #,##0.00;-\"$\" #,##0.00");
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format* dateTime = workbook_add_format(book);
+    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
+    lxw_format* groupRow = workbook_add_format(book);
+    format_set_bold(groupRow);
+    const Style& header = Styles(QStringLiteral("GroupHeader"));
+    if (header.BackColor() >= 0) {
+        const QColor c = ToQColor(header.BackColor());
+        format_set_bg_color(groupRow, lxw_color_t((c.red() << 16) | (c.green() << 8) | c.blue()));
+    }
+
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        // Spreadsheet widths count characters of about 7 pixels at 96 dpi.
+        const double chars = std::max(2.0, columns_->At(cols[i]).Width() / 15.0 / 7.0);
+        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), chars, nullptr);
+    }
+
+    auto write = [&](lxw_row_t r, lxw_col_t c, const com::Variant& v, const Column& column) {
+        if (v.IsEmpty() || v.IsNull() || v.IsArray()) return;
+        const QString shown = DisplayText(v, column);
+        if (column.ValueItems().Translate() && column.ValueItems().TextOf(v)) {
+            worksheet_write_string(sheet, r, c, shown.toUtf8().constData(), nullptr);
+            return;
+        }
+        using com::VarType;
+        const VarType type = column.DataType();
+        std::optional<double> number;
+        if (v.IsNumber())
+            number = v.CDbl();
+        else if (v.IsText())
+            number = loc::ParseNumber(v.TextValue());
+        switch (type) {
+            case VarType::Currency:
+            case VarType::Long:
+            case VarType::Integer:
+            case VarType::Single:
+            case VarType::Double:
+                if (number && !v.IsBoolean()) {
+                    worksheet_write_number(sheet, r, c, *number, type == VarType::Currency ? money : nullptr);
+                    return;
+                }
+                break;
+            case VarType::Date: {
+                std::optional<com::DateTime> d;
+                if (v.IsDate())
+                    d = v.DateValue();
+                else if (v.IsText())
+                    d = com::DateTime::Parse(v.TextValue());
+                if (d) {
+                    worksheet_write_number(sheet, r, c, d->Serial(), d->HasTime() ? dateTime : date);
+                    return;
+                }
+                break;
+            }
+            case VarType::Boolean:
+                try {
+                    worksheet_write_boolean(sheet, r, c, v.CBool() ? 1 : 0, nullptr);
+                    return;
+                } catch (const com::Error&) {
+                }
+                break;
+            default: break;
+        }
+        worksheet_write_string(sheet, r, c, shown.toUtf8().constData(), nullptr);
+    };
+
+    lxw_row_t r = 0;
+    if (flags & SaveCaptions) {
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            worksheet_write_string(sheet, r, lxw_col_t(i), columns_->At(cols[i]).Caption().toUtf8().constData(), bold);
+        ++r;
+    }
+    for (int b = 1; b <= BodyCount(); ++b, ++r) {
+        const BodyRow& body = Body(b);
+        if (body.type != RowType::Data) {
+            if (!cols.empty())
+                worksheet_write_string(sheet, r, 0, GroupRowText(body).toUtf8().constData(), groupRow);
+            continue;
+        }
+        const DataRow& row = *data_[std::size_t(body.index)];
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            write(r, lxw_col_t(i), row.cells[std::size_t(cols[i])].value, columns_->At(cols[i]));
+    }
+
+    const lxw_error e = workbook_close(book);
+    if (e != LXW_NO_ERROR)
+        com::Raise(com::err::PathFileAccessError, kSource, QString::fromUtf8(lxw_strerror(e)));
+}
+
+}  // namespace grid

@@ -1,0 +1,490 @@
+#include "grid/gridview.h"
+
+#include "com/error.h"
+#include "locale/separadores.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace grid {
+namespace {
+
+bool IsNumericType(com::VarType t) {
+    using com::VarType;
+    return t == VarType::Integer || t == VarType::Long || t == VarType::Single || t == VarType::Double ||
+           t == VarType::Currency;
+}
+
+// First shown column, where the text of a group row starts.
+int FirstVisibleColumn(const Grilla& g) {
+    for (int c = 1; c < g.Columns().Count(); ++c)
+        if (!g.Columns().At(c).Hidden()) return c;
+    return 0;
+}
+
+}  // namespace
+
+int PlatformKeyCode(int key) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
+    switch (key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Comma: return 188;
+        case Qt::Key_Minus: return 189;
+        case Qt::Key_Period: return 190;
+        default: return 0;
+    }
+}
+
+int PlatformShift(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// ---- model --------------------------------------------------------------------
+
+bool GridModel::IsNewRowLine(int modelRow) const {
+    return grid_->editable_ && grid_->allowAddNew_ && !grid_->group_ && modelRow == grid_->BodyCount();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return grid_->BodyCount() + (IsNewRowLine(grid_->BodyCount()) ? 1 : 0);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : grid_->Columns().Count();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= grid_->Columns().Count()) return {};
+    const int row = GridRow(index.row());
+    const int col = index.column();
+    const int body = grid_->BodyCount();
+    const Column& column = grid_->Columns().At(col);
+
+    if (col == 0) {  // row selector
+        switch (role) {
+            case Qt::DisplayRole:
+                if (row == body + 1) return QStringLiteral("*");
+                return row == grid_->curRow_ ? QStringLiteral("\u25B8") : QString();
+            case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+            case Qt::BackgroundRole: return grid_->view_->palette().button();
+            default: return {};
+        }
+    }
+    if (row > body) return {};
+    const auto& b = grid_->Body(row);
+
+    if (b.type != RowType::Data) {
+        const Style& s = b.type == RowType::GroupHeader ? grid_->Styles(QStringLiteral("GroupHeader"))
+                                                         : grid_->Styles(QStringLiteral("GroupFooter"));
+        switch (role) {
+            case Qt::DisplayRole:
+                return col == FirstVisibleColumn(*grid_) ? grid_->GroupRowText(b) : QString();
+            case Qt::BackgroundRole:
+                if (s.BackColor() >= 0) return ToQColor(s.BackColor());
+                return {};
+            case Qt::ForegroundRole:
+                if (s.ForeColor() >= 0) return ToQColor(s.ForeColor());
+                return {};
+            case Qt::FontRole: {
+                QFont f = grid_->view_->font();
+                f.setBold(s.Bold());
+                return f;
+            }
+            case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+            default: return {};
+        }
+    }
+
+    const auto& dataRow = *grid_->data_[std::size_t(b.index)];
+    const auto& cell = dataRow.cells[std::size_t(col)];
+    const com::VarType type = column.DataType();
+    const Style* cellStyle = cell.style.get();
+    const Style& rowStyle = dataRow.style;
+    switch (role) {
+        case Qt::DisplayRole:
+            if (type == com::VarType::Boolean) return {};
+            return grid_->DisplayText(cell.value, column);
+        case Qt::EditRole: {
+            const com::Variant& v = cell.value;
+            if (v.IsEmpty() || v.IsNull() || v.IsArray()) return QString();
+            if (v.IsNumber() && IsNumericType(type)) return loc::NumberToText(v.CDbl());
+            return v.ToText();
+        }
+        case Qt::CheckStateRole:
+            if (type != com::VarType::Boolean) return {};
+            try {
+                return (cell.value.IsEmpty() || cell.value.IsNull() || !cell.value.CBool()) ? Qt::Unchecked
+                                                                                            : Qt::Checked;
+            } catch (const com::Error&) {
+                return Qt::Unchecked;
+            }
+        case Qt::TextAlignmentRole:
+            if (type == com::VarType::Boolean) return int(Qt::AlignCenter);
+            if (IsNumericType(type) && !column.ValueItems().Translate()) return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            if (cellStyle && cellStyle->BackColor() >= 0) return ToQColor(cellStyle->BackColor());
+            if (rowStyle.BackColor() >= 0) return ToQColor(rowStyle.BackColor());
+            return {};
+        case Qt::ForegroundRole:
+            if (cellStyle && cellStyle->ForeColor() >= 0) return ToQColor(cellStyle->ForeColor());
+            if (rowStyle.ForeColor() >= 0) return ToQColor(rowStyle.ForeColor());
+            return {};
+        case Qt::FontRole:
+            if ((cellStyle && cellStyle->Bold()) || rowStyle.Bold()) {
+                QFont f = grid_->view_->font();
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default: return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= grid_->Columns().Count()) return {};
+    if (role == Qt::DisplayRole) return grid_->Columns().At(section).Caption();
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int row = GridRow(index.row());
+    if (grid_->CanEditCell(row, index.column())) {
+        if (grid_->Columns().At(index.column()).DataType() == com::VarType::Boolean)
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid()) return false;
+    const int row = GridRow(index.row());
+    const int col = index.column();
+    if (!grid_->UserBeginEdit(row, col)) return false;
+    return grid_->UserCommit(row, col, com::Variant(value.toInt() == Qt::Checked));
+}
+
+void GridModel::BeginReset() {
+    if (resetting_) return;
+    beginResetModel();
+    resetting_ = true;
+}
+
+void GridModel::EndReset() {
+    if (!resetting_) return;
+    resetting_ = false;
+    endResetModel();
+}
+
+// ---- view ---------------------------------------------------------------------
+
+GridView::GridView(Grilla* g) : QTableView(g), grid_(g) {
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (applying_ || logical >= grid_->Columns().Count()) return;
+        Column& c = grid_->Columns().At(logical);
+        if (!c.Hidden()) c.width_ = grid_->PixelsToTwips(size);
+    });
+}
+
+void GridView::ApplyColumns() {
+    if (!model()) return;
+    applying_ = true;
+    const auto& cols = grid_->Columns();
+    for (int i = 0; i < cols.Count(); ++i) {
+        const Column& c = cols.At(i);
+        setColumnHidden(i, c.Hidden());
+        if (!c.Hidden()) setColumnWidth(i, grid_->TwipsToPixels(c.Width()));
+        horizontalHeader()->setSectionResizeMode(i, c.Resizable() && i > 0 ? QHeaderView::Interactive
+                                                                          : QHeaderView::Fixed);
+    }
+    clearSpans();
+    if (grid_->group_) {
+        const int first = FirstVisibleColumn(*grid_);
+        const int span = cols.Count() - first;
+        for (int r = 1; r <= grid_->BodyCount(); ++r)
+            if (grid_->Body(r).type != RowType::Data && span > 1) setSpan(r - 1, first, 1, span);
+    }
+    applying_ = false;
+}
+
+void GridView::ShowCurrent() {
+    if (!model() || !selectionModel()) return;
+    const QModelIndex i = model()->index(grid_->curRow_ - 1, grid_->curCol_);
+    applying_ = true;
+    if (i.isValid())
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearCurrentIndex();
+    applying_ = false;
+    viewport()->update();
+}
+
+void GridView::CommitOpenEditor() {
+    if (!editor_) return;
+    QWidget* e = editor_;
+    commitData(e);
+    if (editor_ == e) closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+void GridView::CancelOpenEditor() {
+    if (!editor_) return;
+    closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!index.isValid()) return false;
+    const bool opens = !editor_ && (editTriggers() & trigger) && (model()->flags(index) & Qt::ItemIsEditable);
+    if (opens && !grid_->UserBeginEdit(GridModel::GridRow(index.row()), index.column())) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    if (editor_) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    KeyArgs down{PlatformKeyCode(event->key()), PlatformShift(event->modifiers())};
+    emit grid_->KeyDown(down);
+    if (down.keyCode == 0 && PlatformKeyCode(event->key()) != 0) {
+        event->accept();
+        return;
+    }
+    int ascii = 0;
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Backspace)
+        ascii = 8;
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        ascii = 13;
+    else if (event->key() == Qt::Key_Escape)
+        ascii = 27;
+    else if (!text.isEmpty() && text.at(0).isPrint())
+        ascii = text.at(0).unicode();
+    if (ascii != 0) {
+        KeyPressArgs press{ascii};
+        emit grid_->KeyPress(press);
+        if (press.keyAscii == 0) {
+            event->accept();
+            return;
+        }
+        if (press.keyAscii != ascii && press.keyAscii >= 32) {
+            const QString changed(QChar(press.keyAscii));
+            QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(), changed);
+            QTableView::keyPressEvent(&replaced);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Delete && grid_->AllowDelete()) {
+        grid_->UserDeleteCurrentRow();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        KeyArgs up{PlatformKeyCode(event->key()), PlatformShift(event->modifiers())};
+        emit grid_->KeyUp(up);
+    }
+    QTableView::keyReleaseEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    int button = 0;
+    if (event->button() == Qt::LeftButton) button = 1;
+    if (event->button() == Qt::RightButton) button = 2;
+    if (event->button() == Qt::MiddleButton) button = 4;
+    const QPoint p = viewport()->mapTo(grid_, event->position().toPoint());
+    MouseArgs args{button, PlatformShift(event->modifiers()), p.x(), p.y()};
+    emit grid_->MouseUp(args);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    // A right click also moves to the row under the pointer, for menus on it.
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex i = indexAt(event->position().toPoint());
+        if (i.isValid()) setCurrentIndex(i);
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) emit grid_->DblClick();
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (applying_ || static_cast<GridModel*>(model())->Resetting()) return;
+    if (!current.isValid()) return;
+    grid_->CurrentMoved(GridModel::GridRow(current.row()), current.column());
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == editor_) editor_ = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+// ---- delegate -----------------------------------------------------------------
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const Column& column = grid_->Columns().At(index.column());
+    QWidget* editor = nullptr;
+    if (column.DropDownRows() > 0) {
+        auto* combo = new QComboBox(parent);
+        const ValueList& list = column.ValueItems();
+        for (int i = 0; i < list.Count(); ++i) combo->addItem(list.Text(i), i);
+        combo->setMaxVisibleItems(column.DropDownRows());
+        if (!list.LimitToList() || list.AutoComplete() == 1) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            if (combo->completer()) {
+                combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+                combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+            }
+            combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+        }
+        editor = combo;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        if (IsNumericType(column.DataType())) line->setAlignment(Qt::AlignRight);
+        editor = line;
+    }
+    grid_->view_->SetOpenEditor(editor);
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const Column& column = grid_->Columns().At(index.column());
+        const int row = GridModel::GridRow(index.row());
+        com::Variant value;
+        if (row <= grid_->BodyCount()) value = grid_->ValueAt(row, index.column());
+        const int i = column.ValueItems().IndexOfValue(value);
+        combo->setCurrentIndex(i);
+        if (i < 0 && combo->isEditable()) combo->setEditText(value.IsArray() ? QString() : value.ToText());
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(index.data(Qt::EditRole).toString());
+        line->selectAll();
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    const int row = GridModel::GridRow(index.row());
+    const int col = index.column();
+    const Column& column = grid_->Columns().At(col);
+    com::Variant value;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const ValueList& list = column.ValueItems();
+        if (!combo->isEditable()) {
+            const int i = combo->currentIndex();
+            if (i >= 0) value = list.Value(combo->itemData(i).toInt());
+        } else {
+            const QString text = combo->currentText();
+            const int i = list.IndexOfText(text);
+            if (i >= 0) {
+                value = list.Value(i);
+            } else if (!text.isEmpty()) {
+                if (list.LimitToList()) {
+                    QApplication::beep();
+                    return;
+                }
+                value = com::Variant(text);
+            }
+        }
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        bool ok = true;
+        value = grid_->ReadTyped(line->text(), column, &ok);
+        if (!ok) {
+            QApplication::beep();
+            return;
+        }
+    }
+    grid_->UserCommit(row, col, value);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Inner line of an editable combo: only its typed keys concern the grid.
+    const bool inner = object != grid_->view_->OpenEditor();
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QLineEdit* line = qobject_cast<QLineEdit*>(object);
+        if (!line) {
+            if (auto* combo = qobject_cast<QComboBox*>(object)) line = combo->lineEdit();
+        }
+        int ascii = 0;
+        if (key->key() == Qt::Key_Backspace)
+            ascii = 8;
+        else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            ascii = key->text().at(0).unicode();
+        if (ascii != 0 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QModelIndex current = grid_->view_->currentIndex();
+            EditKeyPressArgs args{current.column(), ascii};
+            emit grid_->EditKeyPress(args);
+            if (args.keyAscii == 0) return true;
+            if (args.keyAscii != ascii) {
+                if (line) {
+                    if (args.keyAscii == 8)
+                        line->backspace();
+                    else
+                        line->insert(QString(QChar(args.keyAscii)));
+                }
+                return true;
+            }
+        }
+    }
+    if (inner) return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QString GridDelegate::EditorText(QWidget* editor) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
+    return QString();
+}
+
+}  // namespace grid

@@ -1,0 +1,403 @@
+#pragma once
+// The grid control of every list and amount table: a QTableView over the
+// grid's own model.
+//
+// Rows: row 0 holds the column heads; the body rows are 1..RowCount-1, which
+// are the data rows 1..DataRowCount when the grid is not grouped, and data
+// rows with their group header and footer rows when it is. An editable grid
+// with AllowAddNew shows one more line after the body, the new-row line, which
+// is neither counted nor addressable: typing into it appends a data row.
+// Columns: position 0 is the heading column, data columns 1..DataColCount.
+//
+// Cells hold com::Variant values exactly as the caller put them in (Null stays
+// Null, a text stays a text); the column's data type decides how a value
+// shows (Text) and how a typed text is read back. The grid keeps nothing of
+// its own beyond what the caller put in.
+//
+// Errors: a row, column or array element out of range raises 9; CellAt of a
+// row beyond the last raises ErrRowBeyondLast (vbObjectError + 8214).
+//
+// Events are raised for the user's actions (typing, clicking, the edit that
+// EndEdit ends), never for the caller's own calls. Arguments a handler may
+// change (cancel, key codes) come in a struct passed by reference; key code 0
+// drops the key.
+
+#include "com/variant.h"
+#include "grid/column.h"
+#include "grid/group.h"
+#include "grid/style.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace grid {
+
+constexpr std::int32_t ErrRowBeyondLast = static_cast<std::int32_t>(0x80040000u) + 8214;
+
+class Grilla;
+class GridModel;
+class GridView;
+class GridDelegate;
+
+enum class RowType : int { Data = 0, GroupHeader = 1, GroupFooter = 2, Heading = 3 };
+
+// File formats of SaveToFile / LoadFromFile.
+enum class FileFormat : int { Text = 2, Spreadsheet = 3 };
+// Flags of SaveToFile (they add up: 18 = captions of the shown columns).
+enum SaveFlags : int {
+    SaveAllColumns = 0,
+    SaveVisibleColumnsOnly = 2,  // hidden columns are left out
+    SaveCaptions = 16,           // first line/row: the column captions
+};
+
+// ---- event arguments ------------------------------------------------------
+struct KeyPressArgs {
+    int keyAscii;  // character code; 0 drops the key
+};
+struct KeyArgs {
+    int keyCode;  // platform key code (F1 112, Delete 46, Enter 13...)
+    int shift;    // 1 Shift, 2 Ctrl, 4 Alt
+};
+struct MouseArgs {
+    int button;  // 1 left, 2 right, 4 middle
+    int shift;
+    int x;  // pixels inside the grid
+    int y;
+};
+struct BeforeEditArgs {
+    int row;
+    int col;
+    bool cancel = false;
+};
+struct ValidateEditArgs {
+    int row;
+    int col;
+    com::Variant oldValue;
+    com::Variant newValue;  // the cell holds it while the handler runs
+    bool cancel = false;    // true: the cell gets its old value back
+};
+struct EditKeyPressArgs {
+    int col;
+    int keyAscii;  // may be changed; 0 drops the key
+};
+struct BeforeDeleteArgs {
+    int row;
+    bool cancel = false;
+};
+
+// ---- handles --------------------------------------------------------------
+// Handles address a place in the grid; they are checked when made and stay
+// good until the rows or columns change.
+class Cell {
+public:
+    com::Variant Value() const;
+    // 5 on a group row or the heading column.
+    void SetValue(const com::Variant& value);
+    // The value as shown: "" when empty; the value list's text when the column
+    // translates; currency as "$ 1.234,56"; the editor's text while the cell
+    // is being edited.
+    QString Text() const;
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    // The cell's own style (a data row's cell), or the row's style.
+    grid::Style& Style();
+
+private:
+    friend class Grilla;
+    Cell(Grilla* g, int row, int col) : grid_(g), row_(row), col_(col) {}
+    Grilla* grid_;
+    int row_;
+    int col_;
+};
+
+class Row {
+public:
+    int Position() const { return position_; }
+    RowType Type() const;
+    int TypeCode() const { return int(Type()); }  // 0 data row, else group/heading
+    int DataRowNumber() const;                     // 1-based; 0 for other rows
+    // The row's style; group rows give the named style of their kind.
+    grid::Style& Style();
+    // A yes/no mark the caller keeps on a data row for its own handlers (true
+    // at creation); the grid itself refuses no edit because of it.
+    bool Editable() const;
+    void SetEditable(bool on);
+    // An identity that stays with a data row while rows around it come and go.
+    std::uint64_t Id() const;
+
+private:
+    friend class Grilla;
+    friend class Rows;
+    Row(Grilla* g, int position) : grid_(g), position_(position) {}
+    Grilla* grid_;
+    int position_;
+};
+
+class Rows {
+public:
+    int Count() const;  // = RowCount, the heading row included
+    // 9 outside 0..Count-1.
+    Row At(int position) const;
+    Row Current() const;  // 9 when there is no current body row
+    // Removes a data row (no events); 9 out of range, 5 on a group row.
+    void Remove(int position);
+
+private:
+    friend class Grilla;
+    explicit Rows(Grilla* g) : grid_(g) {}
+    Grilla* grid_;
+};
+
+// The data array: element (row, col), both from 0, is data row row + 1, data
+// column col + 1. A live view: writes go straight into the grid.
+class DataArray {
+public:
+    int RowCount() const;
+    int ColCount() const;
+    // 9 outside 0..RowCount-1, 0..ColCount-1.
+    com::Variant Value(int row, int col) const;
+    void SetValue(int row, int col, const com::Variant& value);
+    com::Variant operator()(int row, int col) const { return Value(row, col); }
+
+private:
+    friend class Grilla;
+    explicit DataArray(Grilla* g) : grid_(g) {}
+    Grilla* grid_;
+};
+
+// ---- the grid -------------------------------------------------------------
+class Grilla : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grilla(QWidget* parent = nullptr);
+    ~Grilla() override;
+
+    // Rows and columns.
+    int DataRowCount() const;
+    // 0 empties the grid (its grouping too); more rows append empty ones.
+    void SetDataRowCount(int n);
+    int DataColCount() const;
+    // Fewer removes the last data columns, more appends columns without key.
+    void SetDataColCount(int n);
+    int RowCount() const;  // body rows + 1 (the heading row)
+    grid::Columns& Columns() { return *columns_; }
+    const grid::Columns& Columns() const { return *columns_; }
+    grid::Rows& Rows() { return rows_; }
+    DataArray& Array() { return array_; }
+    // The data as a Variant holding a VariantMatrix (DataRowCount x DataColCount,
+    // element (row, col) from 0).
+    com::Variant ArrayValue() const;
+    // Replaces the data rows by the matrix's rows (element (row, col) from 0);
+    // 9 when it has more columns than the grid, 13 when it is no array.
+    void SetArray(const com::Variant& matrix);
+    // 9 for a column or a negative row, ErrRowBeyondLast for a row past the last.
+    Cell CellAt(int row, int col);
+
+    // Current position (row 0 / col 0: none).
+    int Row() const;
+    int Col() const;
+    void SetRow(int row);
+    void SetCol(int col);
+    Cell CurrentCell();
+    bool IsEditing() const;
+    QString EditText() const;  // the editor's text, "" when not editing
+
+    // Styles.
+    grid::Style& Styles(const QString& name);  // "GroupHeader", "GroupFooter", or any name
+
+    // Grouping (one level).
+    // Groups the rows on a column key, replacing any grouping; 9 for no such column.
+    Group& GroupBy(const QString& columnKey);
+    Group* CurrentGroup() { return group_.get(); }
+    void Ungroup();
+    // Calculation n (1-based) of the group that holds body row `row`; Empty
+    // when the grid is not grouped, the row is not in a group or n is out of range.
+    com::Variant GroupCalc(int n, int row) const;
+
+    // Drawing.
+    bool Redraw() const { return redraw_; }
+    void SetRedraw(bool on);
+    void Refresh();
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    double FontSize() const;
+    void SetFontSize(double points);
+    double HeadingFontSize() const;
+    void SetHeadingFontSize(double points);
+
+    // Editing.
+    bool Editable() const { return editable_; }
+    void SetEditable(bool on);
+    bool AllowEdit() const { return allowEdit_; }
+    void SetAllowEdit(bool on);
+    bool AllowAddNew() const { return allowAddNew_; }
+    void SetAllowAddNew(bool on);
+    bool AllowDelete() const { return allowDelete_; }
+    void SetAllowDelete(bool on);
+    // Ends the edit in progress, accepting it as Enter would (ValidateEdit and
+    // the events after it run); nothing when no cell is being edited.
+    void EndEdit();
+    // Drops the edit in progress, as Esc would.
+    void CancelEdit();
+
+    // Files. Text: one line per data row, the cells of the data columns with
+    // the separator between them, CR LF after each line, UTF-8. Inside a cell
+    // a backslash escapes: "\\" a backslash, "\|" the separator (whatever it
+    // is: "\" followed by it), "\n" a line feed, "\r" a carriage return; any
+    // other character after a backslash stands for itself. Numbers are written
+    // with the process's decimal separator and no grouping, dates dd/mm/yyyy,
+    // Booleans Verdadero/Falso. Spreadsheet: an .xlsx workbook with one sheet,
+    // typed cells (numbers, currency, dates, Booleans, texts) and the group
+    // rows as texts; the extension of the name is the caller's.
+    // Errors: 5 for a bad format/separator, 76 folder not found, 75 cannot write.
+    void SaveToFile(const QString& fileName, FileFormat format = FileFormat::Text, int flags = SaveAllColumns,
+                    const QString& separator = QStringLiteral("|"));
+    void SaveToFile(const QString& fileName, int format, int flags, const QString& separator = QStringLiteral("|")) {
+        SaveToFile(fileName, FileFormat(format), flags, separator);
+    }
+    // The spreadsheet of the shown columns with their captions.
+    void ExportSpreadsheet(const QString& fileName) {
+        SaveToFile(fileName, FileFormat::Spreadsheet, SaveVisibleColumnsOnly | SaveCaptions);
+    }
+    // Replaces the data rows by the lines of a text file written as above.
+    // 53 file not found, 75 unreadable, 5 when a line has more cells than the
+    // grid has data columns; the grid is unchanged on any error.
+    void LoadFromFile(const QString& fileName, FileFormat format = FileFormat::Text,
+                      const QString& separator = QStringLiteral("|"));
+    void LoadFromFile(const QString& fileName, int format, const QString& separator = QStringLiteral("|")) {
+        LoadFromFile(fileName, FileFormat(format), separator);
+    }
+
+    // Twips to pixels of this screen, and back.
+    int TwipsToPixels(int twips) const;
+    int PixelsToTwips(int pixels) const;
+
+    // The value of a cell as the column's type shows it (used by the views,
+    // printouts and files).
+    QString DisplayText(const com::Variant& value, const Column& column) const;
+
+signals:
+    void DblClick();
+    void Change();
+    void AfterEdit();
+    void RowsChanged();
+    void KeyPress(grid::KeyPressArgs& args);
+    void KeyUp(grid::KeyArgs& args);
+    void KeyDown(grid::KeyArgs& args);
+    void MouseUp(grid::MouseArgs& args);
+    void BeforeEdit(grid::BeforeEditArgs& args);
+    void AfterColUpdate(int row, int col);
+    void CellChanged(int row, int col);
+    void ValidateEdit(grid::ValidateEditArgs& args);
+    void EditKeyPress(grid::EditKeyPressArgs& args);
+    void BeforeDelete(grid::BeforeDeleteArgs& args);
+    void RowColChange(int lastRow, int lastCol);
+
+private:
+    friend class Cell;
+    friend class Row;
+    friend class Rows;
+    friend class DataArray;
+    friend class Column;
+    friend class grid::Columns;
+    friend class ValueList;
+    friend class grid::Style;
+    friend class Group;
+    friend class GridModel;
+    friend class GridView;
+    friend class GridDelegate;
+
+    struct CellData {
+        com::Variant value;
+        std::unique_ptr<grid::Style> style;
+    };
+    struct DataRow {
+        std::uint64_t id = 0;
+        std::vector<CellData> cells;  // by column position, heading column included
+        grid::Style style;
+        bool editable = true;
+    };
+    struct GroupRun {
+        com::Variant value;
+        std::vector<int> rows;  // data row indexes (0-based)
+        std::vector<com::Variant> calcs;
+    };
+    struct BodyRow {
+        RowType type;
+        int index;  // data row index for data rows, run index for group rows
+    };
+
+    // Body and data bookkeeping.
+    void Rebuild() const;  // group runs and body rows, when out of date
+    const BodyRow& Body(int row) const;  // row 1..RowCount-1
+    int BodyCount() const;
+    int BodyRowOfData(int dataIndex) const;
+    DataRow& Data(int dataIndex) { return *data_[std::size_t(dataIndex)]; }
+    std::unique_ptr<DataRow> NewRow() const;
+    void CheckCell(int row, int col) const;
+    com::Variant ValueAt(int row, int col) const;
+    void StoreValue(int row, int col, const com::Variant& value);
+    QString TextAt(int row, int col) const;
+    QString GroupRowText(const BodyRow& b) const;
+    void InsertDataRows(int at, int count);
+    void RemoveDataRow(int dataIndex);
+
+    // Change notification to the view.
+    void RowsReset();                       // structure changed
+    void RestoreCurrent();                  // current cell kept inside the body
+    void CellUpdated(int row, int col);     // one cell (body row, column)
+    void DataChanged();                     // values changed: groups may regroup
+    void ColumnsChanged();                  // columns added or removed
+    void ColumnLooksChanged(const Column* column);
+    void LooksChanged();                    // styles, value lists
+
+    // User actions, called by the view and its delegate.
+    bool CanEditCell(int row, int col) const;
+    bool UserBeginEdit(int row, int col);
+    // Returns false when the value was refused.
+    bool UserCommit(int row, int col, const com::Variant& value);
+    void UserDeleteCurrentRow();
+    void CurrentMoved(int row, int col);
+    com::Variant ReadTyped(const QString& text, const Column& column, bool* ok) const;
+
+    QString FileText(const com::Variant& value, const Column& column) const;
+    void SaveText(const QString& fileName, int flags, const QString& separator);
+    void SaveSpreadsheet(const QString& fileName, int flags);
+
+    std::unique_ptr<grid::Columns> columns_;
+    std::vector<std::unique_ptr<DataRow>> data_;
+    mutable std::uint64_t nextId_ = 1;
+    grid::Rows rows_;
+    DataArray array_;
+    std::unique_ptr<Group> group_;
+    std::vector<std::unique_ptr<grid::Style>> styleStore_;
+    QHash<QString, grid::Style*> styles_;  // by lower-cased name
+
+    mutable bool bodyDirty_ = true;
+    mutable std::vector<GroupRun> runs_;
+    mutable std::vector<BodyRow> body_;
+    mutable std::vector<int> bodyOfData_;
+    mutable std::vector<int> runOfData_;
+
+    bool redraw_ = true;
+    bool editable_ = true;
+    bool allowEdit_ = true;
+    bool allowAddNew_ = false;
+    bool allowDelete_ = false;
+    int curRow_ = 0;
+    int curCol_ = 0;
+    bool inUserEdit_ = false;
+
+    QLabel* caption_;
+    GridModel* model_;
+    GridView* view_;
+    GridDelegate* delegate_;
+};
+
+}  // namespace grid

@@ -1,0 +1,62 @@
+#pragma once
+// A column's value list: stored value -> shown text. With Translate on, cells
+// show the text of their stored value; with LimitToList on, the editor takes
+// only listed entries. The list is filled by the caller entry by entry; an
+// entry that cannot be added raises GridListFillStop (vbObjectError + 8208),
+// on which callers stop their fill and keep the entries added before it.
+
+#include "com/variant.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace grid {
+
+class Grilla;
+
+class ValueList {
+public:
+    void Clear();
+    // GridListFillStop when the stored value is Empty, Null or already listed.
+    void Add(const com::Variant& stored, const QString& shown);
+    int Count() const { return int(items_.size()); }
+    // 9 outside 0..Count-1.
+    const com::Variant& Value(int index) const;
+    const QString& Text(int index) const;
+
+    bool Translate() const { return translate_; }
+    void SetTranslate(bool on);
+    bool LimitToList() const { return limit_; }
+    void SetLimitToList(bool on);
+    // 1: the drop-down editor accepts typing and completes the typed text to
+    // the first entry that begins with it; 0 (default): choose from the list.
+    int AutoComplete() const { return autoComplete_; }
+    void SetAutoComplete(int mode);
+
+    // Entry of a stored value (numbers compare by value, so 3, 3.0 and "3"
+    // name the same entry); -1 when not listed.
+    int IndexOfValue(const com::Variant& stored) const;
+    // Entry whose shown text is the text (case ignored); -1 when none.
+    int IndexOfText(const QString& shown) const;
+    // The shown text of a stored value, nothing when not listed.
+    std::optional<QString> TextOf(const com::Variant& stored) const;
+
+private:
+    friend class Column;
+    void Changed();
+    struct Item {
+        com::Variant value;
+        QString text;
+    };
+    Grilla* owner_ = nullptr;
+    std::vector<Item> items_;
+    bool translate_ = false;
+    bool limit_ = false;
+    int autoComplete_ = 0;
+};
+
+// Loose equality of stored values: numbers by value, everything else by text.
+bool SameStoredValue(const com::Variant& a, const com::Variant& b);
+
+}  // namespace grid

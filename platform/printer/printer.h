@@ -1,0 +1,187 @@
+#pragma once
+// The system printer, with the platform's model:
+//   Printer& pr = printer::Printer::Instance();   // one object for the process
+//   pr.SetScaleMode(printer::vbMillimeters);
+//   pr.SetCurrentX(20); pr.SetCurrentY(10);
+//   pr.Print("Listado");        // below the text, back to x = 0
+//   pr.Line(0, pr.CurrentY(), pr.ScaleWidth(), pr.CurrentY());  // position -> line's end
+//   pr.NewPage(); ... pr.EndDoc();   // or KillDoc() to discard the job
+//
+// Coordinates are in the scale mode's unit from the top-left corner of the
+// printable area; ScaleWidth/ScaleHeight give that area. The first drawing
+// starts a job; the job's pages are recorded (document.h) and drawn on the
+// destination when EndDoc ends the job. KillDoc discards them: nothing is
+// printed and no file is written. EndDoc on a job with nothing drawn does
+// nothing, and a NewPage with nothing drawn after it adds no blank page.
+// Scale, fonts, orientation and destination stay as the last printout left
+// them; position and page number start afresh with every job.
+//
+// Destination: by default the system's default printer (CUPS, through Qt);
+// when no printer is installed, a new PDF file per job in the folder
+// DefaultPdfFolder() (the user's documents folder, subfolder "QOLTA"), named
+// "impresion-<yyyyMMdd-HHmmss>.pdf". A program or a test can choose a
+// printer by its device name, a fixed PDF file, or a record only.
+
+#include "com/errors.h"
+#include "printer/document.h"
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace printer {
+
+// Scale modes with the platform's numbers.
+enum ScaleModeEnum {
+    vbTwips = 1,
+    vbPoints = 2,
+    vbPixels = 3,
+    vbInches = 5,
+    vbMillimeters = 6,
+    vbCentimeters = 7,
+};
+
+using com::err::InvalidPicture;
+using com::err::InvalidPropertyValue;
+
+class Printer {
+public:
+    Printer();
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // The process-wide printer every printout draws on.
+    static Printer& Instance();
+
+    // --- Installed printers and destination ---
+    // Device names of the installed printers, in the system's order.
+    static QStringList Printers();
+    // Error 20526 when no printer is installed, for callers that need a real one.
+    static void RequireInstalledPrinter();
+    // The folder of the PDF files written when no printer is installed.
+    static QString DefaultPdfFolder();
+
+    enum class Destination { Default, Device, PdfFile, RecordOnly };
+    Destination CurrentDestination() const { return destination_; }
+    // The system's default printer, or a new PDF file per job when none is installed.
+    void SetDestinationDefault();
+    // A printer by device name; 20526 when it is not installed.
+    void SetDestinationDevice(const QString& deviceName);
+    // Every job written to this PDF file (replaced each time).
+    void SetDestinationPdf(const QString& path);
+    // Jobs are recorded but go nowhere.
+    void SetDestinationRecordOnly();
+    // The printer jobs go to; "" when they go to a PDF file or nowhere.
+    QString DeviceName() const;
+    // The PDF file the last ended job was written to ("" when none).
+    QString LastOutputFile() const { return lastOutputFile_; }
+    // Called with the file's path each time a job ends in a PDF file, so the
+    // program can tell the user where the printout went.
+    void SetPdfWrittenNotice(std::function<void(const QString&)> notice) { pdfNotice_ = std::move(notice); }
+    // A QPrinter for the destination (not printing yet), for print dialogs and previews.
+    std::unique_ptr<QPrinter> CreateOutputPrinter() const;
+
+    // --- Page ---
+    int ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(int mode);  // 380 for a mode not offered
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    int Orientation() const { return setup_.orientation; }
+    // 380 for a code other than 1 (portrait) or 2 (landscape). A page takes
+    // the orientation in force when its first item is drawn.
+    void SetOrientation(int orientation);
+    // Paper and margins (mm) of the pages begun from now on.
+    QPageSize::PageSizeId PaperSize() const { return setup_.size; }
+    void SetPaperSize(QPageSize::PageSizeId size);
+    QMarginsF Margins() const { return setup_.margins; }
+    void SetMargins(const QMarginsF& millimetres);
+
+    // --- Position ---
+    double CurrentX() const { return FromMm(x_); }
+    void SetCurrentX(double x) { x_ = ToMm(x); }
+    double CurrentY() const { return FromMm(y_); }
+    void SetCurrentY(double y) { y_ = ToMm(y); }
+
+    // --- Font ---
+    QString FontName() const { return fontName_; }
+    void SetFontName(const QString& name);  // "" leaves the font as it is
+    double FontSize() const { return fontSize_; }
+    void SetFontSize(double points);        // 380 outside (0, 2160]
+    bool FontBold() const { return bold_; }
+    void SetFontBold(bool on) { bold_ = on; }
+    bool FontItalic() const { return italic_; }
+    void SetFontItalic(bool on) { italic_ = on; }
+    // Width of the widest line and height of all lines (one line height per
+    // line; "" is one line) in the current font, in the scale's unit.
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text) const;
+
+    // --- Drawing ---
+    // Prints the text at the current position; each further line of the text
+    // starts at x = 0. Afterwards x = 0 and y is below the last line.
+    void Print(const QString& text);
+    // A straight line (or the outline of a box); the position moves to (x2, y2).
+    void Line(double x1, double y1, double x2, double y2, const QColor& color = Qt::black, bool box = false);
+    // A picture file with its top-left corner at (x, y), in its natural size.
+    // 53 when the file does not exist, 481 when it is not a picture.
+    void PaintPicture(const QString& file, double x, double y);
+
+    // --- Job ---
+    int Page() const { return page_; }  // 1 on the first page of a job
+    void NewPage();
+    // Ends the job: its pages go to the destination. A failing destination
+    // raises 482; the job is over either way.
+    void EndDoc();
+    // Discards the job.
+    void KillDoc();
+    bool JobStarted() const { return started_; }
+
+    // Sends pages laid out elsewhere (the report engine) to the destination,
+    // outside any job of this object.
+    void PrintDocument(const Document& document);
+
+    // --- Record ---
+    const Document& CurrentDocument() const { return doc_; }  // the job in progress
+    const Document& LastDocument() const { return last_; }    // the last job ended (empty after KillDoc)
+
+private:
+    double MmPerUnit() const;
+    double ToMm(double v) const { return v * MmPerUnit(); }
+    double FromMm(double mm) const { return mm / MmPerUnit(); }
+    double LineHeightMm() const;
+    double WidthMm(const QString& line) const;
+    QPaintDevice* MetricsDevice() const;
+    void ResetMetricsDevice();
+    printer::Page& CurrentPage();  // creates the pages up to the current one
+    Item NewText(const QString& text, double x, double y) const;
+    void Deliver(const Document& document);
+    void ResetJob();
+
+    Destination destination_ = Destination::Default;
+    QString deviceName_;
+    QString pdfPath_;
+    QString lastOutputFile_;
+    std::function<void(const QString&)> pdfNotice_;
+    mutable std::unique_ptr<QPrinter> metrics_;
+
+    PageSetup setup_;
+    int scaleMode_ = vbTwips;
+    double x_ = 0, y_ = 0;  // mm
+    QString fontName_ = QStringLiteral("Arial");
+    double fontSize_ = 10;
+    bool bold_ = false;
+    bool italic_ = false;
+
+    bool started_ = false;
+    int page_ = 1;
+    Document doc_;
+    Document last_;
+};
+
+}  // namespace printer

@@ -1,0 +1,226 @@
+#include "report/reportengine.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "printer/printer.h"
+#include "report/binding.h"
+#include "report/layout.h"
+#include "report/template.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace report {
+
+namespace {
+
+ReportEngine::PreviewHook& PreviewHookSlot() {
+    static ReportEngine::PreviewHook hook;
+    return hook;
+}
+
+ReportEngine::PrintDialogHook& PrintDialogHookSlot() {
+    static ReportEngine::PrintDialogHook hook;
+    return hook;
+}
+
+// The preview window keeps its own printer and pages.
+class PreviewWindow : public QPrintPreviewDialog {
+public:
+    PreviewWindow(std::unique_ptr<QPrinter> printer, printer::Document pages, QWidget* parent)
+        : QPrintPreviewDialog(printer.get(), parent), printer_(std::move(printer)), pages_(std::move(pages)) {
+        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+            try {
+                printer::Render(pages_, *target);
+            } catch (const com::Error&) {
+                // A printer that cannot start leaves the preview empty; the
+                // print dialog reports its own failures.
+            }
+        });
+    }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    printer::Document pages_;
+};
+
+void DefaultPreview(const printer::Document& pages, const QString& title) {
+    std::unique_ptr<QDialog> window(ReportEngine::CreatePreviewWindow(pages, title));
+    window->exec();
+}
+
+bool DefaultPrintDialog(QPrinter& target) {
+    QPrintDialog dialog(&target);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+Rows ReadRows(ado::Recordset& rs) {
+    Rows out;
+    const int n = rs.Fields().Count();
+    for (int i = 0; i < n; ++i) out.fields << rs.Fields().Item(i).Name().toUpper();
+    while (!rs.Eof()) {
+        std::vector<com::Variant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.push_back(rs.Fields().Item(i).Value());
+        out.rows.push_back(std::move(row));
+        rs.MoveNext();
+    }
+    return out;
+}
+
+class Run {
+public:
+    Run(const Template& t, const QMap<QString, com::Variant>& params, const QMap<QString, QString>& connections)
+        : t_(t), params_(params), connections_(connections) {}
+
+    [[noreturn]] void Fail(std::int32_t number, const QString& what) const {
+        com::Raise(number, kSource, QStringLiteral("%1 (informe \"%2\")").arg(what, t_.file));
+    }
+
+    // The value of a parameter in its declared type; nothing when it has none.
+    std::optional<com::Variant> Parameter(const QString& name) const {
+        std::optional<com::Variant> value;
+        const auto decl = t_.parameters.constFind(name);
+        if (params_.contains(name)) value = params_.value(name);
+        else if (decl != t_.parameters.constEnd() && decl->hasValue) value = decl->value;
+        if (!value || decl == t_.parameters.constEnd() || value->IsNull() || value->IsEmpty()) return value;
+        const QString& type = decl->type;
+        try {
+            if (type == QLatin1String("texto")) return com::Variant(value->CStr());
+            if (type == QLatin1String("entero")) return com::Variant(value->CLng());
+            if (type == QLatin1String("numero")) return com::Variant(value->CDbl());
+            if (type == QLatin1String("fecha")) return com::Variant(value->CDate());
+            if (type == QLatin1String("logico")) return com::Variant(value->CBool());
+        } catch (const com::Error& e) {
+            Fail(e.Number(), QStringLiteral("El valor del parámetro %1 no es del tipo %2").arg(name, type));
+        }
+        return value;
+    }
+
+    QString Bind(const QString& alias) const {
+        auto replacement = [this](const QString& name) -> QString {
+            if (name == QLatin1String("FILTRO")) {
+                const std::optional<com::Variant> v = Parameter(name);
+                const QString fragment = v ? v->ToText() : QString();
+                CheckConditionFragment(fragment);
+                return fragment;
+            }
+            const std::optional<com::Variant> v = Parameter(name);
+            if (!v) Fail(com::err::DB_E_PARAMNOTOPTIONAL, QStringLiteral("Falta el valor del parámetro %1").arg(name));
+            return JetLiteral(*v);
+        };
+        try {
+            return BindParameters(t_.queries.value(alias), replacement);
+        } catch (const com::Error& e) {
+            if (e.Source() == kSource) throw;
+            // The tokenizer's complaint about the template's own SQL.
+            Fail(com::err::E_FAIL, QStringLiteral("Plantilla de informe no válida: la consulta de %1: %2").arg(alias, e.Description()));
+        }
+    }
+
+    void Query() {
+        for (auto it = t_.queries.constBegin(); it != t_.queries.constEnd(); ++it) {
+            const QString& alias = it.key();
+            const QString sql = Bind(alias);
+            const QString text = connections_.value(alias);
+            if (text.trimmed().isEmpty())
+                Fail(com::err::E_FAIL, QStringLiteral("No se indicó la conexión del alias %1").arg(alias));
+            auto cn = std::make_unique<ado::Connection>();
+            cn->Open(text);
+            ado::Recordset rs;
+            rs.SetCursorLocation(ado::adUseClient);
+            rs.Open(sql, *cn, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
+            results_[alias] = ReadRows(rs);
+            rs.Close();
+            cn->Close();
+        }
+        if (results_[t_.detailAlias].rows.empty())
+            Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));
+    }
+
+    printer::Document Pages() const {
+        const Lookup lookup = [this](const QString& name) -> std::optional<QString> {
+            const int dot = name.indexOf(QLatin1Char('.'));
+            if (dot < 0) {
+                if (const auto v = Parameter(name)) return v->ToText();
+                return std::nullopt;
+            }
+            const auto rows = results_.find(name.left(dot));
+            if (rows == results_.end()) return std::nullopt;
+            const int field = rows->second.FieldIndex(name.mid(dot + 1));
+            if (field < 0) return std::nullopt;
+            if (rows->second.rows.empty()) return QString();
+            return rows->second.rows.front()[field].ToText();
+        };
+        return LayOut(t_, results_.at(t_.detailAlias), lookup);
+    }
+
+private:
+    const Template& t_;
+    const QMap<QString, com::Variant>& params_;
+    const QMap<QString, QString>& connections_;
+    std::map<QString, Rows> results_;
+};
+
+}  // namespace
+
+ReportEngine::ReportEngine() = default;
+ReportEngine::~ReportEngine() = default;
+
+void ReportEngine::SetFileName(const QString& file) {
+    fileName_ = file;
+    params_.clear();
+}
+
+void ReportEngine::SetDatabaseConnectionString(const QString& alias, const QString& connectionString) {
+    if (alias.trimmed().isEmpty()) return;
+    connections_.insert(alias.trimmed().toUpper(), connectionString);
+}
+
+void ReportEngine::SetParamValue(const QString& name, const com::Variant& value) {
+    if (name.trimmed().isEmpty())
+        com::Raise(com::err::InvalidProcedureCall, kSource, QStringLiteral("Falta el nombre del parámetro del informe"));
+    params_.insert(name.trimmed().toUpper(), value);
+}
+
+void ReportEngine::Execute() {
+    last_ = {};
+    const Template t = LoadTemplate(fileName_);
+    Run run(t, params_, connections_);
+    run.Query();
+    last_ = run.Pages();
+    if (preview_) {
+        const PreviewHook& hook = PreviewHookSlot();
+        if (hook) hook(last_, t.name);
+        else DefaultPreview(last_, t.name);
+        return;
+    }
+    printer::Printer& system = printer::Printer::Instance();
+    if (showPrintDialog_) {
+        std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
+        const PrintDialogHook& hook = PrintDialogHookSlot();
+        if (!(hook ? hook(*target) : DefaultPrintDialog(*target))) return;
+        printer::Render(last_, *target);
+        return;
+    }
+    system.PrintDocument(last_);
+}
+
+void ReportEngine::SetPreviewHook(PreviewHook hook) { PreviewHookSlot() = std::move(hook); }
+
+void ReportEngine::SetPrintDialogHook(PrintDialogHook hook) { PrintDialogHookSlot() = std::move(hook); }
+
+QDialog* ReportEngine::CreatePreviewWindow(const printer::Document& pages, const QString& title, QWidget* parent) {
+    auto* window = new PreviewWindow(printer::Printer::Instance().CreateOutputPrinter(), pages, parent);
+    window->setWindowTitle(QStringLiteral("Vista previa - %1").arg(title));
+    window->resize(900, 700);
+    return window;
+}
+
+}  // namespace report

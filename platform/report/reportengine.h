@@ -1,0 +1,88 @@
+#pragma once
+// The report engine of the program's printed books and listings. One print:
+//   report::ReportEngine& r = ...;
+//   r.SetFileName(programFolder + "\\reportes\\empresas.rep");
+//   r.SetDatabaseConnectionString("IVA", cnEmpresas.ConnectionString());
+//   r.SetParamValue("EMPRESA", razonSocial);         // once per parameter
+//   r.SetShowProgress(false);
+//   r.SetPreview(true);
+//   r.Execute();
+// Execute reads the template (template.h), opens one connection per alias
+// from its connection text, runs the queries with the parameters bound as
+// values, lays the pages out through the printer layer and shows them in a
+// print preview (from which the user prints or saves a PDF) or, without
+// preview, sends them to the system printer's destination.
+//
+// Failures reach the caller as com::Error: 53 or E_FAIL naming the template
+// file for a missing or malformed template, E_UNEXPECTED (0x8000FFFF) when
+// the detail query gives no rows, the database layer's own errors unchanged.
+// Connection texts carry the database password: they are never shown, logged
+// or put into an error.
+//
+// Setting FileName clears the parameters of an earlier print (a listing's
+// "FILTRO" must not leak into the next one); connection texts by alias stay.
+
+#include "com/variant.h"
+#include "printer/document.h"
+
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+class ReportEngine {
+public:
+    ReportEngine();
+    ~ReportEngine();
+    ReportEngine(const ReportEngine&) = delete;
+    ReportEngine& operator=(const ReportEngine&) = delete;
+
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& file);
+    // An empty alias is ignored.
+    void SetDatabaseConnectionString(const QString& alias, const QString& connectionString);
+    void SetParamValue(const QString& name, const com::Variant& value);
+    bool ShowProgress() const { return showProgress_; }
+    void SetShowProgress(bool on) { showProgress_ = on; }  // the layout needs no progress window; kept for callers
+    bool Preview() const { return preview_; }
+    void SetPreview(bool on) { preview_ = on; }
+    bool ShowPrintDialog() const { return showPrintDialog_; }
+    void SetShowPrintDialog(bool on) { showPrintDialog_ = on; }  // without preview: ask for the printer first
+    int Language() const { return language_; }
+    void SetLanguage(int language) { language_ = language; }  // texts are Spanish whatever the value
+
+    void Execute();
+
+    // The pages of the last Execute that got as far as its layout.
+    const printer::Document& LastDocument() const { return last_; }
+
+    // What Preview shows. The default opens the print preview window and
+    // returns when the user closes it; tests put in a hook that writes a PDF.
+    using PreviewHook = std::function<void(const printer::Document& pages, const QString& title)>;
+    static void SetPreviewHook(PreviewHook hook);  // an empty hook restores the default
+    // Asked before printing when ShowPrintDialog is on and Preview off: true
+    // prints on the printer as set up in the dialog. Default: the print dialog.
+    using PrintDialogHook = std::function<bool(QPrinter& printer)>;
+    static void SetPrintDialogHook(PrintDialogHook hook);
+
+    // The preview window of the default hook, not shown yet: pages, zoom,
+    // print (which offers the printers and a PDF file).
+    static QDialog* CreatePreviewWindow(const printer::Document& pages, const QString& title, QWidget* parent = nullptr);
+
+private:
+    QString fileName_;
+    QMap<QString, QString> connections_;    // by upper-case alias
+    QMap<QString, com::Variant> params_;    // by upper-case name
+    bool showProgress_ = false;
+    bool preview_ = false;
+    bool showPrintDialog_ = false;
+    int language_ = 0;
+    printer::Document last_;
+};
+
+}  // namespace report

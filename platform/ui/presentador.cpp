@@ -1,0 +1,227 @@
+#include "ui/presentador.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "ui/mensajes.h"
+
+namespace ui {
+
+namespace {
+
+Presentador* instalado = nullptr;
+
+PresentadorQt& Predeterminado() {
+    static PresentadorQt qt;
+    return qt;
+}
+
+// While a dialog waits for the user the pointer is the arrow, whatever the
+// program set before; the program's pointer comes back afterwards.
+class FlechaMientrasTanto {
+public:
+    FlechaMientrasTanto() : activa_(QGuiApplication::overrideCursor() != nullptr) {
+        if (activa_)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~FlechaMientrasTanto() {
+        if (activa_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool activa_;
+};
+
+struct Boton {
+    QString texto;
+    int resultado;
+};
+
+std::vector<Boton> BotonesDe(int botones) {
+    const Boton aceptar{QStringLiteral("Aceptar"), vbOK};
+    const Boton cancelar{QStringLiteral("Cancelar"), vbCancel};
+    const Boton si{QStringLiteral("&Sí"), vbYes};
+    const Boton no{QStringLiteral("&No"), vbNo};
+    const Boton reintentar{QStringLiteral("&Reintentar"), vbRetry};
+    switch (botones) {
+    case vbOKCancel: return {aceptar, cancelar};
+    case vbAbortRetryIgnore: return {{QStringLiteral("&Anular"), vbAbort}, reintentar, {QStringLiteral("&Omitir"), vbIgnore}};
+    case vbYesNoCancel: return {si, no, cancelar};
+    case vbYesNo: return {si, no};
+    case vbRetryCancel: return {reintentar, cancelar};
+    default: return {aceptar};
+    }
+}
+
+// Ends the local loop of a modal show when its window hides.
+class VigiaOcultar : public QObject {
+public:
+    explicit VigiaOcultar(QEventLoop& bucle) : bucle_(bucle) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Hide && !evento->spontaneous())
+            bucle_.quit();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QEventLoop& bucle_;
+};
+
+}  // namespace
+
+int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
+    FlechaMientrasTanto flecha;
+    QMessageBox caja;
+    caja.setWindowTitle(pedido.titulo);
+    caja.setTextFormat(Qt::PlainText);
+    QString texto = pedido.texto;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    caja.setText(texto);
+    switch (pedido.icono) {
+    case vbCritical: caja.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: caja.setIcon(QMessageBox::Question); break;
+    case vbExclamation: caja.setIcon(QMessageBox::Warning); break;
+    case vbInformation: caja.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    // One role for every button keeps them in the platform's order.
+    const std::vector<Boton> botones = BotonesDe(pedido.botones);
+    std::vector<QPushButton*> creados;
+    for (const Boton& b : botones)
+        creados.push_back(caja.addButton(b.texto, QMessageBox::ActionRole));
+    const size_t predeterminado = size_t(pedido.predeterminado) < creados.size() ? size_t(pedido.predeterminado) : 0;
+    caja.setDefaultButton(creados[predeterminado]);
+    // Esc answers Cancel where there is one, OK on a lone OK, nothing otherwise.
+    for (size_t i = 0; i < botones.size(); ++i)
+        if (botones[i].resultado == vbCancel || botones.size() == 1)
+            caja.setEscapeButton(creados[i]);
+    caja.exec();
+    for (size_t i = 0; i < creados.size(); ++i)
+        if (caja.clickedButton() == creados[i])
+            return botones[i].resultado;
+    return botones.size() == 1 ? vbOK : vbCancel;
+}
+
+std::optional<QString> PresentadorQt::Entrada(const PedidoEntrada& pedido) {
+    FlechaMientrasTanto flecha;
+    QInputDialog dialogo;
+    dialogo.setWindowTitle(pedido.titulo);
+    dialogo.setLabelText(pedido.texto);
+    dialogo.setTextValue(pedido.predeterminado);
+    dialogo.setOkButtonText(QStringLiteral("Aceptar"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialogo.textValue();
+}
+
+std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
+    FlechaMientrasTanto flecha;
+    QString titulo = pedido.titulo;
+    if (titulo.isEmpty())
+        titulo = pedido.guardar ? QStringLiteral("Guardar como") : QStringLiteral("Abrir");
+    QString carpeta = pedido.carpetaInicial;
+    if (carpeta.isEmpty() && !pedido.nombre.isEmpty())
+        carpeta = QFileInfo(pedido.nombre).absolutePath();
+    QFileDialog dialogo(nullptr, titulo, carpeta);
+    dialogo.setAcceptMode(pedido.guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(pedido.guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filtros = FiltrosQt(pedido.filtro);
+    if (!filtros.isEmpty()) {
+        dialogo.setNameFilters(filtros);
+        dialogo.selectNameFilter(filtros.value(qMax(0, pedido.indiceFiltro - 1), filtros.first()));
+    }
+    if (!pedido.nombre.isEmpty())
+        dialogo.selectFile(QFileInfo(pedido.nombre).fileName());
+    dialogo.setLabelText(QFileDialog::Accept, pedido.guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
+    dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    dialogo.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialogo.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    dialogo.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialogo.selectedFiles().first();
+}
+
+bool PresentadorQt::Impresora(QPrinter& impresora, const QString& titulo) {
+    FlechaMientrasTanto flecha;
+    QPrintDialog dialogo(&impresora);
+    if (!titulo.isEmpty())
+        dialogo.setWindowTitle(titulo);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> PresentadorQt::Carpeta(const QString& titulo, const QString& inicial) {
+    FlechaMientrasTanto flecha;
+    const QString elegida = QFileDialog::getExistingDirectory(nullptr, titulo, inicial);
+    if (elegida.isEmpty())
+        return std::nullopt;
+    return elegida;
+}
+
+void PresentadorQt::Modal(QWidget& ventana) {
+    QPointer<QWidget> w(&ventana);
+    // A modality change needs a hidden window.
+    if (w->isVisible())
+        w->hide();
+    const Qt::WindowModality antes = w->windowModality();
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop bucle;
+    VigiaOcultar vigia(bucle);
+    w->installEventFilter(&vigia);
+    QObject::connect(w, &QObject::destroyed, &bucle, &QEventLoop::quit);
+    w->show();
+    if (w && w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+        bucle.exec(QEventLoop::DialogExec);
+    }
+    if (w) {
+        w->removeEventFilter(&vigia);
+        if (!w->isVisible())
+            w->setWindowModality(antes);
+    }
+}
+
+void PresentadorQt::Ayuda(const QUrl& pagina) {
+    QDesktopServices::openUrl(pagina);
+}
+
+Presentador& PresentadorActual() {
+    return instalado ? *instalado : Predeterminado();
+}
+
+Presentador* InstalarPresentador(Presentador* presentador) {
+    Presentador* anterior = instalado;
+    instalado = presentador;
+    return anterior;
+}
+
+QStringList FiltrosQt(const QString& filtro) {
+    QStringList resultado;
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        const QString descripcion = partes[i].trimmed();
+        QStringList patrones;
+        for (const QString& p : partes[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!p.trimmed().isEmpty())
+                patrones << p.trimmed();
+        if (patrones.isEmpty())
+            continue;
+        const QString lista = patrones.join(QLatin1Char(' '));
+        resultado << (descripcion.isEmpty() ? lista : descripcion + QStringLiteral(" (") + lista + QLatin1Char(')'));
+    }
+    return resultado;
+}
+
+}  // namespace ui

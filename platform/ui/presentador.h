@@ -1,0 +1,78 @@
+#pragma once
+// The one place where boxes and dialogs are shown. The program uses the Qt
+// presenter; a test installs a script (ui::Guion) in its place for as long as
+// the script lives.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace ui {
+
+struct PedidoMensaje {
+    QString texto;
+    QString titulo;      // already the program's title when none was given
+    int botones = 0;     // vbOKOnly .. vbRetryCancel
+    int icono = 0;       // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
+    int predeterminado = 0;  // index of the default button: 0, 1 or 2
+};
+
+struct PedidoEntrada {
+    QString texto;
+    QString titulo;
+    QString predeterminado;
+};
+
+struct PedidoArchivo {
+    bool guardar = false;
+    QString titulo;
+    QString filtro;      // the platform's form: "Description|*.a;*.b|Other|*.c"
+    int indiceFiltro = 1;
+    QString nombre;      // the file name offered
+    QString carpetaInicial;
+    long flags = 0;
+};
+
+class Presentador {
+public:
+    virtual ~Presentador() = default;
+
+    // The result number of the button pressed (vbOK ... vbNo).
+    virtual int Mensaje(const PedidoMensaje& pedido) = 0;
+    // The text typed; nothing when cancelled.
+    virtual std::optional<QString> Entrada(const PedidoEntrada& pedido) = 0;
+    // The full path chosen; nothing when cancelled.
+    virtual std::optional<QString> Archivo(const PedidoArchivo& pedido) = 0;
+    // Sets up the printer; false when cancelled.
+    virtual bool Impresora(QPrinter& impresora, const QString& titulo) = 0;
+    virtual std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) = 0;
+    // Shows the window modal until it hides or is destroyed.
+    virtual void Modal(QWidget& ventana) = 0;
+    virtual void Ayuda(const QUrl& pagina) = 0;
+};
+
+// Real Qt dialogs with Spanish buttons.
+class PresentadorQt : public Presentador {
+public:
+    int Mensaje(const PedidoMensaje& pedido) override;
+    std::optional<QString> Entrada(const PedidoEntrada& pedido) override;
+    std::optional<QString> Archivo(const PedidoArchivo& pedido) override;
+    bool Impresora(QPrinter& impresora, const QString& titulo) override;
+    std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) override;
+    void Modal(QWidget& ventana) override;
+    void Ayuda(const QUrl& pagina) override;
+};
+
+// The presenter in force (the Qt one unless another was installed).
+Presentador& PresentadorActual();
+// Installs a presenter (nullptr: the Qt one) and returns the one it replaces.
+Presentador* InstalarPresentador(Presentador* presentador);
+
+// The platform's filter text as Qt name filters:
+// "Base de datos Access |*.mdb" -> {"Base de datos Access (*.mdb)"}.
+QStringList FiltrosQt(const QString& filtro);
+
+}  // namespace ui

@@ -1,0 +1,223 @@
+#include "com/errors.h"
+#include "grilla_prueba.h"
+
+#include <QTableView>
+
+using com::Variant;
+using prueba::ErrorDe;
+namespace err = com::err;
+
+namespace {
+
+class Grilla : public prueba::ConSeparadores {
+protected:
+    void SetUp() override {
+        ConSeparadores::SetUp();
+        prueba::DefinirColumnas(g);
+    }
+    QAbstractItemModel* Modelo() { return g.findChild<QTableView*>()->model(); }
+    grid::Grilla g;
+};
+
+}  // namespace
+
+TEST_F(Grilla, ColumnasDeDisenioYEncabezados) {
+    EXPECT_EQ(g.DataColCount(), 6);
+    EXPECT_EQ(g.Columns().Count(), 7);  // the heading column is position 0
+    EXPECT_EQ(g.Columns().At("IMPORTE").Position(), 3);
+    EXPECT_EQ(g.Columns().At(3).DataType(), com::VarType::Currency);
+    EXPECT_EQ(g.Columns().At(2).Width(), 3000);
+    EXPECT_TRUE(g.Columns().At("tasa").Hidden());
+    EXPECT_EQ(g.CellAt(0, 2).Value(), Variant("Nombre"));  // row 0 holds the heads
+    EXPECT_EQ(ErrorDe([&] { g.Columns().Add(QStringLiteral("Nombre")); }), err::InvalidProcedureCall);
+    EXPECT_EQ(g.TwipsToPixels(1440), g.logicalDpiX());
+
+    g.SetDataRowCount(1);
+    g.CellAt(1, 3).SetValue(5.0);
+    g.Columns().Remove(QStringLiteral("nombre"));  // its cells go with it
+    EXPECT_EQ(g.DataColCount(), 5);
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant(5.0));
+    g.SetDataColCount(0);
+    EXPECT_EQ(g.Columns().Count(), 1);
+}
+
+TEST_F(Grilla, LlenadoPorMatrizYPorCelda) {
+    g.SetDataRowCount(2);
+    // Element (row, col) from 0 is data row row + 1, data column col + 1.
+    g.Array().SetValue(0, 0, Variant(7));
+    g.Array().SetValue(1, 1, Variant("Pérez"));
+    g.Array().SetValue(1, 2, Variant::Null());
+    EXPECT_EQ(g.CellAt(1, 1).Value(), Variant(7));
+    EXPECT_EQ(g.CellAt(2, 2).Value(), Variant("Pérez"));
+    EXPECT_TRUE(g.CellAt(2, 3).Value().IsNull());  // a Null stays Null
+    EXPECT_EQ(g.CellAt(2, 3).Text(), QString());
+
+    g.CellAt(2, 3).SetValue(1234.56);
+    EXPECT_EQ(g.Array().Value(1, 2), Variant(1234.56));
+    EXPECT_EQ(g.CellAt(2, 3).Text(), QStringLiteral("$ 1.234,56"));
+
+    const auto m = g.ArrayValue().Array();
+    ASSERT_EQ(m->Size(1), 2);
+    ASSERT_EQ(m->Size(2), 6);
+    EXPECT_EQ((*m)(1, 1), Variant("Pérez"));
+
+    auto nueva = std::make_shared<com::VariantMatrix>(3, 2);
+    nueva->Set(2, 1, Variant("último"));
+    g.SetArray(Variant(nueva));
+    EXPECT_EQ(g.DataRowCount(), 3);
+    EXPECT_EQ(g.CellAt(3, 2).Value(), Variant("último"));
+    EXPECT_EQ(ErrorDe([&] { g.SetArray(Variant(std::make_shared<com::VariantMatrix>(1, 7))); }),
+              err::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorDe([&] { g.SetArray(Variant(3)); }), err::TypeMismatch);
+}
+
+TEST_F(Grilla, CantidadDeFilasCeroVaciaYMasUnoAgrega) {
+    g.SetDataRowCount(3);
+    g.CellAt(3, 2).SetValue("tercera");
+    g.SetDataRowCount(4);  // n + 1 appends an empty last row
+    EXPECT_EQ(g.CellAt(3, 2).Value(), Variant("tercera"));
+    EXPECT_TRUE(g.CellAt(4, 2).Value().IsEmpty());
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(Modelo()->rowCount(), 4);
+
+    g.SetDataRowCount(0);
+    EXPECT_EQ(g.DataRowCount(), 0);
+    EXPECT_EQ(g.RowCount(), 1);
+    EXPECT_EQ(Modelo()->rowCount(), 0);
+    g.SetDataRowCount(1);  // 0 then 1: one blank row, nothing kept
+    EXPECT_TRUE(g.CellAt(1, 2).Value().IsEmpty());
+    EXPECT_EQ(g.CellAt(1, 2).Text(), QString());
+
+    g.SetDataRowCount(3);
+    g.SetDataRowCount(2);
+    EXPECT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(ErrorDe([&] { g.SetDataRowCount(-1); }), err::InvalidProcedureCall);
+}
+
+TEST_F(Grilla, FueraDeRango) {
+    g.SetDataRowCount(2);
+    struct Caso {
+        const char* que;
+        std::function<void()> llamada;
+        std::int32_t error;
+    };
+    const Caso casos[] = {
+        {"fila negativa", [&] { g.CellAt(-1, 1); }, err::SubscriptOutOfRange},
+        {"columna de más", [&] { g.CellAt(1, 7); }, err::SubscriptOutOfRange},
+        {"columna negativa", [&] { g.CellAt(1, -1); }, err::SubscriptOutOfRange},
+        {"fila después de la última", [&] { g.CellAt(3, 1); }, grid::ErrRowBeyondLast},
+        {"matriz: fila", [&] { g.Array().Value(2, 0); }, err::SubscriptOutOfRange},
+        {"matriz: columna", [&] { g.Array().SetValue(0, 6, Variant(1)); }, err::SubscriptOutOfRange},
+        {"columna por posición", [&] { g.Columns().At(7); }, err::SubscriptOutOfRange},
+        {"columna por clave", [&] { g.Columns().At(QStringLiteral("no existe")); }, err::SubscriptOutOfRange},
+        {"quitar la columna de encabezado", [&] { g.Columns().Remove(0); }, err::SubscriptOutOfRange},
+        {"fila de Rows", [&] { g.Rows().At(3); }, err::SubscriptOutOfRange},
+        {"fila actual", [&] { g.SetRow(4); }, err::SubscriptOutOfRange},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(ErrorDe(c.llamada), c.error);
+    }
+    EXPECT_EQ(static_cast<std::uint32_t>(grid::ErrRowBeyondLast), 0x80042016u);
+}
+
+TEST_F(Grilla, TextoSegunTipoDeColumna) {
+    g.SetDataRowCount(1);
+    struct Caso {
+        int col;
+        Variant valor;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {3, Variant(1234.56), QStringLiteral("$ 1.234,56")},
+        {3, Variant(-1234.56), QStringLiteral("-$ 1.234,56")},
+        {3, Variant("1234,5"), QStringLiteral("$ 1.234,50")},  // a text that reads as a number
+        {3, Variant(0.0), QStringLiteral("$ 0,00")},
+        {3, Variant(), QString()},
+        {1, Variant(42), QStringLiteral("42")},
+        {1, Variant("1234 Bytes"), QStringLiteral("1234 Bytes")},
+        {4, Variant(com::DateTime(QDate(2024, 3, 9))), QStringLiteral("09/03/2024")},
+        {5, Variant(true), QStringLiteral("Verdadero")},
+        {6, Variant(10.5), QStringLiteral("10,5")},
+        {2, Variant(2.5), QStringLiteral("2,5")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        g.CellAt(1, c.col).SetValue(c.valor);
+        EXPECT_EQ(g.CellAt(1, c.col).Text(), c.texto);
+        EXPECT_EQ(g.CellAt(1, c.col).Value(), c.valor);  // the value as the caller put it
+    }
+}
+
+TEST_F(Grilla, ListaDeValoresTraduceYLimita) {
+    grid::Column& tipo = g.Columns().At(QStringLiteral("nombre"));
+    grid::ValueList& lista = tipo.ValueItems();
+    lista.Clear();
+    tipo.SetDropDownList(6);
+    lista.SetTranslate(true);
+    lista.SetLimitToList(true);
+    lista.Add(Variant(1), QStringLiteral("Exento"));
+    lista.Add(Variant(3), QStringLiteral("Impuesto Interno"));
+    lista.Add(Variant("0"), QStringLiteral("Neto Gravado"));
+    EXPECT_EQ(lista.Count(), 3);
+    EXPECT_EQ(tipo.DropDownRows(), 6);
+
+    g.SetDataRowCount(3);
+    g.CellAt(1, 2).SetValue(Variant(3));
+    g.CellAt(2, 2).SetValue(Variant(0));  // numbers match the listed "0"
+    g.CellAt(3, 2).SetValue(Variant(9));  // not listed: shows itself
+    EXPECT_EQ(g.CellAt(1, 2).Text(), QStringLiteral("Impuesto Interno"));
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant(3));  // the cell keeps the stored code
+    EXPECT_EQ(g.CellAt(2, 2).Text(), QStringLiteral("Neto Gravado"));
+    EXPECT_EQ(g.CellAt(3, 2).Text(), QStringLiteral("9"));
+    lista.SetTranslate(false);
+    EXPECT_EQ(g.CellAt(1, 2).Text(), QStringLiteral("3"));
+
+    // A failing add stops the caller's fill; what came before stays.
+    EXPECT_EQ(ErrorDe([&] { lista.Add(Variant(3.0), QStringLiteral("otra vez")); }), err::GridListFillStop);
+    EXPECT_EQ(ErrorDe([&] { lista.Add(Variant::Null(), QStringLiteral("nulo")); }), err::GridListFillStop);
+    EXPECT_EQ(lista.Count(), 3);
+    EXPECT_EQ(static_cast<std::uint32_t>(err::GridListFillStop), 0x80042010u);
+    lista.Clear();
+    EXPECT_EQ(lista.Count(), 0);
+}
+
+TEST_F(Grilla, EstilosDeFilaYCelda) {
+    g.SetDataRowCount(2);
+    g.CellAt(1, 1).Style().SetForeColor(255);  // red text of an imported row
+    g.Rows().At(2).Style().SetForeColor(0x006600);
+    g.Rows().At(2).Style().SetBackColor(grid::RGB(231, 203, 123));
+    EXPECT_EQ(Modelo()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(Modelo()->index(0, 2).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(Modelo()->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0x66, 0));
+    EXPECT_EQ(Modelo()->index(1, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(231, 203, 123));
+    EXPECT_EQ(grid::RGB(231, 203, 123), 231 + 203 * 256 + 123 * 65536);
+}
+
+TEST_F(Grilla, FilasConIdentidadYMarca) {
+    g.SetDataRowCount(3);
+    for (int r = 1; r <= 3; ++r) g.CellAt(r, 2).SetValue(QStringLiteral("fila %1").arg(r));
+    const auto idTercera = g.Rows().At(3).Id();
+    EXPECT_TRUE(g.Rows().At(2).Editable());
+    g.Rows().At(2).SetEditable(false);
+    g.Rows().Remove(1);
+    EXPECT_EQ(g.DataRowCount(), 2);
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant("fila 2"));
+    EXPECT_FALSE(g.Rows().At(1).Editable());
+    EXPECT_EQ(g.Rows().At(2).Id(), idTercera);
+    EXPECT_EQ(g.Rows().At(2).DataRowNumber(), 2);
+    EXPECT_EQ(g.Rows().At(2).Type(), grid::RowType::Data);
+}
+
+TEST_F(Grilla, RedibujoApagadoDuranteElLlenado) {
+    g.SetRedraw(false);
+    for (int r = 1; r <= 200; ++r) {
+        g.SetDataRowCount(r);
+        g.CellAt(r, 1).SetValue(r);
+    }
+    EXPECT_EQ(g.CellAt(200, 1).Value(), Variant(200));  // readable while the view waits
+    g.SetRedraw(true);
+    EXPECT_EQ(Modelo()->rowCount(), 200);
+    EXPECT_EQ(Modelo()->index(199, 1).data().toString(), QStringLiteral("200"));
+    EXPECT_EQ(g.Row(), 1);
+}

@@ -1,0 +1,351 @@
+// The printer's model: position rules, scale, fonts, pages, job end and
+// cancel, and what reaches a PDF file.
+#include "printer/printer.h"
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using printer::Item;
+using printer::Printer;
+
+namespace {
+
+QString RunTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfText(const QString& pdf) { return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
+
+// Width and height in points of each page, from pdfinfo.
+QString PdfPageSizes(const QString& pdf) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                             QStringLiteral("99"), pdf});
+    QStringList out;
+    const QRegularExpression re(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+))"));
+    for (auto it = re.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        out << (m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L") : QStringLiteral("P"));
+    }
+    return out.join(QString());
+}
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pr.SetDestinationRecordOnly();
+        pr.SetScaleMode(printer::vbMillimeters);
+        pr.SetFontName(QStringLiteral("Times New Roman"));
+        pr.SetFontSize(12);
+    }
+    prueba::Carpeta carpeta;
+    Printer pr;
+};
+
+TEST_F(PrinterTest, PrintingATextMovesBelowItAndBackToTheLeftEdge) {
+    pr.SetCurrentX(20);
+    pr.SetCurrentY(10);
+    const double h = pr.TextHeight(QStringLiteral("Hola"));
+    ASSERT_GT(h, 3.0);  // 12 points are a little over 4 mm
+    ASSERT_LT(h, 7.0);
+    pr.Print(QStringLiteral("Hola"));
+    EXPECT_DOUBLE_EQ(pr.CurrentX(), 0);
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 10 + h);
+
+    const Item* item = pr.CurrentDocument().pages.at(0).FindText(QStringLiteral("Hola"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_DOUBLE_EQ(item->x, 20);
+    EXPECT_DOUBLE_EQ(item->y, 10);
+    EXPECT_EQ(item->fontName, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(item->fontSize, 12);
+    EXPECT_FALSE(item->bold);
+}
+
+TEST_F(PrinterTest, EveryLineOfATextTakesOneLineHeightAndStartsAtTheLeftEdge) {
+    const double h = pr.TextHeight(QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(pr.TextHeight(QStringLiteral("uno\r\ndos")), 2 * h);
+    EXPECT_DOUBLE_EQ(pr.TextHeight(QString()), h);
+    pr.SetCurrentX(30);
+    pr.SetCurrentY(5);
+    pr.Print(QStringLiteral("uno\r\ndos\ntres"));
+    const auto& page = pr.CurrentDocument().pages.at(0);
+    EXPECT_EQ(page.Texts(), (QStringList{QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")}));
+    EXPECT_DOUBLE_EQ(page.FindText(QStringLiteral("uno"))->x, 30);
+    EXPECT_DOUBLE_EQ(page.FindText(QStringLiteral("dos"))->x, 0);
+    EXPECT_DOUBLE_EQ(page.FindText(QStringLiteral("dos"))->y, 5 + h);
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 5 + 3 * h);
+    // An empty text draws nothing but still takes its line.
+    pr.Print(QString());
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 5 + 4 * h);
+    EXPECT_EQ(pr.CurrentDocument().pages.at(0).items.size(), 3u);
+}
+
+TEST_F(PrinterTest, ALineMovesThePositionToItsEnd) {
+    pr.SetCurrentX(3);
+    pr.Line(0, 12.5, pr.ScaleWidth(), 12.5);
+    EXPECT_DOUBLE_EQ(pr.CurrentX(), pr.ScaleWidth());
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 12.5);
+    pr.Line(17, 20, 19, 20.75, Qt::black, true);
+    EXPECT_DOUBLE_EQ(pr.CurrentX(), 19);
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 20.75);
+    const auto& page = pr.CurrentDocument().pages.at(0);
+    ASSERT_EQ(page.Items(Item::Line).size(), 1u);
+    ASSERT_EQ(page.Items(Item::Box).size(), 1u);
+    EXPECT_DOUBLE_EQ(page.Items(Item::Line)[0]->x2, pr.ScaleWidth());
+}
+
+struct ScaleCase {
+    int mode;
+    double mmPerUnit;
+};
+
+class PrinterScaleTest : public PrinterTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(PrinterScaleTest, PositionsAndSizesFollowTheScaleMode) {
+    pr.SetScaleMode(printer::vbMillimeters);
+    const double widthMm = pr.ScaleWidth();
+    const double heightMm = pr.ScaleHeight();
+    const double textMm = pr.TextWidth(QStringLiteral("Listado"));
+    EXPECT_NEAR(widthMm, 190, 1e-6);  // A4 with 10 mm margins
+    EXPECT_NEAR(heightMm, 277, 1e-6);
+
+    pr.SetScaleMode(GetParam().mode);
+    EXPECT_EQ(pr.ScaleMode(), GetParam().mode);
+    const double k = GetParam().mmPerUnit;
+    EXPECT_NEAR(pr.ScaleWidth() * k, widthMm, 1e-6);
+    EXPECT_NEAR(pr.ScaleHeight() * k, heightMm, 1e-6);
+    EXPECT_NEAR(pr.TextWidth(QStringLiteral("Listado")) * k, textMm, 1e-6);
+
+    pr.SetCurrentX(2);
+    pr.SetCurrentY(3);
+    pr.Print(QStringLiteral("Listado"));
+    const Item* item = pr.CurrentDocument().pages.at(0).FindText(QStringLiteral("Listado"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_NEAR(item->x, 2 * k, 1e-9);  // the record is in millimetres
+    EXPECT_NEAR(item->y, 3 * k, 1e-9);
+    EXPECT_NEAR(pr.CurrentY(), 3 + pr.TextHeight(QStringLiteral("Listado")), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PrinterScaleTest,
+                         ::testing::Values(ScaleCase{printer::vbMillimeters, 1.0}, ScaleCase{printer::vbCentimeters, 10.0},
+                                           ScaleCase{printer::vbTwips, 25.4 / 1440}, ScaleCase{printer::vbPoints, 25.4 / 72},
+                                           ScaleCase{printer::vbInches, 25.4}));
+
+TEST_F(PrinterTest, TextMetricsFollowTheFont) {
+    const double w = pr.TextWidth(QStringLiteral("Página N° 1"));
+    EXPECT_GT(w, 0);
+    EXPECT_NEAR(pr.TextWidth(QStringLiteral("Página N° 1Página N° 1")), 2 * w, 0.01);
+    EXPECT_DOUBLE_EQ(pr.TextWidth(QStringLiteral("ab\r\nabcdef")), pr.TextWidth(QStringLiteral("abcdef")));
+    const double h = pr.TextHeight(QStringLiteral("TORV"));
+    pr.SetFontSize(24);
+    EXPECT_GT(pr.TextHeight(QStringLiteral("TORV")), 1.8 * h);
+    EXPECT_GT(pr.TextWidth(QStringLiteral("Página N° 1")), 1.8 * w);
+}
+
+TEST_F(PrinterTest, RefusedValuesRaiseInvalidPropertyValueAndChangeNothing) {
+    auto code = [](auto f) {
+        try {
+            f();
+        } catch (const com::Error& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { pr.SetFontSize(0); }), printer::InvalidPropertyValue);
+    EXPECT_EQ(code([&] { pr.SetOrientation(0); }), printer::InvalidPropertyValue);
+    EXPECT_EQ(code([&] { pr.SetScaleMode(4); }), printer::InvalidPropertyValue);
+    EXPECT_EQ(pr.FontSize(), 12);
+    EXPECT_EQ(pr.Orientation(), printer::vbPRORPortrait);
+    EXPECT_EQ(pr.ScaleMode(), printer::vbMillimeters);
+    pr.SetFontName(QString());
+    EXPECT_EQ(pr.FontName(), QStringLiteral("Times New Roman"));
+}
+
+TEST_F(PrinterTest, NewPageStartsTheNextPageAtTheTopAndEndDocResetsTheJob) {
+    EXPECT_EQ(pr.Page(), 1);
+    pr.Print(QStringLiteral("uno"));
+    pr.NewPage();
+    EXPECT_EQ(pr.Page(), 2);
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 0);
+    pr.SetCurrentY(50);
+    pr.Print(QStringLiteral("dos"));
+    pr.NewPage();  // nothing drawn after it: no blank page at the end
+    pr.EndDoc();
+
+    const auto& doc = pr.LastDocument();
+    ASSERT_EQ(doc.PageCount(), 2);
+    EXPECT_EQ(doc.pages[0].Texts(), QStringList{QStringLiteral("uno")});
+    EXPECT_EQ(doc.pages[1].Texts(), QStringList{QStringLiteral("dos")});
+    EXPECT_DOUBLE_EQ(doc.pages[1].FindText(QStringLiteral("dos"))->y, 50);
+    EXPECT_EQ(pr.Page(), 1);
+    EXPECT_FALSE(pr.JobStarted());
+    EXPECT_TRUE(pr.CurrentDocument().IsEmpty());
+}
+
+TEST_F(PrinterTest, SettingsStayForTheNextPrintout) {
+    pr.SetScaleMode(printer::vbCentimeters);
+    pr.SetFontName(QStringLiteral("arial"));
+    pr.SetFontSize(9);
+    pr.SetFontBold(true);
+    pr.SetOrientation(printer::vbPRORLandscape);
+    pr.SetCurrentX(4);
+    pr.Print(QStringLiteral("x"));
+    pr.EndDoc();
+    EXPECT_EQ(pr.ScaleMode(), printer::vbCentimeters);
+    EXPECT_EQ(pr.FontName(), QStringLiteral("arial"));
+    EXPECT_EQ(pr.FontSize(), 9);
+    EXPECT_TRUE(pr.FontBold());
+    EXPECT_EQ(pr.Orientation(), printer::vbPRORLandscape);
+    EXPECT_DOUBLE_EQ(pr.CurrentX(), 0);
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 0);
+}
+
+TEST_F(PrinterTest, KillDocLeavesNothing) {
+    const QString pdf = carpeta.Ruta(QStringLiteral("cancelado.pdf"));
+    pr.SetDestinationPdf(pdf);
+    pr.Print(QStringLiteral("borrador"));
+    pr.NewPage();
+    pr.Print(QStringLiteral("más"));
+    pr.KillDoc();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(pr.LastDocument().IsEmpty());
+    EXPECT_TRUE(pr.CurrentDocument().IsEmpty());
+    EXPECT_EQ(pr.Page(), 1);
+    // Nothing of the cancelled job comes back with the next one.
+    pr.Print(QStringLiteral("nuevo"));
+    pr.EndDoc();
+    ASSERT_EQ(pr.LastDocument().PageCount(), 1);
+    EXPECT_EQ(pr.LastDocument().pages[0].Texts(), QStringList{QStringLiteral("nuevo")});
+}
+
+TEST_F(PrinterTest, EndDocWithNoPagesEndsCleanly) {
+    const QString pdf = carpeta.Ruta(QStringLiteral("vacio.pdf"));
+    pr.SetDestinationPdf(pdf);
+    EXPECT_NO_THROW(pr.EndDoc());
+    pr.NewPage();  // a page begun but never drawn on
+    EXPECT_NO_THROW(pr.EndDoc());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(pr.LastDocument().IsEmpty());
+    EXPECT_TRUE(pr.LastOutputFile().isEmpty());
+}
+
+TEST_F(PrinterTest, ABlankPageBeforeTheFirstDrawingIsKept) {
+    pr.NewPage();
+    pr.Print(QStringLiteral("segunda"));
+    pr.EndDoc();
+    ASSERT_EQ(pr.LastDocument().PageCount(), 2);
+    EXPECT_TRUE(pr.LastDocument().pages[0].items.empty());
+}
+
+TEST_F(PrinterTest, APageTakesTheOrientationInForceWhenItsFirstItemIsDrawn) {
+    const double portraitWidth = pr.ScaleWidth();
+    pr.SetOrientation(printer::vbPRORLandscape);
+    EXPECT_NEAR(pr.ScaleWidth(), 277, 1e-6);
+    EXPECT_NEAR(pr.ScaleHeight(), portraitWidth, 1e-6);
+    pr.Print(QStringLiteral("apaisada"));
+    pr.SetOrientation(printer::vbPRORPortrait);  // from the next page on
+    pr.NewPage();
+    pr.Print(QStringLiteral("vertical"));
+    const QString pdf = carpeta.Ruta(QStringLiteral("orientacion.pdf"));
+    pr.SetDestinationPdf(pdf);
+    pr.EndDoc();
+    EXPECT_EQ(pr.LastDocument().pages[0].setup.orientation, printer::vbPRORLandscape);
+    EXPECT_EQ(pr.LastDocument().pages[1].setup.orientation, printer::vbPRORPortrait);
+    EXPECT_EQ(PdfPageSizes(pdf), QStringLiteral("LP"));
+}
+
+TEST_F(PrinterTest, APictureIsDrawnInItsNaturalSizeAndLeavesThePositionAlone) {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    image.setDotsPerMeterX(int(200 / 0.0254));  // 200 dpi: one inch wide, half an inch high
+    image.setDotsPerMeterY(int(200 / 0.0254));
+    const QString file = carpeta.Ruta(QStringLiteral("logo.png"));
+    ASSERT_TRUE(image.save(file));
+    pr.SetCurrentY(7);
+    pr.PaintPicture(file, 5, 6);
+    EXPECT_DOUBLE_EQ(pr.CurrentY(), 7);
+    const auto pictures = pr.CurrentDocument().pages.at(0).Items(Item::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_DOUBLE_EQ(pictures[0]->x, 5);
+    EXPECT_NEAR(pictures[0]->x2 - pictures[0]->x, 25.4, 0.01);
+    EXPECT_NEAR(pictures[0]->y2 - pictures[0]->y, 12.7, 0.01);
+}
+
+TEST_F(PrinterTest, AMissingOrUnreadablePictureRaises) {
+    try {
+        pr.PaintPicture(carpeta.Ruta(QStringLiteral("no.bmp")), 0, 0);
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::FileNotFound);
+    }
+    const QString text = carpeta.Ruta(QStringLiteral("texto.gif"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no es una imagen");
+    f.close();
+    try {
+        pr.PaintPicture(text, 0, 0);
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), printer::InvalidPicture);
+    }
+    EXPECT_FALSE(pr.JobStarted());
+}
+
+TEST_F(PrinterTest, APrintoutReachesThePdfFileWithItsTexts) {
+    const QString pdf = carpeta.Ruta(QStringLiteral("listado.pdf"));
+    pr.SetDestinationPdf(pdf);
+    QString written;
+    pr.SetPdfWrittenNotice([&](const QString& path) { written = path; });
+    pr.SetFontBold(true);
+    pr.SetFontSize(14);
+    pr.SetCurrentX((pr.ScaleWidth() - pr.TextWidth(QStringLiteral("Listado de números faltantes"))) / 2);
+    pr.Print(QStringLiteral("Listado de números faltantes"));
+    pr.SetFontBold(false);
+    pr.SetFontSize(10);
+    pr.Line(0, pr.CurrentY() + 1, pr.ScaleWidth(), pr.CurrentY() + 1);
+    pr.SetCurrentX(0);
+    pr.Print(QStringLiteral("Córdoba, Ñandú SA"));
+    pr.NewPage();
+    pr.Print(QStringLiteral("Página N° 2"));
+    pr.EndDoc();
+
+    EXPECT_EQ(written, pdf);
+    EXPECT_EQ(pr.LastOutputFile(), pdf);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Listado de números faltantes"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Córdoba, Ñandú SA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Página N° 2"))) << text.toStdString();
+    EXPECT_EQ(text.count(QChar(u'\f')), 2);  // two pages
+}
+
+TEST_F(PrinterTest, AnUninstalledPrinterCannotBeChosen) {
+    try {
+        pr.SetDestinationDevice(QStringLiteral("Impresora que no existe 42"));
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::NoPrinterInstalled);
+    }
+    EXPECT_EQ(pr.CurrentDestination(), Printer::Destination::RecordOnly);
+    if (Printer::Printers().isEmpty()) {
+        EXPECT_THROW(Printer::RequireInstalledPrinter(), com::Error);
+        pr.SetDestinationDefault();
+        EXPECT_TRUE(pr.DeviceName().isEmpty());
+    }
+}
+
+TEST(PrinterInstance, IsOneObjectForTheProcess) {
+    EXPECT_EQ(&Printer::Instance(), &Printer::Instance());
+    EXPECT_GT(Printer::Instance().TextWidth(QStringLiteral("x")), 0);  // and it measures until the process ends
+}
+
+}  // namespace

@@ -1,0 +1,397 @@
+// The report engine end to end: template, connection by alias, parameters,
+// layout, preview and printing, and its failures.
+#include "report/reportengine.h"
+
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "locale/separadores.h"
+#include "printer/printer.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+using report::ReportEngine;
+
+namespace {
+
+const QString kPlantillas = QStringLiteral(QOLTA_REPORTES_DIR);
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::int32_t ErrorOf(const std::function<void()>& f, QString* description = nullptr) {
+    try {
+        f();
+    } catch (const com::Error& e) {
+        if (description) *description = e.Description();
+        return e.Number();
+    }
+    return 0;
+}
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loc::SetDecimalSeparator(QStringLiteral(","));
+        loc::SetThousandsSeparator(QStringLiteral("."));
+        cn = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("empresas.mdb")), Clave());
+        cn->Execute(QStringLiteral(
+            "CREATE TABLE Empresas (IdEmpresa INTEGER PRIMARY KEY, RazonSocial TEXT(80), Domicilio TEXT(50), "
+            "CodigoPostal TEXT(8), TasaIVAInscr DOUBLE, TasaIVANoInscr DOUBLE, TasaIVARetencion DOUBLE, PosicionIVA INTEGER, "
+            "Periodo TEXT(7), CUIT TEXT(13), IngresosBrutos TEXT(15), LiquidaGanancia BIT, UltFolioVtas INTEGER, "
+            "UltFolioCpas INTEGER, Email TEXT(50), Telefono TEXT(25), NombreBD TEXT(255))"));
+        previews = 0;
+        ReportEngine::SetPreviewHook([this](const printer::Document& pages, const QString& title) {
+            ++previews;
+            previewTitle = title;
+            printer::WritePdf(pages, PreviewPdf());
+        });
+    }
+    void TearDown() override {
+        ReportEngine::SetPreviewHook({});
+        printer::Printer::Instance().SetDestinationDefault();
+        loc::ResetFromSystem();
+    }
+    virtual QString Clave() const { return {}; }
+
+    void Empresa(int id, const QString& nombre, const QString& cuit, const QString& periodo, double tasa = 21) {
+        cn->Execute(QStringLiteral("INSERT INTO Empresas (IdEmpresa, RazonSocial, CUIT, Periodo, TasaIVAInscr) "
+                                   "VALUES (%1, '%2', '%3', '%4', %5)")
+                        .arg(id)
+                        .arg(QString(nombre).replace(QLatin1Char('\''), QLatin1String("''")), cuit, periodo)
+                        .arg(tasa));
+    }
+
+    // A template of the test's own, in the temporary folder.
+    QString Plantilla(const QString& nombre, const QByteArray& json) {
+        const QString path = carpeta.Ruta(nombre);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(json);
+        return path;
+    }
+
+    // The company list's print, in its call order.
+    void ImprimirListado(ReportEngine& r) {
+        r.SetFileName(kPlantillas + QStringLiteral("/empresas.rep"));
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetShowProgress(false);
+        r.SetPreview(true);
+        r.Execute();
+    }
+
+    QString PreviewPdf() const { return carpeta.Ruta(QStringLiteral("vista.pdf")); }
+
+    prueba::Carpeta carpeta;
+    std::unique_ptr<ado::Connection> cn;
+    int previews = 0;
+    QString previewTitle;
+};
+
+TEST_F(ReportTest, TheCompanyListPrintsEveryCompanyInNameOrderWithItsFooter) {
+    Empresa(7, QStringLiteral("Zárate SRL"), QStringLiteral("20111111112"), QStringLiteral("03-2024"));
+    Empresa(2, QStringLiteral("Álvarez SA"), QStringLiteral("30222222223"), QStringLiteral("04-2024"));
+    Empresa(15, QStringLiteral("O'Brien y Cía"), QStringLiteral("27333333334"), QStringLiteral("12-2023"));
+    ReportEngine r;
+    ImprimirListado(r);
+
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(previewTitle, QStringLiteral("Listado de empresas"));
+    const QString text = PdfText(PreviewPdf());
+    for (const char* s : {"Listado de empresas", "Álvarez SA", "O'Brien y Cía", "Zárate SRL", "30-22222222-3", "20-11111111-2",
+                          "27-33333333-4", "12-2023", "Razón social", "Página N° 1", "Cantidad de empresas: 3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Álvarez")), text.indexOf(QStringLiteral("O'Brien")));
+    EXPECT_LT(text.indexOf(QStringLiteral("O'Brien")), text.indexOf(QStringLiteral("Zárate")));
+
+    // The code is right-aligned in its column, the name starts at its left edge.
+    const auto& page = r.LastDocument().pages.at(0);
+    const auto* alvarez = page.FindText(QStringLiteral("Álvarez SA"));
+    const auto* codigo = page.FindText(QStringLiteral("2"));
+    ASSERT_TRUE(alvarez && codigo);
+    EXPECT_DOUBLE_EQ(alvarez->y, codigo->y);
+    EXPECT_GT(codigo->x, 10);
+    EXPECT_NEAR(alvarez->x, 19, 1e-9);  // 18 mm code column + 1 mm padding
+}
+
+TEST_F(ReportTest, ALongListBreaksIntoPagesEachWithHeadsAndPageNumber) {
+    for (int i = 1; i <= 150; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("30%1").arg(i, 9, 10, QLatin1Char('0')),
+                QStringLiteral("01-2024"));
+    ReportEngine r;
+    ImprimirListado(r);
+    const auto& doc = r.LastDocument();
+    ASSERT_GE(doc.PageCount(), 3);
+    int lines = 0;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const QStringList texts = doc.pages[p].Texts();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Razón social"))) << p;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Página N° %1").arg(p + 1))) << p;
+        lines += int(texts.filter(QRegularExpression(QStringLiteral("^Empresa \\d{3}$"))).size());
+        // Nothing runs into the footer.
+        const double footer = doc.pages[p].FindText(QStringLiteral("Página N° %1").arg(p + 1))->y;
+        for (const auto* item : doc.pages[p].Items(printer::Item::Text))
+            if (item->text.startsWith(QStringLiteral("Empresa "))) {
+                EXPECT_LT(item->y, footer - 2) << item->text.toStdString();
+            }
+    }
+    EXPECT_EQ(lines, 150);
+    EXPECT_TRUE(doc.pages.back().Texts().contains(QStringLiteral("Cantidad de empresas: 150")));
+    EXPECT_TRUE(PdfText(PreviewPdf()).contains(QStringLiteral("Empresa 150")));
+}
+
+TEST_F(ReportTest, ATemplateWhoseQueryGivesNoRowsRaisesEUnexpected) {
+    ReportEngine r;
+    EXPECT_EQ(ErrorOf([&] { ImprimirListado(r); }), com::err::E_UNEXPECTED);
+    EXPECT_EQ(previews, 0);
+    EXPECT_FALSE(QFile::exists(PreviewPdf()));
+}
+
+TEST_F(ReportTest, AMissingOrMalformedTemplateRaisesAnErrorThatNamesTheFile) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    struct Case {
+        const char* file;
+        QByteArray json;  // empty: no file
+        std::int32_t number;
+    };
+    const Case cases[] = {
+        {"noexiste.rep", {}, com::err::FileNotFound},
+        {"roto.rep", "{\"consultas\": {\"IVA\": \"SELECT * FROM Empresas\"", com::err::E_FAIL},
+        {"lista.rep", "[1, 2]", com::err::E_FAIL},
+        {"sinancho.rep", R"json({"consultas": {"IVA": "SELECT * FROM Empresas"}, "columnas": [{"campo": "RazonSocial"}]})json",
+         com::err::E_FAIL},
+        {"sinconsulta.rep", R"json({"columnas": [{"campo": "RazonSocial", "ancho": 50}]})json", com::err::E_FAIL},
+        {"formato.rep",
+         R"json({"consultas": {"IVA": "SELECT * FROM Empresas"}, "columnas": [{"campo": "CUIT", "ancho": 50, "formato": "raro"}]})json",
+         com::err::E_FAIL},
+        {"campo.rep", R"json({"consultas": {"IVA": "SELECT * FROM Empresas"}, "columnas": [{"campo": "NoHay", "ancho": 50}]})json",
+         com::err::E_FAIL},
+        {"llave.rep",
+         R"json({"consultas": {"IVA": "SELECT * FROM Empresas"}, "columnas": [{"campo": "CUIT", "ancho": 50}], "titulo": [{"texto": "{DESCONOCIDO}"}]})json",
+         com::err::E_FAIL},
+    };
+    for (const Case& c : cases) {
+        const QString path = c.json.isEmpty() ? carpeta.Ruta(QString::fromUtf8(c.file)) : Plantilla(QString::fromUtf8(c.file), c.json);
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetPreview(true);
+        QString description;
+        EXPECT_EQ(ErrorOf([&] { r.Execute(); }, &description), c.number) << c.file;
+        EXPECT_TRUE(description.contains(path)) << c.file << ": " << description.toStdString();
+    }
+    EXPECT_EQ(previews, 0);
+}
+
+const QByteArray kPorNombre = R"json({
+  "parametros": {"NOMBRE": {"tipo": "texto"}},
+  "consultas": {"IVA": "SELECT IdEmpresa, RazonSocial FROM Empresas WHERE RazonSocial = :NOMBRE OR RazonSocial = ':NOMBRE'"},
+  "columnas": [{"campo": "RazonSocial", "ancho": 80}]
+})json";
+
+TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    Empresa(2, QStringLiteral("O'Brien SA"), QStringLiteral("30222222223"), QStringLiteral("01-2024"));
+    Empresa(3, QStringLiteral(":NOMBRE"), QStringLiteral("30333333334"), QStringLiteral("01-2024"));
+    const QString path = Plantilla(QStringLiteral("pornombre.rep"), kPorNombre);
+    auto run = [&](const com::Variant& nombre) {
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetParamValue(QStringLiteral("nombre"), nombre);
+        r.SetPreview(true);
+        r.Execute();
+        QStringList names;
+        for (const auto& page : r.LastDocument().pages)
+            for (const QString& t : page.Texts())
+                if (t != QLatin1String("RazonSocial")) names << t;
+        return names;
+    };
+    // The literal ':NOMBRE' in the template stays a literal.
+    EXPECT_EQ(run(QStringLiteral("O'Brien SA")), (QStringList{QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}));
+    // Quotes in the value find no company by that name; only the literal row comes back.
+    for (const char* attack : {"x' OR '1'='1", "x' OR 1=1 --", "'; DELETE * FROM Empresas; --"})
+        EXPECT_EQ(run(QString::fromUtf8(attack)), QStringList{QStringLiteral(":NOMBRE")}) << attack;
+    EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 3);
+}
+
+TEST_F(ReportTest, TheFilterIsAppendedAsAConditionAndAnotherStatementIsRefused) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    Empresa(2, QStringLiteral("Beta SRL"), QStringLiteral("20222222223"), QStringLiteral("01-2024"));
+    ReportEngine r;
+    r.SetFileName(kPlantillas + QStringLiteral("/empresas.rep"));
+    r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+    r.SetParamValue(QStringLiteral("FILTRO"), QStringLiteral("AND CUIT LIKE '30%'"));
+    r.SetPreview(true);
+    r.Execute();
+    QStringList texts = r.LastDocument().pages.at(0).Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Acme SA")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Beta SRL")));
+
+    r.SetParamValue(QStringLiteral("FILTRO"), QStringLiteral("AND 1=1; DELETE * FROM Empresas"));
+    EXPECT_EQ(ErrorOf([&] { r.Execute(); }), com::err::InvalidProcedureCall);
+    EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 2);
+}
+
+TEST_F(ReportTest, SettingTheFileNameForgetsTheParametersOfTheLastPrint) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    const QString path = Plantilla(QStringLiteral("pornombre.rep"), kPorNombre);
+    ReportEngine r;
+    r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+    r.SetFileName(path);
+    r.SetParamValue(QStringLiteral("NOMBRE"), QStringLiteral("Acme SA"));
+    r.SetPreview(true);
+    r.Execute();
+    r.SetFileName(path);  // connection text kept, parameter gone
+    QString description;
+    EXPECT_EQ(ErrorOf([&] { r.Execute(); }, &description), com::err::DB_E_PARAMNOTOPTIONAL);
+    EXPECT_TRUE(description.contains(QStringLiteral("NOMBRE")));
+}
+
+const QByteArray kAgrupado = R"json({
+  "nombre": "Tasas por período",
+  "pagina": {"orientacion": "apaisada"},
+  "parametros": {"DESDE": {"tipo": "fecha"}, "TITULO": "Tasas"},
+  "consultas": {
+    "GESTION": "SELECT Periodo, RazonSocial, TasaIVAInscr FROM Empresas WHERE cdate(Periodo) >= :DESDE ORDER BY Periodo, RazonSocial",
+    "EMPRESA": "SELECT RazonSocial FROM Empresas WHERE IdEmpresa = :IDEMPRESA"
+  },
+  "detalle": "GESTION",
+  "titulo": [{"texto": "{TITULO} de {EMPRESA.RazonSocial}", "negrita": true}],
+  "columnas": [
+    {"campo": "RazonSocial", "titulo": "Empresa", "ancho": 80},
+    {"campo": "TasaIVAInscr", "titulo": "Tasa", "ancho": 30, "alineacion": "derecha", "formato": "numero", "decimales": 2}
+  ],
+  "grupos": [{"campo": "Periodo", "encabezado": "Período {VALOR}", "pie": "Subtotal {VALOR} ({CANTIDAD})", "sumas": ["TasaIVAInscr"]}],
+  "totales": {"texto": "Total", "sumas": ["TasaIVAInscr"]},
+  "pie": {"derecha": "Hoja {PAGINA}"}
+})json";
+
+TEST_F(ReportTest, GroupsSumsTotalsAndHeaderFieldsOfASecondAlias) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("02-2024"), 21);
+    Empresa(2, QStringLiteral("Beta SRL"), QStringLiteral("30222222223"), QStringLiteral("02-2024"), 10.5);
+    Empresa(3, QStringLiteral("Gama SA"), QStringLiteral("30333333334"), QStringLiteral("03-2024"), 27);
+    Empresa(4, QStringLiteral("Vieja SA"), QStringLiteral("30444444445"), QStringLiteral("12-2023"), 99);
+    ReportEngine r;
+    r.SetFileName(Plantilla(QStringLiteral("agrupado.rep"), kAgrupado));
+    r.SetDatabaseConnectionString(QStringLiteral("GESTION"), cn->ConnectionString());
+    r.SetDatabaseConnectionString(QStringLiteral("EMPRESA"), cn->ConnectionString());
+    r.SetParamValue(QStringLiteral("IDEMPRESA"), 3);
+    r.SetParamValue(QStringLiteral("DESDE"), QStringLiteral("01/01/2024"));  // a date as text, read as a date
+    r.SetPreview(true);
+    r.Execute();
+    ASSERT_EQ(r.LastDocument().PageCount(), 1);
+    const auto& page = r.LastDocument().pages[0];
+    EXPECT_EQ(page.setup.orientation, printer::vbPRORLandscape);
+    EXPECT_EQ(page.Texts(), (QStringList{QStringLiteral("Tasas de Gama SA"), QStringLiteral("Empresa"), QStringLiteral("Tasa"),
+                                         QStringLiteral("Período 02-2024"), QStringLiteral("Acme SA"), QStringLiteral("21,00"),
+                                         QStringLiteral("Beta SRL"), QStringLiteral("10,50"), QStringLiteral("Subtotal 02-2024 (2)"),
+                                         QStringLiteral("31,50"), QStringLiteral("Período 03-2024"), QStringLiteral("Gama SA"),
+                                         QStringLiteral("27,00"), QStringLiteral("Subtotal 03-2024 (1)"), QStringLiteral("27,00"),
+                                         QStringLiteral("Total"), QStringLiteral("58,50"), QStringLiteral("Hoja 1")}));
+    // A sum ends on its column's right edge, like the amounts above it.
+    const auto* amount = page.FindText(QStringLiteral("21,00"));
+    const auto* sum = page.FindText(QStringLiteral("31,50"));
+    ASSERT_TRUE(amount && sum);
+    EXPECT_GT(sum->y, amount->y);
+    EXPECT_NEAR(sum->x, amount->x, 1.0);
+}
+
+TEST_F(ReportTest, ConnectionTextsStayOutOfErrors) {
+    auto secreta = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("clave.mdb")), QStringLiteral("Secreto-123"));
+    const QString path = Plantilla(QStringLiteral("tabla.rep"),
+                                   R"json({"consultas": {"IVA": "SELECT * FROM NoExiste"}, "columnas": [{"campo": "A", "ancho": 9}]})json");
+    for (const QString& alias : {QStringLiteral("IVA"), QStringLiteral("OTRO")}) {
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(alias, secreta->ConnectionString());
+        r.SetPreview(true);
+        try {
+            r.Execute();
+            ADD_FAILURE();
+        } catch (const com::Error& e) {
+            EXPECT_FALSE(e.Description().contains(QStringLiteral("Secreto-123"))) << e.Description().toStdString();
+            EXPECT_FALSE(e.Source().contains(QStringLiteral("Secreto-123")));
+            if (alias == QLatin1String("OTRO")) {
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("IVA")));
+            }
+        }
+    }
+}
+
+TEST_F(ReportTest, WithoutPreviewThePagesGoToTheSystemPrinter) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    const QString pdf = carpeta.Ruta(QStringLiteral("impreso.pdf"));
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    ReportEngine r;
+    r.SetFileName(kPlantillas + QStringLiteral("\\empresas.rep"));  // as the program writes the path
+    r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+    r.SetPreview(false);
+    r.Execute();
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Acme SA")));
+}
+
+TEST_F(ReportTest, ThePrintDialogComesFirstWhenAskedForAndCancellingPrintsNothing) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    const QString systemPdf = carpeta.Ruta(QStringLiteral("sistema.pdf"));
+    const QString chosenPdf = carpeta.Ruta(QStringLiteral("elegido.pdf"));
+    printer::Printer::Instance().SetDestinationPdf(systemPdf);
+    bool accept = false;
+    ReportEngine::SetPrintDialogHook([&](QPrinter& target) {
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(chosenPdf);
+        return accept;
+    });
+    ReportEngine r;
+    r.SetFileName(kPlantillas + QStringLiteral("/empresas.rep"));
+    r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+    r.SetShowPrintDialog(true);
+    r.Execute();
+    EXPECT_FALSE(QFile::exists(chosenPdf));
+    accept = true;
+    r.Execute();
+    ReportEngine::SetPrintDialogHook({});
+    EXPECT_TRUE(PdfText(chosenPdf).contains(QStringLiteral("Acme SA")));
+    EXPECT_FALSE(QFile::exists(systemPdf));
+}
+
+TEST_F(ReportTest, ThePreviewWindowShowsEveryPage) {
+    for (int i = 1; i <= 80; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    ReportEngine r;
+    ImprimirListado(r);
+    std::unique_ptr<QDialog> window(ReportEngine::CreatePreviewWindow(r.LastDocument(), QStringLiteral("Listado de empresas")));
+    auto* preview = window->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->updatePreview();
+    EXPECT_EQ(preview->pageCount(), r.LastDocument().PageCount());
+    EXPECT_GE(preview->pageCount(), 2);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vista previa - Listado de empresas"));
+}
+
+class ReportTestConClave : public ReportTest {
+protected:
+    QString Clave() const override { return QStringLiteral("clave'con;comillas"); }
+};
+
+TEST_F(ReportTestConClave, AnEncryptedDatabaseOpensFromItsConnectionText) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    ReportEngine r;
+    ImprimirListado(r);
+    EXPECT_TRUE(r.LastDocument().pages.at(0).Texts().contains(QStringLiteral("Acme SA")));
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// Windows as the program expects them: one instance per class, loaded on
+// first use without showing, hide keeps and unload discards, modal show,
+// first paint, Enter, focus and the window's keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "com/error.h"
+#include "entorno.h"
+#include "ui/formulario.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+
+namespace {
+
+// A small window with the habits of the program's search prompt.
+class frmPrueba : public ui::Formulario {
+public:
+    frmPrueba() : Formulario(QStringLiteral("frmPrueba")) {
+        auto* columna = new QVBoxLayout(this);
+        for (QLineEdit*& t : txt) {
+            t = new QLineEdit(this);
+            columna->addWidget(t);
+        }
+        memo = new QTextEdit(this);
+        columna->addWidget(memo);
+        cmdBuscar = new QPushButton(QStringLiteral("Buscar"), this);
+        columna->addWidget(cmdBuscar);
+        connect(cmdBuscar, &QPushButton::clicked, this, [this] { ++clics; });
+        ++creadas;
+    }
+    ~frmPrueba() override { ++destruidas; }
+
+    QString Descripcion() const { return txt[0]->text(); }
+
+    QLineEdit* txt[3];
+    QTextEdit* memo;
+    QPushButton* cmdBuscar;
+    int cargas = 0, pintados = 0, clics = 0;
+    QList<int> teclasArriba;
+    bool negarDescarga = false;
+
+    static inline int creadas = 0;
+    static inline int destruidas = 0;
+    static inline bool fallarCarga = false;
+
+protected:
+    void Load() override {
+        if (fallarCarga)
+            throw com::Error(3709, QStringLiteral("sin conexión"), QStringLiteral("frmPrueba_Load"));
+        ++cargas;
+        setWindowTitle(QStringLiteral("Buscar Empresa por descripción"));
+    }
+    void Paint() override { ++pintados; }
+    void QueryUnload(bool& cancelar) override { cancelar = negarDescarga; }
+    // The window keeps '*' from its boxes.
+    bool KeyDown(QKeyEvent& e) override { return e.key() == Qt::Key_Asterisk; }
+    bool KeyUp(QKeyEvent& e) override {
+        teclasArriba << e.key();
+        if (ui::TeclaAlt(e) == QLatin1Char('V')) {
+            Descargar();
+            return true;
+        }
+        return false;
+    }
+};
+
+using Prueba = ui::Ventana<frmPrueba>;
+
+class Ventanas : public ::testing::Test {
+protected:
+    void SetUp() override { frmPrueba::fallarCarga = false; }
+    void TearDown() override {
+        if (Prueba::Cargada()) {
+            Prueba::Instancia().negarDescarga = false;
+            Prueba::Descargar();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Shown and active, so that focus moves as a user sees it.
+    frmPrueba& Activa() {
+        frmPrueba& f = Prueba::Instancia();
+        f.Mostrar();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(Ventanas, LeerUnaPropiedadCargaLaVentanaSinMostrarla) {
+    EXPECT_FALSE(Prueba::Cargada());
+    EXPECT_FALSE(ui::FormularioCargado(QStringLiteral("frmprueba")));
+    EXPECT_EQ(Prueba::Instancia().Descripcion(), QString());
+    EXPECT_TRUE(Prueba::Cargada());
+    EXPECT_TRUE(ui::FormularioCargado(QStringLiteral("FRMPRUEBA")));
+    frmPrueba& f = Prueba::Instancia();
+    EXPECT_EQ(f.cargas, 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.pintados, 0);
+    EXPECT_EQ(&Prueba::Instancia(), &f);
+}
+
+TEST_F(Ventanas, OcultarConservaElEstadoYDescargarLoDescarta) {
+    frmPrueba* primera = &Prueba::Instancia();
+    primera->Mostrar();
+    primera->txt[0]->setText(QStringLiteral("Bue"));
+    primera->hide();
+
+    EXPECT_EQ(&Prueba::Instancia(), primera);
+    EXPECT_EQ(Prueba::Instancia().Descripcion(), QStringLiteral("Bue"));
+    EXPECT_EQ(primera->cargas, 1);
+
+    const int destruidas = frmPrueba::destruidas;
+    QPointer<frmPrueba> vieja(primera);
+    EXPECT_TRUE(Prueba::Descargar());
+    EXPECT_FALSE(Prueba::Cargada());
+    EXPECT_EQ(Prueba::SiCargada(), nullptr);
+    EXPECT_FALSE(vieja->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vieja.isNull());
+    EXPECT_EQ(frmPrueba::destruidas, destruidas + 1);
+
+    // The next use loads a fresh window.
+    EXPECT_EQ(Prueba::Instancia().Descripcion(), QString());
+    EXPECT_EQ(Prueba::Instancia().cargas, 1);
+}
+
+TEST_F(Ventanas, ElCuadroDeCierreDescargaSalvoQueQueryUnloadSeNiegue) {
+    frmPrueba& f = Prueba::Instancia();
+    f.Mostrar();
+    f.negarDescarga = true;
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(Prueba::Cargada());
+
+    f.negarDescarga = false;
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(Prueba::Cargada());
+    EXPECT_FALSE(ui::FormularioCargado(QStringLiteral("frmPrueba")));
+}
+
+TEST_F(Ventanas, UnErrorAlCargarLlegaAlQueUsaLaVentanaYNoDejaVentana) {
+    frmPrueba::fallarCarga = true;
+    const int destruidas = frmPrueba::destruidas;
+    try {
+        Prueba::Instancia();
+        ADD_FAILURE() << "no error";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), 3709);
+        EXPECT_EQ(e.Source(), QStringLiteral("frmPrueba_Load"));
+    }
+    EXPECT_FALSE(Prueba::Cargada());
+    EXPECT_EQ(frmPrueba::destruidas, destruidas + 1);
+    frmPrueba::fallarCarga = false;
+    EXPECT_EQ(Prueba::Instancia().cargas, 1);
+}
+
+TEST_F(Ventanas, ElPrimerPintadoCorreUnaVezOEnCadaMuestraSiSePide) {
+    frmPrueba& f = Prueba::Instancia();
+    f.Mostrar();
+    f.hide();
+    f.Mostrar();
+    EXPECT_EQ(f.pintados, 1);
+
+    f.hide();
+    f.SetPintarEnCadaMuestra(true);
+    f.Mostrar();
+    EXPECT_EQ(f.pintados, 2);
+
+    // A window loaded afresh paints afresh.
+    Prueba::Descargar();
+    Prueba::Instancia().Mostrar();
+    EXPECT_EQ(Prueba::Instancia().pintados, 1);
+}
+
+TEST_F(Ventanas, LaMuestraModalVuelveCuandoLaVentanaSeOculta) {
+    frmPrueba& f = Prueba::Instancia();
+    QTimer::singleShot(0, &f, [&f] {
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.isModal());
+        f.txt[0]->setText(QStringLiteral("Zárate"));
+        f.SetResultado(ui::vbOK);
+        f.hide();
+    });
+    EXPECT_EQ(ui::MostrarModal(f), ui::vbOK);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.isModal());
+    EXPECT_EQ(Prueba::Instancia().Descripcion(), QStringLiteral("Zárate"));
+}
+
+TEST_F(Ventanas, LaMuestraModalVuelveCuandoLaVentanaSeDescarga) {
+    frmPrueba& f = Prueba::Instancia();
+    QTimer::singleShot(0, &f, [&f] {
+        f.txt[0]->setText(QStringLiteral("perdido"));
+        f.close();
+    });
+    EXPECT_EQ(ui::MostrarModal(f), 0);
+    EXPECT_FALSE(Prueba::Cargada());
+    // Read after an unload: a freshly loaded, empty window.
+    EXPECT_EQ(Prueba::Instancia().Descripcion(), QString());
+}
+
+TEST_F(Ventanas, ElGuionContestaUnaMuestraModalManejandoLaVentana) {
+    ui::Guion guion;
+    guion.Modal([](QWidget& w) {
+        auto& f = static_cast<frmPrueba&>(w);
+        EXPECT_EQ(f.pintados, 1);
+        f.txt[0]->setText(QStringLiteral("Bue"));
+        f.hide();
+    });
+    ui::MostrarModal(Prueba::Instancia());
+    EXPECT_EQ(Prueba::Instancia().Descripcion(), QStringLiteral("Bue"));
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().clase, ui::Clase::Modal);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("frmPrueba"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Buscar Empresa por descripción"));
+}
+
+TEST_F(Ventanas, UnPasoModalQueDejaLaVentanaEnPantallaEsUnFallo) {
+    prueba::CapturaFallos captura;
+    {
+        ui::Guion guion;
+        guion.Modal([](QWidget&) {});
+        ui::MostrarModal(Prueba::Instancia());
+    }
+    ASSERT_EQ(captura.Fallos().size(), 1);
+    EXPECT_TRUE(captura.Fallos()[0].contains(QStringLiteral("frmPrueba")));
+    EXPECT_FALSE(Prueba::Instancia().isVisible());
+}
+
+TEST_F(Ventanas, EnterPasaAlCampoSiguienteSalvoDondeSeLoQuiere) {
+    frmPrueba& f = Activa();
+    f.txt[0]->setFocus();
+    QTest::keyClick(f.txt[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.txt[1]);
+    QTest::keyClick(f.txt[1], Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.txt[2]);
+
+    // Multi-line text keeps Enter.
+    f.memo->setFocus();
+    QTest::keyClicks(f.memo, QStringLiteral("a"));
+    QTest::keyClick(f.memo, Qt::Key_Return);
+    QTest::keyClicks(f.memo, QStringLiteral("b"));
+    EXPECT_EQ(QApplication::focusWidget(), f.memo);
+    EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("a\nb"));
+
+    // A focused button is pressed.
+    f.cmdBuscar->setFocus();
+    QTest::keyClick(f.cmdBuscar, Qt::Key_Return);
+    EXPECT_EQ(f.clics, 1);
+
+    // A box marked to keep Enter keeps it.
+    ui::Formulario::AceptaEnter(*f.txt[0]);
+    f.txt[0]->setFocus();
+    QTest::keyClick(f.txt[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.txt[0]);
+}
+
+TEST_F(Ventanas, ConBotonPredeterminadoEnterLoPulsa) {
+    frmPrueba& f = Activa();
+    f.SetBotonPredeterminado(f.cmdBuscar);
+    f.txt[1]->setFocus();
+    QTest::keyClick(f.txt[1], Qt::Key_Return);
+    EXPECT_EQ(f.clics, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.txt[1]);
+}
+
+TEST_F(Ventanas, ElFocoSeleccionaTodoElTextoDeLaCaja) {
+    frmPrueba& f = Activa();
+    f.txt[1]->setText(QStringLiteral("Córdoba"));
+    f.txt[1]->setCursorPosition(2);
+    f.txt[0]->setFocus();
+    f.txt[1]->setFocus();
+    EXPECT_EQ(f.txt[1]->selectedText(), QStringLiteral("Córdoba"));
+    // Typing replaces the whole text.
+    QTest::keyClicks(f.txt[1], QStringLiteral("Salta"));
+    EXPECT_EQ(f.txt[1]->text(), QStringLiteral("Salta"));
+
+    f.SetSeleccionarAlEnfocar(false);
+    f.txt[0]->setFocus();
+    f.txt[1]->setCursorPosition(0);
+    f.txt[1]->setFocus();
+    EXPECT_EQ(f.txt[1]->selectedText(), QString());
+}
+
+TEST_F(Ventanas, ConKeyPreviewLaVentanaVeLasTeclasAntesQueElControl) {
+    frmPrueba& f = Activa();
+    f.txt[0]->setFocus();
+    QTest::keyClicks(f.txt[0], QStringLiteral("a*b"));
+    EXPECT_EQ(f.txt[0]->text(), QStringLiteral("a*b"));
+
+    f.SetKeyPreview(true);
+    f.txt[0]->clear();
+    QTest::keyClicks(f.txt[0], QStringLiteral("a*b"));
+    EXPECT_EQ(f.txt[0]->text(), QStringLiteral("ab"));
+    f.teclasArriba.clear();
+    QTest::keyRelease(f.txt[0], Qt::Key_F1);
+    ASSERT_EQ(f.teclasArriba.size(), 1);
+    EXPECT_EQ(f.teclasArriba[0], Qt::Key_F1);
+
+    // Alt+V closes the window from any of its controls.
+    f.txt[1]->setFocus();
+    QTest::keyRelease(f.txt[1], Qt::Key_V, Qt::AltModifier);
+    EXPECT_FALSE(Prueba::Cargada());
+}
+
+TEST_F(Ventanas, SinKeyPreviewVeSoloLasTeclasQueLleganALaVentana) {
+    frmPrueba& f = Activa();
+    f.txt[0]->setFocus();
+    QTest::keyRelease(f.txt[0], Qt::Key_F1);
+    EXPECT_TRUE(f.teclasArriba.isEmpty());
+    // Nothing in the window has the focus: the key reaches the window.
+    f.txt[0]->clearFocus();
+    ASSERT_EQ(f.focusWidget(), nullptr);
+    QTest::keyRelease(&f, Qt::Key_F1);
+    EXPECT_EQ(f.teclasArriba, QList<int>{Qt::Key_F1});
+}
+
+TEST(TeclaAlt, DaLaLetraSoloConAltSola) {
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QChar esperado;
+    };
+    const Caso casos[] = {
+        {Qt::Key_G, Qt::AltModifier, QLatin1Char('G')},
+        {Qt::Key_V, Qt::AltModifier, QLatin1Char('V')},
+        {Qt::Key_G, Qt::AltModifier | Qt::ControlModifier, QChar()},
+        {Qt::Key_G, Qt::NoModifier, QChar()},
+        {Qt::Key_1, Qt::AltModifier, QChar()},
+        {Qt::Key_F1, Qt::AltModifier, QChar()},
+    };
+    for (const Caso& c : casos) {
+        const QKeyEvent e(QEvent::KeyRelease, c.tecla, c.mods);
+        EXPECT_EQ(ui::TeclaAlt(e), c.esperado) << c.tecla;
+    }
+}
+
+TEST(Centrar, CentraLaVentanaEnElAreaDeTrabajo) {
+    QWidget w;
+    w.resize(300, 200);
+    ui::CentrarEnAreaDeTrabajo(w);
+    const QRect area = w.screen()->availableGeometry();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(w.frameGeometry().center().y() - area.center().y()), 1);
+
+    // Larger than the area: its top left corner stays inside.
+    w.resize(area.width() + 400, area.height() + 400);
+    ui::CentrarEnAreaDeTrabajo(w);
+    EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
+}

@@ -1,0 +1,394 @@
+// Message and input boxes, the common dialog, help pages and the pointer, all
+// answered and recorded by a script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "entorno.h"
+#include "ui/commondialog.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+
+using ui::Clase;
+using ui::Guion;
+
+namespace {
+
+// A caller as the program writes them: asks, and acts only on Yes.
+int borrados = 0;
+bool BorrarRegistro() {
+    const int r = ui::MsgBox(QStringLiteral("¿Está seguro que desea eliminar los datos seleccionados?\nNo podrá deshacerse."),
+                             ui::vbYesNo + ui::vbQuestion, QStringLiteral("Borrar registro"));
+    if (r != ui::vbYes)
+        return false;
+    ++borrados;
+    return true;
+}
+
+int ErrorDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(MsgBox, UnNoDelGuionCambiaElCaminoDelLlamadorYQuedaRegistrado) {
+    borrados = 0;
+    Guion guion;
+    guion.Responder(ui::vbNo).Responder(ui::vbYes);
+
+    EXPECT_FALSE(BorrarRegistro());
+    EXPECT_EQ(borrados, 0);
+    EXPECT_TRUE(BorrarRegistro());
+    EXPECT_EQ(borrados, 1);
+
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    const ui::Mostrado& m = guion.Mostrados()[0];
+    EXPECT_EQ(m.clase, Clase::Mensaje);
+    EXPECT_EQ(m.texto, QStringLiteral("¿Está seguro que desea eliminar los datos seleccionados?\nNo podrá deshacerse."));
+    EXPECT_EQ(m.titulo, QStringLiteral("Borrar registro"));
+    EXPECT_EQ(m.icono, ui::vbQuestion);
+    EXPECT_EQ(m.botones, ui::vbYesNo);
+    EXPECT_EQ(m.predeterminado, 0);
+    EXPECT_EQ(guion.Pendientes(), 0);
+}
+
+TEST(MsgBox, ElEstiloSeLeeEnBotonesIconoYBotonPredeterminado) {
+    struct Caso {
+        int estilo, botones, icono, predeterminado, respuesta;
+    };
+    const Caso casos[] = {
+        {ui::vbOKOnly, ui::vbOKOnly, 0, 0, ui::vbOK},
+        {ui::vbInformation, ui::vbOKOnly, ui::vbInformation, 0, ui::vbOK},
+        {ui::vbOKCancel + ui::vbCritical, ui::vbOKCancel, ui::vbCritical, 0, ui::vbCancel},
+        {ui::vbAbortRetryIgnore + ui::vbExclamation + ui::vbDefaultButton3, ui::vbAbortRetryIgnore, ui::vbExclamation, 2, ui::vbIgnore},
+        {ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2, ui::vbYesNoCancel, ui::vbQuestion, 1, ui::vbCancel},
+        {ui::vbRetryCancel + ui::vbDefaultButton2, ui::vbRetryCancel, 0, 1, ui::vbRetry},
+        {ui::vbInformation + ui::vbExclamation, ui::vbOKOnly, 112, 0, ui::vbOK},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estilo);
+        Guion guion;
+        guion.Responder(c.respuesta);
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("x"), c.estilo, QStringLiteral("t")), c.respuesta);
+        const ui::Mostrado& m = guion.Ultimo();
+        EXPECT_EQ(m.botones, c.botones);
+        EXPECT_EQ(m.icono, c.icono);
+        EXPECT_EQ(m.predeterminado, c.predeterminado);
+    }
+}
+
+TEST(MsgBox, SinTituloMuestraElDelPrograma) {
+    Guion guion;
+    guion.Aceptar().Escribir(QStringLiteral("x"));
+    ui::MsgBox(QStringLiteral("Hola"));
+    ui::InputBox(QStringLiteral("Dato"));
+    EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("QOLTA"));
+    EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("QOLTA"));
+}
+
+TEST(Guion, UnaCajaSinRespuestaEsUnFalloYRecibeLaRespuestaQueDetiene) {
+    prueba::CapturaFallos captura;
+    {
+        Guion guion;
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("¿Borrar?"), ui::vbYesNo), ui::vbNo);
+        EXPECT_EQ(ui::InputBox(QStringLiteral("Período")), QString());
+    }
+    ASSERT_EQ(captura.Fallos().size(), 2);
+    EXPECT_TRUE(captura.Fallos()[0].contains(QStringLiteral("¿Borrar?")));
+    EXPECT_TRUE(captura.Fallos()[1].contains(QStringLiteral("Período")));
+}
+
+TEST(Guion, RespuestasDeOtraClaseOQueLaCajaNoOfreceSonFallos) {
+    prueba::CapturaFallos captura;
+    {
+        Guion guion;
+        guion.Escribir(QStringLiteral("texto")).Responder(ui::vbYes);
+        // A message box where the script expects an input box.
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("a"), ui::vbOKCancel), ui::vbCancel);
+        EXPECT_EQ(captura.Fallos().size(), 1);
+        // The step is kept for the box it was meant for.
+        EXPECT_EQ(ui::InputBox(QStringLiteral("b")), QStringLiteral("texto"));
+        // Yes is no answer to an OK-only box.
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("c")), ui::vbOK);
+        EXPECT_EQ(captura.Fallos().size(), 2);
+    }
+    EXPECT_EQ(captura.Fallos().size(), 2);
+}
+
+TEST(Guion, PasosSinUsarAlTerminarSonUnFallo) {
+    prueba::CapturaFallos captura;
+    {
+        Guion guion;
+        guion.Responder(ui::vbYes).CancelarArchivo();
+        ui::MsgBox(QStringLiteral("a"), ui::vbYesNo);
+    }
+    ASSERT_EQ(captura.Fallos().size(), 1);
+    EXPECT_TRUE(captura.Fallos()[0].contains(QStringLiteral("1 step")));
+}
+
+TEST(Guion, DevuelveElPresentadorAnteriorAlTerminar) {
+    Guion externo;
+    externo.Aceptar();
+    {
+        Guion interno;
+        interno.Responder(ui::vbNo);
+        ui::MsgBox(QStringLiteral("interno"), ui::vbYesNo);
+    }
+    ui::MsgBox(QStringLiteral("externo"));
+    ASSERT_EQ(externo.Mostrados().size(), 1u);
+    EXPECT_EQ(externo.Mostrados()[0].texto, QStringLiteral("externo"));
+}
+
+TEST(InputBox, DevuelveLoEscritoYCancelarDaVacio) {
+    Guion guion;
+    guion.Escribir(QStringLiteral("03-2024")).CancelarEntrada();
+    EXPECT_EQ(ui::InputBox(QStringLiteral("Ingrese el nuevo período con el formato mm-aaaa"), QStringLiteral("Nuevo período"),
+                           QStringLiteral("01-2024")),
+              QStringLiteral("03-2024"));
+    EXPECT_EQ(ui::InputBox(QStringLiteral("Ingrese la cantidad de páginas impresas"), QStringLiteral("Páginas impresas")), QString());
+    const ui::Mostrado& m = guion.Mostrados()[0];
+    EXPECT_EQ(m.clase, Clase::Entrada);
+    EXPECT_EQ(m.texto, QStringLiteral("Ingrese el nuevo período con el formato mm-aaaa"));
+    EXPECT_EQ(m.titulo, QStringLiteral("Nuevo período"));
+    EXPECT_EQ(m.valor, QStringLiteral("01-2024"));
+}
+
+TEST(CommonDialog, CancelarDaError32755SoloConCancelErrorYVaciaElNombre) {
+    ui::CommonDialog dlg;
+    Guion guion;
+    guion.ElegirArchivo(QStringLiteral("/datos/empresas.mdb")).CancelarArchivo().CancelarArchivo();
+
+    dlg.ShowOpen();
+    EXPECT_EQ(dlg.FileName(), QStringLiteral("/datos/empresas.mdb"));
+    // Without CancelError a cancel is no error, and the earlier name is not handed back.
+    EXPECT_EQ(ErrorDe([&] { dlg.ShowOpen(); }), 0);
+    EXPECT_EQ(dlg.FileName(), QString());
+    EXPECT_EQ(dlg.FileTitle(), QString());
+
+    dlg.SetCancelError(true);
+    EXPECT_EQ(ErrorDe([&] { dlg.ShowSave(); }), com::err::CancelError);
+    EXPECT_EQ(dlg.FileName(), QString());
+}
+
+TEST(CommonDialog, ConservaFiltroTituloExtensionYNombreEntreUsos) {
+    ui::CommonDialog dlg;
+    dlg.SetDialogTitle(QStringLiteral("Exportar totales como archivo de excel"));
+    dlg.SetDefaultExt(QStringLiteral(".xls"));
+    dlg.SetFilter(QStringLiteral("Archivo de excel | *.xls"));
+    Guion guion;
+    guion.ElegirArchivo(QStringLiteral("/tmp/salida/totales")).ElegirArchivo(QStringLiteral("/tmp/salida/otro.txt"));
+
+    dlg.ShowSave();
+    EXPECT_EQ(dlg.FileName(), QStringLiteral("/tmp/salida/totales.xls"));
+    EXPECT_EQ(dlg.FileTitle(), QStringLiteral("totales.xls"));
+
+    dlg.ShowOpen();
+    // A name with its own extension keeps it.
+    EXPECT_EQ(dlg.FileName(), QStringLiteral("/tmp/salida/otro.txt"));
+
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Mostrados()[0].clase, Clase::Guardar);
+    const ui::Mostrado& segundo = guion.Mostrados()[1];
+    EXPECT_EQ(segundo.clase, Clase::Abrir);
+    EXPECT_EQ(segundo.titulo, QStringLiteral("Exportar totales como archivo de excel"));
+    EXPECT_EQ(segundo.filtro, QStringLiteral("Archivo de excel | *.xls"));
+    EXPECT_EQ(segundo.valor, QStringLiteral("/tmp/salida/totales.xls"));
+    EXPECT_EQ(dlg.DefaultExt(), QStringLiteral(".xls"));
+}
+
+TEST(CommonDialog, ElDialogoDeImpresoraEligeLaImpresoraDelSistema) {
+    QPrinter impresora;
+    ui::SetImpresoraSistema(&impresora);
+    ui::CommonDialog dlg;
+    dlg.SetCancelError(true);
+    Guion guion;
+    guion.AceptarImpresora([](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); })
+        .CancelarImpresora()
+        .CancelarImpresora();
+
+    // The printer set up is the one the printouts that follow use.
+    dlg.ShowPrinter();
+    EXPECT_EQ(impresora.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(ErrorDe([&] { dlg.ShowPrinter(); }), com::err::CancelError);
+    EXPECT_EQ(guion.Ultimo().clase, Clase::Impresora);
+    dlg.SetCancelError(false);
+    EXPECT_EQ(ErrorDe([&] { dlg.ShowPrinter(); }), 0);
+    ui::SetImpresoraSistema(nullptr);
+}
+
+TEST(CommonDialog, FiltrosDeLaPlataformaComoFiltrosDeQt) {
+    const std::pair<QString, QStringList> casos[] = {
+        {QStringLiteral("Base de datos Access |*.mdb"), {QStringLiteral("Base de datos Access (*.mdb)")}},
+        {QStringLiteral("Archivo de excel | *.xls"), {QStringLiteral("Archivo de excel (*.xls)")}},
+        {QStringLiteral("Imágenes (*.GIF,*.JPG,*.BMP)|*.gif;*.jpg;*.bmp"),
+         {QStringLiteral("Imágenes (*.GIF,*.JPG,*.BMP) (*.gif *.jpg *.bmp)")}},
+        {QStringLiteral("Texto|*.txt|Todos|*.*"), {QStringLiteral("Texto (*.txt)"), QStringLiteral("Todos (*.*)")}},
+        {QString(), {}},
+    };
+    for (const auto& [filtro, esperado] : casos)
+        EXPECT_EQ(ui::FiltrosQt(filtro), esperado) << filtro.toStdString();
+}
+
+TEST(Carpeta, DevuelveLaElegidaOVacioAlCancelar) {
+    Guion guion;
+    guion.ElegirCarpeta(QStringLiteral("/respaldos")).CancelarCarpeta();
+    EXPECT_EQ(ui::ElegirCarpeta(QStringLiteral("Destino"), QStringLiteral("/")), QStringLiteral("/respaldos"));
+    EXPECT_EQ(ui::ElegirCarpeta(QStringLiteral("Destino")), QString());
+    EXPECT_EQ(guion.Mostrados()[0].valor, QStringLiteral("/"));
+}
+
+TEST(Ayuda, AbreLaPaginaDeLaCarpetaDeAyudaEnSuAncla) {
+    struct Caso {
+        QString pagina, ancla, archivo, fragmento;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("funcion_comprobante"), QStringLiteral("modificar"), QStringLiteral("funcion_comprobante.html"), QStringLiteral("modificar")},
+        {QStringLiteral("funcion_comprobante.html#modificar"), {}, QStringLiteral("funcion_comprobante.html"), QStringLiteral("modificar")},
+        {QStringLiteral("ventanaprevisualización.html"), {}, QStringLiteral("ventanaprevisualización.html"), {}},
+        {QStringLiteral("informes"), QStringLiteral("#totales"), QStringLiteral("informes.html"), QStringLiteral("totales")},
+        {QString(), {}, QStringLiteral("index.html"), {}},
+    };
+    Guion guion;
+    for (const Caso& c : casos) {
+        ui::MostrarAyuda(c.pagina, c.ancla);
+        const ui::Mostrado& m = guion.Ultimo();
+        EXPECT_EQ(m.clase, Clase::Ayuda);
+        EXPECT_EQ(m.texto, c.archivo);
+        EXPECT_EQ(m.valor, c.fragmento);
+        EXPECT_EQ(m.titulo, QDir(ui::CarpetaAyuda()).filePath(c.archivo));
+    }
+    EXPECT_TRUE(ui::CarpetaAyuda().endsWith(QStringLiteral("/ayuda")));
+}
+
+TEST(Puntero, ElRelojDeArenaVuelveAlPunteroAnteriorEnTodoCamino) {
+    ASSERT_EQ(ui::MousePointer(), ui::vbDefault);
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    try {
+        ui::RelojArena reloj;
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            ui::RelojArena flecha(ui::vbArrowHourglass);
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        }
+        EXPECT_EQ(ui::MousePointer(), ui::vbHourglass);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw com::Error(13, QStringLiteral("x"));
+    } catch (const com::Error&) {
+    }
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(Puntero, UnDefaultDeshaceCualquierCantidadDeRelojes) {
+    ui::SetMousePointer(ui::vbHourglass);
+    ui::SetMousePointer(ui::vbHourglass);
+    ui::SetMousePointer(ui::vbArrowHourglass);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    ui::SetMousePointer(ui::vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+
+// Runs the step on the modal box the call below opens, once it is open.
+void AlAbrirse(std::function<void(QWidget*)> paso) {
+    QTimer::singleShot(0, qApp, [paso] {
+        QWidget* caja = QApplication::activeModalWidget();
+        EXPECT_NE(caja, nullptr);
+        if (caja)
+            paso(caja);
+    });
+}
+
+QStringList TextosDe(const QMessageBox* caja) {
+    QStringList textos;
+    for (QAbstractButton* b : caja->findChild<QDialogButtonBox*>()->buttons())
+        textos << b->text();
+    return textos;
+}
+
+}  // namespace
+
+TEST(PresentadorQt, LaCajaMuestraLosBotonesEnSuOrdenYDevuelveElResultado) {
+    struct Caso {
+        int estilo;
+        QStringList botones;
+        QString predeterminado, pulsado;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {ui::vbYesNo + ui::vbQuestion, {QStringLiteral("&Sí"), QStringLiteral("&No")}, QStringLiteral("&Sí"), QStringLiteral("&No"), ui::vbNo},
+        {ui::vbYesNoCancel + ui::vbDefaultButton2, {QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar")},
+         QStringLiteral("&No"), QStringLiteral("Cancelar"), ui::vbCancel},
+        {ui::vbAbortRetryIgnore + ui::vbDefaultButton3, {QStringLiteral("&Anular"), QStringLiteral("&Reintentar"), QStringLiteral("&Omitir")},
+         QStringLiteral("&Omitir"), QStringLiteral("&Reintentar"), ui::vbRetry},
+        {ui::vbOKOnly + ui::vbInformation, {QStringLiteral("Aceptar")}, QStringLiteral("Aceptar"), QStringLiteral("Aceptar"), ui::vbOK},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estilo);
+        AlAbrirse([&c](QWidget* w) {
+            auto* caja = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(caja, nullptr);
+            EXPECT_EQ(caja->windowTitle(), QStringLiteral("Título"));
+            EXPECT_EQ(caja->text(), QStringLiteral("Primera\nSegunda"));
+            EXPECT_EQ(TextosDe(caja), c.botones);
+            EXPECT_EQ(caja->defaultButton()->text(), c.predeterminado);
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == c.pulsado)
+                    b->click();
+        });
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("Primera\r\nSegunda"), c.estilo, QStringLiteral("Título")), c.resultado);
+    }
+}
+
+TEST(PresentadorQt, EscCancelaDondeHayCancelar) {
+    AlAbrirse([](QWidget* caja) { QTest::keyClick(caja, Qt::Key_Escape); });
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("x"), ui::vbOKCancel), ui::vbCancel);
+
+    // Yes/No has no Esc: the box waits for an answer.
+    AlAbrirse([](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        QTest::keyClick(caja, Qt::Key_Escape);
+        EXPECT_TRUE(caja->isVisible());
+        caja->buttons().constLast()->click();
+    });
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("x"), ui::vbYesNo), ui::vbNo);
+}
+
+TEST(PresentadorQt, LaCajaDeEntradaDevuelveLoEscrito) {
+    AlAbrirse([](QWidget* w) {
+        auto* dialogo = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dialogo, nullptr);
+        EXPECT_EQ(dialogo->textValue(), QStringLiteral("01-2024"));
+        dialogo->setTextValue(QStringLiteral("02-2024"));
+        dialogo->accept();
+    });
+    EXPECT_EQ(ui::InputBox(QStringLiteral("Período"), {}, QStringLiteral("01-2024")), QStringLiteral("02-2024"));
+    AlAbrirse([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui::InputBox(QStringLiteral("Período"), {}, QStringLiteral("01-2024")), QString());
+}
+
+TEST(PresentadorQt, LaMuestraModalDeUnDialogoDevuelveSuResultado) {
+    QDialog dialogo;
+    QTimer::singleShot(0, &dialogo, &QDialog::accept);
+    EXPECT_EQ(ui::MostrarModal(dialogo), QDialog::Accepted);
+    QTimer::singleShot(0, &dialogo, &QDialog::reject);
+    EXPECT_EQ(ui::MostrarModal(dialogo), QDialog::Rejected);
+}
