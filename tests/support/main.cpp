@@ -2,6 +2,8 @@
 // that lives only as long as the run, so no test touches a user's settings.
 #include <gtest/gtest.h>
 
+#include "ui/guion.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -11,5 +13,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A scripted box that finds no answer fails the test that showed it.
+    ui::Guion::AlFallar([](const QString& mensaje) { ADD_FAILURE() << mensaje.toStdString(); });
     return RUN_ALL_TESTS();
 }

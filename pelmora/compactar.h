@@ -1,0 +1,38 @@
+#pragma once
+// Compactar: compacts a database file in place. The compacted copy is written
+// beside the source under a name of its own, checked by opening it, and only
+// then put in the source's place in one rename; on any failure the source is
+// as it was and no copy is left. Created by class identifier.
+
+#include "com/errors.h"
+#include "com/registry.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace pelmora {
+
+enum ErrCompactar : std::int32_t {
+    BaseInexistente = com::err::vbObjectError + 2612,
+};
+
+class Compactar : public com::Object {
+public:
+    inline static const QString kClassId = QStringLiteral("{6F1C2A41-3B7D-4E58-9A10-2C4D5E6F7A02}");
+
+    // strCamino: the folder; a missing trailing "\" is appended to the
+    // caller's variable. strClave: the database password, "" for none.
+    void CompactarBaseDeDatosMDB(QString& strCamino, const QString& strNombreBase, const QString& strClave = {});
+
+protected:
+    // Puts the checked copy in the source's place (one rename over it).
+    virtual void Reemplazar(const QString& copia, const QString& destino);
+};
+
+// Turns a text into the body of a MySQL string literal: ' becomes \' and \ becomes \\.
+class CadenaEscapeMySQL : public com::Object {
+public:
+    QString ReemplazarTilde(const QString& strCadena) const;
+};
+
+}  // namespace pelmora
