@@ -90,7 +90,8 @@ int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
     switch (pedido.icono) {
     case vbCritical: caja.setIcon(QMessageBox::Critical); break;
     case vbQuestion: caja.setIcon(QMessageBox::Question); break;
-    case vbExclamation: caja.setIcon(QMessageBox::Warning); break;
+    case vbExclamation:
+    case vbInformation + vbExclamation: caja.setIcon(QMessageBox::Warning); break;
     case vbInformation: caja.setIcon(QMessageBox::Information); break;
     default: break;
     }

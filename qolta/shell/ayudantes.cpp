@@ -1,0 +1,110 @@
+#include "shell/ayudantes.h"
+
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "locale/separadores.h"
+#include "shell/mensajeerror.h"
+#include "ui/formulario.h"
+#include "ui/mensajes.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace qolta {
+
+void CentrarFormulario(QWidget& ventana) { ui::CentrarEnAreaDeTrabajo(ventana); }
+
+bool FormularioCargado(const QString& nombre) { return ui::FormularioCargado(nombre); }
+
+std::int16_t OpcionSeleccionada(const QList<QAbstractButton*>& opciones, int limiteInferior) {
+    for (int i = 0; i < opciones.size(); ++i)
+        if (opciones[i] && opciones[i]->isChecked()) return std::int16_t(limiteInferior + i);
+    return -1;
+}
+
+QString ComaPorPunto(const QString& texto) {
+    QString t = texto;
+    const int coma = t.indexOf(QLatin1Char(','));
+    if (coma >= 0) t[coma] = QLatin1Char('.');
+    return t;
+}
+
+int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista) {
+    try {
+        QLineEdit* edit = combo.lineEdit();
+        const QString texto = edit ? edit->text() : combo.currentText();
+        const bool haySeleccion = edit && edit->hasSelectedText();
+        const int inicio = edit ? (haySeleccion ? edit->selectionStart() : edit->cursorPosition()) : texto.size();
+        QString buscado;
+        if (codigoTecla == 8) {
+            if (inicio <= 1) {
+                if (edit) edit->clear();
+                combo.setCurrentIndex(-1);
+                return 0;
+            }
+            buscado = haySeleccion ? texto.left(inicio - 1) : texto.left(texto.size() - 1);
+        } else if (codigoTecla >= 32 && codigoTecla <= 127) {
+            const QChar tecla(static_cast<char16_t>(codigoTecla));
+            buscado = (haySeleccion ? texto.left(inicio) : texto) + tecla;
+        } else {
+            return 0;
+        }
+        const int indice = combo.findText(buscado, Qt::MatchStartsWith);
+        if (indice < 0) return limitarALista ? 0 : codigoTecla;
+        combo.setCurrentIndex(indice);
+        if (edit) {
+            const QString item = combo.itemText(indice);
+            edit->setText(item);
+            edit->setSelection(int(buscado.size()), int(item.size() - buscado.size()));
+        }
+        return 0;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("AutoFind"));
+        return 0;
+    }
+}
+
+void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto) {
+    if (texto.isEmpty()) return;
+    const int indice = combo.findText(texto, Qt::MatchStartsWith);
+    if (indice >= 0) combo.setCurrentIndex(indice);
+}
+
+bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles) {
+    if (anchoPixeles < 0 || !combo.view()) return false;
+    combo.view()->setMinimumWidth(anchoPixeles);
+    return true;
+}
+
+QString ObtenerConfiguracionRegional(int numero) {
+    if (numero == LOCALE_SDECIMAL) return loc::DecimalSeparator();
+    if (numero == LOCALE_STHOUSAND) return loc::ThousandsSeparator();
+    ui::MsgBox(QStringLiteral("No se pudo obtener la configuración deseada"), ui::vbOKOnly);
+    return QString();
+}
+
+void EstablecerConfiguracionRegional(int numero, const QString& valor) {
+    if (numero == LOCALE_SDECIMAL && !valor.isEmpty()) {
+        loc::SetDecimalSeparator(valor);
+    } else if (numero == LOCALE_STHOUSAND && !valor.isEmpty()) {
+        loc::SetThousandsSeparator(valor);
+    } else {
+        ui::MsgBox(QStringLiteral("No se pudo configurar la información del idioma."), ui::vbOKOnly);
+    }
+}
+
+QString ObtenerCaminoCorto(const QString& camino) {
+    if (camino.isEmpty() || !QFileInfo::exists(ado::LocalPath(camino))) com::Raise(com::err::FileNotFound);
+    return RecortarEnNulo(camino);
+}
+
+QString RecortarEnNulo(const QString& texto) {
+    const int nulo = texto.indexOf(QChar(0));
+    return nulo < 0 ? texto : texto.left(nulo);
+}
+
+}  // namespace qolta

@@ -1,0 +1,51 @@
+#pragma once
+// The small helper routines every window uses: window centring and the
+// loaded-window test, the selected option of an option-button array, a
+// number's decimal comma turned into a point for SQL, type-ahead in combo
+// boxes, the process's separators, and file-path helpers.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QAbstractButton;
+class QComboBox;
+class QWidget;
+
+namespace qolta {
+
+// Centres the window in the desktop work area; nothing when there is none.
+void CentrarFormulario(QWidget& ventana);
+// True when a loaded window has exactly that name (case counts).
+bool FormularioCargado(const QString& nombre);
+// Index from the lower bound of the first checked button; -1 when none.
+std::int16_t OpcionSeleccionada(const QList<QAbstractButton*>& opciones, int limiteInferior = 0);
+// The first "," of a number's text becomes "."; further commas stay.
+QString ComaPorPunto(const QString& texto);
+
+// Type-ahead for a combo box's key-press handler: gives the key code to
+// deliver (0 drops it). Backspace (8), 32..127 complete against the items'
+// beginnings without regard to case; any other key is dropped. Errors go to
+// the error reporter with the tag "AutoFind".
+int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista);
+// Selects the first item that begins with the text; "" or no match changes nothing.
+void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto);
+// Width in pixels of the combo's drop-down list; false when it is refused.
+bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles);
+
+// The process's locale values 14 (decimal separator) and 15 (thousands
+// separator). Setting them changes this process only, never the desktop's
+// settings. Another number is refused with the message the program shows.
+inline constexpr int LOCALE_SDECIMAL = 14;
+inline constexpr int LOCALE_STHOUSAND = 15;
+QString ObtenerConfiguracionRegional(int numero);
+void EstablecerConfiguracionRegional(int numero, const QString& valor);
+
+// This system has no short path names: an existing path comes back as it
+// was given; a missing one raises 53 (file not found).
+QString ObtenerCaminoCorto(const QString& camino);
+// The text before the first NUL character (the whole text when it has none).
+QString RecortarEnNulo(const QString& texto);
+inline QString TextoHastaNulo(const QString& texto) { return RecortarEnNulo(texto); }
+
+}  // namespace qolta

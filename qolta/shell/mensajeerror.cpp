@@ -1,0 +1,197 @@
+#include "shell/mensajeerror.h"
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "shell/esquema.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace qolta {
+namespace {
+
+constexpr int kInfoYExclamacion = ui::vbInformation + ui::vbExclamation;  // 112
+
+struct Caja {
+    QString titulo;  // empty: the program's title
+    QStringList lineas;
+    int estilo = ui::vbOKOnly;
+    bool mostrar = true;
+};
+
+QString Lineas(const QStringList& l) { return l.join(ui::vbCrLf); }
+
+Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fuente) {
+    switch (numero) {
+        case 5:
+            return {descripcion,
+                    {QStringLiteral("El argumento o la llamada al procedimiento no son válidos."),
+                     QStringLiteral("Las causas de este error se deben a que probablemente un argumento, "),
+                     QStringLiteral("excede el intervalo de valores permitidos. Para corroborarlo revise"),
+                     QStringLiteral("los intervalos permitidos para los argumentos.")},
+                    kInfoYExclamacion};
+        case 6:
+            return {descripcion,
+                    {QStringLiteral("Un desbordamiento ocurre cuanto intenta realizar una asignación"),
+                     QStringLiteral("que supera las limitaciones del tipo de variable utilizada."),
+                     QStringLiteral("Para solucionarlo asigne un valor adecuado al tipo de variable."),
+                     QStringLiteral("Si el error persite consulte al servicio técnico.")},
+                    kInfoYExclamacion};
+        case 7:
+            return {descripcion,
+                    {QStringLiteral("Se requiere más memoria de la que se dispone."),
+                     QStringLiteral("Para solucionarlo cierre algunas aplicaciones abiertas o recidentes.")},
+                    kInfoYExclamacion};
+        case 9:
+        case 381:
+            return {descripcion,
+                    {QStringLiteral("El subíndice está fuera del intervalo."),
+                     QStringLiteral("Es un problema interno, para su solución contacte al servicio técnico.")},
+                    kInfoYExclamacion};
+        case 11:
+            return {descripcion,
+                    {QStringLiteral("Se ha intentado realizar una división por cero."),
+                     QStringLiteral("Revise los datos ingresados, si el problema persiste"),
+                     QStringLiteral("contacte al servicio técnico.")},
+                    kInfoYExclamacion};
+        case 13:
+            return {descripcion,
+                    {QStringLiteral("Se ha tratado de asignar un tipo de datos que"),
+                     QStringLiteral("no coincide con la variable que se utiliza para guardar el valor,"),
+                     QStringLiteral("Revise los datos ingresados, si el problema persiste"),
+                     QStringLiteral("contacte al servicio técnico.")},
+                    kInfoYExclamacion};
+        case 48:
+            return {descripcion,
+                    {QStringLiteral("La aplicación utiliza una librería que no se encuentra."),
+                     QStringLiteral("Por favor contacte al servicio técnico para que le solucionen el problema.")},
+                    kInfoYExclamacion};
+        case 52:
+            return {descripcion,
+                    {QStringLiteral("La aplicación utiliza un archivo que no se encuentra."),
+                     QStringLiteral("El error se produjo porque el archivo tiene un nombre que"),
+                     QStringLiteral("no es válido o no cumple con las normas del sistema operativo.")},
+                    kInfoYExclamacion};
+        case 53:
+            return {descripcion,
+                    {QStringLiteral("La aplicación utiliza un archivo que no se encuentra."),
+                     QStringLiteral("Por favor contacte al servicio técnico para que le solucionen el problema.")},
+                    kInfoYExclamacion};
+        case 61:
+            return {descripcion,
+                    {QStringLiteral("El disco que se encuentra en la unidad está lleno."),
+                     QStringLiteral("Por favor inserte un nuevo disco en la unidad seleccionada.")},
+                    kInfoYExclamacion};
+        case 68:
+        case 71:
+            return {descripcion,
+                    {QStringLiteral("El dispositivo de almacenamiento no está disponible."),
+                     QStringLiteral("Por favor inserte un CD o disket en la unidad seleccionada.")},
+                    kInfoYExclamacion};
+        case 91:
+            return {QStringLiteral("Error de variable"),
+                    {QStringLiteral("La variable de objeto no esta establecida. "), QStringLiteral("Por favor llame al servicio tecnico."),
+                     QStringLiteral("El error se produjo en: ") + fuente},
+                    ui::vbInformation};
+        case 3020:
+            return {descripcion,
+                    {QStringLiteral("Se ha producido un error debido a que se ha tratado de"),
+                     QStringLiteral("guardar un registro en forma incorrecta. Solamente se puede"),
+                     QStringLiteral("solucionar llamando al servicio técnico."), QStringLiteral("El error se produjo en: ") + fuente},
+                    ui::vbInformation};
+        case 3021:
+            return {QStringLiteral("Tabla sin Registros"),
+                    {QStringLiteral("La tabla seleccionada no contiene ningún registro."),
+                     QStringLiteral("Hasta que no ingrese datos no podrá recorrer la base de datos"),
+                     QStringLiteral("o eliminar algún registro.")},
+                    ui::vbInformation};
+        case 3022:
+            return {QStringLiteral("Clave duplicada."),
+                    {QStringLiteral("Se ha tratado de guardar un valor que produciría una clave"),
+                     QStringLiteral("duplicada en una tabla. Por ejemplo 2 clientes con los mismos"),
+                     QStringLiteral("códigos identificatorios. Para solucionarlo cambie los valores"),
+                     QStringLiteral("en los campos para que no haya valores duplicados."),
+                     QStringLiteral("Si el error persiste llame al servicio técnico."), QStringLiteral("El error se produjo en: ") + fuente},
+                    ui::vbInformation};
+        case 3077:
+            return {QStringLiteral("Error de sintaxis"),
+                    {QStringLiteral("Se produjo un error de sintaxis debido a un error de programación."),
+                     QStringLiteral("Llame al servicio técnico para que le resuelvan el problema.")},
+                    ui::vbInformation};
+        case 3265:
+            if (fuente == QLatin1String("ADOX.Tables"))
+                return {QStringLiteral("Tabla inexistente"), {QStringLiteral("La tabla seleccionada no existe en la base de datos")},
+                        ui::vbInformation};
+            return {QString(), {}, 0, false};
+        case 3491:
+            return {QString(),
+                    {QStringLiteral("No se le ha asignado un valor adecuado a una variable,"),
+                     QStringLiteral("revise que ha ingresado todos los datos bien."),
+                     QStringLiteral("Si el error sigue llame al servicio técnico.")},
+                    ui::vbOKOnly};
+        case 8005:
+            return {QStringLiteral("El puerto ya está abierto"), {QStringLiteral("Se intento abrir el puerto el cual ya está abierto.")},
+                    ui::vbInformation};
+        case 20526:
+            return {QStringLiteral("Impresora no instalada"), {QStringLiteral("No hay ninguna impresora instalada en el sistema ")},
+                    ui::vbInformation};
+        case com::err::vbObjectError + 1512:
+            return {QStringLiteral("Sin registros a visualizar"),
+                    {QStringLiteral("No se han encontrado datos para visualizar en la grilla.")}, ui::vbInformation};
+        default:
+            return {QStringLiteral("Error inesperado"),
+                    {QStringLiteral("Se produjo el error Inesperado: ") + descripcion +
+                         QStringLiteral(" Por favor contacte al Servicio Tecnico."),
+                     QStringLiteral("Texto original:") + descripcion, QStringLiteral("El error se produjo en: ") + fuente,
+                     QStringLiteral(" Número de error: ") + QString::number(numero)},
+                    ui::vbExclamation};
+    }
+}
+
+}  // namespace
+
+QString SinSecretos(const QString& texto) {
+    QString t = texto;
+    // "…Password=valor;" in any connection text, quoted values included.
+    static const QRegularExpression clave(QStringLiteral(R"((password|pwd)\s*=\s*("[^"]*"|'[^']*'|[^;]*))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    t.replace(clave, QStringLiteral("\\1=***"));
+    const QString instalada = esquema::ClaveBD();
+    if (instalada.size() >= 4) t.replace(instalada, QStringLiteral("***"));
+    return t;
+}
+
+QString LineaDeRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta,
+                        const QDateTime& momento) {
+    return QStringLiteral("%1,\"%2\",\"%3\",#%4#,\"%5\"\r\n")
+        .arg(numero)
+        .arg(descripcion, fuente, momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), etiqueta);
+}
+
+void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal, const QString& fuenteOriginal,
+                         const QString& etiqueta) {
+    const QString descripcion = SinSecretos(descripcionOriginal);
+    const QString fuente = SinSecretos(fuenteOriginal);
+    try {
+        const Caja caja = CajaPara(numero, descripcion, fuente);
+        if (caja.mostrar) ui::MsgBox(Lineas(caja.lineas), caja.estilo, caja.titulo);
+    } catch (...) {
+        // A box that cannot be shown costs the box, never the caller.
+    }
+    try {
+        QFile log(QDir(CarpetaPrograma()).filePath(QStringLiteral("Error.log")));
+        if (log.open(QIODevice::Append | QIODevice::WriteOnly))
+            log.write(LineaDeRegistro(numero, descripcion, fuente, etiqueta, QDateTime::currentDateTime()).toUtf8());
+    } catch (...) {
+    }
+}
+
+void MostrarMensajeError(const com::Error& e, const QString& etiqueta) {
+    MostrarMensajeError(e.Number(), e.Description(), e.Source(), etiqueta);
+}
+
+}  // namespace qolta

@@ -1,0 +1,30 @@
+#pragma once
+// The program's one error reporter: shows the fixed Spanish message box that
+// belongs to the error number and appends one line to "Error.log" in the
+// program folder. It never raises: a box or a log line that cannot be shown
+// or written is passed over. Connection texts and the database password never
+// reach the box or the log.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+namespace com {
+class Error;
+}
+
+namespace qolta {
+
+void MostrarMensajeError(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta);
+// For handlers that caught the error object.
+void MostrarMensajeError(const com::Error& e, const QString& etiqueta);
+
+// The line appended to the log for one report, CR LF included.
+QString LineaDeRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta,
+                        const QDateTime& momento);
+
+// A text with any connection text's password and the installation's
+// password masked.
+QString SinSecretos(const QString& texto);
+
+}  // namespace qolta

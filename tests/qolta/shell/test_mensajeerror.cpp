@@ -1,0 +1,191 @@
+// The error reporter (boxes and log lines) and the helper routines.
+#include "com/error.h"
+#include "com/errors.h"
+#include "locale/separadores.h"
+#include "shell/ayudantes.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "support/fixtures.h"
+#include "ui/formulario.h"
+#include "ui/guion.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Reportero : public ::testing::Test {
+protected:
+    void SetUp() override { qolta::SetCarpetaPrograma(carpeta.Raiz()); }
+    void TearDown() override { qolta::SetCarpetaPrograma(QString()); }
+    QString Log() {
+        QFile f(carpeta.Ruta(QStringLiteral("Error.log")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll());
+    }
+    prueba::Carpeta carpeta;
+};
+
+}  // namespace
+
+TEST_F(Reportero, CajaSegunElNumero) {
+    struct Caso {
+        std::int32_t numero;
+        const char* fuente;
+        const char* titulo;     // "" = the description; "-" = no box
+        const char* primera;    // first line of the text
+        int icono;
+        int botones;
+    };
+    const int infoYExcl = ui::vbInformation + ui::vbExclamation;
+    const Caso casos[] = {
+        {13, "f", "", "Se ha tratado de asignar un tipo de datos que", infoYExcl, ui::vbOKOnly},
+        {381, "f", "", "El subíndice está fuera del intervalo.", infoYExcl, ui::vbOKOnly},
+        {71, "f", "", "El dispositivo de almacenamiento no está disponible.", infoYExcl, ui::vbOKOnly},
+        {3021, "f", "Tabla sin Registros", "La tabla seleccionada no contiene ningún registro.", ui::vbInformation, ui::vbOKOnly},
+        {3265, "ADOX.Tables", "Tabla inexistente", "La tabla seleccionada no existe en la base de datos", ui::vbInformation,
+         ui::vbOKOnly},
+        {3265, "adox.tables", "-", "", 0, 0},
+        {3491, "f", "QOLTA", "No se le ha asignado un valor adecuado a una variable,", 0, ui::vbOKOnly},
+        {20526, "f", "Impresora no instalada", "No hay ninguna impresora instalada en el sistema ", ui::vbInformation, ui::vbOKOnly},
+        {static_cast<std::int32_t>(0x800405E8u), "f", "Sin registros a visualizar",
+         "No se han encontrado datos para visualizar en la grilla.", ui::vbInformation, ui::vbOKOnly},
+        {14, "f", "Error inesperado", "Se produjo el error Inesperado: la descripción Por favor contacte al Servicio Tecnico.",
+         ui::vbExclamation, ui::vbOKOnly},
+    };
+    for (const Caso& c : casos) {
+        ui::Guion guion;
+        if (QString::fromUtf8(c.titulo) != QLatin1String("-")) guion.Aceptar();
+        qolta::MostrarMensajeError(c.numero, QStringLiteral("la descripción"), QString::fromUtf8(c.fuente), QStringLiteral("etiqueta"));
+        if (QString::fromUtf8(c.titulo) == QLatin1String("-")) {
+            EXPECT_TRUE(guion.Mostrados().empty()) << c.numero;
+            continue;
+        }
+        ASSERT_EQ(guion.Mostrados().size(), 1u) << c.numero;
+        const ui::Mostrado& m = guion.Mostrados()[0];
+        const QString titulo = QString::fromUtf8(c.titulo).isEmpty() ? QStringLiteral("la descripción") : QString::fromUtf8(c.titulo);
+        EXPECT_EQ(m.titulo, titulo) << c.numero;
+        EXPECT_EQ(m.texto.split(QStringLiteral("\r\n")).first(), QString::fromUtf8(c.primera)) << c.numero;
+        EXPECT_EQ(m.icono, c.icono) << c.numero;
+        EXPECT_EQ(m.botones, c.botones) << c.numero;
+    }
+    // Every report wrote its line, the silent one too.
+    EXPECT_EQ(Log().count(QStringLiteral("\r\n")), int(std::size(casos)));
+}
+
+TEST_F(Reportero, ErrorInesperadoConFuenteYNumeroDecimal) {
+    ui::Guion guion;
+    guion.Aceptar();
+    qolta::MostrarMensajeError(static_cast<std::int32_t>(0x800405EAu), QStringLiteral("Fecha fuera"), QStringLiteral("Comprobantes"),
+                               QStringLiteral("GuardarComprobante"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Se produjo el error Inesperado: Fecha fuera Por favor contacte al Servicio Tecnico.\r\n"
+                                                   "Texto original:Fecha fuera\r\n"
+                                                   "El error se produjo en: Comprobantes\r\n"
+                                                   " Número de error: -2147219990"));
+}
+
+TEST_F(Reportero, LineaDelRegistro) {
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(qolta::LineaDeRegistro(com::err::E_FAIL, QStringLiteral("dice \"algo\""), QStringLiteral("Motor"),
+                                     QStringLiteral("frmPrincipal_Load"), momento),
+              QStringLiteral("-2147467259,\"dice \"algo\"\",\"Motor\",#2024-03-05 14:07:09#,\"frmPrincipal_Load\"\r\n"));
+    ui::Guion guion;
+    guion.Aceptar().Aceptar();
+    qolta::MostrarMensajeError(com::err::E_FAIL, QStringLiteral("uno"), QStringLiteral("s"), QStringLiteral("t1"));
+    qolta::MostrarMensajeError(13, QStringLiteral("dos"), QStringLiteral("s"), QStringLiteral("t2"));
+    const QStringList lineas = Log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("-2147467259,\"uno\",\"s\",#")));
+    EXPECT_TRUE(lineas[1].endsWith(QStringLiteral(",\"t2\"")));
+}
+
+TEST_F(Reportero, NuncaFallaNiMuestraSecretos) {
+    // A program folder that cannot take the log: the box still shows, nothing is raised.
+    qolta::SetCarpetaPrograma(carpeta.Ruta(QStringLiteral("no/existe")));
+    ui::Guion guion;
+    guion.Aceptar();
+    qolta::MostrarMensajeError(com::err::E_FAIL,
+                               QStringLiteral("No abre Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;"
+                                              "Jet OLEDB:Database Password=\"s3;cr3t\";Mode=1"),
+                               QStringLiteral("pwd=otra"), QStringLiteral("t"));
+    EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("s3;cr3t")));
+    EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("cr3t")));
+    EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("otra")));
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Data Source=x.mdb")));
+    qputenv("QOLTA_CLAVE_BD", "clave-instalada");
+    EXPECT_EQ(qolta::SinSecretos(QStringLiteral("la clave-instalada no va")), QStringLiteral("la *** no va"));
+    qunsetenv("QOLTA_CLAVE_BD");
+}
+
+TEST(Ayudantes, ComaPorPuntoYCaminos) {
+    EXPECT_EQ(qolta::ComaPorPunto(QStringLiteral("21,5")), QStringLiteral("21.5"));
+    EXPECT_EQ(qolta::ComaPorPunto(QStringLiteral("1,2,3")), QStringLiteral("1.2,3"));
+    EXPECT_EQ(qolta::ComaPorPunto(QStringLiteral("100")), QStringLiteral("100"));
+    prueba::Carpeta carpeta;
+    QFile f(carpeta.Ruta(QStringLiteral("a.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(qolta::ObtenerCaminoCorto(carpeta.Ruta(QStringLiteral("a.mdb"))), carpeta.Ruta(QStringLiteral("a.mdb")));
+    try {
+        qolta::ObtenerCaminoCorto(carpeta.Ruta(QStringLiteral("b.mdb")));
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::FileNotFound);
+    }
+    EXPECT_EQ(qolta::RecortarEnNulo(QStringLiteral("abc") + QChar(0) + QStringLiteral("zz")), QStringLiteral("abc"));
+    EXPECT_EQ(qolta::RecortarEnNulo(QStringLiteral("abc")), QStringLiteral("abc"));
+}
+
+TEST(Ayudantes, SeparadoresDelProcesoSolamente) {
+    const QString sistema = loc::SystemDecimalSeparator();
+    qolta::EstablecerConfiguracionRegional(qolta::LOCALE_SDECIMAL, QStringLiteral(","));
+    qolta::EstablecerConfiguracionRegional(qolta::LOCALE_STHOUSAND, QStringLiteral("."));
+    EXPECT_EQ(qolta::ObtenerConfiguracionRegional(qolta::LOCALE_SDECIMAL), QStringLiteral(","));
+    EXPECT_EQ(qolta::ObtenerConfiguracionRegional(qolta::LOCALE_STHOUSAND), QStringLiteral("."));
+    EXPECT_EQ(loc::SystemDecimalSeparator(), sistema);
+    ui::Guion guion;
+    guion.Aceptar();
+    EXPECT_EQ(qolta::ObtenerConfiguracionRegional(99), QString());
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se pudo obtener la configuración deseada"));
+    loc::ResetFromSystem();
+}
+
+TEST(Ayudantes, OpcionSeleccionada) {
+    QRadioButton a, b, c;
+    EXPECT_EQ(qolta::OpcionSeleccionada({&a, &b, &c}), -1);
+    b.setChecked(true);
+    EXPECT_EQ(qolta::OpcionSeleccionada({&a, &b, &c}), 1);
+    EXPECT_EQ(qolta::OpcionSeleccionada({&a, &b, &c}, 1), 2);
+}
+
+TEST(Ayudantes, AutoFindCompletaYSoltaTeclas) {
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({QStringLiteral("Buenos Aires"), QStringLiteral("Córdoba")});
+    combo.setCurrentIndex(-1);
+    combo.lineEdit()->clear();
+    EXPECT_EQ(qolta::AutoFind(combo, 'b', false), 0);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.lineEdit()->text(), QStringLiteral("Buenos Aires"));
+    EXPECT_EQ(combo.lineEdit()->selectionStart(), 1);
+    EXPECT_EQ(combo.lineEdit()->selectedText(), QStringLiteral("uenos Aires"));
+    // "bx" finds nothing: the key goes on (or is dropped when limited to the list).
+    EXPECT_EQ(qolta::AutoFind(combo, 'x', false), int('x'));
+    EXPECT_EQ(qolta::AutoFind(combo, 'x', true), 0);
+    // An accented letter is dropped.
+    EXPECT_EQ(qolta::AutoFind(combo, 0xF3, false), 0);
+    // Backspace at the start clears the box.
+    combo.lineEdit()->setCursorPosition(1);
+    combo.lineEdit()->deselect();
+    EXPECT_EQ(qolta::AutoFind(combo, 8, false), 0);
+    EXPECT_EQ(combo.lineEdit()->text(), QString());
+
+    qolta::SeleccionarContenidoEnCombo(combo, QStringLiteral("có"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    qolta::SeleccionarContenidoEnCombo(combo, QString());
+    qolta::SeleccionarContenidoEnCombo(combo, QStringLiteral("zz"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+}
