@@ -22,6 +22,7 @@
 // change (cancel, key codes) come in a struct passed by reference; key code 0
 // drops the key.
 
+#include "com/errors.h"
 #include "com/variant.h"
 #include "grid/column.h"
 #include "grid/group.h"
@@ -38,7 +39,7 @@ class QLabel;
 
 namespace grid {
 
-constexpr std::int32_t ErrRowBeyondLast = static_cast<std::int32_t>(0x80040000u) + 8214;
+constexpr std::int32_t ErrRowBeyondLast = com::err::GridRowBeyondLast;
 
 class Grilla;
 class GridModel;
