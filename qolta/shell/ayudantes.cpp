@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,7 +19,14 @@ namespace qolta {
 
 void CentrarFormulario(QWidget& ventana) { ui::CentrarEnAreaDeTrabajo(ventana); }
 
-bool FormularioCargado(const QString& nombre) { return ui::FormularioCargado(nombre); }
+bool FormularioCargado(const QString& nombre) {
+    // Unlike the seam's own test, the name must match exactly, case included.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<ui::Formulario*>(w);
+        if (f && f->Cargada() && f->objectName() == nombre) return true;
+    }
+    return false;
+}
 
 std::int16_t OpcionSeleccionada(const QList<QAbstractButton*>& opciones, int limiteInferior) {
     for (int i = 0; i < opciones.size(); ++i)

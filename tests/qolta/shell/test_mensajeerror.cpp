@@ -189,3 +189,12 @@ TEST(Ayudantes, AutoFindCompletaYSoltaTeclas) {
     qolta::SeleccionarContenidoEnCombo(combo, QStringLiteral("zz"));
     EXPECT_EQ(combo.currentIndex(), 1);
 }
+
+TEST(Ayudantes, FormularioCargadoDistingueMayusculas) {
+    auto* f = new ui::Formulario(QStringLiteral("frmPrueba"));
+    f->Cargar();
+    EXPECT_TRUE(qolta::FormularioCargado(QStringLiteral("frmPrueba")));
+    EXPECT_FALSE(qolta::FormularioCargado(QStringLiteral("FRMPRUEBA")));
+    f->Descargar();
+    EXPECT_FALSE(qolta::FormularioCargado(QStringLiteral("frmPrueba")));
+}
