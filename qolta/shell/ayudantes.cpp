@@ -105,6 +105,15 @@ void EstablecerConfiguracionRegional(int numero, const QString& valor) {
     }
 }
 
+QString NombreAbreviado(const QString& nombre, int largo) {
+    return nombre.size() > largo ? nombre.left(largo) + QStringLiteral("...") : nombre;
+}
+
+QString ConBarraFinal(const QString& carpeta) {
+    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/'))) return carpeta;
+    return carpeta + QLatin1Char('\\');
+}
+
 QString ObtenerCaminoCorto(const QString& camino) {
     if (camino.isEmpty() || !QFileInfo::exists(ado::LocalPath(camino))) com::Raise(com::err::FileNotFound);
     return RecortarEnNulo(camino);

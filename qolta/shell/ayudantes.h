@@ -41,6 +41,14 @@ inline constexpr int LOCALE_STHOUSAND = 15;
 QString ObtenerConfiguracionRegional(int numero);
 void EstablecerConfiguracionRegional(int numero, const QString& valor);
 
+// A name cut to `largo` characters followed by "..." when it is longer
+// (window captions that name the current company).
+QString NombreAbreviado(const QString& nombre, int largo);
+
+// A folder text with the "\" the program appends to folders before a file
+// name (nothing added when it already ends in a separator).
+QString ConBarraFinal(const QString& carpeta);
+
 // This system has no short path names: an existing path comes back as it
 // was given; a missing one raises 53 (file not found).
 QString ObtenerCaminoCorto(const QString& camino);
