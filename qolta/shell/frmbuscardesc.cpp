@@ -49,7 +49,6 @@ frmBuscarDesc::frmBuscarDesc() : ui::Formulario(QStringLiteral("frmBuscarDesc"))
         });
     }
     opciones->addStretch();
-    optBuscar[QueContenga]->setChecked(true);
 
     auto* grilla = new QGridLayout(marco);
     grilla->addWidget(lblDescripcion, 0, 0);

@@ -17,6 +17,7 @@
 #include "shell/verificadorcuit.h"
 #include "ui/puntero.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using prueba::ErrorDe;

@@ -39,7 +39,11 @@ protected:
 
 TEST_F(Combos, ProvinciasEnOrdenDeNombreConLaPrimeraElegida) {
     Combo c;
+    // The click comes once the fill is complete, with item 0 selected.
+    QList<std::pair<int, int>> alHacerClic;
+    QObject::connect(&c.cbo, &QComboBox::activated, [&] { alHacerClic << std::pair{c.cbo.count(), c.cbo.currentIndex()}; });
     llenar.LlenarConProvincias(c.cbo);
+    EXPECT_EQ(alHacerClic, (QList<std::pair<int, int>>{{24, 0}}));
     ASSERT_EQ(c.cbo.count(), 24);
     EXPECT_EQ(Textos(c.cbo).mid(0, 7), (QStringList{QStringLiteral("Buenos Aires"), QStringLiteral("Catamarca"), QStringLiteral("Chaco"),
                                                     QStringLiteral("Chubut"), QStringLiteral("Ciudad Autónoma de Buenos Aires"),
