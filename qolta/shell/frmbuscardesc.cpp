@@ -1,0 +1,131 @@
+#include "shell/frmbuscardesc.h"
+
+#include "shell/consultasql.h"
+#include "shell/frmresultadobusqueda.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace qolta {
+
+frmBuscarDesc::frmBuscarDesc() : ui::Formulario(QStringLiteral("frmBuscarDesc")) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    setFont(letra);
+    SetKeyPreview(true);
+    // The prompt shows its last text selected at every showing.
+    SetPintarEnCadaMuestra(true);
+
+    auto* marco = new QGroupBox(QStringLiteral("Opciones de búsqueda:"), this);
+    auto* lblDescripcion = new QLabel(QStringLiteral("Descripción:"), marco);
+    txtBuscar = new QLineEdit(marco);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    txtBuscar->setMaxLength(150);
+    txtBuscar->setMinimumWidth(340);
+    lblDescripcion->setBuddy(txtBuscar);
+
+    const QString textos[4] = {QStringLiteral("E&xacta"), QStringLiteral("E&mpieza con"), QStringLiteral("&Termina en"),
+                               QStringLiteral("&Que contenga")};
+    auto* opciones = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        optBuscar[i] = new QRadioButton(textos[i], marco);
+        optBuscar[i]->setObjectName(QStringLiteral("optBuscar%1").arg(i));
+        opciones->addWidget(optBuscar[i]);
+        connect(optBuscar[i], &QRadioButton::toggled, this, [this, i](bool elegida) {
+            if (elegida) tipoConsulta_ = i;
+        });
+    }
+    opciones->addStretch();
+
+    auto* grilla = new QGridLayout(marco);
+    grilla->addWidget(lblDescripcion, 0, 0);
+    grilla->addWidget(txtBuscar, 0, 1);
+    grilla->addLayout(opciones, 1, 0, 1, 2);
+
+    cmdBuscar = new QPushButton(this);
+    cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
+    cmdBuscar->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_DialogOkButton)));
+    cmdBuscar->setIconSize(QSize(24, 24));
+    cmdBuscar->setFixedSize(48, 36);
+    cmdBuscar->setToolTip(QStringLiteral("Buscar"));
+    cmdBuscar->setAccessibleName(QStringLiteral("Buscar"));
+    cmdBuscar->setDefault(true);
+    SetBotonPredeterminado(cmdBuscar);
+    connect(cmdBuscar, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(marco);
+    columna->addWidget(cmdBuscar, 0, Qt::AlignHCenter);
+    columna->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtBuscar, optBuscar[0]);
+    for (int i = 0; i < 3; ++i) setTabOrder(optBuscar[i], optBuscar[i + 1]);
+    setTabOrder(optBuscar[3], cmdBuscar);
+    adjustSize();
+}
+
+QString frmBuscarDesc::Descripcion() const { return txtBuscar->text(); }
+
+void frmBuscarDesc::Load() {
+    ui::CentrarEnAreaDeTrabajo(*this);
+    txtBuscar->clear();
+    optBuscar[QueContenga]->setChecked(true);
+    tipoConsulta_ = QueContenga;
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+void frmBuscarDesc::Paint() {
+    txtBuscar->selectAll();
+    txtBuscar->setFocus();
+}
+
+bool frmBuscarDesc::KeyUp(QKeyEvent& evento) {
+    if (evento.key() != Qt::Key_Escape) return false;
+    Descargar();
+    return true;
+}
+
+QString Busqueda::Condicion(const QString& columna, ModoExacto exacta) const {
+    switch (tipo) {
+        case frmBuscarDesc::Exacta:
+            return columna + (exacta == ModoExacto::Igual ? QStringLiteral(" = ") : QStringLiteral(" LIKE ")) + TextoSQL(texto);
+        case frmBuscarDesc::EmpiezaCon: return columna + QStringLiteral(" LIKE ") + TextoSQL(texto + QLatin1Char('%'));
+        case frmBuscarDesc::TerminaEn: return columna + QStringLiteral(" LIKE ") + TextoSQL(QLatin1Char('%') + texto);
+        case frmBuscarDesc::QueContenga:
+            return columna + QStringLiteral(" LIKE ") + TextoSQL(QLatin1Char('%') + texto + QLatin1Char('%'));
+        default: return {};
+    }
+}
+
+std::optional<Busqueda> PedirBusqueda(const QString& titulo) {
+    ui::Ventana<frmBuscarDesc>::Instancia().setWindowTitle(titulo);
+    ui::MostrarModal(ui::Ventana<frmBuscarDesc>::Instancia());
+    Busqueda b = UltimaBusqueda();
+    if (b.texto.isEmpty()) return std::nullopt;
+    return b;
+}
+
+Busqueda UltimaBusqueda() {
+    const frmBuscarDesc& f = ui::Ventana<frmBuscarDesc>::Instancia();
+    return Busqueda{f.Descripcion(), f.TipoConsulta()};
+}
+
+QString ElegirResultado() {
+    ui::MostrarModal(ui::Ventana<frmResultadoBusqueda>::Instancia());
+    return ui::Ventana<frmResultadoBusqueda>::Instancia().CodigoSeleccionado();
+}
+
+}  // namespace qolta

@@ -1,0 +1,60 @@
+#include "shell/imputaciones.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "grid/grilla.h"
+#include "shell/consultasql.h"
+#include "shell/variables.h"
+#include "ui/puntero.h"
+
+namespace qolta {
+
+namespace {
+constexpr int kFilasDesplegadas = 8;
+}
+
+QString Imputaciones::CodigoImputacion(const QString& nombre) {
+    try {
+        if (nombre.isEmpty()) return QStringLiteral("0");
+        const com::Variant codigo = PrimerCampo(
+            QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE nombrecuenta=") + TextoSQL(nombre), adocntEmpresaActual());
+        return codigo.IsNull() ? QStringLiteral("0") : codigo.CStr();
+    } catch (const com::Error& e) {
+        throw e.WithSourceSuffix(QStringLiteral(" -Imputaciones.CodigoImputacion"));
+    }
+}
+
+QString Imputaciones::DescripcionImputacion(const QString& codigo) {
+    try {
+        if (codigo.isEmpty()) return {};
+        const com::Variant nombre = PrimerCampo(
+            QStringLiteral("SELECT nombrecuenta FROM cuentasimputacion WHERE idcuenta=") + TextoSQL(codigo), adocntEmpresaActual());
+        return nombre.IsNull() ? QStringLiteral("0") : nombre.CStr();
+    } catch (const com::Error& e) {
+        throw e.WithSourceSuffix(QStringLiteral(" -Imputaciones.DescripcionImputacion"));
+    }
+}
+
+void Imputaciones::LlenarComboBeeGrid(grid::Grilla& grilla, int columna, int tipo) {
+    try {
+        grid::Column& col = grilla.Columns().At(columna);
+        col.SetDropDownList(kFilasDesplegadas);
+        col.ValueItems().SetTranslate(true);
+        col.ValueItems().Clear();
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(tipo == 1 ? QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo='Venta' ORDER BY nombrecuenta")
+                          : QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo='Compra' ORDER BY nombrecuenta"),
+                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        for (; !rs.Eof(); rs.MoveNext())
+            col.ValueItems().Add(rs(QStringLiteral("idcuenta")).Value(), rs(QStringLiteral("NombreCuenta")).Value().CStr());
+        col.ValueItems().SetAutoComplete(0);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        throw e.WithSourceSuffix(QStringLiteral("-Imputaciones-LlenarComboBeeGrid"));
+    }
+}
+
+}  // namespace qolta

@@ -1,0 +1,35 @@
+#pragma once
+// Imputation account codes and names (table cuentasimputacion of the company
+// database, on the company connection), and a grid column's list of accounts.
+// Stateless: create one where needed.
+//
+// Errors reach the caller with their number and description; the source gets
+// " -Imputaciones." and the member's name appended, or
+// "-Imputaciones-LlenarComboBeeGrid" for the grid list (which also puts the
+// mouse pointer back to the default).
+
+#include <QString>
+
+namespace grid {
+class Grilla;
+}
+
+namespace qolta {
+
+class Imputaciones {
+public:
+    // The code (idcuenta) of the account with that name; "0" when none has
+    // it, and for "", which is not looked up.
+    QString CodigoImputacion(const QString& nombre);
+    // The name of the account with that code; "0" when none has it, "" for
+    // "", which is not looked up.
+    QString DescripcionImputacion(const QString& codigo);
+
+    // Gives the grid column at that position a drop-down list of the sales
+    // accounts (tipo 1) or the purchase accounts (any other tipo): the list is
+    // cleared, then every account's code is stored, shown as its name, in
+    // name order; translation on, autocompletion off.
+    void LlenarComboBeeGrid(grid::Grilla& grilla, int columna, int tipo);
+};
+
+}  // namespace qolta
