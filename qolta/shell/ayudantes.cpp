@@ -4,6 +4,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "locale/separadores.h"
+#include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "ui/formulario.h"
 #include "ui/mensajes.h"
@@ -63,7 +64,7 @@ int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista) {
         }
         const int indice = combo.findText(buscado, Qt::MatchStartsWith);
         if (indice < 0) return limitarALista ? 0 : codigoTecla;
-        combo.setCurrentIndex(indice);
+        SeleccionarElementoCBO(combo, indice);
         if (edit) {
             const QString item = combo.itemText(indice);
             edit->setText(item);
@@ -79,7 +80,7 @@ int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista) {
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto) {
     if (texto.isEmpty()) return;
     const int indice = combo.findText(texto, Qt::MatchStartsWith);
-    if (indice >= 0) combo.setCurrentIndex(indice);
+    if (indice >= 0) SeleccionarElementoCBO(combo, indice);
 }
 
 bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles) {

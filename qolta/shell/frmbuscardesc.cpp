@@ -1,5 +1,6 @@
 #include "shell/frmbuscardesc.h"
 
+#include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/frmresultadobusqueda.h"
 #include "ui/mensajes.h"
@@ -80,7 +81,7 @@ frmBuscarDesc::frmBuscarDesc() : ui::Formulario(QStringLiteral("frmBuscarDesc"))
 QString frmBuscarDesc::Descripcion() const { return txtBuscar->text(); }
 
 void frmBuscarDesc::Load() {
-    ui::CentrarEnAreaDeTrabajo(*this);
+    CentrarFormulario(*this);
     txtBuscar->clear();
     optBuscar[QueContenga]->setChecked(true);
     tipoConsulta_ = QueContenga;

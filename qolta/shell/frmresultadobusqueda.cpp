@@ -1,5 +1,6 @@
 #include "shell/frmresultadobusqueda.h"
 
+#include "shell/ayudantes.h"
 #include "grid/grilla.h"
 #include "ui/puntero.h"
 
@@ -54,7 +55,7 @@ QString frmResultadoBusqueda::CodigoSeleccionado() const {
     return g.CellAt(fila, 1).Value().ToText();
 }
 
-void frmResultadoBusqueda::Load() { ui::CentrarEnAreaDeTrabajo(*this); }
+void frmResultadoBusqueda::Load() { CentrarFormulario(*this); }
 
 void frmResultadoBusqueda::Paint() { ui::SetMousePointer(ui::vbDefault); }
 

@@ -1,5 +1,6 @@
 #include "shell/frmseleccionfecha.h"
 
+#include "shell/ayudantes.h"
 #include "ui/dtpicker.h"
 #include "ui/puntero.h"
 
@@ -58,7 +59,7 @@ QString frmSeleccionFecha::FechaInicial() const { return dteFecha[0]->Format(QSt
 QString frmSeleccionFecha::FechaFinal() const { return dteFecha[1]->Format(QStringLiteral("MM-yyyy")); }
 
 void frmSeleccionFecha::Load() {
-    ui::CentrarEnAreaDeTrabajo(*this);
+    CentrarFormulario(*this);
     ui::SetMousePointer(ui::vbDefault);
 }
 
