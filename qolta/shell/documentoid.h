@@ -35,7 +35,16 @@ public:
     // and get " DocumentoIDExistente" appended to their description.
     bool DocumentoIDExistente();
 
+    // The schema step: when the company database has no tpo_documento, creates
+    // it, appends idDocumento to Clientes and Proveedores and fills the 38
+    // types; failures of those steps are passed over. Always true; an error
+    // opening the catalogue reaches the caller.
+    bool TablaExistente();
+
 private:
+    void CrearTabla();
+    void AgregarValoresTabla();
+
     std::int32_t id_ = 0;
     QString descripcion_;
     ado::Recordset lista_;

@@ -1,0 +1,246 @@
+// The main window: start-up, the company list, choosing the current company,
+// the period edit, the toolbar's refusal and the shut-down question.
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "settings/settings.h"
+#include "shell/esquema.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "support/fixtures.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using qolta::frmPrincipal;
+
+namespace {
+
+void Guardar(const char* clave, const QString& valor) {
+    settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave), valor);
+}
+
+QString Leer(const char* clave) { return settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave)); }
+
+class Principal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loc::ResetFromSystem();
+        qolta::SetCarpetaPrograma(carpeta.Raiz());
+        QDir(carpeta.Raiz()).mkpath(QStringLiteral("bases"));
+        Guardar("CaminoEmpresa", carpeta.Raiz());
+        Guardar("CaminoCliente", carpeta.Ruta(QStringLiteral("bases")) + QLatin1Char('/'));
+        Guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
+        qolta::esquema::CrearMaestra(carpeta.Ruta(QStringLiteral("empresas.mdb")), QString());
+    }
+    void TearDown() override {
+        ui::Ventana<frmPrincipal>::Descargar();
+        QCoreApplication::processEvents();
+        for (ado::Connection* cn : {&qolta::adocntEmpresaActual(), &qolta::adocntEmpresas()})
+            if (cn->State() == ado::adStateOpen) cn->Close();
+        for (const char* clave : {"CaminoEmpresa", "CaminoCliente", "NombreBDEmpresa"})
+            settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
+        qolta::SetCarpetaPrograma(QString());
+        loc::ResetFromSystem();
+    }
+
+    // A company in the master database, with its own database unless the file name is empty.
+    void Empresa(int codigo, const QString& nombre, const QString& cuit, const QString& archivo, const QString& cp = QStringLiteral("5000")) {
+        auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")));
+        cn->Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'%2','Calle 1','%3',21,10.5,3,4,'03-2024','%4','',False,0,0,'','','%5')")
+                        .arg(codigo)
+                        .arg(nombre, cp, cuit, archivo));
+        if (!archivo.isEmpty()) qolta::esquema::CrearPlantilla(carpeta.Ruta(QStringLiteral("bases/") + archivo), QString());
+    }
+
+    // Loads the main window with a script that acknowledges the boxes given.
+    frmPrincipal& Cargar() { return ui::Ventana<frmPrincipal>::Instancia(); }
+
+    void Elegir(frmPrincipal& f, int fila) {
+        f.grdEmpresas().SetRow(fila);
+        f.grdEmpresas_DblClick();
+    }
+
+    prueba::Carpeta carpeta;
+};
+
+}  // namespace
+
+TEST_F(Principal, SinEmpresasAvisaYNoRenombraNada) {
+    ui::Guion guion;
+    guion.Aceptar();
+    frmPrincipal& f = Cargar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
+    EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("En el sistema no están cargadas las empresas clientes de\r\n")));
+    EXPECT_EQ(f.grdEmpresas().DataRowCount(), 0);
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    EXPECT_EQ(f.CodigoEmpresa(), 0);
+    EXPECT_EQ(f.RazonSocialEmpresa(), QString());
+    // The program's own separators, for this process only.
+    EXPECT_EQ(loc::DecimalSeparator(), QStringLiteral(","));
+    EXPECT_EQ(loc::ThousandsSeparator(), QStringLiteral("."));
+}
+
+TEST_F(Principal, ListaPorNombreYEligeLaEmpresa) {
+    Empresa(1, QStringLiteral("Zeta SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Alfa SRL"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"), QStringLiteral("X5000ABC"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    ASSERT_EQ(f.grdEmpresas().DataRowCount(), 2);
+    EXPECT_EQ(f.grdEmpresas().CellAt(1, 2).Value().ToText(), QStringLiteral("Alfa SRL"));
+    EXPECT_EQ(f.grdEmpresas().CellAt(1, 3).Value().ToText(), QStringLiteral("03-2024"));
+
+    Elegir(f, 1);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(f.CodigoEmpresa(), 2);
+    EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Alfa SRL"));
+    EXPECT_EQ(f.PeriodoEmpresa(), QStringLiteral("03-2024"));
+    EXPECT_EQ(f.CuitEmpresa(), QStringLiteral("20111111112"));
+    EXPECT_EQ(f.NombreBDEmpresa(), QStringLiteral("20111111112.mdb"));
+    EXPECT_EQ(f.PosicionIVA(), 4);
+    EXPECT_EQ(f.CPEmpresa(), QStringLiteral("X5000ABC - Córdoba"));
+    EXPECT_EQ(f.TelefonoEmpresa(), QString());
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    EXPECT_EQ(f.grdEmpresas().Rows().At(1).Style().BackColor(), 0xFF0000);
+
+    // Another company: its database replaces the first one's.
+    Elegir(f, 2);
+    EXPECT_EQ(f.CodigoEmpresa(), 1);
+    EXPECT_EQ(f.grdEmpresas().Rows().At(1).Style().BackColor(), 0xFFFFFF);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) FROM tpo_documento"), qolta::adocntEmpresaActual());
+    EXPECT_EQ(rs(0).Value().CLng(), 38);
+}
+
+TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Sin archivo SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    QFile::remove(carpeta.Ruta(QStringLiteral("bases/20111111112.mdb")));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);  // "Buena SA"
+    ASSERT_EQ(f.CodigoEmpresa(), 1);
+    guion.Aceptar();
+    Elegir(f, 2);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("La aplicación utiliza un archivo que no se encuentra.")));
+    EXPECT_EQ(f.CodigoEmpresa(), 1);
+    EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Buena SA"));
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    EXPECT_TRUE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
+}
+
+TEST_F(Principal, EmpresaSinArchivoQuedaActualConLaConexionCerrada) {
+    Empresa(1, QStringLiteral("Sin base"), QStringLiteral("30711111119"), QString());
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Sin base"));
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+}
+
+TEST_F(Principal, EmpresaBorradaMientrasTantoNoCambiaLaActual) {
+    Empresa(1, QStringLiteral("Queda"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Se va"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    qolta::adocntEmpresas().Execute(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=2"));
+    guion.Aceptar();
+    Elegir(f, 2);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Datos de Empresa inexistentes"));
+    EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Queda"));
+}
+
+TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
+    Empresa(1, QStringLiteral("Una"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    grid::Grilla& g = f.grdEmpresas();
+    struct Caso {
+        const char* texto;
+        bool guarda;
+    };
+    const Caso casos[] = {{"13-2024", false}, {"3-2024", false}, {"0324", false}, {"04-2024", true}, {"12-2025", true}};
+    for (const Caso& c : casos) {
+        if (!c.guarda) guion.Aceptar();
+        g.SetRow(1);
+        g.SetCol(3);
+        g.CellAt(1, 3).SetValue(QString::fromUtf8(c.texto));
+        emit g.AfterEdit();
+        auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Periodo FROM Empresas WHERE IdEmpresa=1"), *cn);
+        if (c.guarda) {
+            EXPECT_EQ(rs(0).Value().ToText(), QString::fromUtf8(c.texto));
+            EXPECT_EQ(f.PeriodoEmpresa(), QString::fromUtf8(c.texto));
+        } else {
+            EXPECT_NE(rs(0).Value().ToText(), QString::fromUtf8(c.texto));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Formato de período incorrecto"));
+        }
+    }
+}
+
+TEST_F(Principal, LaBarraPideUnaEmpresaYAbreLasVentanas) {
+    Empresa(1, QStringLiteral("Una empresa con un nombre bastante largo"), QStringLiteral("30711111119"),
+            QStringLiteral("30711111119.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    for (int boton : {3, 4, 5}) {
+        guion.Aceptar();
+        f.tlb_ButtonClick(boton);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Primero debe seleccionar en la grilla una empresa\r\ncon la cual desee trabajar"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Seleccionar Empresa"));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    }
+    Elegir(f, 1);
+    f.tlb_ButtonClick(4);
+    auto* compras = ui::Ventana<qolta::frmIvaCompras>::SiCargada();
+    ASSERT_NE(compras, nullptr);
+    EXPECT_TRUE(compras->pnlIvaCompras().Compra());
+    EXPECT_EQ(compras->windowTitle(), QStringLiteral("IVA Compras - Empresa: Una empresa con un nombr...-Periodo: 03-2024"));
+    f.tlb_ButtonClick(3);
+    EXPECT_EQ(ui::Ventana<qolta::frmIVAVentas>::Instancia().windowTitle(),
+              QStringLiteral("IVA Ventas- Empresa: Una empresa con un nombr...-Periodo: 03-2024"));
+    ui::Ventana<qolta::frmIvaCompras>::Descargar();
+    ui::Ventana<qolta::frmIVAVentas>::Descargar();
+}
+
+TEST_F(Principal, SalirPreguntaYNoCierraSiLaRespuestaEsNo) {
+    ui::Guion guion;
+    guion.Aceptar();  // no companies
+    frmPrincipal& f = Cargar();
+    guion.Responder(ui::vbNo);
+    f.tlb_ButtonClick(7);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("¿Desea salir del sistema?"));
+    EXPECT_EQ(guion.Ultimo().botones, ui::vbYesNo);
+    EXPECT_TRUE(ui::Ventana<frmPrincipal>::Cargada());
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    guion.Responder(ui::vbYes);
+    f.tlb_ButtonClick(7);
+    EXPECT_FALSE(ui::Ventana<frmPrincipal>::Cargada());
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateClosed);
+}
+
+TEST_F(Principal, SinBaseDeEmpresasPideDondeEstaYLaGuarda) {
+    const QString otra = carpeta.Ruta(QStringLiteral("otra"));
+    QDir().mkpath(otra);
+    QFile::rename(carpeta.Ruta(QStringLiteral("empresas.mdb")), otra + QStringLiteral("/empresas.mdb"));
+    ui::Guion guion;
+    guion.Aceptar().ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
+    Cargar();
+    EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("Base no encontrada"));
+    EXPECT_EQ(guion.Mostrados()[0].texto, QStringLiteral("No se ha encontrado la base de datos con las empresas. Seleccione\r\n"
+                                                         "el directorio en donde se encuentra el archivo empresas.mdb"));
+    EXPECT_EQ(guion.Mostrados()[1].texto, QStringLiteral("Base de datos de empresas"));
+    EXPECT_EQ(Leer("CaminoEmpresa"), otra + QLatin1Char('/'));
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+}
