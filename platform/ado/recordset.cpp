@@ -107,6 +107,10 @@ struct RecordsetData {
 
     void Build(Prepared& p, bool withRowid) {
         sqlite3_stmt* stmt = p.get();
+        // The first step comes before the columns are read: a schema changed by
+        // another connection (a column appended by the catalogue) makes SQLite
+        // prepare the statement again there, and "*" then names the new columns.
+        int rc = p.Step();
         const int n = sqlite3_column_count(stmt) - (withRowid ? 1 : 0);
         columns.resize(n);
         for (int i = 0; i < n; ++i) {
@@ -123,7 +127,7 @@ struct RecordsetData {
         for (int i = n - 1; i >= 0; --i) byName.insert(columns[i].name.toLower(), i);
 
         std::vector<int> storage(n, SQLITE_NULL);
-        while (p.Step() == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = p.Step()) {
             for (int i = 0; i < n; ++i) {
                 if (storage[i] == SQLITE_NULL) storage[i] = sqlite3_column_type(stmt, i);
                 cells->push_back(ReadValue(stmt, i, columns[i].type.kind));

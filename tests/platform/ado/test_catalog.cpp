@@ -66,3 +66,17 @@ TEST_F(BaseDePrueba, CompactarDejaUnaCopiaMasChicaConLosMismosDatos) {
     // Never over an existing file.
     EXPECT_THROW(ado::CompactDatabase(ruta, copia, QString()), com::Error);
 }
+
+TEST_F(BaseDePrueba, UnaColumnaAgregadaPorOtraConexionSeVeEnSelectAsterisco) {
+    EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM Tasas WHERE IdTasa=1")), QStringLiteral("1|IVA 21|21"));  // schema read here
+    {
+        adox::Catalog cat;
+        cat.SetActiveConnection(cn->ConnectionString());
+        cat.Tables()(QStringLiteral("Tasas")).Columns().Append(QStringLiteral("Nueva"), ado::adVarWChar, 5);
+    }
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM Tasas WHERE 1=0"), *cn);
+    EXPECT_EQ(rs.Fields().Count(), 4);
+    EXPECT_EQ(rs(3).Name(), QStringLiteral("Nueva"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM Tasas WHERE IdTasa=1")), QStringLiteral("1|IVA 21|21|NULL"));
+}
