@@ -325,3 +325,17 @@ TEST(RegistroTessel, AmbasClasesSeCreanPorIdentificadorYPorProgId) {
     EXPECT_TRUE(com::IsRegistered(QStringLiteral("Tessel.ImprimirBeegrid")));
     EXPECT_TRUE(com::IsRegistered(QStringLiteral("{3B8E51D2-7C04-4A9F-8E21-5D6A0B7C1E02}")));
 }
+
+TEST_F(Llenado, UnaGrillaAgrupadaSeReagrupaConLasFilasNuevas) {
+    g.SetDataColCount(2);
+    Marcar(2);
+    g.GroupBy(QStringLiteral("c2"));
+    cn->Execute(QStringLiteral("INSERT INTO t VALUES (4, 'uno', 4.5)"));
+    bee->LlenarGrilla(QStringLiteral("SELECT id, nombre FROM t WHERE nombre IS NOT NULL ORDER BY id"), *cn);
+    ASSERT_TRUE(g.CurrentGroup());
+    ASSERT_EQ(g.DataRowCount(), 3);
+    // Two groups ("tres", "uno"), each a header, its rows and a footer.
+    EXPECT_EQ(g.RowCount(), 1 + 2 * 2 + 3);
+    EXPECT_EQ(g.Rows().At(1).Type(), grid::RowType::GroupHeader);
+    EXPECT_TRUE(g.Redraw());
+}
