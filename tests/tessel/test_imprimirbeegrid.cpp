@@ -494,3 +494,23 @@ TEST_F(Impresion, ImpresionEnPdfLegible) {
     EXPECT_GT(tinta, 500);
     EXPECT_EQ(qGray(img.pixel(2, 2)), 255);
 }
+
+TEST_F(Impresion, LaImagenSeDibujaEnLaOrientacionPedida) {
+    const QString png = carpeta.Ruta(QStringLiteral("logo.png"));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(png));
+    Configurar();
+    imp->SetImagenEncabezado(png);
+    imp->SetOrientacionHoja(printer::vbPRORLandscape);
+    Columnas(g, {{"A", 8, 1000, false}});
+    imp->ImprimirEncabezado(g);
+    const printer::Page& p = pr.CurrentDocument().pages[0];
+    ASSERT_EQ(p.Items(Item::Picture).size(), 1u);
+    EXPECT_EQ(p.Items(Item::Picture)[0]->x, 0);
+    EXPECT_EQ(p.Items(Item::Picture)[0]->y, 0);
+    // The page the picture opened is as wide as the rules drawn across it.
+    EXPECT_EQ(p.setup.orientation, printer::vbPRORLandscape);
+    EXPECT_NEAR(p.Items(Item::Line)[0]->x2, p.setup.PrintableWidth(), 1e-6);
+    pr.SetOrientation(printer::vbPRORPortrait);
+}
