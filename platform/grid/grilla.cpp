@@ -183,7 +183,12 @@ com::Variant DataArray::Value(int row, int col) const {
 void DataArray::SetValue(int row, int col, const com::Variant& value) {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) OutOfRange();
     grid_->Data(row).cells[std::size_t(col) + 1].value = value;
-    grid_->CellUpdated(grid_->BodyRowOfData(row), col + 1);
+    // A grouped grid regroups as a whole and needs no body row; finding one
+    // would regroup on every write, which makes a fill quadratic.
+    if (grid_->group_)
+        grid_->RowsReset();
+    else
+        grid_->CellUpdated(grid_->BodyRowOfData(row), col + 1);
 }
 
 // ---- Grilla -----------------------------------------------------------------

@@ -1,0 +1,209 @@
+// Tessel: filling a grid with 50,000 rows x 8 columns through
+// BeeGrid::LlenarGrilla against a raw sqlite3_step loop that reads the same
+// rows and keeps the same values (numbers as numbers, texts as QString); and
+// printing that grid to a PDF file through ImprimirBeegrid (pages per second),
+// with the record-only destination beside it to tell layout from rendering.
+#include "ado/catalog.h"
+#include "ado/connection.h"
+#include "grid/grilla.h"
+#include "printer/printer.h"
+#include "tessel/beegrid.h"
+#include "tessel/imprimirbeegrid.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kFilas = 50000;
+const char* const kConsulta = "SELECT Id, Fecha, Comprobante, Proveedor, Neto, IVA, Periodo, Pagado FROM Facturas ORDER BY Id";
+
+struct Base {
+    QTemporaryDir dir;
+    QString ruta;
+    Base() {
+        ruta = dir.filePath(QStringLiteral("bench.mdb"));
+        adox::Catalog cat;
+        cat.Create(ado::BuildConnectionString(QString(), ruta, QString()));
+        ado::Connection& cn = cat.ActiveConnection();
+        cn.Execute(QStringLiteral("CREATE TABLE Facturas (Id COUNTER PRIMARY KEY, Fecha DATETIME, Comprobante TEXT(20), "
+                                  "Proveedor TEXT(50), Neto DOUBLE, IVA DOUBLE, Periodo TEXT(7), Pagado BIT)"));
+        cn.Close();
+        // The rows go in through SQLite directly: loading is not what is measured.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Facturas (Fecha,Comprobante,Proveedor,Neto,IVA,Periodo,Pagado) VALUES (?,?,?,?,?,?,?)",
+                           -1, &st, nullptr);
+        for (int i = 0; i < kFilas; ++i) {
+            const QByteArray fecha = QStringLiteral("2024-%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray numero = QStringLiteral("A0001-%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray proveedor = QStringLiteral("Proveedor número %1 S.R.L.").arg(i % 500).toUtf8();
+            const QByteArray periodo = QStringLiteral("%1-2024").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_text(st, 1, fecha.constData(), fecha.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, numero.constData(), numero.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, proveedor.constData(), proveedor.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 4, i * 10.25);
+            sqlite3_bind_double(st, 5, i * 10.25 * 0.21);
+            sqlite3_bind_text(st, 6, periodo.constData(), periodo.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 7, i % 2);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+Base& LaBase() {
+    static Base b;
+    return b;
+}
+
+void Columnas(grid::Grilla& g) {
+    struct Def {
+        const char* caption;
+        int tipo;
+        int ancho;
+    } const defs[] = {{"Nº", 3, 600},        {"Fecha", 7, 1100},   {"Comprobante", 8, 1500}, {"Proveedor", 8, 3000},
+                      {"Neto", 6, 1400},      {"IVA", 6, 1200},     {"Período", 8, 900},      {"Pagado", 11, 700}};
+    for (const Def& d : defs) {
+        grid::Column& c = g.Columns().Add(QString::fromUtf8(d.caption));
+        c.SetCaption(QString::fromUtf8(d.caption));
+        c.SetDataType(d.tipo);
+        c.SetWidth(d.ancho);
+    }
+}
+
+struct FilaCruda {
+    qint64 id;
+    QString fecha, comprobante, proveedor;
+    double neto, iva;
+    QString periodo;
+    qint64 pagado;
+};
+
+void BM_SqliteCrudo(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(LaBase().ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    auto texto = [](sqlite3_stmt* st, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    for (auto _ : state) {
+        std::vector<FilaCruda> filas;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            filas.push_back(FilaCruda{sqlite3_column_int64(st, 0), texto(st, 1), texto(st, 2), texto(st, 3),
+                                      sqlite3_column_double(st, 4), sqlite3_column_double(st, 5), texto(st, 6),
+                                      sqlite3_column_int64(st, 7)});
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(filas);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kFilas);
+}
+
+void BM_LlenarGrilla(benchmark::State& state) {
+    ado::Connection cn;
+    cn.Open(LaBase().ruta);
+    grid::Grilla g;
+    Columnas(g);
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.SetDataRowCount(0);  // every fill starts from an empty grid, as a new list does
+        state.ResumeTiming();
+        tessel::BeeGrid bee;
+        bee.SetGrillaDestino(&g);
+        bee.LlenarGrilla(QString::fromUtf8(kConsulta), cn);
+    }
+    if (g.DataRowCount() != kFilas) state.SkipWithError("the grid did not get every row");
+    state.SetItemsProcessed(state.iterations() * kFilas);
+}
+
+// A grid grouped on the supplier, filled again (a list refreshed in place).
+void BM_LlenarGrillaAgrupada(benchmark::State& state) {
+    ado::Connection cn;
+    cn.Open(LaBase().ruta);
+    grid::Grilla g;
+    Columnas(g);
+    const QString consulta = QStringLiteral("SELECT TOP %1 Id, Fecha, Comprobante, Proveedor, Neto, IVA, Periodo, Pagado "
+                                            "FROM Facturas ORDER BY Id").arg(state.range(0));
+    g.SetDataRowCount(1);
+    g.GroupBy(QStringLiteral("Proveedor")).AddCalc(grid::CalcKind::Sum, QStringLiteral("Neto"));
+    for (auto _ : state) {
+        tessel::BeeGrid bee;
+        bee.SetGrillaDestino(&g);
+        bee.LlenarGrilla(consulta, cn);
+    }
+    if (g.DataRowCount() != state.range(0) || !g.CurrentGroup()) state.SkipWithError("the grid lost rows or its grouping");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Imprimir(benchmark::State& state, bool pdf) {
+    ado::Connection cn;
+    cn.Open(LaBase().ruta);
+    grid::Grilla g;
+    Columnas(g);
+    tessel::BeeGrid bee;
+    bee.SetGrillaDestino(&g);
+    bee.LlenarGrilla(QString::fromUtf8(kConsulta), cn);
+
+    QTemporaryDir dir;
+    printer::Printer& pr = printer::Printer::Instance();
+    if (pdf)
+        pr.SetDestinationPdf(dir.filePath(QStringLiteral("listado.pdf")));
+    else
+        pr.SetDestinationRecordOnly();
+    long paginas = 0;
+    for (auto _ : state) {
+        tessel::ImprimirBeegrid imp;
+        imp.SetTituloInforme(QStringLiteral("Facturas de compra"));
+        imp.SetSubTituloInforme(QStringLiteral("Año 2024"));
+        imp.SetTamañoFuenteTitulo(14);
+        imp.SetTamañoFuenteSubTitulo(10);
+        imp.SetTamañoFuenteEncabezado(9);
+        imp.SetOrientacionHoja(printer::vbPRORPortrait);
+        imp.SetPosicionTitulo(5);
+        imp.SetImprimirLineaVertical(true);
+        imp.ImprimirEncabezado(g);
+        imp.ImprimirCuerpo(g, 8, QStringLiteral("Fin del listado"));
+        imp.ImprimirPiePagina();
+        pr.EndDoc();
+        paginas += pr.LastDocument().PageCount();
+    }
+    state.counters["paginas"] = benchmark::Counter(double(paginas) / double(state.iterations()));
+    state.counters["paginas/s"] = benchmark::Counter(double(paginas), benchmark::Counter::kIsRate);
+}
+
+void BM_ImprimirPdf(benchmark::State& state) { Imprimir(state, true); }
+void BM_ImprimirSoloRegistro(benchmark::State& state) { Imprimir(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_SqliteCrudo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LlenarGrilla)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LlenarGrillaAgrupada)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(4000);
+BENCHMARK(BM_ImprimirSoloRegistro)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImprimirPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv) {
+    // The grid is a widget: an application object, without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
