@@ -15,5 +15,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A scripted box that finds no answer fails the test that showed it.
     ui::Guion::AlFallar([](const QString& mensaje) { ADD_FAILURE() << mensaje.toStdString(); });
+    // Underneath every test's own script: a box nobody scripted fails the test
+    // and is answered at once, so no test ever waits for a user.
+    ui::Guion base;
     return RUN_ALL_TESTS();
 }

@@ -22,7 +22,12 @@ namespace {
 
 class Entorno : public ::testing::Environment {
 public:
-    void SetUp() override { FallosDelGuionAGtest(); }
+    // These tests drive the real dialogs: they run on the Qt presenter, not on
+    // the guard script the shared test main puts under every test.
+    void SetUp() override {
+        FallosDelGuionAGtest();
+        ui::InstalarPresentador(nullptr);
+    }
 };
 
 [[maybe_unused]] const ::testing::Environment* const entorno = ::testing::AddGlobalTestEnvironment(new Entorno);

@@ -14,6 +14,7 @@
 #include "vouchers/frmivacompras.h"
 #include "vouchers/frmivaventas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -40,7 +41,11 @@ protected:
         qolta::esquema::CrearMaestra(carpeta.Ruta(QStringLiteral("empresas.mdb")), QString());
     }
     void TearDown() override {
-        ui::Ventana<frmPrincipal>::Descargar();
+        if (ui::Ventana<frmPrincipal>::Cargada()) {
+            ui::Guion salir;
+            salir.Responder(ui::vbYes);
+            ui::Ventana<frmPrincipal>::Descargar();
+        }
         QCoreApplication::processEvents();
         for (ado::Connection* cn : {&qolta::adocntEmpresaActual(), &qolta::adocntEmpresas()})
             if (cn->State() == ado::adStateOpen) cn->Close();
@@ -206,10 +211,10 @@ TEST_F(Principal, LaBarraPideUnaEmpresaYAbreLasVentanas) {
     auto* compras = ui::Ventana<qolta::frmIvaCompras>::SiCargada();
     ASSERT_NE(compras, nullptr);
     EXPECT_TRUE(compras->pnlIvaCompras().Compra());
-    EXPECT_EQ(compras->windowTitle(), QStringLiteral("IVA Compras - Empresa: Una empresa con un nombr...-Periodo: 03-2024"));
+    EXPECT_EQ(compras->windowTitle(), QStringLiteral("IVA Compras - Empresa: Una empresa con un nombre...-Periodo: 03-2024"));
     f.tlb_ButtonClick(3);
     EXPECT_EQ(ui::Ventana<qolta::frmIVAVentas>::Instancia().windowTitle(),
-              QStringLiteral("IVA Ventas- Empresa: Una empresa con un nombr...-Periodo: 03-2024"));
+              QStringLiteral("IVA Ventas- Empresa: Una empresa con un nombre...-Periodo: 03-2024"));
     ui::Ventana<qolta::frmIvaCompras>::Descargar();
     ui::Ventana<qolta::frmIVAVentas>::Descargar();
 }

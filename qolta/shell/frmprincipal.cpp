@@ -1,0 +1,528 @@
+#include "shell/frmprincipal.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "books/frminformes.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "maintenance/frmconfig.h"
+#include "pelmora/actividadesabm.h"
+#include "report/reportengine.h"
+#include "settings/settings.h"
+#include "shell/ayudantes.h"
+#include "shell/esquema.h"
+#include "shell/frmabmempresa.h"
+#include "shell/iconos.h"
+#include "shell/mensajeerror.h"
+#include "shell/periodo.h"
+#include "shell/variables.h"
+#include "tessel/beegrid.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qolta {
+namespace {
+
+const QString kProveedor = QStringLiteral("Microsoft.JET.OLEDB.4.0");
+const QString kApp = QStringLiteral("QOLTA");
+const QString kBase = QStringLiteral("Base");
+
+constexpr std::int32_t kBlanco = 0xFFFFFF;
+constexpr std::int32_t kNegro = 0;
+constexpr std::int32_t kAzul = 0xFF0000;  // blue in the platform's colour numbers
+
+
+QString Texto(const QString& s) { return QString(s).replace(QLatin1Char('\''), QLatin1String("''")); }
+
+}  // namespace
+
+frmPrincipal::frmPrincipal()
+    : ui::Formulario(QStringLiteral("frmPrincipal")),
+      tlb_(new QToolBar(this)),
+      sta_(new QStatusBar(this)),
+      grdEmpresas_(new grid::Grilla(this)),
+      lblVersion_(new QLabel(QStringLiteral("version"), this)),
+      imgLogo_(new QLabel(this)),
+      imgPie_(new QLabel(this)),
+      reporte_(std::make_unique<report::ReportEngine>()) {
+    setWindowTitle(QStringLiteral("Pantalla Principal - Sistema de liquidación de IVA"));
+    setAutoFillBackground(true);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, Qt::white);
+    setPalette(fondo);
+    SetKeyPreview(true);
+
+    // Toolbar: index 1 has no action; Alt letters are the window's own (KeyDown).
+    tlb_->setObjectName(QStringLiteral("tlb"));
+    tlb_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Boton {
+        int indice;
+        const char* texto;
+        const char* icono;
+        const char* ayuda;
+    };
+    const Boton botones[] = {
+        {2, "Empresas", "empresas", ""},          {3, "IVA Ventas", "ventas", ""}, {4, "IVA Compras", "compras", ""},
+        {5, "Listados", "imprimir", ""},          {6, "Configuración", "configuracion", ""},
+        {7, "Salir", "salir", "Cerrar el sistema (ALT + S)"},
+    };
+    for (const Boton& b : botones) {
+        QAction* accion = tlb_->addAction(Icono(QLatin1String(b.icono)), QString::fromUtf8(b.texto));
+        accion->setObjectName(QStringLiteral("tlb%1").arg(b.indice));
+        if (*b.ayuda) accion->setToolTip(QString::fromUtf8(b.ayuda));
+        const int indice = b.indice;
+        connect(accion, &QAction::triggered, this, [this, indice] { tlb_ButtonClick(indice); });
+    }
+
+    // Company grid: code, name, and the period, which alone can be edited.
+    grdEmpresas_->setObjectName(QStringLiteral("grdEmpresas"));
+    grdEmpresas_->Columns().At(0).SetWidth(330);
+    auto columna = [this](const char* clave, const char* titulo, com::VarType tipo, int ancho, bool soloLectura) {
+        grid::Column& c = grdEmpresas_->Columns().Add(QLatin1String(clave));
+        c.SetCaption(QString::fromUtf8(titulo));
+        c.SetDataType(tipo);
+        c.SetWidth(ancho);
+        c.SetReadOnly(soloLectura);
+    };
+    columna("Field0", "Código", com::VarType::Long, 1200, true);
+    columna("Field1", "Nombre Empresa", com::VarType::String, 4995, true);
+    columna("Field2", "Período", com::VarType::String, 1200, false);
+    grdEmpresas_->SetEditable(true);
+    grdEmpresas_->SetAllowEdit(true);
+    grdEmpresas_->SetAllowAddNew(false);
+    grdEmpresas_->SetAllowDelete(false);
+    connect(grdEmpresas_, &grid::Grilla::DblClick, this, &frmPrincipal::grdEmpresas_DblClick);
+    connect(grdEmpresas_, &grid::Grilla::ValidateEdit, this, &frmPrincipal::ValidarPeriodo);
+    connect(grdEmpresas_, &grid::Grilla::EditKeyPress, this, &frmPrincipal::FiltrarTeclaPeriodo);
+    connect(grdEmpresas_, &grid::Grilla::AfterEdit, this, &frmPrincipal::GuardarPeriodo);
+
+    lblVersion_->setObjectName(QStringLiteral("lbl2"));
+    QFont fuente = lblVersion_->font();
+    fuente.setFamily(QStringLiteral("Arial"));
+    fuente.setPointSize(12);
+    fuente.setBold(true);
+    lblVersion_->setFont(fuente);
+    imgLogo_->setObjectName(QStringLiteral("img1"));
+    imgLogo_->setPixmap(Logo(QSize(220, 120)));
+    imgPie_->setObjectName(QStringLiteral("img0"));
+    imgPie_->setPixmap(Logo(QSize(120, 60)));
+    sta_->setObjectName(QStringLiteral("sta"));
+    sta_->setSizeGripEnabled(false);
+
+    auto* lateral = new QVBoxLayout;
+    lateral->addWidget(imgLogo_, 0, Qt::AlignHCenter);
+    lateral->addWidget(lblVersion_, 0, Qt::AlignHCenter);
+    lateral->addStretch(1);
+    lateral->addWidget(imgPie_, 0, Qt::AlignRight);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(grdEmpresas_, 7);
+    cuerpo->addLayout(lateral, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb_);
+    layout->addLayout(cuerpo, 1);
+    layout->addWidget(sta_);
+    resize(1024, 700);
+}
+
+frmPrincipal::~frmPrincipal() = default;
+
+// ---- load step ------------------------------------------------------------------
+
+void frmPrincipal::Load() {
+    try {
+        CentrarFormulario(*this);
+        setWindowState(windowState() | Qt::WindowMaximized);
+        // The program works with "," and "." for its own amounts; the desktop's
+        // settings stay as they are.
+        const QString decimal = ObtenerConfiguracionRegional(LOCALE_SDECIMAL);
+        if (decimal != QLatin1String(",")) {
+            decimalGuardado_ = decimal;
+            EstablecerConfiguracionRegional(LOCALE_SDECIMAL, QStringLiteral(","));
+        }
+        const QString miles = ObtenerConfiguracionRegional(LOCALE_STHOUSAND);
+        if (miles != QLatin1String(".")) {
+            milesGuardado_ = miles;
+            EstablecerConfiguracionRegional(LOCALE_STHOUSAND, QStringLiteral("."));
+        }
+        try {
+            ConectarBDEmpresas();
+        } catch (const com::Error& e) {
+            if (e.Number() != com::err::E_FAIL) throw;
+            if (!RelocalizarBaseEmpresas()) return;
+        }
+        BuscarEmpresas();
+        if (grdEmpresas_->DataRowCount() > 0) ActualizarAVersion17212();
+        lblVersion_->setText(QStringLiteral("Norwick-QOLTA - ") + QCoreApplication::applicationVersion());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
+    }
+}
+
+// The master database was not where the settings say: the user points at it.
+// A cancelled choice or a second failure ends the program in order.
+bool frmPrincipal::RelocalizarBaseEmpresas() {
+    const QString nombre = settings::GetSetting(kApp, kBase, QStringLiteral("NombreBDEmpresa"));
+    ui::MsgBox(QStringLiteral("No se ha encontrado la base de datos con las empresas. Seleccione") + ui::vbCrLf +
+                   QStringLiteral("el directorio en donde se encuentra el archivo ") + nombre,
+               ui::vbInformation, QStringLiteral("Base no encontrada"));
+    cmdImportar_.SetFilter(QStringLiteral("Base de datos Access |*.mdb"));
+    cmdImportar_.SetDialogTitle(QStringLiteral("Base de datos de empresas"));
+    cmdImportar_.SetCancelError(false);
+    cmdImportar_.ShowOpen();
+    const QString archivo = cmdImportar_.FileName();
+    if (archivo.isEmpty()) {
+        ReestablecerConfiguracion();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+    const QString carpeta = archivo.left(archivo.size() - cmdImportar_.FileTitle().size());
+    settings::SaveSetting(kApp, kBase, QStringLiteral("CaminoEmpresa"), carpeta);
+    try {
+        ConectarBDEmpresas();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
+        ReestablecerConfiguracion();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+    return true;
+}
+
+QString frmPrincipal::RutaBDEmpresas() {
+    QString carpeta = settings::GetSetting(kApp, kBase, QStringLiteral("CaminoEmpresa"));
+    QString nombre = settings::GetSetting(kApp, kBase, QStringLiteral("NombreBDEmpresa"));
+    if (carpeta.isEmpty()) {
+        carpeta = CarpetaPrograma();
+        settings::SaveSetting(kApp, kBase, QStringLiteral("CaminoEmpresa"), carpeta);
+        settings::SaveSetting(kApp, kBase, QStringLiteral("CaminoCliente"), ConBarraFinal(carpeta) + QStringLiteral("bases\\"));
+    }
+    if (nombre.isEmpty()) {
+        nombre = QStringLiteral("empresas.mdb");
+        settings::SaveSetting(kApp, kBase, QStringLiteral("NombreBDEmpresa"), nombre);
+    }
+    return ConBarraFinal(carpeta) + nombre;
+}
+
+void frmPrincipal::ConectarBDEmpresas() {
+    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+    abm->ConectarDB(RutaBDEmpresas(), adocntEmpresas(), kProveedor, esquema::ClaveBD());
+}
+
+void frmPrincipal::ReestablecerConfiguracion() {
+    if (!decimalGuardado_.isEmpty()) EstablecerConfiguracionRegional(LOCALE_SDECIMAL, decimalGuardado_);
+    if (!milesGuardado_.isEmpty()) EstablecerConfiguracionRegional(LOCALE_STHOUSAND, milesGuardado_);
+}
+
+// ---- the company grid -------------------------------------------------------------
+
+void frmPrincipal::ResaltarFila(int fila, bool resaltada) {
+    if (fila < 1 || fila > grdEmpresas_->DataRowCount()) return;  // a row that no longer exists
+    grid::Style& estilo = grdEmpresas_->Rows().At(fila).Style();
+    estilo.SetBackColor(resaltada ? kAzul : kBlanco);
+    estilo.SetForeColor(resaltada ? kBlanco : kNegro);
+}
+
+int frmPrincipal::FilaDeCodigo(std::int16_t codigo) {
+    for (int fila = 1; fila <= grdEmpresas_->DataRowCount(); ++fila) {
+        const com::Variant v = grdEmpresas_->CellAt(fila, 1).Value();
+        if (!v.IsNull() && !v.IsEmpty() && v.ToText() == QString::number(codigo)) return fila;
+    }
+    return 0;
+}
+
+void frmPrincipal::BuscarEmpresas() {
+    ui::SetMousePointer(ui::vbDefault);
+    try {
+        auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
+        bee->SetGrillaDestino(grdEmpresas_);
+        bee->LlenarGrilla(QStringLiteral("SELECT idEmpresa, RazonSocial,periodo FROM Empresas ORDER BY RazonSocial"), adocntEmpresas(), 0);
+        const bool vigente = filaResaltada_ > 0 && filaResaltada_ <= grdEmpresas_->DataRowCount() &&
+                             grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(actual_.codigo);
+        if (filaResaltada_ > 0 && !vigente) {
+            ResaltarFila(filaResaltada_, false);
+            if (const int fila = FilaDeCodigo(actual_.codigo); fila > 0) {
+                filaResaltada_ = fila;
+                ResaltarFila(fila, true);
+                grdEmpresas_->Refresh();
+            }
+        }
+    } catch (const com::Error& e) {
+        if (e.Number() == tessel::SinRegistros) {
+            ui::MsgBox(QStringLiteral("En el sistema no están cargadas las empresas clientes de") + ui::vbCrLf +
+                           QStringLiteral("su estudio contable. Para empezar a usar el sistema deberá") + ui::vbCrLf +
+                           QStringLiteral("agregarlas, para ello haga clic en el botón EMPRESAS de la ") + ui::vbCrLf +
+                           QStringLiteral("ventana inicial."),
+                       ui::vbInformation, QStringLiteral("Alta de clientes"));
+        } else {
+            MostrarMensajeError(e, QStringLiteral("frmEmpresas-BuscarEmpresas"));
+        }
+    }
+}
+
+// Closes the company connection: a transaction left open is rolled back first;
+// a connection that is closed already is fine.
+void frmPrincipal::CerrarConexionEmpresa() {
+    ado::Connection& cn = adocntEmpresaActual();
+    try {
+        cn.Close();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::InTransaction) {
+            while (cn.State() == ado::adStateOpen) {
+                try {
+                    cn.RollbackTrans();
+                } catch (const com::Error&) {
+                    break;
+                }
+                try {
+                    cn.Close();
+                } catch (const com::Error& otra) {
+                    if (otra.Number() != com::err::InTransaction) throw;
+                }
+            }
+        } else if (e.Number() != com::err::ObjectClosed) {
+            throw;
+        }
+    }
+}
+
+QString frmPrincipal::RutaBDEmpresa(const QString& nombreBD) const {
+    return ConBarraFinal(settings::GetSetting(kApp, kBase, QStringLiteral("CaminoCliente"))) + nombreBD;
+}
+
+void frmPrincipal::AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {
+    const QString ruta = ObtenerCaminoCorto(RutaBDEmpresa(nombreBD));
+    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+    abm->ConectarDB(ruta, destino, kProveedor, esquema::ClaveBD());
+}
+
+// The current company changes only once its database is open: a company whose
+// file is missing, or that does not open, leaves the previous one current
+// with its connection as it was.
+void frmPrincipal::grdEmpresas_DblClick() {
+    try {
+        const int fila = grdEmpresas_->Row();
+        if (fila < 1) return;
+        const QString codigoTexto = grdEmpresas_->CellAt(fila, 1).Value().ToText();
+        if (codigoTexto.isEmpty()) return;
+
+        ResaltarFila(filaResaltada_, false);
+        ResaltarFila(fila, true);
+        filaResaltada_ = fila;
+        grdEmpresas_->Refresh();
+
+        const std::int32_t codigo = com::Variant(codigoTexto).CLng();
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT periodo, cuit, nombreBD,posicionIVA,domicilio,telefono,CodigoPostal ") +
+                    QStringLiteral("FROM Empresas WHERE ") + QStringLiteral("idEmpresa = ") + QString::number(codigo),
+                adocntEmpresas(), ado::adOpenForwardOnly);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) {
+            ui::MsgBox(QStringLiteral("No se han encontrado los datos de la empresa."), ui::vbInformation,
+                       QStringLiteral("Datos de Empresa inexistentes"));
+            return;
+        }
+        Empresa nueva;
+        nueva.codigo = com::Variant(codigo).CInt();
+        nueva.razonSocial = grdEmpresas_->CellAt(fila, 2).Value().ToText();
+        nueva.periodo = rs(QStringLiteral("periodo")).Value().CStr();
+        nueva.cuit = rs(QStringLiteral("cuit")).Value().CStr();
+        nueva.nombreBD = rs(QStringLiteral("nombreBD")).Value().CStr();
+        nueva.posicionIVA = rs(QStringLiteral("posicionIVA")).Value().CInt();
+        nueva.direccion = rs(QStringLiteral("domicilio")).Value().CStr();
+        const QString codigoPostal = rs(QStringLiteral("CodigoPostal")).Value().CStr();
+        nueva.cp = codigoPostal + QStringLiteral(" - ") + CiudadDeCodigoPostal(codigoPostal);
+        nueva.telefono = rs(QStringLiteral("telefono")).Value().ToText();
+
+        if (!nueva.nombreBD.isEmpty()) {
+            // Try the file first on a connection of its own.
+            ado::Connection prueba;
+            AbrirBDEmpresa(prueba, nueva.nombreBD);
+            prueba.Close();
+        }
+        CerrarConexionEmpresa();
+        actual_ = Empresa();
+        if (!nueva.nombreBD.isEmpty()) AbrirBDEmpresa(adocntEmpresaActual(), nueva.nombreBD);
+        actual_ = nueva;
+        if (!actual_.nombreBD.isEmpty()) {
+            ActualizarBaseVersion171();
+            ActualizarBaseVersion20();
+            AmpliarCampoNroComprobante();
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));
+    }
+}
+
+QString frmPrincipal::CiudadDeCodigoPostal(const QString& codigoPostal) {
+    long numero = 0;
+    auto numerico = [](const QString& s) { return !s.isEmpty() && com::IsNumeric(com::Variant(s)); };
+    if (codigoPostal.size() >= 4) {
+        if (numerico(codigoPostal.left(4))) {
+            if (!numerico(codigoPostal)) return QString();
+            numero = com::Variant(codigoPostal).CLng();
+        } else if (numerico(codigoPostal.mid(1, 4))) {
+            numero = com::Variant(codigoPostal.mid(1, 4)).CLng();
+        } else {
+            return QString();
+        }
+    }
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT Ciudad FROM [codigos postales] WHERE CP =") + QString::number(numero), adocntEmpresas(),
+            ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    return rs.Eof() ? QString() : rs(0).Value().ToText();
+}
+
+// ---- the period edit --------------------------------------------------------------
+
+void frmPrincipal::FiltrarTeclaPeriodo(grid::EditKeyPressArgs& args) {
+    const int k = args.keyAscii;
+    if (!((k >= '0' && k <= '9') || k == 8 || k == '-')) args.keyAscii = 0;
+}
+
+void frmPrincipal::ValidarPeriodo(grid::ValidateEditArgs& args) {
+    if (args.col != 3) return;
+    const QString texto = grdEmpresas_->CellAt(args.row, 3).Value().ToText();
+    if (texto.isEmpty() || !com::IsDate(com::Variant(texto))) args.cancel = true;
+}
+
+// Only a real period "mm-aaaa" (month 01 to 12, four-digit year) is stored.
+void frmPrincipal::GuardarPeriodo() {
+    try {
+        const int fila = grdEmpresas_->Row();
+        if (fila < 1 || grdEmpresas_->Col() != 3) return;
+        const QString periodo = grdEmpresas_->CellAt(fila, 3).Value().ToText();
+        if (!EsPeriodo(periodo)) {
+            ui::MsgBox(QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"), ui::vbInformation,
+                       QStringLiteral("Formato de período incorrecto"));
+            return;
+        }
+        const std::int32_t codigo = grdEmpresas_->CellAt(fila, 1).Value().CLng();
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+        abm->ActualizarRegistro(QStringLiteral("UPDATE empresas set periodo='") + Texto(periodo) + QStringLiteral("' WHERE idempresa=") +
+                                    QString::number(codigo),
+                                adocntEmpresas());
+        if (codigo == actual_.codigo) actual_.periodo = periodo;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
+    }
+}
+
+// ---- toolbar, keys, layout, shut-down --------------------------------------------
+
+void frmPrincipal::tlb_ButtonClick(int indice) {
+    try {
+        ui::SetMousePointer(ui::vbHourglass);
+        if ((indice == 3 || indice == 4 || indice == 5) && actual_.razonSocial.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Primero debe seleccionar en la grilla una empresa") + ui::vbCrLf +
+                           QStringLiteral("con la cual desee trabajar"),
+                       ui::vbInformation, QStringLiteral("Seleccionar Empresa"));
+            ui::SetMousePointer(ui::vbDefault);
+            return;
+        }
+        switch (indice) {
+            case 2: {
+                auto& ventana = ui::Ventana<frmABMEmpresa>::Instancia();
+                if (actual_.codigo > 0) ventana.SetIdEmpresaAMostrar(actual_.codigo);
+                ventana.Mostrar();
+                break;
+            }
+            case 3: ui::Ventana<frmIVAVentas>::Instancia().Mostrar(); break;
+            case 4: {
+                auto& ventana = ui::Ventana<frmIvaCompras>::Instancia();
+                ventana.pnlIvaCompras().SetCompra(true);
+                ventana.Mostrar();
+                break;
+            }
+            case 5: ui::Ventana<frmInformes>::Instancia().Mostrar(); break;
+            case 6: ui::Ventana<frmConfig>::Instancia().Mostrar(); break;
+            case 7: close(); break;
+            default: break;
+        }
+        ui::SetMousePointer(ui::vbDefault);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("frmPrincipal-tlb_ButtonClick"));
+    }
+}
+
+bool frmPrincipal::KeyUp(QKeyEvent& evento) {
+    if (evento.key() == Qt::Key_F1) {
+        ui::MostrarAyuda(QString());
+        return true;
+    }
+    // Alt+letter of the toolbar buttons: I sales, V purchases, C maintenance, S exit.
+    switch (ui::TeclaAlt(evento).unicode()) {
+        case 'I': tlb_ButtonClick(3); return true;
+        case 'V': tlb_ButtonClick(4); return true;
+        case 'C': tlb_ButtonClick(6); return true;
+        case 'S': tlb_ButtonClick(7); return true;
+        default: return false;
+    }
+}
+
+void frmPrincipal::resizeEvent(QResizeEvent* evento) {
+    ui::Formulario::resizeEvent(evento);
+    Reubicar();
+}
+
+// The one-time layout for a large window: wider grid columns, larger fonts.
+void frmPrincipal::Reubicar() {
+    if (disenoHecho_ || width() <= 800) return;
+    for (int c = 1; c <= 3; ++c) {
+        grid::Column& columna = grdEmpresas_->Columns().At(c);
+        columna.SetWidth(int(columna.Width() * 1.3));
+    }
+    grdEmpresas_->SetFontSize(9);
+    grdEmpresas_->SetHeadingFontSize(9);
+    disenoHecho_ = true;
+}
+
+void frmPrincipal::QueryUnload(bool& cancelar) {
+    if (ui::MsgBox(QStringLiteral("¿Desea salir del sistema?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes) cancelar = true;
+}
+
+void frmPrincipal::Unload(bool& cancelar) {
+    auto cerrar = [](ado::Connection& cn) {
+        try {
+            if (cn.State() == ado::adStateOpen) cn.Close();
+        } catch (const com::Error& e) {
+            if (e.Number() == com::err::InTransaction) {
+                try {
+                    cn.RollbackTrans();
+                    cn.Close();
+                } catch (const com::Error& otra) {
+                    MostrarMensajeError(otra, QStringLiteral("frmPrincipal_Unload"));
+                }
+            } else if (e.Number() != com::err::ObjectClosed && e.Number() != com::err::NoSuchMember) {
+                MostrarMensajeError(e, QStringLiteral("frmPrincipal_Unload"));
+            }
+        }
+    };
+    cerrar(adocntEmpresaActual());
+    cerrar(adocntEmpresas());
+    ReestablecerConfiguracion();
+    // Every other window goes with the main one.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<ui::Formulario*>(w); f && f != this && f->Cargada()) f->Descargar();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+}  // namespace qolta

@@ -1,0 +1,120 @@
+#pragma once
+// The main window: the program's first window. Its load step opens the master
+// database and lists the companies; a double click on a company makes it the
+// current company and opens its database; the toolbar opens the work windows.
+// Every other window reads the current company from here and prints and
+// chooses files through the report engine and the common dialog it hosts.
+
+#include "ui/commondialog.h"
+#include "ui/formulario.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QStatusBar;
+class QToolBar;
+
+namespace grid {
+class Grilla;
+struct ValidateEditArgs;
+struct EditKeyPressArgs;
+}
+namespace report {
+class ReportEngine;
+}
+namespace ado {
+class Connection;
+}
+
+namespace qolta {
+
+class frmPrincipal : public ui::Formulario {
+    Q_OBJECT
+public:
+    frmPrincipal();
+    ~frmPrincipal() override;
+
+    // Refills the company grid and highlights the current company's row again.
+    void BuscarEmpresas();
+
+    // The current company; 0 / "" while none is selected.
+    std::int16_t CodigoEmpresa() const { return actual_.codigo; }
+    QString RazonSocialEmpresa() const { return actual_.razonSocial; }
+    QString PeriodoEmpresa() const { return actual_.periodo; }
+    QString CuitEmpresa() const { return actual_.cuit; }
+    QString NombreBDEmpresa() const { return actual_.nombreBD; }
+    std::int16_t PosicionIVA() const { return actual_.posicionIVA; }
+    QString CPEmpresa() const { return actual_.cp; }
+    QString DireccionEmpresa() const { return actual_.direccion; }
+    QString TelefonoEmpresa() const { return actual_.telefono; }
+
+    // Opens the master connection on the master database of the settings.
+    void ConectarBDEmpresas();
+    // Puts back the separators the program found at start.
+    void ReestablecerConfiguracion();
+
+    // The controls other windows borrow.
+    report::ReportEngine& reporte() { return *reporte_; }
+    ui::CommonDialog& cmdImportar() { return cmdImportar_; }
+    grid::Grilla& grdEmpresas() { return *grdEmpresas_; }
+
+    // Toolbar button by index: 2 companies, 3 sales, 4 purchases, 5 reports,
+    // 6 maintenance, 7 exit.
+    void tlb_ButtonClick(int indice);
+    // Makes the company of the grid's current row the current company.
+    void grdEmpresas_DblClick();
+
+    // The company-database steps that run after every company open.
+    void ActualizarBaseVersion171();
+    void ActualizarBaseVersion20();
+    void AmpliarCampoNroComprobante();
+    // Gives every company file its CUIT-based name (run at start).
+    void ActualizarAVersion17212();
+
+protected:
+    void Load() override;
+    void QueryUnload(bool& cancelar) override;
+    void Unload(bool& cancelar) override;
+    bool KeyUp(QKeyEvent& evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    struct Empresa {
+        std::int16_t codigo = 0;
+        QString razonSocial, periodo, cuit, nombreBD;
+        std::int16_t posicionIVA = 0;
+        QString cp, direccion, telefono;
+    };
+
+    QString RutaBDEmpresas();
+    void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
+    QString RutaBDEmpresa(const QString& nombreBD) const;
+    QString CiudadDeCodigoPostal(const QString& codigoPostal);
+    void GuardarPeriodo();
+    void ValidarPeriodo(grid::ValidateEditArgs& args);
+    void FiltrarTeclaPeriodo(grid::EditKeyPressArgs& args);
+    void Reubicar();
+    void CerrarConexionEmpresa();
+    void ResaltarFila(int fila, bool resaltada);
+    int FilaDeCodigo(std::int16_t codigo);
+    bool RelocalizarBaseEmpresas();
+
+    Empresa actual_;
+    int filaResaltada_ = 0;
+    bool disenoHecho_ = false;
+    QString decimalGuardado_;
+    QString milesGuardado_;
+
+    QToolBar* tlb_;
+    QStatusBar* sta_;
+    grid::Grilla* grdEmpresas_;
+    QLabel* lblVersion_;
+    QLabel* imgLogo_;
+    QLabel* imgPie_;
+    std::unique_ptr<report::ReportEngine> reporte_;
+    ui::CommonDialog cmdImportar_;
+};
+
+}  // namespace qolta

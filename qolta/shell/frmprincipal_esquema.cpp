@@ -1,0 +1,172 @@
+// The main window's schema steps: each brings a company database (or the
+// master's file names) up to date, tolerates a change already made, and
+// reports anything else without stopping the next step.
+#include "ado/catalog.h"
+#include "ado/command.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "settings/settings.h"
+#include "shell/ayudantes.h"
+#include "shell/archivosempresa.h"
+#include "shell/compras.h"
+#include "shell/consultasql.h"
+#include "shell/documentoid.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "shell/verificadorcuit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+namespace qolta {
+namespace {
+
+// A column appended through the catalogue, then marked to take empty texts.
+void AgregarColumna(adox::Catalog& cat, const QString& tabla, const QString& nombre, ado::DataTypeEnum tipo, long tamano) {
+    adox::Column col;
+    col.SetName(nombre);
+    col.SetType(tipo);
+    if (tamano > 0) col.SetDefinedSize(tamano);
+    col.SetAttributes(ado::adColFixed);
+    col.SetParentCatalog(&cat);
+    cat.Tables()(tabla).Columns().Append(col);
+}
+
+
+void PermitirVacio(adox::Catalog& cat, const QString& tabla, const QString& nombre) {
+    cat.Tables()(tabla).Columns()(nombre).Properties()(QStringLiteral("Jet OLEDB:Allow Zero Length")).SetValue(true);
+}
+
+}  // namespace
+
+void frmPrincipal::ActualizarBaseVersion171() {
+    // A column that exists (0x80040E3E) or a row that exists (E_FAIL) lets the
+    // step go on with its next statement; anything else ends it.
+    auto tolerar = [](const std::function<void()>& sentencia) {
+        try {
+            sentencia();
+        } catch (const com::Error& e) {
+            if (e.Number() != com::err::DB_E_DUPLICATECOLUMNID && e.Number() != com::err::E_FAIL) throw;
+        }
+    };
+    try {
+        adox::Catalog cat;
+        cat.SetActiveConnection(adocntEmpresaActual().ConnectionString());
+        tolerar([&] { AgregarColumna(cat, QStringLiteral("cuentasimputacion"), QStringLiteral("idtasa"), ado::adSmallInt, 0); });
+        tolerar([&] { PermitirVacio(cat, QStringLiteral("cuentasimputacion"), QStringLiteral("idtasa")); });
+        tolerar([&] { AgregarColumna(cat, QStringLiteral("proveedores"), QStringLiteral("nroagenteret"), ado::adVarWChar, 15); });
+        tolerar([&] { PermitirVacio(cat, QStringLiteral("proveedores"), QStringLiteral("nroagenteret")); });
+
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+        bool hay = false;
+        try {
+            hay = abm->CodigoDuplicado(QStringLiteral("SELECT * FROM TiposDeComprobantes WHERE IdComprobante=11"), adocntEmpresaActual());
+        } catch (const com::Error&) {
+            hay = false;  // a failed test counts as "missing"
+        }
+        if (!hay) {
+            tolerar([&] {
+                abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES "
+                                                    "(10,'Certificado de retención','')"),
+                                     adocntEmpresaActual());
+            });
+            tolerar([&] {
+                abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES "
+                                                    "(11,'Liquidación agropecuaria','')"),
+                                     adocntEmpresaActual());
+            });
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmprincipal-ActualizarBaseVersion171"));
+    }
+}
+
+void frmPrincipal::AmpliarCampoNroComprobante() {
+    try {
+        ado::Command cmd;
+        cmd.SetActiveConnection(adocntEmpresaActual());
+        cmd.SetCommandText(QStringLiteral("ALTER TABLE FacturasVentas ALTER COLUMN NroComprobante TEXT(18)"));
+        cmd.SetCommandType(ado::adCmdText);
+        cmd.Execute();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::DB_E_DUPLICATECOLUMNID) return;
+        MostrarMensajeError(e, QStringLiteral("frmprincipal-ActualizarBaseVersion20"));
+    }
+}
+
+void frmPrincipal::ActualizarBaseVersion20() {
+    try {
+        try {
+            DocumentoID documentos;
+            documentos.TablaExistente();
+        } catch (const com::Error& e) {
+            if (e.Number() != com::err::DB_E_DUPLICATECOLUMNID) throw;
+        }
+        COMPRAS compras;
+        compras.AgregarCampoNroDespacho();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::DB_E_DUPLICATECOLUMNID) return;
+        MostrarMensajeError(e, QStringLiteral("frmprincipal-ActualizarBaseVersion20"));
+    }
+}
+
+// Gives every company file the name "<CUIT>.mdb". A file name comes from a
+// CUIT only when the CUIT is eleven digits with a valid check digit, and a
+// stored name that leaves the company folder is never touched. The record is
+// changed before the old file goes, and no existing file is ever replaced: a
+// company whose new name is taken keeps its file and its record.
+void frmPrincipal::ActualizarAVersion17212() {
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+        const int filas = grdEmpresas_->DataRowCount();
+        for (int fila = 1; fila <= filas; ++fila) {
+            QCoreApplication::processEvents();
+            const QString codigoTexto = grdEmpresas_->CellAt(fila, 1).Value().ToText();
+            if (codigoTexto.isEmpty()) continue;
+            const std::int32_t codigo = com::Variant(codigoTexto).CLng();
+            ado::Recordset rs;
+            rs.SetCursorLocation(ado::adUseClient);
+            rs.Open(QStringLiteral("SELECT CUIT,NombreBd FROM empresas WHERE idEmpresa=") + QString::number(codigo), adocntEmpresas(),
+                    ado::adOpenForwardOnly);
+            rs.SetActiveConnection(nullptr);
+            if (rs.Eof()) continue;
+            const QString cuit = rs(0).Value().ToText();
+            const QString nombreBd = rs(1).Value().ToText();
+            rs.Close();
+            if (nombreBd.left(nombreBd.size() - 4) == cuit) continue;
+            if (!CuitDeArchivo(cuit) || !NombreDeArchivoSeguro(nombreBd)) continue;
+
+            const QString nuevo = cuit + QStringLiteral(".mdb");
+            const QString carpeta = ado::LocalPath(
+                ConBarraFinal(settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente"))));
+            const QString viejo = carpeta + nombreBd;
+            const QString destino = carpeta + nuevo;
+            const bool hayViejo = !nombreBd.isEmpty() && QFileInfo(viejo).isFile();
+            if (hayViejo && QFileInfo::exists(destino)) continue;
+            if (hayViejo && !QFile::copy(viejo, destino))
+                com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo copiar '%1' a '%2'.").arg(viejo, destino));
+            try {
+                abm->ActualizarRegistro(QStringLiteral("UPDATE empresas SET NombreBd=") + TextoSQL(nuevo) + QStringLiteral(" WHERE idEmpresa=") +
+                                            QString::number(codigo),
+                                        adocntEmpresas());
+            } catch (...) {
+                if (hayViejo) QFile::remove(destino);
+                throw;
+            }
+            if (hayViejo) {
+                QFile::setPermissions(viejo, QFile::permissions(viejo) | QFileDevice::WriteOwner);
+                if (!QFile::remove(viejo))
+                    com::Raise(com::err::PermissionDenied, QString(), QStringLiteral("No se pudo borrar '%1'.").arg(viejo));
+            }
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmprincipal-ActualizarAVersion17212"));
+    }
+}
+
+}  // namespace qolta
