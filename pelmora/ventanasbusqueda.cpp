@@ -60,6 +60,23 @@ T* Control(QWidget* padre, const QString& nombre, int indice = -1) {
     return c;
 }
 
+// The design's widths suit a narrow font; when the font in use is wider, the
+// window and all its controls are widened in proportion so that no caption
+// is cut.
+void AjustarAlTexto(QWidget& w) {
+    double factor = 1.0;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(c) && !qobject_cast<QRadioButton*>(c)) continue;
+        if (c->width() > 0) factor = qMax(factor, double(c->sizeHint().width()) / c->width());
+    }
+    if (factor <= 1.0) return;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const QRect g = c->geometry();
+        c->setGeometry(qRound(g.x() * factor), g.y(), qRound(g.width() * factor), g.height());
+    }
+    w.setFixedWidth(qRound(w.width() * factor));
+}
+
 bool EsEsc(const QKeyEvent& e) { return e.key() == Qt::Key_Escape && !e.isAutoRepeat(); }
 
 }  // namespace
@@ -110,6 +127,7 @@ frmBuscarCodigo::frmBuscarCodigo() : ui::Formulario(QStringLiteral("frmBuscarCod
     cmdBuscar = BotonBuscar(*this, 1733);
     connect(cmdBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
     setTabOrder(txtBuscar[0], txtBuscar[1]);
+    AjustarAlTexto(*this);
 }
 
 void frmBuscarCodigo::Load() {
@@ -193,6 +211,7 @@ frmBuscarDesc::frmBuscarDesc() : ui::Formulario(QStringLiteral("Pelmora.frmBusca
     }
     cmdBuscar = BotonBuscar(*this, 2230);
     connect(cmdBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
+    AjustarAlTexto(*this);
 }
 
 void frmBuscarDesc::Load() {
