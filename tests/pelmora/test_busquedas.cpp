@@ -466,3 +466,37 @@ TEST_F(Listado, ElDialogoCerradoNoImprimeYElFiltroLlevaElTextoSeguro) {
     EXPECT_TRUE(Lineas().contains(QStringLiteral("Banco Sur")));
     EXPECT_FALSE(Lineas().contains(QStringLiteral("Banquina SA")));
 }
+
+TEST_F(Busquedas, LaVentanaDeResultadoSeOcultaSolaConUnaFilaYEnterElige) {
+    frmResultadoBusqueda& r = ui::Ventana<frmResultadoBusqueda>::Instancia();
+    grid::Grilla& g = r.Grilla();
+    g.SetDataRowCount(1);
+    g.Array().SetValue(0, 0, QStringLiteral("7"));
+    g.Array().SetValue(0, 1, QStringLiteral("Única"));
+    {
+        ui::Guion guion;
+        guion.Modal([](QWidget& w) { EXPECT_FALSE(w.isVisible()); });
+        ui::MostrarModal(r);
+    }
+    EXPECT_EQ(r.CodigoSeleccionado(), QStringLiteral("7"));
+    g.SetDataRowCount(2);
+    g.Array().SetValue(1, 0, QStringLiteral("8"));
+    g.Array().SetValue(1, 2, 44);
+    ui::Guion guion;
+    guion.Modal([](QWidget& w) {
+        grid::Grilla& grilla = dynamic_cast<frmResultadoBusqueda&>(w).Grilla();
+        EXPECT_TRUE(w.isVisible());
+        grilla.SetRow(2);
+        grid::KeyPressArgs enter{13};
+        emit grilla.KeyPress(enter);
+    });
+    ui::MostrarModal(r);
+    EXPECT_EQ(r.CodigoSeleccionado(), QStringLiteral("8"));
+    EXPECT_EQ(r.IdSeleccionado(), QStringLiteral("44"));
+    EXPECT_EQ(r.DescripcionSeleccionada(), QString());
+}
+
+TEST(Registro, LasClasesSeCreanPorProgIdYPorIdentificador) {
+    EXPECT_NE(com::CreateObject<FuncionesABM>(FuncionesABM::kClassId), nullptr);
+    EXPECT_NE(com::CreateObject<FuncionesABM>(QStringLiteral("Pelmora.FuncionesABM")), nullptr);
+}

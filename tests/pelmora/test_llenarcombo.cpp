@@ -59,6 +59,12 @@ TEST_F(Combo, ElCodigoDelTextoElegidoEsElDeSuFila) {
     }
     cbo.setCurrentIndex(-1);
     EXPECT_EQ(llenar->CodigoElementoSeleccionadoCBO(cbo), 0);
+    // The same fill without error handling of its own.
+    QComboBox otro;
+    llenar->LlenarComboID_Descripcion_SQL(otro, QStringLiteral("SELECT id, nombre FROM rubros WHERE id=12"));
+    EXPECT_EQ(llenar->CodigoElementoSeleccionadoCBO(otro), 12);
+    EXPECT_THROW(llenar->LlenarComboID_Descripcion_SQL(otro, QString()), com::Error);
+    EXPECT_NE(com::CreateObject<LlenarCombo>(LlenarCombo::kClassId), nullptr);
 }
 
 TEST_F(Combo, SeleccionarPorCodigoSoloCambiaConUnCodigoListado) {
