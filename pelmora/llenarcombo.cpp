@@ -1,0 +1,215 @@
+#include "pelmora/llenarcombo.h"
+
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "grid/grilla.h"
+#include "printer/printer.h"
+#include "ui/puntero.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace pelmora {
+namespace {
+
+const com::ClassRegistration registro(QStringLiteral("Pelmora.LlenarCombo"), LlenarCombo::kClassId,
+                                      [] { return std::make_unique<LlenarCombo>(); });
+
+const QString kFuente = QStringLiteral("Pelmora.LlenarCombo");
+
+// Items of the recordset's rows at positions 0, 1, 2...: the text of column
+// `columnaTexto`, with column 0 as data word when `conCodigo`.
+void Llenar(QComboBox& cbo, ado::Recordset& rs, int columnaTexto, bool conCodigo) {
+    if (rs.Eof()) return;
+    for (int i = 0; !rs.Eof(); ++i) {
+        const QString texto = rs(columnaTexto).Value().CStr();
+        cbo.insertItem(i, texto);
+        if (conCodigo) cbo.setItemData(i, rs(0).Value().CLng());
+        rs.MoveNext();
+    }
+    cbo.setCurrentIndex(0);
+}
+
+// The caret and selection of a combo's text box, as the platform's SelStart
+// and SelLength give them.
+int SelStart(const QComboBox& cbo) {
+    const QLineEdit* ed = cbo.lineEdit();
+    if (!ed) return 0;
+    return ed->hasSelectedText() ? ed->selectionStart() : ed->cursorPosition();
+}
+
+int SelLength(const QComboBox& cbo) {
+    const QLineEdit* ed = cbo.lineEdit();
+    return ed ? int(ed->selectedText().size()) : 0;
+}
+
+}  // namespace
+
+int BuscarPrefijoEnCombo(const QComboBox& cbo, const QString& texto) {
+    return cbo.findText(texto, Qt::MatchStartsWith);
+}
+
+LlenarCombo::~LlenarCombo() {
+    if (conexion_ && abiertaAqui_) {
+        try {
+            if (conexion_->State() == ado::adStateOpen) conexion_->Close();
+        } catch (const com::Error&) {
+            // The object is ending; a connection that will not close is the caller's to deal with.
+        }
+    }
+}
+
+void LlenarCombo::SetConexionBase(ado::Connection& conexion) {
+    conexion_ = &conexion;
+    if (conexion.State() == ado::adStateClosed) {
+        abiertaAqui_ = false;
+        conexion.Open();
+        abiertaAqui_ = true;
+    } else {
+        abiertaAqui_ = false;
+    }
+}
+
+ado::Recordset LlenarCombo::AbrirDesconectado(const QString& sql) {
+    if (!conexion_) com::Raise(com::err::ConnectionInvalid, kFuente);
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(sql, *conexion_, ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    return rs;
+}
+
+void LlenarCombo::LlenarComboSQL(QComboBox& cboCombo, const QString& strConsulta) {
+    if (strConsulta.isEmpty()) return;
+    try {
+        ado::Recordset rs = AbrirDesconectado(strConsulta);
+        Llenar(cboCombo, rs, 0, false);
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::ConnectionInvalid) return;
+        throw e.WithSourceSuffix(QStringLiteral(" - LlenarComboSQL"));
+    }
+}
+
+void LlenarCombo::LlenarComboConIDSQL(QComboBox& cboCombo, const QString& strConsulta) {
+    if (strConsulta.isEmpty()) return;
+    try {
+        ado::Recordset rs = AbrirDesconectado(strConsulta);
+        Llenar(cboCombo, rs, 1, true);
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::ConnectionInvalid) return;
+        throw e.WithSourceSuffix(QStringLiteral(" - LlenarComboConIDSQL"));
+    }
+}
+
+void LlenarCombo::LlenarComboID_Descripcion_SQL(QComboBox& cboCombo, const QString& strSQL) {
+    if (!conexion_) com::Raise(com::err::ConnectionInvalid, kFuente);
+    ado::Recordset rs;
+    rs.Open(strSQL, *conexion_, ado::adOpenDynamic);
+    Llenar(cboCombo, rs, 1, true);
+}
+
+std::int32_t LlenarCombo::CodigoElementoSeleccionadoCBO(const QComboBox& cboCombo) const {
+    const int i = cboCombo.currentIndex();
+    if (i < 0) return 0;
+    return cboCombo.itemData(i).toInt();
+}
+
+void LlenarCombo::SeleccionarCboItemData(std::int32_t lngItemData, QComboBox& cbo) {
+    if (lngItemData < 0) return;
+    for (int i = 0; i < cbo.count(); ++i) {
+        if (cbo.itemData(i).toInt() == lngItemData) {
+            cbo.setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void LlenarCombo::LlenarComboBeeGrid(grid::Grilla& grd, std::int32_t lngCol, const QString& strSQL, bool blnLimitToList,
+                                     bool blnTranslate, std::int32_t lngCantidad, bool blnAgregarRegistroBlanco) {
+    ui::SetMousePointer(ui::vbHourglass);
+    try {
+        grid::Column& columna = grd.Columns().At(lngCol);
+        // The grid's editor is a drop-down list whenever it shows at least one row.
+        columna.SetDropDownList(lngCantidad > 0 ? lngCantidad : 1);
+        grid::ValueList& lista = columna.ValueItems();
+        lista.SetLimitToList(blnLimitToList);
+        lista.SetTranslate(blnTranslate);
+        lista.Clear();
+        ado::Recordset rs = AbrirDesconectado(strSQL);
+        if (blnAgregarRegistroBlanco) lista.Add(com::Variant(0), QString());
+        while (!rs.Eof()) {
+            lista.Add(rs(0).Value(), rs(1).Value().CStr());
+            rs.MoveNext();
+        }
+        lista.SetAutoComplete(0);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        if (e.Number() == com::err::GridListFillStop) return;
+        throw;
+    }
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+com::Variant LlenarCombo::AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii, bool LimitToList) {
+    const QString texto = cboCurrent.currentText();
+    const int inicio = SelStart(cboCurrent);
+    const int largo = SelLength(cboCurrent);
+    QString buscado;
+    if (KeyAscii == 8) {
+        if (inicio <= 1) {
+            if (cboCurrent.isEditable())
+                cboCurrent.setEditText(QString());
+            else
+                cboCurrent.setCurrentIndex(-1);
+            return com::Variant(0);
+        }
+        buscado = largo == 0 ? texto.left(texto.size() - 1).toUpper() : texto.left(inicio - 1);
+    } else if (KeyAscii < 32 || KeyAscii > 127) {
+        return {};
+    } else {
+        const QChar tecla{char16_t(KeyAscii)};
+        buscado = largo == 0 ? (texto + tecla).toUpper() : texto.left(inicio) + tecla;
+    }
+    const int encontrado = BuscarPrefijoEnCombo(cboCurrent, buscado);
+    if (encontrado < 0) return LimitToList ? com::Variant(0) : com::Variant(int(KeyAscii));
+    cboCurrent.setCurrentIndex(encontrado);
+    if (QLineEdit* ed = cboCurrent.lineEdit()) {
+        const QString item = cboCurrent.itemText(encontrado);
+        ed->setText(item);
+        ed->setSelection(int(buscado.size()), int(item.size() - buscado.size()));
+    }
+    return com::Variant(0);
+}
+
+void LlenarCombo::SeleccionarContenidoEnCombo(QComboBox& cboCombo, const QString& strContenido) {
+    if (strContenido.isEmpty()) return;
+    const int i = BuscarPrefijoEnCombo(cboCombo, strContenido);
+    if (i >= 0) cboCombo.setCurrentIndex(i);
+}
+
+bool LlenarCombo::EstablecerAnchoDropdown(QWidget* cboHwnd, std::int32_t NewWidthPixel) {
+    auto* cbo = qobject_cast<QComboBox*>(cboHwnd);
+    if (!cbo || !cbo->view()) return false;
+    cbo->view()->setMinimumWidth(NewWidthPixel);
+    return true;
+}
+
+void LlenarCombo::LlenarImpresorasDelSistema(QComboBox& cbo) {
+    cbo.clear();
+    const QStringList impresoras = printer::Printer::Printers();
+    for (int i = 0; i < impresoras.size(); ++i) cbo.insertItem(i, impresoras[i]);
+    cbo.setCurrentIndex(-1);
+}
+
+std::int32_t LlenarCombo::IdSeleccionadoCbo(const QComboBox& cbo) {
+    auto otro = com::CreateObject<LlenarCombo>(QStringLiteral("Pelmora.LlenarCombo"));
+    return otro->CodigoElementoSeleccionadoCBO(cbo);
+}
+
+void LlenarCombo::SeleccionarIdCbo(std::int32_t lngId, QComboBox& cbo) {
+    auto otro = com::CreateObject<LlenarCombo>(QStringLiteral("Pelmora.LlenarCombo"));
+    otro->SeleccionarCboItemData(lngId, cbo);
+}
+
+}  // namespace pelmora
