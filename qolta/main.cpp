@@ -1,24 +1,17 @@
-// QOLTA: the program's entry point.
-#include "settings/settings.h"
+// QOLTA: the program starts with its main window; closing it ends the program.
+#include "shell/frmprincipal.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
-    const QString programa = QApplication::applicationDirPath();
-    QString bases = settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente"));
-    if (bases.isEmpty()) bases = QDir(programa).filePath(QStringLiteral("bases")) + QLatin1Char('/');
-
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("QOLTA"));
-    auto* texto = new QLabel(QStringLiteral("Carpeta de las bases de datos de las empresas:\n%1").arg(QDir::toNativeSeparators(bases)));
-    texto->setMargin(24);
-    ventana.setCentralWidget(texto);
-    ventana.resize(560, 160);
-    ventana.show();
+    QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);  // the main window's unload ends the program
+    ui::SetTituloPrograma(QStringLiteral("QOLTA"));
+    qolta::frmPrincipal& principal = ui::Ventana<qolta::frmPrincipal>::Instancia();
+    principal.Mostrar();
     return app.exec();
 }

@@ -45,6 +45,8 @@ TEST_F(Reportero, CajaSegunElNumero) {
         {13, "f", "", "Se ha tratado de asignar un tipo de datos que", infoYExcl, ui::vbOKOnly},
         {381, "f", "", "El subíndice está fuera del intervalo.", infoYExcl, ui::vbOKOnly},
         {71, "f", "", "El dispositivo de almacenamiento no está disponible.", infoYExcl, ui::vbOKOnly},
+        {3022, "frmX", "Clave duplicada.", "Se ha tratado de guardar un valor que produciría una clave", ui::vbInformation,
+         ui::vbOKOnly},
         {3021, "f", "Tabla sin Registros", "La tabla seleccionada no contiene ningún registro.", ui::vbInformation, ui::vbOKOnly},
         {3265, "ADOX.Tables", "Tabla inexistente", "La tabla seleccionada no existe en la base de datos", ui::vbInformation,
          ui::vbOKOnly},
