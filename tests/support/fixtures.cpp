@@ -1,8 +1,18 @@
 #include "support/fixtures.h"
 
 #include "ado/catalog.h"
+#include "com/error.h"
 
 namespace prueba {
+
+int NumeroDeError(const std::function<void()>& llamada) {
+    try {
+        llamada();
+    } catch (const com::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 Carpeta::Carpeta() : raiz_(dir_.path()) {}
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -25,6 +26,9 @@ private:
     QTemporaryDir dir_;
     QString raiz_;
 };
+
+// The number of the error the call raised; 0 when it raised none.
+int NumeroDeError(const std::function<void()>& llamada);
 
 // Creates an empty database file under the password and opens it.
 std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});

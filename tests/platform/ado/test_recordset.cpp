@@ -8,16 +8,6 @@
 
 using prueba::BaseDePrueba;
 
-namespace {
-int NumeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST_F(BaseDePrueba, NavegacionYCampos) {
     ado::Recordset rs;
@@ -34,18 +24,18 @@ TEST_F(BaseDePrueba, NavegacionYCampos) {
     EXPECT_EQ(rs("Fecha").Type(), ado::adDate);
     EXPECT_EQ(rs("ImpuestoInterno").Type(), ado::adDouble);
     EXPECT_EQ(rs("NroComprobante").DefinedSize(), 13);
-    EXPECT_EQ(NumeroDeError([&] { rs("NoEsta"); }), com::err::ItemNotFound);
-    EXPECT_EQ(NumeroDeError([&] { rs(99); }), com::err::ItemNotFound);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs("NoEsta"); }), com::err::ItemNotFound);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs(99); }), com::err::ItemNotFound);
     rs.MoveLast();
     EXPECT_EQ(rs(0).Value().CLng(), 3);
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
-    EXPECT_EQ(NumeroDeError([&] { rs(0).Value(); }), com::err::NoCurrentRecord);
-    EXPECT_EQ(NumeroDeError([&] { rs.MoveNext(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs(0).Value(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs.MoveNext(); }), com::err::NoCurrentRecord);
     rs.MoveFirst();
     EXPECT_EQ(rs(0).Value().CLng(), 1);
     rs.Close();
-    EXPECT_EQ(NumeroDeError([&] { rs.Eof(); }), com::err::ObjectClosed);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs.Eof(); }), com::err::ObjectClosed);
 }
 
 TEST_F(BaseDePrueba, VacioEsBofYEofYMoveFirstDa3021) {
@@ -53,8 +43,8 @@ TEST_F(BaseDePrueba, VacioEsBofYEofYMoveFirstDa3021) {
     rs.Open(QStringLiteral("SELECT * FROM Tasas WHERE IdTasa=99"), *cn, ado::adOpenStatic);
     EXPECT_TRUE(rs.Bof() && rs.Eof());
     EXPECT_EQ(rs.RecordCount(), 0);
-    EXPECT_EQ(NumeroDeError([&] { rs.MoveFirst(); }), com::err::NoCurrentRecord);
-    EXPECT_EQ(NumeroDeError([&] { rs.GetRows(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs.MoveFirst(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs.GetRows(); }), com::err::NoCurrentRecord);
     EXPECT_EQ(rs.Fields().Count(), 3);
     EXPECT_EQ(rs(1).Name(), QStringLiteral("Descripcion"));
 }
@@ -97,7 +87,7 @@ TEST_F(BaseDePrueba, DesconectadoSigueLeyendoConLaConexionCerrada) {
     EXPECT_EQ(rs(0).Value().ToText(), QStringLiteral("Buenos Aires"));
     rs.MoveNext();
     EXPECT_EQ(rs(0).Value().ToText(), QStringLiteral("Córdoba"));
-    EXPECT_EQ(NumeroDeError([&] { rs(0).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs(0).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
 }
 
 TEST_F(BaseDePrueba, ActualizacionEnElLugarYAlta) {
@@ -132,14 +122,14 @@ TEST_F(BaseDePrueba, ActualizacionEnElLugarYAlta) {
     // A read-only recordset refuses changes.
     ado::Recordset solo;
     solo.Open(QStringLiteral("SELECT * FROM Tasas"), *cn);
-    EXPECT_EQ(NumeroDeError([&] { solo(1).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
-    EXPECT_EQ(NumeroDeError([&] { solo.AddNew(); }), com::err::NotSupported);
+    EXPECT_EQ(prueba::NumeroDeError([&] { solo(1).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
+    EXPECT_EQ(prueba::NumeroDeError([&] { solo.AddNew(); }), com::err::NotSupported);
     // A join cannot be updated in place either.
     ado::Recordset junta;
     junta.Open(QStringLiteral("SELECT razonsocial, nombre FROM Proveedores INNER JOIN Provincias ON "
                               "Proveedores.idprovincia=Provincias.idprovincia"),
                *cn, ado::adOpenDynamic, ado::adLockOptimistic);
-    EXPECT_EQ(NumeroDeError([&] { junta(0).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
+    EXPECT_EQ(prueba::NumeroDeError([&] { junta(0).SetValue(QStringLiteral("x")); }), com::err::NotSupported);
 }
 
 TEST_F(BaseDePrueba, ExecuteDeConsultaYTablaComoOrigen) {
@@ -150,7 +140,7 @@ TEST_F(BaseDePrueba, ExecuteDeConsultaYTablaComoOrigen) {
     tabla.Open(QStringLiteral("Tasas"), *cn, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdTable);
     EXPECT_EQ(tabla.RecordCount(), 2);
     ado::Recordset vacio;
-    EXPECT_EQ(NumeroDeError([&] { vacio.Open(QString(), *cn); }), com::err::DB_E_ERRORSINCOMMAND);
+    EXPECT_EQ(prueba::NumeroDeError([&] { vacio.Open(QString(), *cn); }), com::err::DB_E_ERRORSINCOMMAND);
 }
 
 TEST_F(BaseDePrueba, ElArregloDeGetRowsYElRecordsetNoSeVenLosCambios) {

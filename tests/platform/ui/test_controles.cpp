@@ -1,4 +1,6 @@
 // The month and date picker, the list bar and the drive and folder lists.
+#include "support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,18 +17,6 @@
 #include "ui/dtpicker.h"
 #include "ui/listbar.h"
 
-namespace {
-
-int ErrorDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 TEST(DTPicker, MuestraElValorConSuFormato) {
     struct Caso {
@@ -209,7 +199,7 @@ TEST(DirListBox, MuestraLaCadenaYLasSubcarpetasYAbreAlActivar) {
 
     dir.SetPath(QStringLiteral("/"));
     EXPECT_EQ(dir.Path(), QStringLiteral("/"));
-    EXPECT_EQ(ErrorDe([&] { dir.SetPath(base + QStringLiteral("/no-existe")); }), com::err::PathNotFound);
+    EXPECT_EQ(prueba::NumeroDeError([&] { dir.SetPath(base + QStringLiteral("/no-existe")); }), com::err::PathNotFound);
     EXPECT_EQ(dir.Path(), QStringLiteral("/"));
 }
 
@@ -220,5 +210,5 @@ TEST(DriveListBox, EligeElVolumenQueContieneLaRuta) {
     EXPECT_EQ(drv.Drive(), QStorageInfo(QDir::currentPath()).rootPath());
     drv.SetDrive(raiz.path());
     EXPECT_EQ(drv.Drive(), QStorageInfo(raiz.path()).rootPath());
-    EXPECT_EQ(ErrorDe([&] { drv.SetDrive(raiz.path() + QStringLiteral("/no-existe")); }), com::err::PathNotFound);
+    EXPECT_EQ(prueba::NumeroDeError([&] { drv.SetDrive(raiz.path() + QStringLiteral("/no-existe")); }), com::err::PathNotFound);
 }

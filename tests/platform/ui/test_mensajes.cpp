@@ -1,5 +1,7 @@
 // Message and input boxes, the common dialog, help pages and the pointer, all
 // answered and recorded by a script.
+#include "support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,14 +39,6 @@ bool BorrarRegistro() {
     return true;
 }
 
-int ErrorDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -178,12 +172,12 @@ TEST(CommonDialog, CancelarDaError32755SoloConCancelErrorYVaciaElNombre) {
     dlg.ShowOpen();
     EXPECT_EQ(dlg.FileName(), QStringLiteral("/datos/empresas.mdb"));
     // Without CancelError a cancel is no error, and the earlier name is not handed back.
-    EXPECT_EQ(ErrorDe([&] { dlg.ShowOpen(); }), 0);
+    EXPECT_EQ(prueba::NumeroDeError([&] { dlg.ShowOpen(); }), 0);
     EXPECT_EQ(dlg.FileName(), QString());
     EXPECT_EQ(dlg.FileTitle(), QString());
 
     dlg.SetCancelError(true);
-    EXPECT_EQ(ErrorDe([&] { dlg.ShowSave(); }), com::err::CancelError);
+    EXPECT_EQ(prueba::NumeroDeError([&] { dlg.ShowSave(); }), com::err::CancelError);
     EXPECT_EQ(dlg.FileName(), QString());
 }
 
@@ -226,10 +220,10 @@ TEST(CommonDialog, ElDialogoDeImpresoraEligeLaImpresoraDelSistema) {
     // The printer set up is the one the printouts that follow use.
     dlg.ShowPrinter();
     EXPECT_EQ(impresora.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(ErrorDe([&] { dlg.ShowPrinter(); }), com::err::CancelError);
+    EXPECT_EQ(prueba::NumeroDeError([&] { dlg.ShowPrinter(); }), com::err::CancelError);
     EXPECT_EQ(guion.Ultimo().clase, Clase::Impresora);
     dlg.SetCancelError(false);
-    EXPECT_EQ(ErrorDe([&] { dlg.ShowPrinter(); }), 0);
+    EXPECT_EQ(prueba::NumeroDeError([&] { dlg.ShowPrinter(); }), 0);
     ui::SetImpresoraSistema(nullptr);
 }
 
