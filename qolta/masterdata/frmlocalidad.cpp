@@ -83,8 +83,10 @@ void frmLocalidad::Load() {
     ui::SetMousePointer(ui::vbDefault);
 }
 
+bool frmLocalidad::KeyDown(QKeyEvent& evento) { return teclaAlt_.Presion(evento); }
+
 bool frmLocalidad::KeyUp(QKeyEvent& evento) {
-    if (ui::TeclaAlt(evento) == QLatin1Char('V')) {
+    if (teclaAlt_.Liberacion(evento) == QLatin1Char('V')) {
         Descargar();
         return true;
     }

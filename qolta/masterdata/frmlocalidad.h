@@ -5,6 +5,7 @@
 // box and reads nothing back. For now it lists the codes by town in its
 // browse state; "Volver" (Alt+V) closes it.
 
+#include "shell/ayudantes.h"
 #include "ui/formulario.h"
 
 class QAction;
@@ -29,7 +30,11 @@ public:
 
 protected:
     void Load() override;
+    bool KeyDown(QKeyEvent& evento) override;
     bool KeyUp(QKeyEvent& evento) override;
+
+private:
+    TeclaAltAlSoltar teclaAlt_;
 };
 
 }  // namespace qolta

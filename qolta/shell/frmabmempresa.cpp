@@ -567,7 +567,7 @@ void frmABMEmpresa::ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {
 // (copy, paste, the window's own keys) pass, and the save checks what a paste
 // brought in.
 bool frmABMEmpresa::KeyDown(QKeyEvent& evento) {
-    if (!ui::TeclaAlt(evento).isNull()) return true;  // Alt+letter is the window's own (KeyUp)
+    if (teclaAlt_.Presion(evento)) return true;  // Alt+letter is the window's own (KeyUp)
     if (evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const QString texto = evento.text();
     if (texto.size() != 1) return false;
@@ -612,7 +612,7 @@ bool frmABMEmpresa::KeyUp(QKeyEvent& evento) {
     }
     if (tecla == Qt::Key_F1) return true;  // "Ayuda" has no action
     int boton = 0;
-    switch (ui::TeclaAlt(evento).unicode()) {
+    switch (teclaAlt_.Liberacion(evento).unicode()) {
         case 'N': boton = 2; break;
         case 'G': boton = 3; break;
         case 'M': boton = 4; break;
@@ -631,7 +631,7 @@ bool frmABMEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
     const int indice = IndiceDeCaja(objeto);
     if (indice >= 0 && evento->type() == QEvent::FocusIn) {
         staIVACompras->showMessage(indice == 3 ? kAyudaCP : QString());
-    } else if (indice >= 0 && evento->type() == QEvent::FocusOut && !mostrando_) {
+    } else if (indice >= 0 && evento->type() == QEvent::FocusOut && !mostrando_ && !Descargada()) {
         // A leave is the focus going to another field, not the window losing it.
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && txtEmpresa[indice]->isEnabled()) {

@@ -21,6 +21,7 @@
 // real "mm-aaaa". A stored file name that is not a plain name inside the
 // company folder is never deleted.
 
+#include "shell/ayudantes.h"
 #include "ui/formulario.h"
 
 #include <QString>
@@ -117,6 +118,7 @@ private:
     bool guardado_ = false;   // the last save stored the record
     bool mostrando_ = false;  // fields being filled or disabled: no leave checks
     QAction* botones_[11] = {};
+    TeclaAltAlSoltar teclaAlt_;
 };
 
 }  // namespace qolta

@@ -648,7 +648,10 @@ TEST_F(Empresas, AltGGuardaYSalirDelCuitConDigitoErradoAvisa) {
     EXPECT_EQ(guion.Mostrados().size(), 1u);
 
     f.txtEmpresa[13]->setText(kCuit1);
-    Teclear(f, Qt::Key_G, Qt::AltModifier);
+    // Alt let go before the letter: still Alt+G.
+    QWidget* foco = f.focusWidget();
+    QTest::keyPress(foco, Qt::Key_G, Qt::AltModifier);
+    QTest::keyRelease(foco, Qt::Key_G, Qt::NoModifier);
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 1);
     EXPECT_TRUE(EnConsulta(f));
 }
