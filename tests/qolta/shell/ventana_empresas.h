@@ -40,8 +40,9 @@ protected:
     std::vector<com::Variant> Fila(int codigo);
     long Contar(const QString& sql);
     QString Base(const QString& nombre) const { return carpeta.Ruta(QStringLiteral("prog/bases/") + nombre); }
-    // Every file under the test's folder (and its parent's other entries are
-    // not touched by anything the tests do).
+    // Every file under the test's folder but the error log, relative to it:
+    // the program folder is "prog" inside it, so a path that climbs out of
+    // the company folder still lands here.
     QStringList Archivos() const;
 
     Carpeta carpeta;
