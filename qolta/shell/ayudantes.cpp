@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace qolta {
@@ -123,6 +124,22 @@ QString ObtenerCaminoCorto(const QString& camino) {
 QString RecortarEnNulo(const QString& texto) {
     const int nulo = texto.indexOf(QChar(0));
     return nulo < 0 ? texto : texto.left(nulo);
+}
+
+bool TeclaAltAlSoltar::Presion(const QKeyEvent& evento) {
+    const QChar letra = ui::TeclaAlt(evento);
+    if (letra.isNull()) return false;
+    if (!evento.isAutoRepeat()) {
+        tecla_ = evento.key();
+        letra_ = letra;
+    }
+    return true;
+}
+
+QChar TeclaAltAlSoltar::Liberacion(const QKeyEvent& evento) {
+    if (tecla_ == 0 || evento.key() != tecla_ || evento.isAutoRepeat()) return {};
+    tecla_ = 0;
+    return letra_;
 }
 
 }  // namespace qolta

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
 class QWidget;
 
 namespace qolta {
@@ -55,5 +56,21 @@ QString ObtenerCaminoCorto(const QString& camino);
 // The text before the first NUL character (the whole text when it has none).
 QString RecortarEnNulo(const QString& texto);
 inline QString TextoHastaNulo(const QString& texto) { return RecortarEnNulo(texto); }
+
+// Alt+letter acted on when the letter is let go, as the windows' key-up
+// handlers do, whether Alt was let go before or after the letter.
+class TeclaAltAlSoltar {
+public:
+    // A key press: true when it is Alt+letter (the window keeps it from the
+    // focused field); it marks the letter. Auto-repeats mark nothing.
+    bool Presion(const QKeyEvent& evento);
+    // A key release: the letter that its press marked (upper case), else a
+    // null character.
+    QChar Liberacion(const QKeyEvent& evento);
+
+private:
+    int tecla_ = 0;
+    QChar letra_;
+};
 
 }  // namespace qolta

@@ -18,4 +18,37 @@ com::Variant PrimerCampo(const QString& sql, ado::Connection& cn) {
     return rs(0).Value();
 }
 
+namespace {
+
+bool SoloDigitos(const QString& s) {
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<QString> EnteroSQL(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || !SoloDigitos(t)) return std::nullopt;
+    bool ok = false;
+    const int valor = t.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return QString::number(valor);
+}
+
+std::optional<QString> DecimalSQL(const QString& texto) {
+    const QString t = texto.trimmed();
+    const qsizetype coma = t.indexOf(QLatin1Char(','));
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    if (coma >= 0 && punto >= 0) return std::nullopt;
+    const qsizetype separador = coma >= 0 ? coma : punto;
+    const QString entera = separador >= 0 ? t.left(separador) : t;
+    const QString decimales = separador >= 0 ? t.mid(separador + 1) : QString();
+    if ((entera.isEmpty() && decimales.isEmpty()) || !SoloDigitos(entera) || !SoloDigitos(decimales)) return std::nullopt;
+    QString numero = entera.isEmpty() ? QStringLiteral("0") : entera;
+    if (!decimales.isEmpty()) numero += QLatin1Char('.') + decimales;
+    return numero;
+}
+
 }  // namespace qolta

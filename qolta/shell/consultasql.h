@@ -5,6 +5,7 @@
 #include "com/variant.h"
 
 #include <QString>
+#include <optional>
 
 namespace ado {
 class Connection;
@@ -21,5 +22,15 @@ QString TextoSQL(const QString& texto);
 // detached at once, so the connection may be closed right after. Errors of
 // the query reach the caller as the database layer raises them.
 com::Variant PrimerCampo(const QString& sql, ado::Connection& cn);
+
+// A whole number typed in a box, as it goes into SQL: digits only (blanks
+// around are dropped), within the range of a long integer; "0012" gives
+// "12". Nothing for any other text (a sign, a decimal, a letter, "").
+std::optional<QString> EnteroSQL(const QString& texto);
+// A decimal number typed in a box (a rate), as it goes into SQL: digits with
+// at most one decimal separator, "," or "."; blanks around are dropped.
+// "21,5" and "21.5" give "21.5", ",5" gives "0.5", "21," gives "21".
+// Nothing for any other text ("21,5, CUIT='1'", "1e3", "-3", "", ",").
+std::optional<QString> DecimalSQL(const QString& texto);
 
 }  // namespace qolta

@@ -1,7 +1,39 @@
 #pragma once
-// The company window "Empresas del estudio contable".
+// The company window "Empresas del estudio contable": keeps the client
+// companies of the master database (table Empresas) one at a time. New
+// companies get a database of their own, copied from the template; a
+// deleted company loses its database file. It works on the master
+// connection only, but closes the company connection before it deletes the
+// current company's file. One instance, ui::Ventana<frmABMEmpresa>, shown
+// modeless from the main window.
+//
+// States: browse (fields disabled, "Nuevo" enabled), new and modify (fields
+// enabled, "Guardar" and "Cancelar" enabled; the code box only when new).
+//
+// Keys (seen before the focused field): Alt+N new, G save, M modify,
+// E delete, C cancel, B search, I print, each while its button is enabled;
+// Alt+V closes in every state. In the postal-code box F2 searches a town by
+// name and F3 opens the postal-code window. Enter moves to the next field.
+//
+// Before anything goes into SQL or names a file the save checks it: the CUIT
+// is eleven digits with a right check digit, the code and the folios are
+// whole numbers, the rates decimal numbers ("21,5" or "21.5"), the period a
+// real "mm-aaaa". A stored file name that is not a plain name inside the
+// company folder is never deleted.
 
+#include "shell/ayudantes.h"
 #include "ui/formulario.h"
+
+#include <QString>
+#include <cstdint>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QToolBar;
 
 namespace qolta {
 
@@ -9,15 +41,84 @@ class frmABMEmpresa : public ui::Formulario {
     Q_OBJECT
 public:
     frmABMEmpresa();
-    // The company the window opens on (0: none).
-    int IdEmpresaAMostrar() const { return idEmpresaAMostrar_; }
-    void SetIdEmpresaAMostrar(int id) { idEmpresaAMostrar_ = id; }
+    ~frmABMEmpresa() override;
+
+    // Shows the company with that code; 0 the one with the lowest code. The
+    // state and the toolbar stay as they are. Failures reach the caller.
+    void SetIdEmpresaAMostrar(std::int32_t id);
+    // The name of the company with that CUIT; "" when there is none.
+    QString RazonSocialEmpresa(const QString& cuit);
+    // Adds lngNro to the current company's last sales folio (blnVentas) or
+    // last purchase folio. Failures reach the caller (no current company:
+    // no current record).
+    void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro);
+
+    // Toolbar states: browse, edit, and the unused all-but-search state.
+    void HabilitarNuevo();
+    void DeshabilitarNuevo();
+    void DeshabilitarBtn();
+
+    // A toolbar button by its index (2 "Nuevo" ... 10 "Salir"), as a click.
+    void tlb_ButtonClick(int indice);
+    QAction* Boton(int indice) const;
+
+    // The fields, by field number (see the table of the company record).
+    QLineEdit* txtEmpresa[14];
+    QComboBox* cboEmpresa[1];
+    QCheckBox* chkEmpresa;
+    QWidget* fraEmpresa[4];  // 2, "Tasas", sits in 1
+    // Element 4: the town of the postal code (blue, hidden until it has a text).
+    QLabel* lblEmpresa[5];
+    QToolBar* tlb;
+    QStatusBar* staIVACompras;
 
 protected:
     void Load() override;
+    void Unload(bool& cancelar) override;
+    bool KeyDown(QKeyEvent& evento) override;
+    bool KeyUp(QKeyEvent& evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    int idEmpresaAMostrar_ = 0;
+    // Browse, search, delete, print (frmabmempresa.cpp).
+    void CargarIconos();
+    void HabilitarCtles();
+    void DeshabilitarCtles();
+    void MostrarEmpresa(std::int32_t codigo);
+    void PasoCodigoPostal();
+    void MostrarLocalidad(std::int32_t cp);
+    void AccionNuevo();
+    void AccionModificar();
+    void AccionCancelar();
+    void AccionEliminar();
+    void EliminarBaseEmpresa(std::int32_t codigo);
+    std::int32_t CodigoNuevaEmpresa();
+    void BuscarPorDescripcion();
+    void BuscarLocalidadPorNombre();
+    void ImprimirListado();
+    QString RazonSocialEmpresaDeCUIT(const QString& cuit);
+    void SalirDeCuit();
+    int IndiceDeCaja(const QObject* objeto) const;
+
+    // The save (frmabmempresa_guardar.cpp).
+    void AccionGuardar();
+    bool ValidarInformacionEmpresa();
+    void ActualizarInformacionEmpresa();
+    void GuardarInformacionEmpresa();
+    QString CrearBaseEmpresa(const QString& cuit);
+    // The checked values of the fields, as they go into SQL.
+    struct Valores {
+        QString codigo, tasaInscr, tasaNoInscr, tasaRetencion, folioVtas, folioCpas;
+        std::int32_t posicion = 0;
+    };
+    Valores valores_;
+    bool Rechazar(const QString& linea1, const QString& linea2, const QString& titulo, QWidget* foco);
+
+    bool editando_ = false;   // the shown company is being modified
+    bool guardado_ = false;   // the last save stored the record
+    bool mostrando_ = false;  // fields being filled or disabled: no leave checks
+    QAction* botones_[11] = {};
+    TeclaAltAlSoltar teclaAlt_;
 };
 
 }  // namespace qolta

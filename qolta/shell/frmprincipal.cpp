@@ -326,28 +326,13 @@ void frmPrincipal::grdEmpresas_DblClick() {
         grdEmpresas_->Refresh();
 
         const std::int32_t codigo = com::Variant(codigoTexto).CLng();
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT periodo, cuit, nombreBD,posicionIVA,domicilio,telefono,CodigoPostal ") +
-                    QStringLiteral("FROM Empresas WHERE ") + QStringLiteral("idEmpresa = ") + QString::number(codigo),
-                adocntEmpresas(), ado::adOpenForwardOnly);
-        rs.SetActiveConnection(nullptr);
-        if (rs.Eof()) {
+        Empresa nueva;
+        if (!LeerEmpresa(codigo, nueva)) {
             ui::MsgBox(QStringLiteral("No se han encontrado los datos de la empresa."), ui::vbInformation,
                        QStringLiteral("Datos de Empresa inexistentes"));
             return;
         }
-        Empresa nueva;
-        nueva.codigo = com::Variant(codigo).CInt();
         nueva.razonSocial = grdEmpresas_->CellAt(fila, 2).Value().ToText();
-        nueva.periodo = rs(QStringLiteral("periodo")).Value().CStr();
-        nueva.cuit = rs(QStringLiteral("cuit")).Value().CStr();
-        nueva.nombreBD = rs(QStringLiteral("nombreBD")).Value().CStr();
-        nueva.posicionIVA = rs(QStringLiteral("posicionIVA")).Value().CInt();
-        nueva.direccion = rs(QStringLiteral("domicilio")).Value().CStr();
-        const QString codigoPostal = rs(QStringLiteral("CodigoPostal")).Value().CStr();
-        nueva.cp = codigoPostal + QStringLiteral(" - ") + CiudadDeCodigoPostal(codigoPostal);
-        nueva.telefono = rs(QStringLiteral("telefono")).Value().ToText();
 
         if (!nueva.nombreBD.isEmpty()) {
             // Try the file first on a connection of its own.
@@ -366,6 +351,47 @@ void frmPrincipal::grdEmpresas_DblClick() {
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));
+    }
+}
+
+// The company's record as the current company keeps it; false when no
+// company has the code.
+bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT periodo, cuit, nombreBD,posicionIVA,domicilio,telefono,CodigoPostal,RazonSocial ") +
+                QStringLiteral("FROM Empresas WHERE ") + QStringLiteral("idEmpresa = ") + QString::number(codigo),
+            adocntEmpresas(), ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    if (rs.Eof()) return false;
+    empresa.codigo = com::Variant(codigo).CInt();
+    empresa.razonSocial = rs(QStringLiteral("RazonSocial")).Value().ToText();
+    empresa.periodo = rs(QStringLiteral("periodo")).Value().CStr();
+    empresa.cuit = rs(QStringLiteral("cuit")).Value().CStr();
+    empresa.nombreBD = rs(QStringLiteral("nombreBD")).Value().CStr();
+    empresa.posicionIVA = rs(QStringLiteral("posicionIVA")).Value().CInt();
+    empresa.direccion = rs(QStringLiteral("domicilio")).Value().CStr();
+    const QString codigoPostal = rs(QStringLiteral("CodigoPostal")).Value().CStr();
+    empresa.cp = codigoPostal + QStringLiteral(" - ") + CiudadDeCodigoPostal(codigoPostal);
+    empresa.telefono = rs(QStringLiteral("telefono")).Value().ToText();
+    return true;
+}
+
+// Vouchers go into the period the record says: after the company window
+// saved the current company, its values are read again. Its database stays
+// as it is open (the file keeps its name until the next start).
+void frmPrincipal::ReleerEmpresaActual() {
+    if (actual_.codigo <= 0) return;
+    try {
+        Empresa releida;
+        if (LeerEmpresa(actual_.codigo, releida)) {
+            releida.nombreBD = actual_.nombreBD;
+            actual_ = releida;
+        } else {
+            actual_ = Empresa();
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmPrincipal-ReleerEmpresaActual"));
     }
 }
 

@@ -50,6 +50,14 @@ public:
     QString DireccionEmpresa() const { return actual_.direccion; }
     QString TelefonoEmpresa() const { return actual_.telefono; }
 
+    // Reads the current company's record again (after the company window
+    // changed or deleted it): a company whose record is gone is current no
+    // more. Errors go to the error reporter.
+    void ReleerEmpresaActual();
+    // Closes the company connection (a transaction left open is rolled back);
+    // one closed already is fine.
+    void CerrarConexionEmpresa();
+
     // Opens the master connection on the master database of the settings.
     void ConectarBDEmpresas();
     // Puts back the separators the program found at start.
@@ -96,7 +104,7 @@ private:
     void ValidarPeriodo(grid::ValidateEditArgs& args);
     void FiltrarTeclaPeriodo(grid::EditKeyPressArgs& args);
     void Reubicar();
-    void CerrarConexionEmpresa();
+    bool LeerEmpresa(std::int32_t codigo, Empresa& empresa);
     void ResaltarFila(int fila, bool resaltada);
     int FilaDeCodigo(std::int16_t codigo);
     bool RelocalizarBaseEmpresas();

@@ -1,6 +1,7 @@
 // The main window: start-up, the company list, choosing the current company,
 // the period edit, the toolbar's refusal and the shut-down question.
 #include "ado/recordset.h"
+#include "base_vieja.h"
 #include "com/error.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using qolta::frmPrincipal;
@@ -61,8 +63,9 @@ protected:
         cn->Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'%2','Calle 1','%3',21,10.5,3,4,'03-2024','%4','',False,0,0,'','','%5')")
                         .arg(codigo)
                         .arg(nombre, cp, cuit, archivo));
-        if (!archivo.isEmpty()) qolta::esquema::CrearPlantilla(carpeta.Ruta(QStringLiteral("bases/") + archivo), QString());
+        if (!archivo.isEmpty() && !QFile::exists(Base(archivo))) qolta::esquema::CrearPlantilla(Base(archivo), QString());
     }
+    QString Base(const QString& archivo) const { return carpeta.Ruta(QStringLiteral("bases/") + archivo); }
 
     // Loads the main window with a script that acknowledges the boxes given.
     frmPrincipal& Cargar() { return ui::Ventana<frmPrincipal>::Instancia(); }
@@ -248,4 +251,174 @@ TEST_F(Principal, SinBaseDeEmpresasPideDondeEstaYLaGuarda) {
     EXPECT_EQ(guion.Mostrados()[1].texto, QStringLiteral("Base de datos de empresas"));
     EXPECT_EQ(Leer("CaminoEmpresa"), otra + QLatin1Char('/'));
     EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+}
+
+namespace {
+
+// The columns of a table of the current company, in their order.
+QStringList Columnas(const QString& tabla) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla), qolta::adocntEmpresaActual());
+    QStringList nombres;
+    for (int i = 0; i < rs.Fields().Count(); ++i) nombres << rs(i).Name();
+    return nombres;
+}
+
+QStringList Filas(const QString& sql) {
+    ado::Recordset rs;
+    rs.Open(sql, qolta::adocntEmpresaActual());
+    QStringList filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList campos;
+        for (int i = 0; i < rs.Fields().Count(); ++i) campos << rs(i).Value().ToText();
+        filas << campos.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+// Everything the schema steps could change in a company database.
+QStringList Forma() {
+    QStringList forma;
+    for (const char* t : {"cuentasimputacion", "Proveedores", "Clientes", "FacturasCompras", "FacturasVentas", "TiposDeComprobantes"})
+        forma << QLatin1String(t) + QLatin1Char(':') + Columnas(QLatin1String(t)).join(QLatin1Char(','));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT NroComprobante FROM FacturasVentas WHERE 1=0"), qolta::adocntEmpresaActual());
+    forma << QStringLiteral("ancho:%1").arg(rs(0).DefinedSize());
+    forma << Filas(QStringLiteral("SELECT * FROM TiposDeComprobantes ORDER BY IdComprobante"));
+    forma << Filas(QStringLiteral("SELECT * FROM tpo_documento"));
+    return forma;
+}
+
+}  // namespace
+
+TEST_F(Principal, UnaBaseViejaSeCompletaAlElegirlaYLaSegundaVezNoCambiaNada) {
+    {
+        auto cn = prueba::NuevaBase(Base(QStringLiteral("20111111112.mdb")));
+        prueba::CrearBaseVieja(*cn);
+    }
+    Empresa(1, QStringLiteral("Vieja SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    Empresa(2, QStringLiteral("Nueva SA"), QStringLiteral("20222222223"), QStringLiteral("20222222223.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);  // "Nueva SA"
+    Elegir(f, 2);  // "Vieja SA"
+    ASSERT_EQ(f.CodigoEmpresa(), 1);
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
+
+    EXPECT_EQ(Columnas(QStringLiteral("cuentasimputacion")).last(), QStringLiteral("idtasa"));
+    EXPECT_EQ(Columnas(QStringLiteral("Proveedores")).mid(11), (QStringList{QStringLiteral("nroagenteret"), QStringLiteral("idDocumento")}));
+    EXPECT_EQ(Columnas(QStringLiteral("Clientes")).mid(8), QStringList{QStringLiteral("idDocumento")});
+    EXPECT_EQ(Columnas(QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE IdComprobante IN (10,11) ORDER BY 1")),
+              (QStringList{QStringLiteral("10|Certificado de retención"), QStringLiteral("11|Liquidación agropecuaria")}));
+    QStringList ids;
+    for (int id = 0; id <= 24; ++id)
+        if (id != 15) ids << QString::number(id);
+    for (int id : {30, 80, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 99}) ids << QString::number(id);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM tpo_documento ORDER BY id")), ids);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT descripcion FROM tpo_documento WHERE id IN (0,88) ORDER BY id")),
+              (QStringList{QStringLiteral("CI Policía Federal"), QStringLiteral("Usado por Anses para Padrón")}));
+    // The sales voucher number takes 18 characters now.
+    qolta::adocntEmpresaActual().Execute(
+        QStringLiteral("INSERT INTO FacturasVentas (IdComprobante,NroComprobante,IdCliente,Periodo) VALUES (1,'A00010000000100/05',1,'03-2024')"));
+    // Positional inserts of nine and thirteen values fit.
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("INSERT INTO Clientes VALUES (2,'C','20111111112',1,4,'','','',80)"));
+    qolta::adocntEmpresaActual().Execute(
+        QStringLiteral("INSERT INTO Proveedores VALUES (2,'P','20111111112',1,4,'','','',1,1,1,'',80)"));
+
+    // Opening it again changes nothing and says nothing.
+    const QStringList antes = Forma();
+    Elegir(f, 1);
+    Elegir(f, 2);
+    EXPECT_EQ(Forma(), antes);
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+TEST_F(Principal, UnaBaseAlDiaNoCambiaNiAvisa) {
+    Empresa(1, QStringLiteral("Al día SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    QStringList antes;
+    {
+        ado::Connection& cn = qolta::adocntEmpresaActual();
+        cn.Open(Base(QStringLiteral("20111111112.mdb")));
+        antes = Forma();
+        cn.Close();
+    }
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    EXPECT_EQ(Forma(), antes);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
+}
+
+TEST_F(Principal, UnaBaseConElTipo10YSinEl11RecibeEl11) {
+    {
+        auto cn = prueba::NuevaBase(Base(QStringLiteral("20111111112.mdb")));
+        prueba::CrearBaseVieja(*cn);
+        cn->Execute(QStringLiteral("INSERT INTO TiposDeComprobantes VALUES (10,'Propio','')"));
+    }
+    Empresa(1, QStringLiteral("Vieja SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE IdComprobante IN (10,11) ORDER BY 1")),
+              (QStringList{QStringLiteral("10|Propio"), QStringLiteral("11|Liquidación agropecuaria")}));
+}
+
+// At start every company file gets its CUIT's name, but only from a CUIT that
+// can name a file, only for a plain name in the company folder, and never over
+// an existing file.
+TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
+    auto escribir = [this](const QString& archivo, const QByteArray& contenido) {
+        QFile f(Base(archivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    };
+    escribir(QStringLiteral("vieja.mdb"), "A");
+    escribir(QStringLiteral("otra.mdb"), "C");
+    escribir(QStringLiteral("20444444445.mdb"), "de otro");
+    escribir(QStringLiteral("e.mdb"), "E");
+    Empresa(1, QStringLiteral("A"), QStringLiteral("20333333334"), QStringLiteral("vieja.mdb"));
+    Empresa(2, QStringLiteral("B"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    Empresa(3, QStringLiteral("C"), QStringLiteral("20444444445"), QStringLiteral("otra.mdb"));
+    Empresa(4, QStringLiteral("D"), QStringLiteral("20555555556"), QStringLiteral("falta.mdb"));
+    QFile::remove(Base(QStringLiteral("falta.mdb")));
+    Empresa(5, QStringLiteral("E"), QStringLiteral("../../x0"), QStringLiteral("e.mdb"));
+    Empresa(6, QStringLiteral("F"), QStringLiteral("30666666662"), QStringLiteral("../empresas.mdb"));
+
+    ui::Guion guion;
+    Cargar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+
+    auto nombreBD = [](int codigo) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT NombreBD FROM Empresas WHERE IdEmpresa=%1").arg(codigo), qolta::adocntEmpresas());
+        return rs(0).Value().ToText();
+    };
+    auto contenido = [this](const QString& archivo) {
+        QFile f(Base(archivo));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no está>");
+    };
+    // Renamed, the old file gone.
+    EXPECT_EQ(nombreBD(1), QStringLiteral("20333333334.mdb"));
+    EXPECT_EQ(contenido(QStringLiteral("20333333334.mdb")), QByteArray("A"));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("vieja.mdb"))));
+    // Already named after its CUIT.
+    EXPECT_EQ(nombreBD(2), QStringLiteral("20111111112.mdb"));
+    // The new name is taken: both files and the record stay.
+    EXPECT_EQ(nombreBD(3), QStringLiteral("otra.mdb"));
+    EXPECT_EQ(contenido(QStringLiteral("otra.mdb")), QByteArray("C"));
+    EXPECT_EQ(contenido(QStringLiteral("20444444445.mdb")), QByteArray("de otro"));
+    // A missing file: only the record changes.
+    EXPECT_EQ(nombreBD(4), QStringLiteral("20555555556.mdb"));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("20555555556.mdb"))));
+    // A CUIT that cannot name a file, a name outside the folder: untouched.
+    EXPECT_EQ(nombreBD(5), QStringLiteral("e.mdb"));
+    EXPECT_EQ(contenido(QStringLiteral("e.mdb")), QByteArray("E"));
+    EXPECT_EQ(nombreBD(6), QStringLiteral("../empresas.mdb"));
+    EXPECT_TRUE(QFile::exists(carpeta.Ruta(QStringLiteral("empresas.mdb"))));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("30666666662.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("x0.mdb"))));
 }

@@ -3,6 +3,7 @@
 #include "com/errors.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
+#include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "support/fixtures.h"
@@ -199,4 +200,34 @@ TEST(Ayudantes, FormularioCargadoDistingueMayusculas) {
     EXPECT_FALSE(qolta::FormularioCargado(QStringLiteral("FRMPRUEBA")));
     f->Descargar();
     EXPECT_FALSE(qolta::FormularioCargado(QStringLiteral("frmPrueba")));
+}
+
+TEST(Ayudantes, NumerosTecleadosComoEntranEnSQL) {
+    struct Caso {
+        const char* texto;
+        const char* entero;   // nullptr: refused
+        const char* decimal;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"12", "12", "12"},         {" 0012 ", "12", "0012"}, {"0", "0", "0"},
+        {"21,5", nullptr, "21.5"},  {"21.5", nullptr, "21.5"}, {",5", nullptr, "0.5"},
+        {"21,", nullptr, "21"},     {",", nullptr, nullptr},   {"", nullptr, nullptr},
+        {"   ", nullptr, nullptr},  {"-3", nullptr, nullptr},  {"+3", nullptr, nullptr},
+        {"12a", nullptr, nullptr},  {"1e3", nullptr, nullptr}, {"10,5,1", nullptr, nullptr},
+        {"1.000,5", nullptr, nullptr}, {"21,5, CUIT='1'", nullptr, nullptr}, {"1 2", nullptr, nullptr},
+        {"99999999999", nullptr, "99999999999"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto entero = qolta::EnteroSQL(QString::fromUtf8(c.texto));
+        const auto decimal = qolta::DecimalSQL(QString::fromUtf8(c.texto));
+        EXPECT_EQ(entero.has_value(), c.entero != nullptr);
+        if (entero && c.entero) {
+            EXPECT_EQ(*entero, QString::fromUtf8(c.entero));
+        }
+        EXPECT_EQ(decimal.has_value(), c.decimal != nullptr);
+        if (decimal && c.decimal) {
+            EXPECT_EQ(*decimal, QString::fromUtf8(c.decimal));
+        }
+    }
 }

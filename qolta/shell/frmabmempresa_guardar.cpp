@@ -1,0 +1,266 @@
+// The company window's save: the checks of the fields, the update of the
+// shown company, and the insert of a new company with its own database
+// copied from the template.
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "pelmora/actividadesabm.h"
+#include "settings/settings.h"
+#include "shell/archivosempresa.h"
+#include "shell/ayudantes.h"
+#include "shell/consultasql.h"
+#include "shell/frmabmempresa.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/periodo.h"
+#include "shell/tiposiva.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace qolta {
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+
+QString CarpetaCliente() {
+    return ConBarraFinal(settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente")));
+}
+
+bool EnBlanco(const QLineEdit* caja) { return caja->text().trimmed().isEmpty(); }
+
+QString Verdadero(bool valor) { return valor ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+bool frmABMEmpresa::Rechazar(const QString& linea1, const QString& linea2, const QString& titulo, QWidget* foco) {
+    ui::MsgBox(linea2.isEmpty() ? linea1 : linea1 + ui::vbCrLf + linea2, ui::vbInformation, titulo);
+    if (foco) foco->setFocus();
+    return false;
+}
+
+void frmABMEmpresa::AccionGuardar() {
+    ui::RelojArena reloj(ui::vbArrowHourglass);
+    guardado_ = false;
+    if (editando_) {
+        if (ValidarInformacionEmpresa()) ActualizarInformacionEmpresa();
+        return;
+    }
+    if (!ValidarInformacionEmpresa()) return;
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        if (abm->CodigoDuplicado(QStringLiteral("SELECT idempresa FROM Empresas WHERE idempresa= ") + valores_.codigo, adocntEmpresas())) {
+            Rechazar(QStringLiteral("El código asignado a la empresa ya se encuentra asignado a otra empresa."),
+                     QStringLiteral("Por favor controle el código ingresado."), QStringLiteral("Código duplicado"), txtEmpresa[0]);
+            return;
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("AccionGuardar"));
+        return;
+    }
+    GuardarInformacionEmpresa();
+}
+
+// The checks, in order; the first that fails says so and puts the focus on
+// its field. Every value that goes into SQL is checked here, and kept in
+// valores_ as it goes in: the code, the folios and the rates as numbers, the
+// CUIT as eleven digits with its check digit (it names the database file).
+bool frmABMEmpresa::ValidarInformacionEmpresa() {
+    try {
+        valores_ = Valores();
+        const auto codigo = EnteroSQL(txtEmpresa[0]->text());
+        if (!codigo || *codigo == QLatin1String("0"))
+            return Rechazar(QStringLiteral("El código de la empresa debe ser un valor numérico mayor a cero."),
+                            QStringLiteral("Por favor controle el código ingresado."), QStringLiteral("Código incorrecto"), txtEmpresa[0]);
+        valores_.codigo = *codigo;
+
+        if (EnBlanco(txtEmpresa[1]))
+            return Rechazar(QStringLiteral("La Razón Social no puede estar en blanco ya que es un campo requerido."),
+                            QStringLiteral("Por favor ingrese el nombre de la empresa."), QStringLiteral("Razón Social incorrecta"),
+                            txtEmpresa[1]);
+        if (EnBlanco(txtEmpresa[2]))
+            return Rechazar(QStringLiteral("La dirección no puede estar en blanco ya que es un campo requerido."),
+                            QStringLiteral("Por favor ingrese el domicilio de la empresa."),
+                            QStringLiteral("Dirección de la empresaincorrecta "), txtEmpresa[2]);
+        if (EnBlanco(txtEmpresa[3]))
+            return Rechazar(QStringLiteral("El código postal no puede estar en blanco ya que es un campo requerido."),
+                            QStringLiteral("Por favor ingrese el código postal de la empresa."), QStringLiteral("Código Postal incorrecto"),
+                            txtEmpresa[3]);
+
+        const QString cuit = txtEmpresa[13]->text();
+        if (!CuitDeArchivo(cuit))
+            return Rechazar(QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido."),
+                            QStringLiteral("Por favor ingrese un CUIT válido."), QStringLiteral("CUIT incorrecto."), txtEmpresa[13]);
+        QString otraConCuit = QStringLiteral("SELECT * FROM Empresas WHERE CUIT = ") + TextoSQL(cuit);
+        if (editando_) otraConCuit += QStringLiteral(" AND idEmpresa <>") + valores_.codigo;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        if (abm->CodigoDuplicado(otraConCuit, adocntEmpresas()))
+            return Rechazar(QStringLiteral("El CUIT ingresado ya existe en la base de datos."),
+                            QStringLiteral("Es posible que la empresa se encuentre cargada con otra Razón Social."),
+                            QStringLiteral("CUIT existente."), txtEmpresa[13]);
+
+        const QString posicion = cboEmpresa[0]->currentText();
+        if (posicion.isEmpty() || cboEmpresa[0]->findText(posicion, Qt::MatchFixedString) < 0)
+            return Rechazar(QStringLiteral("No ha seleccionado la posición de IVA ante la AFIP."),
+                            QStringLiteral("Por favor seleccione una posición."), QStringLiteral("Posición IVA incorrecta"), cboEmpresa[0]);
+        valores_.posicion = TiposIVA().CodigoPosicionIVA(posicion, adocntEmpresas());
+
+        const QString otraTasa = QStringLiteral("Por favor ingrese la tasa correspondiente a la empresa.");
+        const struct {
+            int caja;
+            const char* linea1;
+            QString Valores::*valor;
+        } tasas[] = {
+            {10, "La tasa de IVA responsable inscripto no puede estar en blanco ya que es un campo requerido.", &Valores::tasaInscr},
+            {11, "La tasa de IVA responsable no inscripto no puede estar en blanco ya que es un campo requerido.", &Valores::tasaNoInscr},
+            {12, "La tasa de IVA retención no puede estar en blanco ya que es un campo requerido.", &Valores::tasaRetencion},
+        };
+        for (const auto& t : tasas) {
+            const auto tasa = DecimalSQL(txtEmpresa[t.caja]->text());
+            if (!tasa) return Rechazar(QString::fromUtf8(t.linea1), otraTasa, QStringLiteral("Tasa incorrecta "), txtEmpresa[t.caja]);
+            valores_.*t.valor = *tasa;
+        }
+
+        if (EnBlanco(txtEmpresa[6]))
+            return Rechazar(QStringLiteral("El período no puede estar en blanco ya que es un campo requerido."),
+                            QStringLiteral("Por favor ingrese el período de la empresa."), QStringLiteral("Período incorrecto"),
+                            txtEmpresa[6]);
+        if (!EsPeriodo(txtEmpresa[6]->text()))
+            return Rechazar(QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"), QString(),
+                            QStringLiteral("Formato de período incorrecto"), txtEmpresa[6]);
+
+        const struct {
+            int caja;
+            const char* vacio;
+            const char* numero;
+            const char* linea2;
+            const char* titulo;
+            QString Valores::*valor;
+        } folios[] = {
+            {7, "El último folio de ventas no puede estar en blanco ya que es un campo requerido.",
+             "El último folio de ventas debe ser un valor numérico mayor a cero.", "Por favor ingrese el último folio de ventas de la empresa.",
+             "Ultimo folio de ventas incorrecto", &Valores::folioVtas},
+            {8, "El último folio de compras no puede estar en blanco ya que es un campo requerido.",
+             "El último folio de compras debe ser un valor numérico mayor a cero.",
+             "Por favor ingrese el último folio de compras de la empresa.", "Ultimo folio de compras incorrecto", &Valores::folioCpas},
+        };
+        for (const auto& f : folios) {
+            QLineEdit* caja = txtEmpresa[f.caja];
+            if (EnBlanco(caja))
+                return Rechazar(QString::fromUtf8(f.vacio), QString::fromUtf8(f.linea2), QString::fromUtf8(f.titulo), caja);
+            const auto folio = EnteroSQL(caja->text());
+            if (!folio) return Rechazar(QString::fromUtf8(f.numero), QString::fromUtf8(f.linea2), QString::fromUtf8(f.titulo), caja);
+            valores_.*f.valor = *folio;
+        }
+        return true;
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::TypeMismatch) MostrarMensajeError(e, QStringLiteral("ValidarInformacionEmpresa"));
+        return false;
+    }
+}
+
+// The database file keeps its name: after a change of CUIT the start-up
+// pass renames it. When the company is the main window's current one, its
+// values there are read again.
+void frmABMEmpresa::ActualizarInformacionEmpresa() {
+    try {
+        const QString sql = QStringLiteral("UPDATE empresas SET RazonSocial =") + TextoSQL(txtEmpresa[1]->text()) +
+                            QStringLiteral(",Domicilio=") + TextoSQL(txtEmpresa[2]->text()) + QStringLiteral(",CodigoPostal=") +
+                            TextoSQL(txtEmpresa[3]->text()) + QStringLiteral(",Email=") + TextoSQL(txtEmpresa[5]->text()) +
+                            QStringLiteral(",Telefono=") + TextoSQL(txtEmpresa[4]->text()) + QStringLiteral(",CUIT=") +
+                            TextoSQL(txtEmpresa[13]->text()) + QStringLiteral(",IngresosBrutos=") + TextoSQL(txtEmpresa[9]->text()) +
+                            QStringLiteral(",PosicionIVA=") + QString::number(valores_.posicion) + QStringLiteral(",LiquidaGanancia=") +
+                            Verdadero(chkEmpresa->isChecked()) + QStringLiteral(", TasaIVAInscr=") + valores_.tasaInscr +
+                            QStringLiteral(",TasaIVANoInscr=") + valores_.tasaNoInscr + QStringLiteral(",TasaIVARetencion=") +
+                            valores_.tasaRetencion + QStringLiteral(",Periodo=") + TextoSQL(txtEmpresa[6]->text()) +
+                            QStringLiteral(",UltFolioVtas=") + valores_.folioVtas + QStringLiteral(",UltFolioCpas=") + valores_.folioCpas +
+                            QStringLiteral(" WHERE IdEmpresa=") + valores_.codigo;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->ActualizarRegistro(sql, adocntEmpresas());
+        editando_ = false;
+        guardado_ = true;
+        DeshabilitarCtles();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("ActualizarInformacionEmpresa"));
+        editando_ = true;
+        guardado_ = false;
+        return;
+    }
+    frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
+    if (QString::number(principal.CodigoEmpresa()) == valores_.codigo) principal.ReleerEmpresaActual();
+}
+
+// The database first, then the record; a record that cannot be stored takes
+// the file this save made with it (never a file that was there before).
+void frmABMEmpresa::GuardarInformacionEmpresa() {
+    QString nombreBD;
+    bool insertado = false;
+    try {
+        nombreBD = CrearBaseEmpresa(txtEmpresa[13]->text());
+        if (nombreBD.isEmpty()) {
+            ui::MsgBox(QStringLiteral("No se pudo crear la base de datos de la empresa.") + ui::vbCrLf +
+                           QStringLiteral("Las causas pueden ser que ya exista una base de datos con nombre similar") + ui::vbCrLf +
+                           QStringLiteral("o que no exista el archivo qolta.mdb en la carpeta del sistema"),
+                       ui::vbInformation, QStringLiteral("Base no creada"));
+            guardado_ = false;
+            return;
+        }
+        // The values in the column order of Empresas; the statement names none.
+        const QString sql = QStringLiteral("INSERT INTO empresas VALUES(") + valores_.codigo + QStringLiteral(", ") +
+                            TextoSQL(txtEmpresa[1]->text()) + QLatin1Char(',') + TextoSQL(txtEmpresa[2]->text()) + QLatin1Char(',') +
+                            TextoSQL(txtEmpresa[3]->text()) + QStringLiteral(", ") + valores_.tasaInscr + QLatin1Char(',') +
+                            valores_.tasaNoInscr + QLatin1Char(',') + valores_.tasaRetencion + QLatin1Char(',') +
+                            QString::number(valores_.posicion) + QLatin1Char(',') + TextoSQL(txtEmpresa[6]->text()) + QLatin1Char(',') +
+                            TextoSQL(txtEmpresa[13]->text()) + QLatin1Char(',') + TextoSQL(txtEmpresa[9]->text()) + QLatin1Char(',') +
+                            Verdadero(chkEmpresa->isChecked()) + QLatin1Char(',') + valores_.folioVtas + QLatin1Char(',') +
+                            valores_.folioCpas + QLatin1Char(',') + TextoSQL(txtEmpresa[5]->text()) + QLatin1Char(',') +
+                            TextoSQL(txtEmpresa[4]->text()) + QLatin1Char(',') + TextoSQL(nombreBD) + QLatin1Char(')');
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->AgregarRegistro(sql, adocntEmpresas());
+        insertado = true;
+        guardado_ = true;
+        DeshabilitarCtles();
+        ui::Ventana<frmPrincipal>::Instancia().BuscarEmpresas();
+    } catch (const com::Error& e) {
+        if (!insertado) {
+            guardado_ = false;
+            if (!nombreBD.isEmpty()) QFile::remove(ado::LocalPath(CarpetaCliente() + nombreBD));
+        }
+        MostrarMensajeError(e, QStringLiteral("GuardarInformacionEmpresa"));
+    }
+}
+
+// The new company's database: a copy of the template "QOLTA.mdb" of the
+// program folder, named "<CUIT>.mdb", or "<CUIT>1.mdb" when that name is
+// taken, in the company folder (made when missing, one level). No file is
+// ever replaced, and only a CUIT of eleven digits with its check digit names
+// one. "" when the template is missing.
+QString frmABMEmpresa::CrearBaseEmpresa(const QString& cuit) {
+    const QString carpeta = ado::LocalPath(CarpetaCliente());
+    if (!QFileInfo(carpeta).isDir() && !QDir().mkdir(carpeta))
+        com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se pudo crear la carpeta '%1'.").arg(carpeta));
+    const QString base = cuit.trimmed();
+    if (!CuitDeArchivo(base))
+        com::Raise(com::err::BadFileNameOrNumber, QString(), QStringLiteral("El CUIT '%1' no puede nombrar una base de datos.").arg(base));
+    QString nuevo = base + QStringLiteral(".mdb");
+    if (QFileInfo::exists(carpeta + nuevo)) nuevo = base + QStringLiteral("1.mdb");
+    const QString plantilla = ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("QOLTA.mdb"));
+    if (!QFileInfo(plantilla).isFile()) return QString();
+    if (QFileInfo::exists(carpeta + nuevo))
+        com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(carpeta + nuevo));
+    if (!QFile::copy(plantilla, carpeta + nuevo))
+        com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo copiar la plantilla a '%1'.").arg(carpeta + nuevo));
+    // A template installed read-only must not give a read-only company.
+    QFile::setPermissions(carpeta + nuevo, QFile::permissions(carpeta + nuevo) | QFileDevice::WriteOwner);
+    return nuevo;
+}
+
+}  // namespace qolta

@@ -1,0 +1,657 @@
+// The company window: a new company with its database, the checks of the
+// save with their messages, modification, deletion with the database file,
+// search, the company list, the folio counters and the keys.
+#include "ado/recordset.h"
+#include "com/errors.h"
+#include "error_de.h"
+#include "grid/grilla.h"
+#include "masterdata/frmlocalidad.h"
+#include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
+#include "shell/frmresultadobusqueda.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "ventana_empresas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <functional>
+
+using qolta::frmABMEmpresa;
+using qolta::frmPrincipal;
+
+namespace {
+
+const QString kCuit1 = prueba::CuitValido(QStringLiteral("3071234567"));
+const QString kCuit2 = prueba::CuitValido(QStringLiteral("2028765432"));
+const QString kCuit3 = prueba::CuitValido(QStringLiteral("2734567890"));
+
+class Empresas : public prueba::VentanaEmpresas {
+protected:
+    // A new company on the window, filled and ready to save.
+    frmABMEmpresa& Nueva(const QString& cuit) {
+        frmABMEmpresa& f = Abrir();
+        f.tlb_ButtonClick(2);
+        LlenarValida(f, cuit);
+        return f;
+    }
+    // A key typed where the window's focus is.
+    static void Teclear(QWidget& ventana, Qt::Key tecla, Qt::KeyboardModifiers mods = {}) {
+        QWidget* foco = ventana.focusWidget();
+        QTest::keyClick(foco ? foco : &ventana, tecla, mods);
+    }
+    static bool EnEdicion(const frmABMEmpresa& f) { return f.Boton(3)->isEnabled() && !f.Boton(2)->isEnabled(); }
+    static bool EnConsulta(const frmABMEmpresa& f) {
+        return f.Boton(2)->isEnabled() && !f.Boton(3)->isEnabled() && !f.fraEmpresa[0]->isEnabled();
+    }
+};
+
+}  // namespace
+
+TEST_F(Empresas, UnaEmpresaNuevaTieneSuBaseDeLaPlantillaYSuFilaEnElOrdenDeLasColumnas) {
+    frmABMEmpresa& f = Abrir();
+    // Without companies: empty fields; modify and delete do nothing.
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QString());
+    f.tlb_ButtonClick(4);
+    f.tlb_ButtonClick(5);
+    EXPECT_TRUE(EnConsulta(f));
+
+    f.tlb_ButtonClick(2);
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f.txtEmpresa[0]->isEnabled());
+    EXPECT_TRUE(EnEdicion(f));
+    EXPECT_EQ(f.focusWidget(), f.txtEmpresa[1]);
+    LlenarValida(f, kCuit1);
+    ui::Guion guion;
+    f.tlb_ButtonClick(3);
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+
+    // The file is a copy of the template, named after the CUIT.
+    const QString archivo = kCuit1 + QStringLiteral(".mdb");
+    ASSERT_TRUE(QFile::exists(Base(archivo)));
+    QFile plantilla(carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"))), copia(Base(archivo));
+    ASSERT_TRUE(plantilla.open(QIODevice::ReadOnly) && copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plantilla.readAll(), copia.readAll());
+
+    const auto fila = Fila(1);
+    ASSERT_EQ(fila.size(), 17u);
+    EXPECT_EQ(fila[0].CLng(), 1);
+    EXPECT_EQ(fila[1].ToText(), QStringLiteral("D'Amico Hnos. SA"));
+    EXPECT_EQ(fila[2].ToText(), QStringLiteral("San Martín 120"));
+    EXPECT_EQ(fila[3].ToText(), QStringLiteral("5000"));
+    EXPECT_DOUBLE_EQ(fila[4].CDbl(), 21.5);
+    EXPECT_DOUBLE_EQ(fila[5].CDbl(), 10.5);
+    EXPECT_DOUBLE_EQ(fila[6].CDbl(), 3);
+    EXPECT_EQ(fila[7].CLng(), 4);
+    EXPECT_EQ(fila[8].ToText(), QStringLiteral("04-2024"));
+    EXPECT_EQ(fila[9].ToText(), kCuit1);
+    EXPECT_EQ(fila[10].ToText(), QStringLiteral("904-123456-7"));
+    EXPECT_TRUE(fila[11].CBool());
+    EXPECT_EQ(fila[12].CLng(), 0);
+    EXPECT_EQ(fila[13].CLng(), 12);
+    EXPECT_EQ(fila[14].ToText(), QStringLiteral("info@damico.com.ar"));
+    EXPECT_EQ(fila[15].ToText(), QStringLiteral("0351-4221100"));
+    EXPECT_EQ(fila[16].ToText(), archivo);
+
+    // Back to browsing with the saved company shown; the main list has it.
+    EXPECT_TRUE(EnConsulta(f));
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("D'Amico Hnos. SA"));
+    EXPECT_EQ(ui::Ventana<frmPrincipal>::Instancia().grdEmpresas().DataRowCount(), 1);
+}
+
+TEST_F(Empresas, ElNombreDeLaBaseNuncaReemplazaUnArchivo) {
+    // "<CUIT>.mdb" taken: "<CUIT>1.mdb"; both taken: the save fails, nothing written.
+    QFile ocupado(Base(kCuit1 + QStringLiteral(".mdb")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.write("ajeno");
+    ocupado.close();
+    frmABMEmpresa& f = Nueva(kCuit1);
+    ui::Guion guion;
+    f.tlb_ButtonClick(3);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(Fila(1).at(16).ToText(), kCuit1 + QStringLiteral("1.mdb"));
+    ASSERT_TRUE(ocupado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ocupado.readAll(), QByteArray("ajeno"));
+    ocupado.close();
+
+    QFile::copy(Base(kCuit1 + QStringLiteral(".mdb")), Base(kCuit2 + QStringLiteral(".mdb")));
+    QFile::copy(Base(kCuit1 + QStringLiteral(".mdb")), Base(kCuit2 + QStringLiteral("1.mdb")));
+    const QStringList antes = Archivos();
+    f.tlb_ButtonClick(2);
+    LlenarValida(f, kCuit2);
+    guion.Aceptar();
+    f.tlb_ButtonClick(3);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error inesperado"));
+    EXPECT_TRUE(Fila(2).empty());
+    EXPECT_EQ(Archivos(), antes);
+    EXPECT_TRUE(EnEdicion(f));
+}
+
+TEST_F(Empresas, SinPlantillaNoHayEmpresaNiArchivo) {
+    QFile::remove(carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb")));
+    frmABMEmpresa& f = Nueva(kCuit1);
+    const QStringList antes = Archivos();
+    ui::Guion guion;
+    guion.Aceptar();
+    f.tlb_ButtonClick(3);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Base no creada"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se pudo crear la base de datos de la empresa.\r\n"
+                                                   "Las causas pueden ser que ya exista una base de datos con nombre similar\r\n"
+                                                   "o que no exista el archivo qolta.mdb en la carpeta del sistema"));
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    EXPECT_TRUE(Fila(1).empty());
+    EXPECT_EQ(Archivos(), antes);
+    EXPECT_TRUE(EnEdicion(f));
+}
+
+TEST_F(Empresas, UnInsertQueFallaSeLlevaLaBaseQueCreo) {
+    frmABMEmpresa& f = Nueva(kCuit1);
+    // A master table of another shape refuses the row of 17 values: the file
+    // made for it goes again.
+    qolta::adocntEmpresas().Execute(QStringLiteral("ALTER TABLE Empresas ADD COLUMN Extra TEXT(5)"));
+    const QStringList antes = Archivos();
+    ui::Guion guion;
+    guion.Aceptar();
+    f.tlb_ButtonClick(3);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_TRUE(Fila(1).empty());
+    EXPECT_EQ(Archivos(), antes);
+    EXPECT_TRUE(EnEdicion(f));
+}
+
+TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
+    Empresa(7, QStringLiteral("Otra SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    struct Caso {
+        const char* nombre;
+        std::function<void(frmABMEmpresa&)> cambio;
+        QString texto;
+        QString titulo;
+        int foco;  // field number; 100 the combo
+    };
+    const QString tasa2 = QStringLiteral("\r\nPor favor ingrese la tasa correspondiente a la empresa.");
+    const QString folioV = QStringLiteral("\r\nPor favor ingrese el último folio de ventas de la empresa.");
+    const QString folioC = QStringLiteral("\r\nPor favor ingrese el último folio de compras de la empresa.");
+    const QString cuitMal = QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido.\r\nPor favor ingrese un CUIT válido.");
+    auto texto = [](int caja, const char* t) { return [=](frmABMEmpresa& f) { f.txtEmpresa[caja]->setText(QString::fromUtf8(t)); }; };
+    const Caso casos[] = {
+        {"código vacío", texto(0, ""), QStringLiteral("El código de la empresa debe ser un valor numérico mayor a cero.\r\nPor favor controle el código ingresado."),
+         QStringLiteral("Código incorrecto"), 0},
+        {"código 0", texto(0, "0"), QStringLiteral("El código de la empresa debe ser un valor numérico mayor a cero.\r\nPor favor controle el código ingresado."),
+         QStringLiteral("Código incorrecto"), 0},
+        {"razón social", texto(1, "   "),
+         QStringLiteral("La Razón Social no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el nombre de la empresa."),
+         QStringLiteral("Razón Social incorrecta"), 1},
+        {"dirección", texto(2, ""),
+         QStringLiteral("La dirección no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el domicilio de la empresa."),
+         QStringLiteral("Dirección de la empresaincorrecta "), 2},
+        {"código postal", texto(3, " "),
+         QStringLiteral("El código postal no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el código postal de la empresa."),
+         QStringLiteral("Código Postal incorrecto"), 3},
+        {"CUIT vacío", texto(13, ""), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT con dígito verificador errado", texto(13, "30712345670"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT corto", texto(13, "2012345"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT con blancos", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(QLatin1Char(' ') + kCuit1); }, cuitMal,
+         QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT que sube carpetas (\\)", texto(13, "..\\..\\x0"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT que sube carpetas (/)", texto(13, "../../x0"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT de otra empresa", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(kCuit2); },
+         QStringLiteral("El CUIT ingresado ya existe en la base de datos.\r\nEs posible que la empresa se encuentre cargada con otra Razón Social."),
+         QStringLiteral("CUIT existente."), 13},
+        {"posición", [](frmABMEmpresa& f) { f.cboEmpresa[0]->setEditText(QStringLiteral("Ninguna")); },
+         QStringLiteral("No ha seleccionado la posición de IVA ante la AFIP.\r\nPor favor seleccione una posición."),
+         QStringLiteral("Posición IVA incorrecta"), 100},
+        {"tasa inscripto vacía", texto(10, ""),
+         QStringLiteral("La tasa de IVA responsable inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 10},
+        {"tasa inscripto pegada con SQL", texto(10, "21,5, CUIT='1'"),
+         QStringLiteral("La tasa de IVA responsable inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 10},
+        {"tasa no inscripto vacía", texto(11, ""),
+         QStringLiteral("La tasa de IVA responsable no inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 11},
+        {"tasa no inscripto con dos comas", texto(11, "10,5,1"),
+         QStringLiteral("La tasa de IVA responsable no inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 11},
+        {"tasa retención vacía", texto(12, ""),
+         QStringLiteral("La tasa de IVA retención no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 12},
+        {"tasa retención con exponente", texto(12, "1e3"),
+         QStringLiteral("La tasa de IVA retención no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 12},
+        {"período vacío", texto(6, ""),
+         QStringLiteral("El período no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el período de la empresa."),
+         QStringLiteral("Período incorrecto"), 6},
+        {"período con mes 13", texto(6, "13-2024"), QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"),
+         QStringLiteral("Formato de período incorrecto"), 6},
+        {"período sin cero", texto(6, "4-2024"), QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"),
+         QStringLiteral("Formato de período incorrecto"), 6},
+        {"folio de ventas vacío", texto(7, ""),
+         QStringLiteral("El último folio de ventas no puede estar en blanco ya que es un campo requerido.") + folioV,
+         QStringLiteral("Ultimo folio de ventas incorrecto"), 7},
+        {"folio de ventas 12a", texto(7, "12a"), QStringLiteral("El último folio de ventas debe ser un valor numérico mayor a cero.") + folioV,
+         QStringLiteral("Ultimo folio de ventas incorrecto"), 7},
+        {"folio de ventas -3", texto(7, "-3"), QStringLiteral("El último folio de ventas debe ser un valor numérico mayor a cero.") + folioV,
+         QStringLiteral("Ultimo folio de ventas incorrecto"), 7},
+        {"folio de compras vacío", texto(8, ""),
+         QStringLiteral("El último folio de compras no puede estar en blanco ya que es un campo requerido.") + folioC,
+         QStringLiteral("Ultimo folio de compras incorrecto"), 8},
+        {"folio de compras 1,5", texto(8, "1,5"), QStringLiteral("El último folio de compras debe ser un valor numérico mayor a cero.") + folioC,
+         QStringLiteral("Ultimo folio de compras incorrecto"), 8},
+        {"código de otra empresa", texto(0, "7"),
+         QStringLiteral("El código asignado a la empresa ya se encuentra asignado a otra empresa.\r\nPor favor controle el código ingresado."),
+         QStringLiteral("Código duplicado"), 0},
+    };
+    frmABMEmpresa& f = Nueva(kCuit1);
+    const QString codigo = f.txtEmpresa[0]->text();
+    const QStringList antes = Archivos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LlenarValida(f, kCuit1);
+        f.txtEmpresa[0]->setText(codigo);
+        c.cambio(f);
+        ui::Guion guion;
+        guion.Aceptar();
+        f.tlb_ButtonClick(3);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, c.texto);
+        EXPECT_EQ(guion.Ultimo().titulo, c.titulo);
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        QWidget* foco = c.foco == 100 ? static_cast<QWidget*>(f.cboEmpresa[0]) : f.txtEmpresa[c.foco];
+        EXPECT_EQ(f.focusWidget(), foco);
+        EXPECT_TRUE(EnEdicion(f));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 1);
+        EXPECT_EQ(Archivos(), antes);
+    }
+    // After all that, the valid company saves.
+    LlenarValida(f, kCuit1);
+    f.txtEmpresa[0]->setText(codigo);
+    ui::Guion guion;
+    f.tlb_ButtonClick(3);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 2);
+}
+
+TEST_F(Empresas, UnCuitQueSubeCarpetasYUnaTasaPegadaNoEscribenNada) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    const auto filaAntes = Fila(1);
+    const QStringList antes = Archivos();
+    // New and modify alike.
+    for (bool modificar : {false, true}) {
+        for (const QString& cuit : {QStringLiteral("..\\..\\x0"), QStringLiteral("../../x0")}) {
+            f.tlb_ButtonClick(modificar ? 4 : 2);
+            if (!modificar) LlenarValida(f, kCuit1);
+            f.txtEmpresa[13]->setText(cuit);
+            ui::Guion guion;
+            guion.Aceptar();
+            f.tlb_ButtonClick(3);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto."));
+            f.tlb_ButtonClick(6);
+        }
+        f.tlb_ButtonClick(modificar ? 4 : 2);
+        if (!modificar) LlenarValida(f, kCuit1);
+        f.txtEmpresa[10]->setText(QStringLiteral("21,5, CUIT='1'"));
+        ui::Guion guion;
+        guion.Aceptar();
+        f.tlb_ButtonClick(3);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Tasa incorrecta "));
+        f.tlb_ButtonClick(6);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 1);
+    const auto filaDespues = Fila(1);
+    ASSERT_EQ(filaDespues.size(), filaAntes.size());
+    for (std::size_t i = 0; i < filaAntes.size(); ++i) EXPECT_EQ(filaDespues[i].ToText(), filaAntes[i].ToText()) << i;
+    EXPECT_EQ(Archivos(), antes);
+}
+
+TEST_F(Empresas, ModificarGuardaYLaEmpresaActualSeReleeEnLaPrincipal) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(5, QStringLiteral("Quinta SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    Elegir(5);
+    frmPrincipal& p = ui::Ventana<frmPrincipal>::Instancia();
+    ASSERT_EQ(p.CodigoEmpresa(), 5);
+    f.SetIdEmpresaAMostrar(5);
+    EXPECT_TRUE(EnConsulta(f));
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Quinta SA"));
+    EXPECT_EQ(f.txtEmpresa[10]->text(), QStringLiteral("21"));
+    EXPECT_EQ(f.txtEmpresa[11]->text(), QStringLiteral("10,5"));
+    EXPECT_EQ(f.cboEmpresa[0]->currentText(), QStringLiteral("Responsable Inscripto"));
+    EXPECT_EQ(f.lblEmpresa[4]->text(), QStringLiteral("Córdoba - Córdoba"));
+
+    f.tlb_ButtonClick(4);
+    EXPECT_TRUE(EnEdicion(f));
+    EXPECT_FALSE(f.txtEmpresa[0]->isEnabled());
+    EXPECT_TRUE(f.txtEmpresa[1]->isEnabled());
+    f.txtEmpresa[1]->setText(QStringLiteral("Quinta O'Higgins SA"));
+    f.txtEmpresa[6]->setText(QStringLiteral("05-2024"));
+    f.txtEmpresa[12]->setText(QStringLiteral("2,75"));
+    f.cboEmpresa[0]->setCurrentIndex(f.cboEmpresa[0]->findText(QStringLiteral("Monotributista")));
+    ui::Guion guion;
+    f.tlb_ButtonClick(3);  // its own CUIT does not count as another company's
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_TRUE(EnConsulta(f));
+
+    const auto fila = Fila(5);
+    EXPECT_EQ(fila[1].ToText(), QStringLiteral("Quinta O'Higgins SA"));
+    EXPECT_DOUBLE_EQ(fila[6].CDbl(), 2.75);
+    EXPECT_EQ(fila[7].CLng(), 6);
+    EXPECT_EQ(fila[8].ToText(), QStringLiteral("05-2024"));
+    EXPECT_EQ(fila[16].ToText(), kCuit2 + QStringLiteral(".mdb"));
+    // Vouchers now go into the new period.
+    EXPECT_EQ(p.PeriodoEmpresa(), QStringLiteral("05-2024"));
+    EXPECT_EQ(p.RazonSocialEmpresa(), QStringLiteral("Quinta O'Higgins SA"));
+    EXPECT_EQ(p.PosicionIVA(), 6);
+    EXPECT_EQ(p.NombreBDEmpresa(), kCuit2 + QStringLiteral(".mdb"));
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+
+    // Modifying another company leaves the current one as it was.
+    f.SetIdEmpresaAMostrar(1);
+    f.tlb_ButtonClick(4);
+    f.txtEmpresa[6]->setText(QStringLiteral("09-2024"));
+    f.tlb_ButtonClick(3);
+    EXPECT_EQ(Fila(1)[8].ToText(), QStringLiteral("09-2024"));
+    EXPECT_EQ(p.PeriodoEmpresa(), QStringLiteral("05-2024"));
+
+    // Cancel shows the company with the lowest code.
+    f.SetIdEmpresaAMostrar(5);
+    f.tlb_ButtonClick(4);
+    f.txtEmpresa[1]->setText(QStringLiteral("sin guardar"));
+    f.tlb_ButtonClick(6);
+    EXPECT_TRUE(EnConsulta(f));
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("1"));
+}
+
+TEST_F(Empresas, NuevoProponeElCodigoMasAltoMasUno) {
+    Empresa(1, QStringLiteral("A"), kCuit1, QString());
+    Empresa(2, QStringLiteral("B"), kCuit2, QString());
+    Empresa(5, QStringLiteral("C"), kCuit3, QString());
+    frmABMEmpresa& f = Abrir();
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("1"));
+    f.tlb_ButtonClick(2);
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("6"));
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QString());
+    EXPECT_EQ(f.cboEmpresa[0]->currentIndex(), 0);
+    EXPECT_FALSE(f.chkEmpresa->isChecked());
+}
+
+TEST_F(Empresas, EliminarLaEmpresaActualCierraSuConexionYBorraSuArchivoYSuFila) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(2, QStringLiteral("Segunda SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    Elegir(1);
+    frmPrincipal& p = ui::Ventana<frmPrincipal>::Instancia();
+    ASSERT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    f.SetIdEmpresaAMostrar(1);
+
+    // "No" keeps everything.
+    ui::Guion guion;
+    guion.Responder(ui::vbNo);
+    f.tlb_ButtonClick(5);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("¿Desea eliminar los datos de la empresa seleccionada?\r\n"
+                                                   "Recuerde que eliminará la totalidad de datos asociados a la empresa."));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Eliminar Empresa y comprobantes"));
+    EXPECT_EQ(guion.Ultimo().botones, ui::vbYesNo);
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbQuestion);
+    EXPECT_FALSE(Fila(1).empty());
+
+    guion.Responder(ui::vbYes);
+    f.tlb_ButtonClick(5);
+    EXPECT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_TRUE(Fila(1).empty());
+    EXPECT_FALSE(QFile::exists(Base(kCuit1 + QStringLiteral(".mdb"))));
+    EXPECT_TRUE(QFile::exists(Base(kCuit2 + QStringLiteral(".mdb"))));
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+    // The deleted company is current no more; the list and the window follow.
+    EXPECT_EQ(p.CodigoEmpresa(), 0);
+    EXPECT_EQ(p.RazonSocialEmpresa(), QString());
+    EXPECT_EQ(p.grdEmpresas().DataRowCount(), 1);
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("2"));
+}
+
+TEST_F(Empresas, EliminarOtraEmpresaDejaAbiertaLaActual) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(2, QStringLiteral("Segunda SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    Elegir(2);
+    f.SetIdEmpresaAMostrar(1);
+    QFile::setPermissions(Base(kCuit1 + QStringLiteral(".mdb")), QFileDevice::ReadOwner);  // read-only goes too
+    ui::Guion guion;
+    guion.Responder(ui::vbYes);
+    f.tlb_ButtonClick(5);
+    EXPECT_TRUE(Fila(1).empty());
+    EXPECT_FALSE(QFile::exists(Base(kCuit1 + QStringLiteral(".mdb"))));
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    EXPECT_EQ(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa(), 2);
+
+    // The last company: its fields go too, and the main list says it is empty.
+    guion.Responder(ui::vbYes).Aceptar();
+    f.tlb_ButtonClick(5);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
+    EXPECT_EQ(f.txtEmpresa[0]->text(), QString());
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QString());
+}
+
+TEST_F(Empresas, UnNombreDeBaseQueSaleDeLaCarpetaNoSeBorra) {
+    // Stored names that would name the folder itself or a file outside it.
+    QFile fuera(carpeta.Ruta(QStringLiteral("prog/ajeno.mdb")));
+    ASSERT_TRUE(fuera.open(QIODevice::WriteOnly));
+    fuera.close();
+    Empresa(1, QStringLiteral("Vacía"), kCuit1, QString());
+    Empresa(2, QStringLiteral("Afuera"), kCuit2, QStringLiteral("../ajeno.mdb"));
+    Empresa(3, QStringLiteral("Arriba"), kCuit3, QStringLiteral(".."));
+    frmABMEmpresa& f = Abrir();
+    const QStringList antes = Archivos();
+    ui::Guion guion;
+    for (int codigo : {1, 2, 3}) {
+        f.SetIdEmpresaAMostrar(codigo);
+        guion.Responder(ui::vbYes);
+        if (codigo == 3) guion.Aceptar();  // the list is empty then
+        f.tlb_ButtonClick(5);
+        EXPECT_TRUE(Fila(codigo).empty());
+    }
+    EXPECT_EQ(Archivos(), antes);
+    EXPECT_TRUE(QFile::exists(carpeta.Ruta(QStringLiteral("prog/bases"))));
+}
+
+TEST_F(Empresas, BuscarPorNombreMuestraLaElegida) {
+    Empresa(1, QStringLiteral("Alfa SA"), kCuit1, QString());
+    Empresa(2, QStringLiteral("Beta D'Amico SRL"), kCuit2, QString());
+    frmABMEmpresa& f = Abrir();
+    ui::Guion guion;
+    guion.Modal([](QWidget& w) {
+        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
+        b.txtBuscar->setText(QStringLiteral("D'Am"));
+        b.cmdBuscar->click();
+    });
+    guion.Modal([](QWidget& w) {
+        auto& r = static_cast<qolta::frmResultadoBusqueda&>(w);
+        EXPECT_EQ(r.grdResultadoBusq->DataRowCount(), 1);
+        r.grdResultadoBusq->SetRow(1);
+        r.hide();
+    });
+    f.tlb_ButtonClick(7);
+    EXPECT_EQ(guion.Mostrados().at(0).titulo, QStringLiteral("Buscar Empresa por descripción"));
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Beta D'Amico SRL"));
+
+    guion.Modal([](QWidget& w) {
+        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
+        b.txtBuscar->setText(QStringLiteral("Gamma"));
+        b.cmdBuscar->click();
+    });
+    guion.Aceptar();
+    f.tlb_ButtonClick(7);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se ha encontrado la empresa buscada"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa no encontrada"));
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Beta D'Amico SRL"));
+}
+
+TEST_F(Empresas, ElListadoSaleEnLaVistaPreviaOAvisaQueNoHayDatos) {
+    frmABMEmpresa& f = Abrir();
+    ui::Guion guion;
+    guion.Aceptar();
+    f.tlb_ButtonClick(8);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Imprimir informe"));
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    EXPECT_TRUE(vistas.empty());
+
+    qolta::adocntEmpresas().Execute(
+        QStringLiteral("INSERT INTO Empresas VALUES (3,'Zárate SRL','x','5000',21,10.5,3,4,'03-2024','%1','',False,0,0,'','','')").arg(kCuit1));
+    qolta::adocntEmpresas().Execute(
+        QStringLiteral("INSERT INTO Empresas VALUES (4,'Álvarez SA','x','5000',21,10.5,3,4,'04-2024','%1','',False,0,0,'','','')").arg(kCuit2));
+    f.tlb_ButtonClick(8);
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(titulosVistas[0], QStringLiteral("Listado de empresas"));
+    const QStringList textos = vistas[0].pages.at(0).Texts();
+    const int alvarez = int(textos.indexOf(QStringLiteral("Álvarez SA")));
+    const int zarate = int(textos.indexOf(QStringLiteral("Zárate SRL")));
+    EXPECT_GE(alvarez, 0) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(zarate, alvarez);
+}
+
+TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    // No current company: the folio update has no record to change.
+    const auto e = prueba::ErrorDe([&] { f.ActualizarNroFolio(true, 3); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Number(), com::err::NoCurrentRecord);
+
+    Elegir(1);
+    f.ActualizarNroFolio(true, 3);
+    f.ActualizarNroFolio(false, 10);
+    EXPECT_EQ(Fila(1)[12].CLng(), 10);
+    EXPECT_EQ(Fila(1)[13].CLng(), 19);
+    // The folio boxes are not refreshed.
+    EXPECT_EQ(f.txtEmpresa[7]->text(), QStringLiteral("7"));
+
+    EXPECT_EQ(f.RazonSocialEmpresa(kCuit1), QStringLiteral("Primera SA"));
+    EXPECT_EQ(f.RazonSocialEmpresa(kCuit2), QString());
+    EXPECT_EQ(f.RazonSocialEmpresa(QStringLiteral("x' OR '1'='1")), QString());
+}
+
+TEST_F(Empresas, ElCodigoPostalMuestraSuLocalidad) {
+    frmABMEmpresa& f = Abrir();
+    f.tlb_ButtonClick(2);
+    struct Caso {
+        const char* cp;
+        const char* localidad;  // nullptr: the label keeps what it had
+    };
+    const Caso casos[] = {
+        {"5000", "Córdoba - Córdoba"}, {"X2000ABC", "Rosario - Santa Fe"}, {"123", nullptr},
+        {"5000AB", nullptr},            {"ABCDEFGH", "Código postal incorrecto"}, {"9999", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cp);
+        f.lblEmpresa[4]->setText(QStringLiteral("antes"));
+        f.txtEmpresa[3]->setText(QString::fromUtf8(c.cp));
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f.txtEmpresa[3], &salida);
+        EXPECT_EQ(f.lblEmpresa[4]->text(), c.localidad ? QString::fromUtf8(c.localidad) : QStringLiteral("antes"));
+    }
+}
+
+TEST_F(Empresas, TeclasDeLaVentana) {
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Teclear(f, Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(EnEdicion(f));
+
+    // What each box takes as typed.
+    struct Caso {
+        int caja;
+        const char* tecleado;
+        const char* queda;
+    };
+    const Caso casos[] = {
+        {10, "21.5", "21,5"}, {11, "1a0,5", "10,5"}, {0, "12x3", "123"},  {6, "03-2024a", "03-2024"},
+        {7, "4.5", "45"},     {1, "Ruiz & Cia.", "Ruiz & Cia."},         {13, "20-123", "20123"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        f.txtEmpresa[c.caja]->setFocus();
+        f.txtEmpresa[c.caja]->clear();
+        QTest::keyClicks(f.txtEmpresa[c.caja], QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(f.txtEmpresa[c.caja]->text(), QString::fromUtf8(c.queda));
+    }
+    f.txtEmpresa[13]->setText(kCuit1);  // leaving a wrong CUIT would say so
+
+    // The status bar's help follows the postal-code box.
+    f.txtEmpresa[3]->setFocus();
+    EXPECT_EQ(f.staIVACompras->currentMessage(), QStringLiteral("F2 Buscar localidad por nombre | F3 Agregar localidad"));
+    f.txtEmpresa[4]->setFocus();
+    EXPECT_EQ(f.staIVACompras->currentMessage(), QString());
+
+    // Enter moves in the order of the fields: CUIT, gross income, position.
+    f.txtEmpresa[13]->setFocus();
+    f.txtEmpresa[13]->setText(kCuit1);
+    QTest::keyClick(f.txtEmpresa[13], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtEmpresa[9]);
+    QTest::keyClick(f.txtEmpresa[9], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.cboEmpresa[0]);
+
+    // F3 in the postal-code box: the postal-code window, modal.
+    ui::Guion guion;
+    guion.Modal([](QWidget& w) {
+        auto& l = static_cast<qolta::frmLocalidad&>(w);
+        EXPECT_GT(l.grdLocalidad->DataRowCount(), 10);
+        Teclear(l, Qt::Key_V, Qt::AltModifier);
+    });
+    f.txtEmpresa[3]->setFocus();
+    QTest::keyClick(f.txtEmpresa[3], Qt::Key_F3);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("frmLocalidad"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Ventana Localidad"));
+
+    // Alt+M is refused while editing; Alt+V closes without saving.
+    f.txtEmpresa[1]->setFocus();
+    Teclear(f, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(EnEdicion(f));
+    EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Ruiz & Cia."));
+    guion.Aceptar();  // the main window's empty list, when this window closes
+    Teclear(f, Qt::Key_V, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 0);
+}
+
+TEST_F(Empresas, AltGGuardaYSalirDelCuitConDigitoErradoAvisa) {
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.tlb_ButtonClick(2);
+    LlenarValida(f, kCuit1);
+
+    ui::Guion guion;
+    f.txtEmpresa[13]->setFocus();
+    f.txtEmpresa[13]->setText(QStringLiteral("30712345670"));
+    guion.Aceptar();
+    QTest::keyClick(f.txtEmpresa[13], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado."));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto"));
+    EXPECT_EQ(QApplication::focusWidget(), f.txtEmpresa[13]);
+
+    // An empty box may be left.
+    f.txtEmpresa[13]->clear();
+    QTest::keyClick(f.txtEmpresa[13], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+
+    f.txtEmpresa[13]->setText(kCuit1);
+    // Alt let go before the letter: still Alt+G.
+    QWidget* foco = f.focusWidget();
+    QTest::keyPress(foco, Qt::Key_G, Qt::AltModifier);
+    QTest::keyRelease(foco, Qt::Key_G, Qt::NoModifier);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 1);
+    EXPECT_TRUE(EnConsulta(f));
+}
