@@ -237,7 +237,7 @@ void frmPrincipal::ResaltarFila(int fila, bool resaltada) {
     estilo.SetForeColor(resaltada ? kBlanco : kNegro);
 }
 
-int frmPrincipal::FilaDeCodigo(std::int16_t codigo) {
+int frmPrincipal::FilaDeCodigo(std::int32_t codigo) {
     for (int fila = 1; fila <= grdEmpresas_->DataRowCount(); ++fila) {
         const com::Variant v = grdEmpresas_->CellAt(fila, 1).Value();
         if (!v.IsNull() && !v.IsEmpty() && v.ToText() == QString::number(codigo)) return fila;
@@ -364,7 +364,7 @@ bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
             adocntEmpresas(), ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     if (rs.Eof()) return false;
-    empresa.codigo = com::Variant(codigo).CInt();
+    empresa.codigo = codigo;
     empresa.razonSocial = rs(QStringLiteral("RazonSocial")).Value().ToText();
     empresa.periodo = rs(QStringLiteral("periodo")).Value().CStr();
     empresa.cuit = rs(QStringLiteral("cuit")).Value().CStr();
@@ -489,13 +489,15 @@ void frmPrincipal::tlb_ButtonClick(int indice) {
     }
 }
 
+bool frmPrincipal::KeyDown(QKeyEvent& evento) { return teclaAlt_.Presion(evento); }
+
 bool frmPrincipal::KeyUp(QKeyEvent& evento) {
     if (evento.key() == Qt::Key_F1) {
         ui::MostrarAyuda(QString());
         return true;
     }
     // Alt+letter of the toolbar buttons: I sales, V purchases, C maintenance, S exit.
-    switch (ui::TeclaAlt(evento).unicode()) {
+    switch (teclaAlt_.Liberacion(evento).unicode()) {
         case 'I': tlb_ButtonClick(3); return true;
         case 'V': tlb_ButtonClick(4); return true;
         case 'C': tlb_ButtonClick(6); return true;

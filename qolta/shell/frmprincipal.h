@@ -5,6 +5,7 @@
 // Every other window reads the current company from here and prints and
 // chooses files through the report engine and the common dialog it hosts.
 
+#include "shell/ayudantes.h"
 #include "ui/commondialog.h"
 #include "ui/formulario.h"
 
@@ -40,7 +41,8 @@ public:
     void BuscarEmpresas();
 
     // The current company; 0 / "" while none is selected.
-    std::int16_t CodigoEmpresa() const { return actual_.codigo; }
+    // Company codes have up to six digits: the code is 32-bit.
+    std::int32_t CodigoEmpresa() const { return actual_.codigo; }
     QString RazonSocialEmpresa() const { return actual_.razonSocial; }
     QString PeriodoEmpresa() const { return actual_.periodo; }
     QString CuitEmpresa() const { return actual_.cuit; }
@@ -85,12 +87,13 @@ protected:
     void Load() override;
     void QueryUnload(bool& cancelar) override;
     void Unload(bool& cancelar) override;
+    bool KeyDown(QKeyEvent& evento) override;
     bool KeyUp(QKeyEvent& evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
     struct Empresa {
-        std::int16_t codigo = 0;
+        std::int32_t codigo = 0;
         QString razonSocial, periodo, cuit, nombreBD;
         std::int16_t posicionIVA = 0;
         QString cp, direccion, telefono;
@@ -106,12 +109,13 @@ private:
     void Reubicar();
     bool LeerEmpresa(std::int32_t codigo, Empresa& empresa);
     void ResaltarFila(int fila, bool resaltada);
-    int FilaDeCodigo(std::int16_t codigo);
+    int FilaDeCodigo(std::int32_t codigo);
     bool RelocalizarBaseEmpresas();
 
     Empresa actual_;
     int filaResaltada_ = 0;
     bool disenoHecho_ = false;
+    TeclaAltAlSoltar teclaAlt_;
     QString decimalGuardado_;
     QString milesGuardado_;
 

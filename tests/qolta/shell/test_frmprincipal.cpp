@@ -422,3 +422,12 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("30666666662.mdb"))));
     EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("x0.mdb"))));
 }
+
+TEST_F(Principal, UnCodigoDeSeisCifrasSeElige) {
+    Empresa(123456, QStringLiteral("Grande SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(f.CodigoEmpresa(), 123456);
+}
