@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 
 #include "ado/catalog.h"
+#include "ado/recordset.h"
 #include "com/error.h"
 
 namespace prueba {
@@ -12,6 +13,29 @@ int NumeroDeError(const std::function<void()>& llamada) {
         return e.Number();
     }
     return 0;
+}
+
+QStringList Columnas(ado::Connection& cn, const QString& tabla) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(tabla), cn);
+    QStringList nombres;
+    for (int i = 0; i < rs.Fields().Count(); ++i) nombres << rs(i).Name();
+    return nombres;
+}
+
+QString Filas(ado::Connection& cn, const QString& jet) {
+    ado::Recordset rs;
+    rs.Open(jet, cn, ado::adOpenStatic, ado::adLockReadOnly);
+    QStringList filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList celdas;
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            const com::Variant v = rs(i).Value();
+            celdas << (v.IsNull() ? QStringLiteral("NULL") : v.ToText());
+        }
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    return filas.join(QLatin1Char(';'));
 }
 
 Carpeta::Carpeta() : raiz_(dir_.path()) {}

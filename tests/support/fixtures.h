@@ -5,6 +5,7 @@
 #include "ado/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -29,6 +30,11 @@ private:
 
 // The number of the error the call raised; 0 when it raised none.
 int NumeroDeError(const std::function<void()>& llamada);
+
+// The columns of a table, in their order.
+QStringList Columnas(ado::Connection& cn, const QString& tabla);
+// A query's rows as one text: fields joined by "|", rows by ";", Null as "NULL".
+QString Filas(ado::Connection& cn, const QString& jet);
 
 // Creates an empty database file under the password and opens it.
 std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});

@@ -80,21 +80,7 @@ protected:
     virtual QString Clave() const { return {}; }
 
     // Rows as "a|b;c|d"; Null prints as "NULL".
-    QString Filas(const QString& jet) {
-        ado::Recordset rs;
-        rs.Open(jet, *cn, ado::adOpenStatic, ado::adLockReadOnly);
-        QStringList rows;
-        while (!rs.Eof()) {
-            QStringList cells;
-            for (int i = 0; i < rs.Fields().Count(); ++i) {
-                const com::Variant v = rs(i).Value();
-                cells << (v.IsNull() ? QStringLiteral("NULL") : v.ToText());
-            }
-            rows << cells.join(QLatin1Char('|'));
-            rs.MoveNext();
-        }
-        return rows.join(QLatin1Char(';'));
-    }
+    QString Filas(const QString& jet) { return prueba::Filas(*cn, jet); }
 
     Carpeta carpeta;
     QString ruta;

@@ -16,27 +16,6 @@ namespace esq = qolta::esquema;
 
 namespace {
 
-QStringList Columnas(ado::Connection& cn, const QString& tabla) {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(tabla), cn);
-    QStringList nombres;
-    for (int i = 0; i < rs.Fields().Count(); ++i) nombres << rs(i).Name();
-    return nombres;
-}
-
-QString Uno(ado::Connection& cn, const QString& jet) {
-    ado::Recordset rs;
-    rs.Open(jet, cn);
-    QStringList filas;
-    while (!rs.Eof()) {
-        QStringList celdas;
-        for (int i = 0; i < rs.Fields().Count(); ++i) celdas << (rs(i).Value().IsNull() ? QStringLiteral("NULL") : rs(i).Value().ToText());
-        filas << celdas.join(QLatin1Char('|'));
-        rs.MoveNext();
-    }
-    return filas.join(QLatin1Char(';'));
-}
-
 int ErrorDe(ado::Connection& cn, const QString& jet) {
     try {
         cn.Execute(jet);
@@ -84,10 +63,10 @@ TEST_F(Esquema, OrdenDeColumnasQueLasLecturasPorPosicionUsan) {
         {empresa.get(), "TiposDeComprobantes", "IdComprobante,Descripcion,formato"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Columnas(*c.cn, QString::fromUtf8(c.tabla)).join(QLatin1Char(',')), QString::fromUtf8(c.columnas)) << c.tabla;
-    EXPECT_EQ(Columnas(*empresa, QStringLiteral("FacturasCompras")).first(), QStringLiteral("IdFacturaCompra"));
-    EXPECT_EQ(Columnas(*empresa, QStringLiteral("FacturasVentas")).first(), QStringLiteral("IdFacturaVenta"));
-    const QStringList montos = Columnas(*empresa, QStringLiteral("MontosTotales"));
+        EXPECT_EQ(prueba::Columnas(*c.cn, QString::fromUtf8(c.tabla)).join(QLatin1Char(',')), QString::fromUtf8(c.columnas)) << c.tabla;
+    EXPECT_EQ(prueba::Columnas(*empresa, QStringLiteral("FacturasCompras")).first(), QStringLiteral("IdFacturaCompra"));
+    EXPECT_EQ(prueba::Columnas(*empresa, QStringLiteral("FacturasVentas")).first(), QStringLiteral("IdFacturaVenta"));
+    const QStringList montos = prueba::Columnas(*empresa, QStringLiteral("MontosTotales"));
     EXPECT_EQ(montos.size(), 12);
     EXPECT_EQ(montos[1], QStringLiteral("Mes"));
 }
@@ -105,19 +84,19 @@ TEST_F(Esquema, FilasQueTraenLasBases) {
     EXPECT_EQ(ids.first(), QStringLiteral("0"));
     EXPECT_EQ(ids.last(), QStringLiteral("99"));  // returned in key order
     EXPECT_FALSE(ids.contains(QStringLiteral("15")));
-    EXPECT_EQ(Uno(*empresa, QStringLiteral("SELECT descripcion FROM tpo_documento WHERE id=92")), QStringLiteral("en trámite"));
+    EXPECT_EQ(prueba::Filas(*empresa, QStringLiteral("SELECT descripcion FROM tpo_documento WHERE id=92")), QStringLiteral("en trámite"));
     // The ids with fixed meanings.
     for (const char* id : {"1", "2", "3", "4", "7", "8", "9", "10", "11", "12", "66"})
-        EXPECT_EQ(Uno(*empresa, QStringLiteral("SELECT count(*) FROM TiposDeComprobantes WHERE IdComprobante=%1").arg(QLatin1String(id))),
+        EXPECT_EQ(prueba::Filas(*empresa, QStringLiteral("SELECT count(*) FROM TiposDeComprobantes WHERE IdComprobante=%1").arg(QLatin1String(id))),
                   QStringLiteral("1"))
             << id;
     for (ado::Connection* cn : {empresa.get(), maestra.get()})
-        EXPECT_EQ(Uno(*cn, QStringLiteral("SELECT idIVA FROM TiposDeIVA ORDER BY idIVA")), QStringLiteral("1;2;3;4;5;6"));
-    EXPECT_EQ(Uno(*maestra, QStringLiteral("SELECT count(*) FROM Empresas")), QStringLiteral("0"));
-    EXPECT_EQ(Uno(*maestra, QStringLiteral("SELECT Ciudad FROM [codigos postales] WHERE CP=5000")), QStringLiteral("Córdoba"));
+        EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT idIVA FROM TiposDeIVA ORDER BY idIVA")), QStringLiteral("1;2;3;4;5;6"));
+    EXPECT_EQ(prueba::Filas(*maestra, QStringLiteral("SELECT count(*) FROM Empresas")), QStringLiteral("0"));
+    EXPECT_EQ(prueba::Filas(*maestra, QStringLiteral("SELECT Ciudad FROM [codigos postales] WHERE CP=5000")), QStringLiteral("Córdoba"));
     for (const char* t : {"FacturasCompras", "FacturasVentas", "ImportesCompras", "ImportesVentas", "Clientes", "Proveedores",
                           "MontosTotales"})
-        EXPECT_EQ(Uno(*empresa, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+        EXPECT_EQ(prueba::Filas(*empresa, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
 }
 
 TEST_F(Esquema, RelacionesEIndicesDeLaEmpresa) {
@@ -135,15 +114,15 @@ TEST_F(Esquema, RelacionesEIndicesDeLaEmpresa) {
                               "VALUES (10,'7',0,0,'NG',1)"));
 
     // An amount on an account without a rate stays in the left join, with an empty rate.
-    EXPECT_EQ(Uno(cn, QStringLiteral("SELECT SUM(importe),alicuota FROM ((ImportesCompras INNER JOIN FacturasCompras ON "
+    EXPECT_EQ(prueba::Filas(cn, QStringLiteral("SELECT SUM(importe),alicuota FROM ((ImportesCompras INNER JOIN FacturasCompras ON "
                                      "ImportesCompras.idFacturaCompra=FacturasCompras.idFacturaCompra) INNER JOIN cuentasimputacion ON "
                                      "ImportesCompras.idImputacion=cuentasImputacion.idCuenta) LEFT JOIN tasas ON "
                                      "cuentasImputacion.idtasa = Tasas.idtasa GROUP BY alicuota")),
               QStringLiteral("10|NULL;100|21"));
     // A customer without a valid province drops out of joins but not of the table.
-    EXPECT_EQ(Uno(cn, QStringLiteral("SELECT count(*) FROM Clientes INNER JOIN Provincias ON Clientes.idprovincia=Provincias.idprovincia")),
+    EXPECT_EQ(prueba::Filas(cn, QStringLiteral("SELECT count(*) FROM Clientes INNER JOIN Provincias ON Clientes.idprovincia=Provincias.idprovincia")),
               QStringLiteral("1"));
-    EXPECT_EQ(Uno(cn, QStringLiteral("SELECT count(*) FROM Clientes")), QStringLiteral("2"));
+    EXPECT_EQ(prueba::Filas(cn, QStringLiteral("SELECT count(*) FROM Clientes")), QStringLiteral("2"));
     // A used account cannot go nor change its code; an unused one can go.
     EXPECT_EQ(ErrorDe(cn, QStringLiteral("DELETE * FROM cuentasimputacion WHERE idcuenta='1'")), com::err::E_FAIL);
     EXPECT_EQ(ErrorDe(cn, QStringLiteral("UPDATE cuentasimputacion SET idcuenta='99' WHERE idcuenta='1'")), com::err::E_FAIL);
@@ -153,18 +132,18 @@ TEST_F(Esquema, RelacionesEIndicesDeLaEmpresa) {
     EXPECT_EQ(ErrorDe(cn, QStringLiteral("UPDATE Tasas SET Descripcion='IVA 21%' WHERE IdTasa=1")), 0);
     // Deleting a header leaves none of its amount rows.
     cn.Execute(QStringLiteral("DELETE * FROM FacturasCompras WHERE idFacturaCompra=1"));
-    EXPECT_EQ(Uno(cn, QStringLiteral("SELECT count(*) FROM ImportesCompras")), QStringLiteral("0"));
+    EXPECT_EQ(prueba::Filas(cn, QStringLiteral("SELECT count(*) FROM ImportesCompras")), QStringLiteral("0"));
     // A sales number of 18 characters is kept whole; 19 is refused.
     cn.Execute(QStringLiteral("INSERT INTO FacturasVentas (Idcomprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,IdImpInterno,"
                               "IvaPercepcion,IdImpIvaPercepcion,Periodo) VALUES (1,#2024/03/15#,'A00010000001/00099',1,0,'',0,'','03-2024')"));
-    EXPECT_EQ(Uno(cn, QStringLiteral("SELECT NroComprobante FROM FacturasVentas")), QStringLiteral("A00010000001/00099"));
+    EXPECT_EQ(prueba::Filas(cn, QStringLiteral("SELECT NroComprobante FROM FacturasVentas")), QStringLiteral("A00010000001/00099"));
     EXPECT_EQ(ErrorDe(cn, QStringLiteral("UPDATE FacturasVentas SET NroComprobante='A00010000001/000999'")), com::err::E_FAIL);
 }
 
 TEST_F(Esquema, EmpresaSeInsertaPorPosicion) {
     maestra->Execute(QStringLiteral("INSERT INTO empresas VALUES(7, 'Acme SA','Calle 1','5000', 21,10.5,3,4,'03-2024','30711111119','',"
                                     "True,0,0,'a@b.c','123','30711111119.mdb')"));
-    EXPECT_EQ(Uno(*maestra, QStringLiteral("SELECT RazonSocial,TasaIVANoInscr,LiquidaGanancia,NombreBD FROM Empresas WHERE IdEmpresa=7")),
+    EXPECT_EQ(prueba::Filas(*maestra, QStringLiteral("SELECT RazonSocial,TasaIVANoInscr,LiquidaGanancia,NombreBD FROM Empresas WHERE IdEmpresa=7")),
               QStringLiteral("Acme SA|10,5|Verdadero|30711111119.mdb"));
 }
 

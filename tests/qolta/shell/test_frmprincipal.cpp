@@ -255,15 +255,6 @@ TEST_F(Principal, SinBaseDeEmpresasPideDondeEstaYLaGuarda) {
 
 namespace {
 
-// The columns of a table of the current company, in their order.
-QStringList Columnas(const QString& tabla) {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla), qolta::adocntEmpresaActual());
-    QStringList nombres;
-    for (int i = 0; i < rs.Fields().Count(); ++i) nombres << rs(i).Name();
-    return nombres;
-}
-
 QStringList Filas(const QString& sql) {
     ado::Recordset rs;
     rs.Open(sql, qolta::adocntEmpresaActual());
@@ -280,7 +271,7 @@ QStringList Filas(const QString& sql) {
 QStringList Forma() {
     QStringList forma;
     for (const char* t : {"cuentasimputacion", "Proveedores", "Clientes", "FacturasCompras", "FacturasVentas", "TiposDeComprobantes"})
-        forma << QLatin1String(t) + QLatin1Char(':') + Columnas(QLatin1String(t)).join(QLatin1Char(','));
+        forma << QLatin1String(t) + QLatin1Char(':') + prueba::Columnas(qolta::adocntEmpresaActual(), QLatin1String(t)).join(QLatin1Char(','));
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT NroComprobante FROM FacturasVentas WHERE 1=0"), qolta::adocntEmpresaActual());
     forma << QStringLiteral("ancho:%1").arg(rs(0).DefinedSize());
@@ -306,10 +297,10 @@ TEST_F(Principal, UnaBaseViejaSeCompletaAlElegirlaYLaSegundaVezNoCambiaNada) {
     EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
     EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
 
-    EXPECT_EQ(Columnas(QStringLiteral("cuentasimputacion")).last(), QStringLiteral("idtasa"));
-    EXPECT_EQ(Columnas(QStringLiteral("Proveedores")).mid(11), (QStringList{QStringLiteral("nroagenteret"), QStringLiteral("idDocumento")}));
-    EXPECT_EQ(Columnas(QStringLiteral("Clientes")).mid(8), QStringList{QStringLiteral("idDocumento")});
-    EXPECT_EQ(Columnas(QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("cuentasimputacion")).last(), QStringLiteral("idtasa"));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Proveedores")).mid(11), (QStringList{QStringLiteral("nroagenteret"), QStringLiteral("idDocumento")}));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).mid(8), QStringList{QStringLiteral("idDocumento")});
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE IdComprobante IN (10,11) ORDER BY 1")),
               (QStringList{QStringLiteral("10|Certificado de retención"), QStringLiteral("11|Liquidación agropecuaria")}));
     QStringList ids;

@@ -14,14 +14,6 @@
 
 namespace {
 
-QStringList Columnas(const QString& tabla) {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla), qolta::adocntEmpresaActual());
-    QStringList nombres;
-    for (int i = 0; i < rs.Fields().Count(); ++i) nombres << rs(i).Name();
-    return nombres;
-}
-
 long Contar(const QString& sql) {
     ado::Recordset rs;
     rs.Open(sql, qolta::adocntEmpresaActual());
@@ -53,23 +45,23 @@ TEST_F(PasosDocumento, TablaDeDocumentosEnUnaBaseVieja) {
     qolta::DocumentoID d;
     EXPECT_TRUE(d.TablaExistente());
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
-    EXPECT_EQ(Columnas(QStringLiteral("Clientes")).last(), QStringLiteral("idDocumento"));
-    EXPECT_EQ(Columnas(QStringLiteral("Proveedores")).last(), QStringLiteral("idDocumento"));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).last(), QStringLiteral("idDocumento"));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Proveedores")).last(), QStringLiteral("idDocumento"));
     // Positional inserts of nine and thirteen values now fit.
     qolta::adocntEmpresaActual().Execute(QStringLiteral("INSERT INTO Clientes VALUES (2,'C','20111111112',1,4,'','','',80)"));
     // A second run finds the table and changes nothing.
     EXPECT_TRUE(d.TablaExistente());
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
-    EXPECT_EQ(Columnas(QStringLiteral("Clientes")).size(), 9);
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).size(), 9);
 }
 
 TEST_F(PasosDocumento, NumeroDeDespachoUnaSolaVez) {
     Abrir(true);
     qolta::COMPRAS c;
     c.AgregarCampoNroDespacho();
-    EXPECT_EQ(Columnas(QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
     c.AgregarCampoNroDespacho();  // the column exists: quietly nothing
-    EXPECT_EQ(Columnas(QStringLiteral("FacturasCompras")).count(QStringLiteral("NroDespachoImportacion")), 1);
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).count(QStringLiteral("NroDespachoImportacion")), 1);
 }
 
 TEST_F(PasosDocumento, UnaBaseAlDiaNoCambia) {
@@ -79,6 +71,6 @@ TEST_F(PasosDocumento, UnaBaseAlDiaNoCambia) {
     qolta::COMPRAS c;
     c.AgregarCampoNroDespacho();
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
-    EXPECT_EQ(Columnas(QStringLiteral("Clientes")).size(), 9);
-    EXPECT_EQ(Columnas(QStringLiteral("FacturasCompras")).size(), 11);
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).size(), 9);
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).size(), 11);
 }
