@@ -3,6 +3,7 @@
 // rows and keeps the same values (numbers as numbers, texts as QString); and
 // printing that grid to a PDF file through ImprimirBeegrid (pages per second),
 // with the record-only destination beside it to tell layout from rendering.
+#include "base_bench.h"
 #include "ado/catalog.h"
 #include "ado/connection.h"
 #include "grid/grilla.h"
@@ -25,47 +26,20 @@ namespace {
 constexpr int kFilas = 50000;
 const char* const kConsulta = "SELECT Id, Fecha, Comprobante, Proveedor, Neto, IVA, Periodo, Pagado FROM Facturas ORDER BY Id";
 
-struct Base {
-    QTemporaryDir dir;
-    QString ruta;
-    Base() {
-        ruta = dir.filePath(QStringLiteral("bench.mdb"));
-        adox::Catalog cat;
-        cat.Create(ado::BuildConnectionString(QString(), ruta, QString()));
-        ado::Connection& cn = cat.ActiveConnection();
-        cn.Execute(QStringLiteral("CREATE TABLE Facturas (Id COUNTER PRIMARY KEY, Fecha DATETIME, Comprobante TEXT(20), "
-                                  "Proveedor TEXT(50), Neto DOUBLE, IVA DOUBLE, Periodo TEXT(7), Pagado BIT)"));
-        cn.Close();
-        // The rows go in through SQLite directly: loading is not what is measured.
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Facturas (Fecha,Comprobante,Proveedor,Neto,IVA,Periodo,Pagado) VALUES (?,?,?,?,?,?,?)",
-                           -1, &st, nullptr);
-        for (int i = 0; i < kFilas; ++i) {
-            const QByteArray fecha = QStringLiteral("2024-%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray numero = QStringLiteral("A0001-%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray proveedor = QStringLiteral("Proveedor número %1 S.R.L.").arg(i % 500).toUtf8();
-            const QByteArray periodo = QStringLiteral("%1-2024").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).toUtf8();
-            sqlite3_bind_text(st, 1, fecha.constData(), fecha.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, numero.constData(), numero.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, proveedor.constData(), proveedor.size(), SQLITE_TRANSIENT);
+const bench::Base& LaBase() {
+    static const bench::Base b(
+        QStringLiteral("CREATE TABLE Facturas (Id COUNTER PRIMARY KEY, Fecha DATETIME, Comprobante TEXT(20), "
+                       "Proveedor TEXT(50), Neto DOUBLE, IVA DOUBLE, Periodo TEXT(7), Pagado BIT)"),
+        "INSERT INTO Facturas (Fecha,Comprobante,Proveedor,Neto,IVA,Periodo,Pagado) VALUES (?,?,?,?,?,?,?)", kFilas,
+        [](sqlite3_stmt* st, int i) {
+            bench::LigarTexto(st, 1, QStringLiteral("2024-%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
+            bench::LigarTexto(st, 2, QStringLiteral("A0001-%1").arg(i, 8, 10, QLatin1Char('0')));
+            bench::LigarTexto(st, 3, QStringLiteral("Proveedor número %1 S.R.L.").arg(i % 500));
             sqlite3_bind_double(st, 4, i * 10.25);
             sqlite3_bind_double(st, 5, i * 10.25 * 0.21);
-            sqlite3_bind_text(st, 6, periodo.constData(), periodo.size(), SQLITE_TRANSIENT);
+            bench::LigarTexto(st, 6, QStringLiteral("%1-2024").arg(i % 12 + 1, 2, 10, QLatin1Char('0')));
             sqlite3_bind_int(st, 7, i % 2);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-};
-
-Base& LaBase() {
-    static Base b;
+        });
     return b;
 }
 
@@ -94,7 +68,7 @@ struct FilaCruda {
 
 void BM_SqliteCrudo(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(LaBase().ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(LaBase().Ruta()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     auto texto = [](sqlite3_stmt* st, int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     };
@@ -116,7 +90,7 @@ void BM_SqliteCrudo(benchmark::State& state) {
 
 void BM_LlenarGrilla(benchmark::State& state) {
     ado::Connection cn;
-    cn.Open(LaBase().ruta);
+    cn.Open(LaBase().Ruta());
     grid::Grilla g;
     Columnas(g);
     for (auto _ : state) {
@@ -134,7 +108,7 @@ void BM_LlenarGrilla(benchmark::State& state) {
 // A grid grouped on the supplier, filled again (a list refreshed in place).
 void BM_LlenarGrillaAgrupada(benchmark::State& state) {
     ado::Connection cn;
-    cn.Open(LaBase().ruta);
+    cn.Open(LaBase().Ruta());
     grid::Grilla g;
     Columnas(g);
     const QString consulta = QStringLiteral("SELECT TOP %1 Id, Fecha, Comprobante, Proveedor, Neto, IVA, Periodo, Pagado "
@@ -152,7 +126,7 @@ void BM_LlenarGrillaAgrupada(benchmark::State& state) {
 
 void Imprimir(benchmark::State& state, bool pdf) {
     ado::Connection cn;
-    cn.Open(LaBase().ruta);
+    cn.Open(LaBase().Ruta());
     grid::Grilla g;
     Columnas(g);
     tessel::BeeGrid bee;

@@ -1,0 +1,57 @@
+#pragma once
+// The benchmarks' database: a table made through the database layer (so it
+// has the layer's collation and width checks) and filled straight through
+// SQLite, since loading is not what they measure.
+
+#include "ado/catalog.h"
+#include "ado/connection.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace bench {
+
+class Base {
+public:
+    // ddl: the Jet CREATE TABLE; insercion: an INSERT with "?" places, bound
+    // for each row by `ligar` (statement, row number from 0).
+    Base(const QString& ddl, const char* insercion, int filas, const std::function<void(sqlite3_stmt*, int)>& ligar) {
+        ruta_ = dir_.filePath(QStringLiteral("bench.mdb"));
+        {
+            adox::Catalog cat;
+            cat.Create(ado::BuildConnectionString(QString(), ruta_, QString()));
+            cat.ActiveConnection().Execute(ddl);
+            cat.ActiveConnection().Close();
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(ruta_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, insercion, -1, &st, nullptr);
+        for (int i = 0; i < filas; ++i) {
+            ligar(st, i);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const QString& Ruta() const { return ruta_; }
+
+private:
+    QTemporaryDir dir_;
+    QString ruta_;
+};
+
+// Binds a text, copying it.
+inline void LigarTexto(sqlite3_stmt* st, int indice, const QString& texto) {
+    const QByteArray u = texto.toUtf8();
+    sqlite3_bind_text(st, indice, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+}  // namespace bench
