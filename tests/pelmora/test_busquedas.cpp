@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include "plantilla_prueba.h"
+
 #include <gtest/gtest.h>
 
 using pelmora::frmBuscarCodigo;
@@ -420,16 +422,7 @@ protected:
     void SetUp() override {
         Busquedas::SetUp();
         plantilla = carpeta.Ruta(QStringLiteral("clientes.rep"));
-        QJsonObject rep;
-        rep[QStringLiteral("consultas")] = QJsonObject{
-            {QStringLiteral("GESTION"), QStringLiteral("SELECT codigo, nombre FROM clientes WHERE codigo > 0 :FILTRO ORDER BY codigo")}};
-        rep[QStringLiteral("columnas")] = QJsonArray{
-            QJsonObject{{QStringLiteral("campo"), QStringLiteral("codigo")}, {QStringLiteral("ancho"), 20}},
-            QJsonObject{{QStringLiteral("campo"), QStringLiteral("nombre")}, {QStringLiteral("ancho"), 80}}};
-        QFile f(plantilla);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(rep).toJson());
-        f.close();
+        ASSERT_TRUE(prueba::EscribirPlantilla(plantilla, prueba::PlantillaCodigoNombre(QStringLiteral("clientes"))));
         printer::Printer::Instance().SetDestinationRecordOnly();
     }
     void TearDown() override {

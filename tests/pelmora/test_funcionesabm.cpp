@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QToolBar>
+#include "plantilla_prueba.h"
+
 #include <gtest/gtest.h>
 
 using pelmora::FuncionesABM;
@@ -247,20 +249,11 @@ protected:
     void SetUp() override {
         Toolkit::SetUp();
         plantilla = carpeta.Ruta(QStringLiteral("rubros.rep"));
-        QJsonObject rep;
+        QJsonObject rep = prueba::PlantillaCodigoNombre(QStringLiteral("rubros"));
         rep[QStringLiteral("nombre")] = QStringLiteral("Rubros");
         rep[QStringLiteral("parametros")] = QJsonObject{{QStringLiteral("TITULO"), QStringLiteral("")}};
-        rep[QStringLiteral("consultas")] =
-            QJsonObject{{QStringLiteral("GESTION"),
-                         QStringLiteral("SELECT codigo, nombre FROM rubros WHERE codigo > 0 :FILTRO ORDER BY codigo")}};
         rep[QStringLiteral("titulo")] = QJsonArray{QJsonObject{{QStringLiteral("texto"), QStringLiteral("Rubros {TITULO}")}}};
-        rep[QStringLiteral("columnas")] = QJsonArray{
-            QJsonObject{{QStringLiteral("campo"), QStringLiteral("codigo")}, {QStringLiteral("ancho"), 20}},
-            QJsonObject{{QStringLiteral("campo"), QStringLiteral("nombre")}, {QStringLiteral("ancho"), 80}}};
-        QFile f(plantilla);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(rep).toJson());
-        f.close();
+        ASSERT_TRUE(prueba::EscribirPlantilla(plantilla, rep));
         printer::Printer::Instance().SetDestinationRecordOnly();
     }
     void TearDown() override { printer::Printer::Instance().SetDestinationDefault(); }
