@@ -1,4 +1,5 @@
 // QOLTA: the program starts with its main window; closing it ends the program.
+#include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
     QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's unload ends the program
+    qolta::CargarTraduccionesQt();
     ui::SetTituloPrograma(QStringLiteral("QOLTA"));
     qolta::frmPrincipal& principal = ui::Ventana<qolta::frmPrincipal>::Instancia();
     principal.Mostrar();

@@ -43,6 +43,10 @@ public:
     // n entries at a time.
     int DropDownRows() const { return dropDownRows_; }
     void SetDropDownList(int visibleRows);
+    // The value a row typed into the new-row line starts with in this
+    // column; Empty (the default) leaves the cell empty.
+    const com::Variant& DefaultValue() const { return default_; }
+    void SetDefaultValue(const com::Variant& value) { default_ = value; }
 
 private:
     friend class Columns;
@@ -60,6 +64,7 @@ private:
     bool readOnly_ = false;
     bool resizable_ = true;
     int dropDownRows_ = 0;
+    com::Variant default_;
     ValueList values_;
 };
 

@@ -702,6 +702,8 @@ bool Grilla::UserCommit(int row, int col, const com::Variant& value) {
         if (value.IsEmpty() || (value.IsText() && value.TextValue().isEmpty())) return false;
         InsertDataRows(DataRowCount(), 1);
         row = BodyRowOfData(DataRowCount() - 1);
+        for (int c = 1; c <= DataColCount(); ++c)
+            if (c != col && !columns_->At(c).DefaultValue().IsEmpty()) StoreValue(row, c, columns_->At(c).DefaultValue());
     } else {
         old = ValueAt(row, col);
     }

@@ -262,13 +262,14 @@ void Guion::Modal(QWidget& ventana) {
     }
 }
 
-void Guion::Ayuda(const QUrl& pagina) {
+bool Guion::Ayuda(const QUrl& pagina) {
     Mostrado m;
     m.clase = Clase::Ayuda;
     m.texto = QFileInfo(pagina.toLocalFile()).fileName();
     m.titulo = pagina.toLocalFile();
     m.valor = pagina.fragment();
     mostrados_.push_back(m);
+    return !sinNavegador_;
 }
 
 }  // namespace ui

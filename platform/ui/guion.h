@@ -65,6 +65,11 @@ public:
     // Modal show: the window is shown (its load and paint steps run) and the
     // step drives it; the step must leave it hidden or unloaded.
     Guion& Modal(std::function<void(QWidget&)> paso);
+    // Help pages open (recorded) unless the script says no browser can.
+    Guion& SinNavegador(bool sin = true) {
+        sinNavegador_ = sin;
+        return *this;
+    }
 
     const std::vector<Mostrado>& Mostrados() const { return mostrados_; }
     const Mostrado& Ultimo() const;
@@ -84,7 +89,7 @@ public:
     bool Impresora(QPrinter& impresora, const QString& titulo) override;
     std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) override;
     void Modal(QWidget& ventana) override;
-    void Ayuda(const QUrl& pagina) override;
+    bool Ayuda(const QUrl& pagina) override;
 
 private:
     struct Paso {
@@ -105,6 +110,7 @@ private:
     std::vector<Mostrado> mostrados_;
     QStringList fallos_;
     Presentador* anterior_ = nullptr;
+    bool sinNavegador_ = false;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -96,10 +97,18 @@ void MostrarAyuda(const QString& pagina, const QString& ancla) {
         nombre = QStringLiteral("index");
     if (!nombre.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
         nombre += QStringLiteral(".html");
-    QUrl url = QUrl::fromLocalFile(QDir(CarpetaAyuda()).filePath(nombre));
+    const QString archivo = QDir(CarpetaAyuda()).filePath(nombre);
+    if (!QFileInfo(archivo).isFile()) {
+        MsgBox(QStringLiteral("No se encontró la página de ayuda:") + vbCrLf + archivo, vbInformation, QStringLiteral("Ayuda"));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(archivo);
     if (!marca.isEmpty())
         url.setFragment(marca);
-    PresentadorActual().Ayuda(url);
+    if (!PresentadorActual().Ayuda(url))
+        MsgBox(QStringLiteral("No hay un navegador que pueda mostrar la ayuda.") + vbCrLf +
+                   QStringLiteral("La página se encuentra en:") + vbCrLf + archivo,
+               vbInformation, QStringLiteral("Ayuda"));
 }
 
 }  // namespace ui

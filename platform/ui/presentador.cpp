@@ -194,8 +194,8 @@ void PresentadorQt::Modal(QWidget& ventana) {
     }
 }
 
-void PresentadorQt::Ayuda(const QUrl& pagina) {
-    QDesktopServices::openUrl(pagina);
+bool PresentadorQt::Ayuda(const QUrl& pagina) {
+    return QDesktopServices::openUrl(pagina);
 }
 
 Presentador& PresentadorActual() {

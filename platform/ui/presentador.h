@@ -51,7 +51,8 @@ public:
     virtual std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) = 0;
     // Shows the window modal until it hides or is destroyed.
     virtual void Modal(QWidget& ventana) = 0;
-    virtual void Ayuda(const QUrl& pagina) = 0;
+    // Opens the help page in the desktop's browser; false when none could.
+    virtual bool Ayuda(const QUrl& pagina) = 0;
 };
 
 // Real Qt dialogs with Spanish buttons.
@@ -63,7 +64,7 @@ public:
     bool Impresora(QPrinter& impresora, const QString& titulo) override;
     std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) override;
     void Modal(QWidget& ventana) override;
-    void Ayuda(const QUrl& pagina) override;
+    bool Ayuda(const QUrl& pagina) override;
 };
 
 // The presenter in force (the Qt one unless another was installed).

@@ -15,7 +15,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTranslator>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace qolta {
 
@@ -107,6 +112,16 @@ void EstablecerConfiguracionRegional(int numero, const QString& valor) {
     }
 }
 
+bool CargarTraduccionesQt() {
+    auto* traductor = new QTranslator(qApp);
+    if (!traductor->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traductor;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traductor);
+}
+
 QString NombreAbreviado(const QString& nombre, int largo) {
     return nombre.size() > largo ? nombre.left(largo) + QStringLiteral("...") : nombre;
 }
@@ -124,6 +139,20 @@ QString ObtenerCaminoCorto(const QString& camino) {
 QString RecortarEnNulo(const QString& texto) {
     const int nulo = texto.indexOf(QChar(0));
     return nulo < 0 ? texto : texto.left(nulo);
+}
+
+QAction* AgregarBotonConLetra(QToolBar& barra, const QIcon& icono, const QString& texto) {
+    QAction* accion = barra.addAction(icono, texto);
+    // An explicit icon text keeps its "&", which the button underlines.
+    accion->setIconText(texto);
+    if (auto* boton = qobject_cast<QToolButton*>(barra.widgetForAction(accion))) {
+        // The button takes the letter as a shortcut again whenever the action
+        // changes; it is dropped after each change.
+        const auto sinAtajo = [boton] { boton->setShortcut(QKeySequence()); };
+        sinAtajo();
+        QObject::connect(accion, &QAction::changed, boton, sinAtajo);
+    }
+    return accion;
 }
 
 bool TeclaAltAlSoltar::Presion(const QKeyEvent& evento) {

@@ -9,8 +9,11 @@
 #include <cstdint>
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
+class QIcon;
 class QKeyEvent;
+class QToolBar;
 class QWidget;
 
 namespace qolta {
@@ -42,6 +45,11 @@ inline constexpr int LOCALE_STHOUSAND = 15;
 QString ObtenerConfiguracionRegional(int numero);
 void EstablecerConfiguracionRegional(int numero, const QString& valor);
 
+// Installs Qt's own Spanish translations (the standard file, print and
+// colour dialogs, the texts of the grids' and editors' context menus); false
+// when they are not installed on this machine, which leaves them in English.
+bool CargarTraduccionesQt();
+
 // A name cut to `largo` characters followed by "..." when it is longer
 // (window captions that name the current company).
 QString NombreAbreviado(const QString& nombre, int largo);
@@ -56,6 +64,11 @@ QString ObtenerCaminoCorto(const QString& camino);
 // The text before the first NUL character (the whole text when it has none).
 QString RecortarEnNulo(const QString& texto);
 inline QString TextoHastaNulo(const QString& texto) { return RecortarEnNulo(texto); }
+
+// A toolbar button whose caption shows its Alt letter underlined ("&Salir"):
+// the window's own key handler (TeclaAltAlSoltar) acts on the letter, so the
+// button takes no shortcut of its own that would act a second time.
+QAction* AgregarBotonConLetra(QToolBar& barra, const QIcon& icono, const QString& texto);
 
 // Alt+letter acted on when the letter is let go, as the windows' key-up
 // handlers do, whether Alt was let go before or after the letter.

@@ -50,6 +50,11 @@ QString ClaveBD() {
     return settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("ClaveBD"));
 }
 
+QString OrigenClaveBD() {
+    if (qEnvironmentVariableIsSet("QOLTA_CLAVE_BD")) return QStringLiteral("la variable de entorno QOLTA_CLAVE_BD");
+    return QStringLiteral("la clave \"ClaveBD\" de la sección [Base] del archivo ") + settings::SettingsFile(QStringLiteral("QOLTA"));
+}
+
 const std::vector<std::pair<int, QString>>& TiposDeDocumento() {
     static const std::vector<std::pair<int, QString>> filas = {
         {0, QStringLiteral("CI Policía Federal")},

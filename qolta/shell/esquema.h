@@ -18,6 +18,9 @@ namespace qolta::esquema {
 // The database password of the installation: QOLTA_CLAVE_BD when set, else
 // the setting "ClaveBD" of section "Base". "" means plain files.
 QString ClaveBD();
+// Where the password in force is set, in words for a message (never the
+// password itself).
+QString OrigenClaveBD();
 
 // The identity-document types of AFIP, in the order they are inserted.
 const std::vector<std::pair<int, QString>>& TiposDeDocumento();

@@ -7,7 +7,6 @@
 #include "com/errors.h"
 #include "masterdata/frmlocalidad.h"
 #include "report/reportengine.h"
-#include "settings/settings.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
@@ -451,8 +450,7 @@ void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
     } catch (const com::Error&) {
     }
     try {
-        const QString carpeta =
-            ConBarraFinal(settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente")));
+        const QString carpeta = CarpetaBasesEmpresas();
         const QString nombre =
             PrimerCampo(QStringLiteral("SELECT NombreBD FROM Empresas WHERE idEmpresa = ") + QString::number(codigo), adocntEmpresas())
                 .ToText()
@@ -646,8 +644,7 @@ bool frmABMEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
 // to it; an empty box may be left (the save asks for it).
 void frmABMEmpresa::SalirDeCuit() {
     if (VerificarCUIT(txtEmpresa[13]->text())) return;
-    ui::MsgBox(QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado."), ui::vbInformation,
-               QStringLiteral("CUIT incorrecto"));
+    AvisarCuitIncorrecto();
     QTimer::singleShot(0, txtEmpresa[13], [caja = txtEmpresa[13]] { caja->setFocus(); });
 }
 

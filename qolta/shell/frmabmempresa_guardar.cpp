@@ -5,7 +5,6 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "pelmora/actividadesabm.h"
-#include "settings/settings.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
@@ -15,6 +14,7 @@
 #include "shell/periodo.h"
 #include "shell/tiposiva.h"
 #include "shell/variables.h"
+#include "shell/verificadorcuit.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -30,10 +30,6 @@ namespace qolta {
 namespace {
 
 const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
-
-QString CarpetaCliente() {
-    return ConBarraFinal(settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente")));
-}
 
 bool EnBlanco(const QLineEdit* caja) { return caja->text().trimmed().isEmpty(); }
 
@@ -96,9 +92,15 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
                             txtEmpresa[3]);
 
         const QString cuit = txtEmpresa[13]->text();
-        if (!CuitDeArchivo(cuit))
+        if (cuit.isEmpty())
             return Rechazar(QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido."),
                             QStringLiteral("Por favor ingrese un CUIT válido."), QStringLiteral("CUIT incorrecto."), txtEmpresa[13]);
+        // It names the company's database file: eleven digits and the right check digit.
+        if (!CuitDeArchivo(cuit)) {
+            AvisarCuitIncorrecto();
+            txtEmpresa[13]->setFocus();
+            return false;
+        }
         QString otraConCuit = QStringLiteral("SELECT * FROM Empresas WHERE CUIT = ") + TextoSQL(cuit);
         if (editando_) otraConCuit += QStringLiteral(" AND idEmpresa <>") + valores_.codigo;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
@@ -194,8 +196,10 @@ void frmABMEmpresa::ActualizarInformacionEmpresa() {
         guardado_ = false;
         return;
     }
+    // The main window's list shows the new name and period at once.
     frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
     if (QString::number(principal.CodigoEmpresa()) == valores_.codigo) principal.ReleerEmpresaActual();
+    principal.BuscarEmpresas();
 }
 
 // The database first, then the record; a record that cannot be stored takes
@@ -232,7 +236,7 @@ void frmABMEmpresa::GuardarInformacionEmpresa() {
     } catch (const com::Error& e) {
         if (!insertado) {
             guardado_ = false;
-            if (!nombreBD.isEmpty()) QFile::remove(ado::LocalPath(CarpetaCliente() + nombreBD));
+            if (!nombreBD.isEmpty()) QFile::remove(CarpetaBasesEmpresas() + nombreBD);
         }
         MostrarMensajeError(e, QStringLiteral("GuardarInformacionEmpresa"));
     }
@@ -244,7 +248,7 @@ void frmABMEmpresa::GuardarInformacionEmpresa() {
 // ever replaced, and only a CUIT of eleven digits with its check digit names
 // one. "" when the template is missing.
 QString frmABMEmpresa::CrearBaseEmpresa(const QString& cuit) {
-    const QString carpeta = ado::LocalPath(CarpetaCliente());
+    const QString carpeta = CarpetaBasesEmpresas();
     if (!QFileInfo(carpeta).isDir() && !QDir().mkdir(carpeta))
         com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se pudo crear la carpeta '%1'.").arg(carpeta));
     const QString base = cuit.trimmed();

@@ -11,6 +11,7 @@
 #include "report/reportengine.h"
 #include "settings/settings.h"
 #include "shell/ayudantes.h"
+#include "shell/consultasql.h"
 #include "shell/esquema.h"
 #include "shell/frmabmempresa.h"
 #include "shell/iconos.h"
@@ -44,6 +45,7 @@ const QString kBase = QStringLiteral("Base");
 constexpr std::int32_t kBlanco = 0xFFFFFF;
 constexpr std::int32_t kNegro = 0;
 constexpr std::int32_t kAzul = 0xFF0000;  // blue in the platform's colour numbers
+constexpr int kLadoIcono = 32;
 
 
 QString Texto(const QString& s) { return QString(s).replace(QLatin1Char('\''), QLatin1String("''")); }
@@ -76,12 +78,13 @@ frmPrincipal::frmPrincipal()
         const char* ayuda;
     };
     const Boton botones[] = {
-        {2, "Empresas", "empresas", ""},          {3, "IVA Ventas", "ventas", ""}, {4, "IVA Compras", "compras", ""},
-        {5, "Listados", "imprimir", ""},          {6, "Configuración", "configuracion", ""},
-        {7, "Salir", "salir", "Cerrar el sistema (ALT + S)"},
+        {2, "Empresas", "empresas", ""},          {3, "&IVA Ventas", "ventas", ""}, {4, "I&VA Compras", "compras", ""},
+        {5, "Listados", "imprimir", ""},          {6, "&Configuración", "configuracion", ""},
+        {7, "&Salir", "salir", "Cerrar el sistema (ALT + S)"},
     };
+    tlb_->setIconSize(QSize(kLadoIcono, kLadoIcono));
     for (const Boton& b : botones) {
-        QAction* accion = tlb_->addAction(Icono(QLatin1String(b.icono)), QString::fromUtf8(b.texto));
+        QAction* accion = AgregarBotonConLetra(*tlb_, Icono(QLatin1String(b.icono)), QString::fromUtf8(b.texto));
         accion->setObjectName(QStringLiteral("tlb%1").arg(b.indice));
         if (*b.ayuda) accion->setToolTip(QString::fromUtf8(b.ayuda));
         const int indice = b.indice;
@@ -162,6 +165,10 @@ void frmPrincipal::Load() {
         try {
             ConectarBDEmpresas();
         } catch (const com::Error& e) {
+            if (e.Number() == com::err::DB_SEC_E_AUTH_FAILED) {
+                AvisarClaveIncorrecta();
+                return;
+            }
             if (e.Number() != com::err::E_FAIL) throw;
             if (!RelocalizarBaseEmpresas()) return;
         }
@@ -186,36 +193,45 @@ bool frmPrincipal::RelocalizarBaseEmpresas() {
     cmdImportar_.ShowOpen();
     const QString archivo = cmdImportar_.FileName();
     if (archivo.isEmpty()) {
-        ReestablecerConfiguracion();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        TerminarPrograma();
         return false;
     }
     const QString carpeta = archivo.left(archivo.size() - cmdImportar_.FileTitle().size());
-    settings::SaveSetting(kApp, kBase, QStringLiteral("CaminoEmpresa"), carpeta);
+    GuardarCaminoEmpresa(carpeta);
     try {
         ConectarBDEmpresas();
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
-        ReestablecerConfiguracion();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (e.Number() == com::err::DB_SEC_E_AUTH_FAILED) {
+            AvisarClaveIncorrecta();
+        } else {
+            MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
+            TerminarPrograma();
+        }
         return false;
     }
     return true;
 }
 
-QString frmPrincipal::RutaBDEmpresas() {
-    QString carpeta = settings::GetSetting(kApp, kBase, QStringLiteral("CaminoEmpresa"));
-    QString nombre = settings::GetSetting(kApp, kBase, QStringLiteral("NombreBDEmpresa"));
-    if (carpeta.isEmpty()) {
-        carpeta = CarpetaPrograma();
-        settings::SaveSetting(kApp, kBase, QStringLiteral("CaminoEmpresa"), carpeta);
-        settings::SaveSetting(kApp, kBase, QStringLiteral("CaminoCliente"), ConBarraFinal(carpeta) + QStringLiteral("bases\\"));
-    }
-    if (nombre.isEmpty()) {
-        nombre = QStringLiteral("empresas.mdb");
-        settings::SaveSetting(kApp, kBase, QStringLiteral("NombreBDEmpresa"), nombre);
-    }
-    return ConBarraFinal(carpeta) + nombre;
+// The installation's password does not open the master database (or the file
+// is no database): nothing in the program can work, so it says what to check
+// and ends. The password itself is never shown.
+void frmPrincipal::AvisarClaveIncorrecta() {
+    ui::MsgBox(QStringLiteral("La clave de bases de datos de esta instalación no abre el archivo") + ui::vbCrLf + RutaBDEmpresas() +
+                   ui::vbCrLf + QStringLiteral("(o ese archivo no es una base de datos del sistema).") + ui::vbCrLf + ui::vbCrLf +
+                   QStringLiteral("La clave en uso se establece en ") + esquema::OrigenClaveBD() + QLatin1Char('.') + ui::vbCrLf +
+                   QStringLiteral("Corrija la clave o elija el archivo correcto y vuelva a iniciar el sistema.") + ui::vbCrLf +
+                   QStringLiteral("El sistema se cerrará."),
+               ui::vbExclamation, QStringLiteral("Clave de la base de datos"));
+    AnotarEnRegistro(com::err::DB_SEC_E_AUTH_FAILED, QStringLiteral("La clave de bases de datos no abre ") + RutaBDEmpresas(),
+                     QStringLiteral("ConectarBDEmpresas"), QStringLiteral("frmPrincipal_Load"));
+    TerminarPrograma();
+}
+
+// Ends the program in order from the load step: the separators go back, and
+// the event loop ends as soon as it runs.
+void frmPrincipal::TerminarPrograma() {
+    ReestablecerConfiguracion();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void frmPrincipal::ConectarBDEmpresas() {
@@ -300,19 +316,17 @@ void frmPrincipal::CerrarConexionEmpresa() {
     }
 }
 
-QString frmPrincipal::RutaBDEmpresa(const QString& nombreBD) const {
-    return ConBarraFinal(settings::GetSetting(kApp, kBase, QStringLiteral("CaminoCliente"))) + nombreBD;
-}
-
 void frmPrincipal::AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {
-    const QString ruta = ObtenerCaminoCorto(RutaBDEmpresa(nombreBD));
+    const QString ruta = ObtenerCaminoCorto(CarpetaBasesEmpresas() + nombreBD);
     auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
     abm->ConectarDB(ruta, destino, kProveedor, esquema::ClaveBD());
 }
 
 // The current company changes only once its database is open: a company whose
 // file is missing, or that does not open, leaves the previous one current
-// with its connection as it was.
+// with its connection as it was, and the highlight goes back to its row.
+// Should the real open fail after the trial one did not, no company is
+// current (its connection closed) and no row is highlighted.
 void frmPrincipal::grdEmpresas_DblClick() {
     try {
         const int fila = grdEmpresas_->Row();
@@ -351,7 +365,16 @@ void frmPrincipal::grdEmpresas_DblClick() {
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));
+        ResaltarEmpresaActual();
     }
+}
+
+// The highlight on the current company's row, or on none.
+void frmPrincipal::ResaltarEmpresaActual() {
+    ResaltarFila(filaResaltada_, false);
+    filaResaltada_ = actual_.codigo > 0 ? FilaDeCodigo(actual_.codigo) : 0;
+    ResaltarFila(filaResaltada_, true);
+    grdEmpresas_->Refresh();
 }
 
 // The company's record as the current company keeps it; false when no
@@ -429,23 +452,37 @@ void frmPrincipal::ValidarPeriodo(grid::ValidateEditArgs& args) {
     if (texto.isEmpty() || !com::IsDate(com::Variant(texto))) args.cancel = true;
 }
 
-// Only a real period "mm-aaaa" (month 01 to 12, four-digit year) is stored.
+// Only a real period "mm-aaaa" (month 01 to 12, four-digit year) is stored;
+// a period refused, or one that could not be stored, gives way in the cell to
+// the period the record holds, so the grid never shows what is not stored.
 void frmPrincipal::GuardarPeriodo() {
+    const int fila = grdEmpresas_->Row();
+    if (fila < 1 || grdEmpresas_->Col() != 3) return;
+    std::int32_t codigo = 0;
     try {
-        const int fila = grdEmpresas_->Row();
-        if (fila < 1 || grdEmpresas_->Col() != 3) return;
+        codigo = grdEmpresas_->CellAt(fila, 1).Value().CLng();
         const QString periodo = grdEmpresas_->CellAt(fila, 3).Value().ToText();
         if (!EsPeriodo(periodo)) {
             ui::MsgBox(QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"), ui::vbInformation,
                        QStringLiteral("Formato de período incorrecto"));
+            MostrarPeriodoGuardado(fila, codigo);
             return;
         }
-        const std::int32_t codigo = grdEmpresas_->CellAt(fila, 1).Value().CLng();
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
         abm->ActualizarRegistro(QStringLiteral("UPDATE empresas set periodo='") + Texto(periodo) + QStringLiteral("' WHERE idempresa=") +
                                     QString::number(codigo),
                                 adocntEmpresas());
         if (codigo == actual_.codigo) actual_.periodo = periodo;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
+        MostrarPeriodoGuardado(fila, codigo);
+    }
+}
+
+void frmPrincipal::MostrarPeriodoGuardado(int fila, std::int32_t codigo) {
+    try {
+        grdEmpresas_->CellAt(fila, 3).SetValue(
+            PrimerCampo(QStringLiteral("SELECT periodo FROM Empresas WHERE idEmpresa = ") + QString::number(codigo), adocntEmpresas()));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
     }

@@ -99,18 +99,20 @@ private:
         QString cp, direccion, telefono;
     };
 
-    QString RutaBDEmpresas();
     void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
-    QString RutaBDEmpresa(const QString& nombreBD) const;
     QString CiudadDeCodigoPostal(const QString& codigoPostal);
     void GuardarPeriodo();
+    void MostrarPeriodoGuardado(int fila, std::int32_t codigo);
     void ValidarPeriodo(grid::ValidateEditArgs& args);
     void FiltrarTeclaPeriodo(grid::EditKeyPressArgs& args);
     void Reubicar();
     bool LeerEmpresa(std::int32_t codigo, Empresa& empresa);
     void ResaltarFila(int fila, bool resaltada);
+    void ResaltarEmpresaActual();
     int FilaDeCodigo(std::int32_t codigo);
     bool RelocalizarBaseEmpresas();
+    void AvisarClaveIncorrecta();
+    void TerminarPrograma();
 
     Empresa actual_;
     int filaResaltada_ = 0;

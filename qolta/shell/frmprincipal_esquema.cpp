@@ -7,7 +7,6 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
-#include "settings/settings.h"
 #include "shell/ayudantes.h"
 #include "shell/archivosempresa.h"
 #include "shell/compras.h"
@@ -119,8 +118,14 @@ void frmPrincipal::ActualizarBaseVersion20() {
 // CUIT only when the CUIT is eleven digits with a valid check digit, and a
 // stored name that leaves the company folder is never touched. The record is
 // changed before the old file goes, and no existing file is ever replaced: a
-// company whose new name is taken keeps its file and its record.
+// company whose new name is taken keeps its file and its record. A company
+// left as it was is noted in the error log, without a box at every start.
 void frmPrincipal::ActualizarAVersion17212() {
+    const QString etiqueta = QStringLiteral("frmprincipal-ActualizarAVersion17212");
+    auto anotar = [&](std::int32_t numero, std::int32_t codigo, const QString& motivo) {
+        AnotarEnRegistro(numero, QStringLiteral("La base de la empresa %1 no se renombró: %2").arg(codigo).arg(motivo),
+                         QStringLiteral("ActualizarAVersion17212"), etiqueta);
+    };
     try {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
         const int filas = grdEmpresas_->DataRowCount();
@@ -139,15 +144,25 @@ void frmPrincipal::ActualizarAVersion17212() {
             const QString nombreBd = rs(1).Value().ToText();
             rs.Close();
             if (nombreBd.left(nombreBd.size() - 4) == cuit) continue;
-            if (!CuitDeArchivo(cuit) || !NombreDeArchivoSeguro(nombreBd)) continue;
+            if (!CuitDeArchivo(cuit)) {
+                anotar(com::err::BadFileNameOrNumber, codigo, QStringLiteral("su CUIT '%1' no puede nombrar un archivo.").arg(cuit));
+                continue;
+            }
+            // An empty name has no file to move: only the record changes.
+            if (!nombreBd.isEmpty() && !NombreDeArchivoSeguro(nombreBd)) {
+                anotar(com::err::BadFileNameOrNumber, codigo, QStringLiteral("su archivo '%1' no está en la carpeta de las bases.").arg(nombreBd));
+                continue;
+            }
 
             const QString nuevo = cuit + QStringLiteral(".mdb");
-            const QString carpeta = ado::LocalPath(
-                ConBarraFinal(settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente"))));
+            const QString carpeta = CarpetaBasesEmpresas();
             const QString viejo = carpeta + nombreBd;
             const QString destino = carpeta + nuevo;
             const bool hayViejo = !nombreBd.isEmpty() && QFileInfo(viejo).isFile();
-            if (hayViejo && QFileInfo::exists(destino)) continue;
+            if (hayViejo && QFileInfo::exists(destino)) {
+                anotar(com::err::FileAlreadyExists, codigo, QStringLiteral("ya existe el archivo '%1'.").arg(destino));
+                continue;
+            }
             if (hayViejo && !QFile::copy(viejo, destino))
                 com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo copiar '%1' a '%2'.").arg(viejo, destino));
             try {
@@ -165,7 +180,7 @@ void frmPrincipal::ActualizarAVersion17212() {
             }
         }
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("frmprincipal-ActualizarAVersion17212"));
+        MostrarMensajeError(e, etiqueta);
     }
 }
 

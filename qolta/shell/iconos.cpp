@@ -30,7 +30,24 @@ QIcon Icono(const QString& nombre) {
     };
     const auto it = imagenes.find(nombre.toLower());
     if (it == imagenes.end()) return QIcon();
-    return QApplication::style()->standardIcon(it.value());
+    // The style's images come in whatever sizes it has (some only small
+    // ones): each is drawn square at every size a toolbar uses, so the
+    // buttons of a bar all show images of one size.
+    const QIcon estilo = QApplication::style()->standardIcon(it.value());
+    QIcon icono;
+    for (const int lado : kLadosIcono) {
+        const QSize tamano(lado, lado);
+        const QPixmap original = estilo.pixmap(tamano, 1.0);
+        QPixmap lienzo(tamano);
+        lienzo.fill(Qt::transparent);
+        if (!original.isNull()) {
+            const QPixmap ajustada = original.scaled(tamano, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QPainter p(&lienzo);
+            p.drawPixmap((lado - ajustada.width()) / 2, (lado - ajustada.height()) / 2, ajustada);
+        }
+        icono.addPixmap(lienzo);
+    }
+    return icono;
 }
 
 QPixmap Logo(const QSize& tamano) {

@@ -9,6 +9,9 @@
 
 namespace qolta {
 
+// Every image comes square, in each of these sizes; an unknown name gives a
+// null icon.
+inline constexpr int kLadosIcono[] = {16, 24, 32};
 QIcon Icono(const QString& nombre);
 QPixmap Logo(const QSize& tamano);
 

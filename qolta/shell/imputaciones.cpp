@@ -51,6 +51,11 @@ void Imputaciones::LlenarComboBeeGrid(grid::Grilla& grilla, int columna, int tip
         for (; !rs.Eof(); rs.MoveNext())
             col.ValueItems().Add(rs(QStringLiteral("idcuenta")).Value(), rs(QStringLiteral("NombreCuenta")).Value().CStr());
         col.ValueItems().SetAutoComplete(0);
+        // A new row starts on the first account of the list.
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            col.SetDefaultValue(rs(QStringLiteral("idcuenta")).Value());
+        }
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         throw e.WithSourceSuffix(QStringLiteral("-Imputaciones-LlenarComboBeeGrid"));

@@ -182,10 +182,15 @@ void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal
     } catch (...) {
         // A box that cannot be shown costs the box, never the caller.
     }
+    AnotarEnRegistro(numero, descripcion, fuente, etiqueta);
+}
+
+void AnotarEnRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta) {
     try {
         QFile log(QDir(CarpetaPrograma()).filePath(QStringLiteral("Error.log")));
         if (log.open(QIODevice::Append | QIODevice::WriteOnly))
-            log.write(LineaDeRegistro(numero, descripcion, fuente, etiqueta, QDateTime::currentDateTime()).toUtf8());
+            log.write(LineaDeRegistro(numero, SinSecretos(descripcion), SinSecretos(fuente), etiqueta, QDateTime::currentDateTime())
+                          .toUtf8());
     } catch (...) {
     }
 }

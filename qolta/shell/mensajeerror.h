@@ -19,6 +19,10 @@ void MostrarMensajeError(std::int32_t numero, const QString& descripcion, const 
 // For handlers that caught the error object.
 void MostrarMensajeError(const com::Error& e, const QString& etiqueta);
 
+// Only the log line, for what is worth keeping but not worth a box (a
+// company the start-up pass had to leave as it was). Never raises.
+void AnotarEnRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta);
+
 // The line appended to the log for one report, CR LF included.
 QString LineaDeRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta,
                         const QDateTime& momento);

@@ -1,11 +1,19 @@
 #include "shell/variables.h"
 
 #include "ado/connection.h"
+#include "settings/settings.h"
+#include "shell/ayudantes.h"
 
 #include <QCoreApplication>
 
 namespace qolta {
 namespace {
+const QString kApp = QStringLiteral("QOLTA");
+const QString kBase = QStringLiteral("Base");
+
+QString Leer(const QString& clave) { return settings::GetSetting(kApp, kBase, clave); }
+void Escribir(const QString& clave, const QString& valor) { settings::SaveSetting(kApp, kBase, clave, valor); }
+
 QString& Carpeta() {
     static QString carpeta;
     return carpeta;
@@ -28,5 +36,24 @@ QString CarpetaPrograma() {
 }
 
 void SetCarpetaPrograma(const QString& carpeta) { Carpeta() = carpeta; }
+
+QString RutaBDEmpresas() {
+    QString carpeta = Leer(QStringLiteral("CaminoEmpresa"));
+    QString nombre = Leer(QStringLiteral("NombreBDEmpresa"));
+    if (carpeta.isEmpty()) {
+        carpeta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()));
+        Escribir(QStringLiteral("CaminoEmpresa"), carpeta);
+        Escribir(QStringLiteral("CaminoCliente"), carpeta + QStringLiteral("bases/"));
+    }
+    if (nombre.isEmpty()) {
+        nombre = QStringLiteral("empresas.mdb");
+        Escribir(QStringLiteral("NombreBDEmpresa"), nombre);
+    }
+    return ado::LocalPath(ConBarraFinal(carpeta) + nombre);
+}
+
+QString CarpetaBasesEmpresas() { return ado::LocalPath(ConBarraFinal(Leer(QStringLiteral("CaminoCliente")))); }
+
+void GuardarCaminoEmpresa(const QString& carpeta) { Escribir(QStringLiteral("CaminoEmpresa"), ado::LocalPath(carpeta)); }
 
 }  // namespace qolta

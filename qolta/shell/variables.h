@@ -19,4 +19,18 @@ ado::Connection& adocntEmpresas();
 QString CarpetaPrograma();
 void SetCarpetaPrograma(const QString& carpeta);
 
+// Where the databases are, from section "Base" of the settings. Every path
+// comes back as a local path; what is written to the settings uses the
+// system's separator.
+//
+// The master database's path ("CaminoEmpresa" + "NombreBDEmpresa"). An empty
+// folder is written as the program folder, together with "CaminoCliente" as
+// its "bases" subfolder; an empty file name as "empresas.mdb".
+QString RutaBDEmpresas();
+// The folder of the company databases ("CaminoCliente"), ending in a
+// separator ("/" alone when the setting is empty).
+QString CarpetaBasesEmpresas();
+// Stores the master database's folder ("CaminoEmpresa").
+void GuardarCaminoEmpresa(const QString& carpeta);
+
 }  // namespace qolta

@@ -1,5 +1,7 @@
 #include "shell/verificadorcuit.h"
 
+#include "ui/mensajes.h"
+
 namespace qolta {
 
 namespace {
@@ -15,6 +17,11 @@ bool VerificarCUIT(const QString& cuit) {
     if (resto > 1) resto = 11 - resto;
     const int verificador = cuit.isEmpty() ? 0 : Digito(cuit.back());
     return verificador == resto;
+}
+
+void AvisarCuitIncorrecto() {
+    ui::MsgBox(QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado."), ui::vbInformation,
+               QStringLiteral("CUIT incorrecto"));
 }
 
 }  // namespace qolta

@@ -15,4 +15,7 @@ namespace qolta {
 // nothing.
 bool VerificarCUIT(const QString& cuit);
 
+// The message every window shows for a CUIT that fails the check.
+void AvisarCuitIncorrecto();
+
 }  // namespace qolta

@@ -142,12 +142,17 @@ TEST_F(Eventos, TeclaSoltadaYBorradoDeFila) {
 
 TEST_F(Eventos, LineaNuevaAgregaUnaFila) {
     g.SetAllowAddNew(true);
+    g.Columns().At(1).SetDefaultValue(Variant(7));  // a new row starts with it; the typed column keeps what was typed
+    g.Columns().At(2).SetDefaultValue(Variant("no"));
     EXPECT_EQ(vista->model()->rowCount(), 3);  // two rows and the new-row line
     EXPECT_EQ(g.RowCount(), 3);                // the new-row line is not counted
     Escribir(3, 2, QStringLiteral("nueva"));
     g.EndEdit();
     EXPECT_EQ(g.DataRowCount(), 3);
     EXPECT_EQ(g.CellAt(3, 2).Value(), Variant("nueva"));
+    EXPECT_EQ(g.CellAt(3, 1).Value(), Variant(7));
+    EXPECT_TRUE(g.CellAt(3, 3).Value().IsEmpty());
+    EXPECT_TRUE(g.CellAt(2, 1).Value().IsEmpty());  // rows there before are not touched
     EXPECT_TRUE(log.contains(QStringLiteral("RowsChanged")));
 
     cancelarValidacion = true;  // a refused first value takes the row away again

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
@@ -259,6 +261,13 @@ TEST(Ayuda, AbreLaPaginaDeLaCarpetaDeAyudaEnSuAncla) {
         {QStringLiteral("informes"), QStringLiteral("#totales"), QStringLiteral("informes.html"), QStringLiteral("totales")},
         {QString(), {}, QStringLiteral("index.html"), {}},
     };
+    EXPECT_TRUE(ui::CarpetaAyuda().endsWith(QStringLiteral("/ayuda")));
+    QTemporaryDir ayuda;
+    ui::SetCarpetaAyuda(ayuda.path());
+    for (const Caso& c : casos) {
+        QFile pagina(QDir(ayuda.path()).filePath(c.archivo));
+        ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    }
     Guion guion;
     for (const Caso& c : casos) {
         ui::MostrarAyuda(c.pagina, c.ancla);
@@ -266,9 +275,38 @@ TEST(Ayuda, AbreLaPaginaDeLaCarpetaDeAyudaEnSuAncla) {
         EXPECT_EQ(m.clase, Clase::Ayuda);
         EXPECT_EQ(m.texto, c.archivo);
         EXPECT_EQ(m.valor, c.fragmento);
-        EXPECT_EQ(m.titulo, QDir(ui::CarpetaAyuda()).filePath(c.archivo));
+        EXPECT_EQ(m.titulo, QDir(ayuda.path()).filePath(c.archivo));
     }
-    EXPECT_TRUE(ui::CarpetaAyuda().endsWith(QStringLiteral("/ayuda")));
+    ui::SetCarpetaAyuda(QString());
+}
+
+// The user is told when the page cannot be shown, and where it is.
+TEST(Ayuda, SinPaginaOSinNavegadorLoDiceYDondeEstaLaPagina) {
+    QTemporaryDir ayuda;
+    ui::SetCarpetaAyuda(ayuda.path());
+    const QString index = QDir(ayuda.path()).filePath(QStringLiteral("index.html"));
+    {
+        Guion guion;
+        guion.Aceptar();
+        ui::MostrarAyuda(QString());
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se encontró la página de ayuda:\r\n") + index);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Ayuda"));
+    }
+    QFile pagina(index);
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.close();
+    {
+        Guion guion;
+        guion.SinNavegador().Aceptar();
+        ui::MostrarAyuda(QString());
+        ASSERT_EQ(guion.Mostrados().size(), 2u);
+        EXPECT_EQ(guion.Mostrados()[0].clase, Clase::Ayuda);
+        EXPECT_EQ(guion.Ultimo().texto,
+                  QStringLiteral("No hay un navegador que pueda mostrar la ayuda.\r\nLa página se encuentra en:\r\n") + index);
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    }
+    ui::SetCarpetaAyuda(QString());
 }
 
 TEST(Puntero, ElRelojDeArenaVuelveAlPunteroAnteriorEnTodoCamino) {

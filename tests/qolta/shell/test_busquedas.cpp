@@ -193,9 +193,12 @@ TEST_F(Busquedas, LaListaDeCuentasDeUnaColumnaDeGrilla) {
     EXPECT_EQ(textos(), QStringLiteral("6=Ventas exentas;5=Ventas gravadas"));
     EXPECT_TRUE(g.Columns().At(1).ValueItems().Translate());
     EXPECT_GT(g.Columns().At(1).DropDownRows(), 0);
+    // A new row starts on the first account of the list.
+    EXPECT_EQ(g.Columns().At(1).DefaultValue().ToText(), QStringLiteral("6"));
     // The list is cleared before every fill.
     i.LlenarComboBeeGrid(g, 1, 0);
     EXPECT_EQ(textos(), QStringLiteral("3=Bienes de uso;4=Gastos exentos;1=Mercaderías;2=Servicios"));
+    EXPECT_EQ(g.Columns().At(1).DefaultValue().ToText(), QStringLiteral("3"));
 
     CerrarEmpresa();
     ui::SetMousePointer(ui::vbHourglass);

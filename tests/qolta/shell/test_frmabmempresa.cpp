@@ -181,6 +181,8 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
     const QString folioV = QStringLiteral("\r\nPor favor ingrese el último folio de ventas de la empresa.");
     const QString folioC = QStringLiteral("\r\nPor favor ingrese el último folio de compras de la empresa.");
     const QString cuitMal = QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido.\r\nPor favor ingrese un CUIT válido.");
+    // A CUIT that is there but cannot be one gets the CUIT check's own message.
+    const QString cuitErrado = QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado.");
     auto texto = [](int caja, const char* t) { return [=](frmABMEmpresa& f) { f.txtEmpresa[caja]->setText(QString::fromUtf8(t)); }; };
     const Caso casos[] = {
         {"código vacío", texto(0, ""), QStringLiteral("El código de la empresa debe ser un valor numérico mayor a cero.\r\nPor favor controle el código ingresado."),
@@ -197,12 +199,12 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
          QStringLiteral("El código postal no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el código postal de la empresa."),
          QStringLiteral("Código Postal incorrecto"), 3},
         {"CUIT vacío", texto(13, ""), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
-        {"CUIT con dígito verificador errado", texto(13, "30712345670"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
-        {"CUIT corto", texto(13, "2012345"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
-        {"CUIT con blancos", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(QLatin1Char(' ') + kCuit1); }, cuitMal,
-         QStringLiteral("CUIT incorrecto."), 13},
-        {"CUIT que sube carpetas (\\)", texto(13, "..\\..\\x0"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
-        {"CUIT que sube carpetas (/)", texto(13, "../../x0"), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
+        {"CUIT con dígito verificador errado", texto(13, "30712345670"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT corto", texto(13, "2012345"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT con blancos", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(QLatin1Char(' ') + kCuit1); }, cuitErrado,
+         QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT que sube carpetas (\\)", texto(13, "..\\..\\x0"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT que sube carpetas (/)", texto(13, "../../x0"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
         {"CUIT de otra empresa", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(kCuit2); },
          QStringLiteral("El CUIT ingresado ya existe en la base de datos.\r\nEs posible que la empresa se encuentre cargada con otra Razón Social."),
          QStringLiteral("CUIT existente."), 13},
@@ -293,7 +295,7 @@ TEST_F(Empresas, UnCuitQueSubeCarpetasYUnaTasaPegadaNoEscribenNada) {
             ui::Guion guion;
             guion.Aceptar();
             f.tlb_ButtonClick(3);
-            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto."));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto"));
             f.tlb_ButtonClick(6);
         }
         f.tlb_ButtonClick(modificar ? 4 : 2);
@@ -352,6 +354,17 @@ TEST_F(Empresas, ModificarGuardaYLaEmpresaActualSeReleeEnLaPrincipal) {
     EXPECT_EQ(p.PosicionIVA(), 6);
     EXPECT_EQ(p.NombreBDEmpresa(), kCuit2 + QStringLiteral(".mdb"));
     EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    // The main window's list shows the change at once, the current company still highlighted.
+    auto filaDeLaLista = [&](int codigo) {
+        for (int r = 1; r <= p.grdEmpresas().DataRowCount(); ++r)
+            if (p.grdEmpresas().CellAt(r, 1).Value().CLng() == codigo) return r;
+        return 0;
+    };
+    const int r5 = filaDeLaLista(5);
+    ASSERT_GT(r5, 0);
+    EXPECT_EQ(p.grdEmpresas().CellAt(r5, 2).Value().ToText(), QStringLiteral("Quinta O'Higgins SA"));
+    EXPECT_EQ(p.grdEmpresas().CellAt(r5, 3).Value().ToText(), QStringLiteral("05-2024"));
+    EXPECT_EQ(p.grdEmpresas().Rows().At(r5).Style().BackColor(), 0xFF0000);
 
     // Modifying another company leaves the current one as it was.
     f.SetIdEmpresaAMostrar(1);
@@ -360,6 +373,7 @@ TEST_F(Empresas, ModificarGuardaYLaEmpresaActualSeReleeEnLaPrincipal) {
     f.tlb_ButtonClick(3);
     EXPECT_EQ(Fila(1)[8].ToText(), QStringLiteral("09-2024"));
     EXPECT_EQ(p.PeriodoEmpresa(), QStringLiteral("05-2024"));
+    EXPECT_EQ(p.grdEmpresas().CellAt(filaDeLaLista(1), 3).Value().ToText(), QStringLiteral("09-2024"));
 
     // Cancel shows the company with the lowest code.
     f.SetIdEmpresaAMostrar(5);

@@ -19,6 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using qolta::frmPrincipal;
@@ -143,6 +147,18 @@ TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
     EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Buena SA"));
     EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
     EXPECT_TRUE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
+    // The highlight is back on the company that stays current.
+    EXPECT_EQ(f.grdEmpresas().Rows().At(1).Style().BackColor(), 0xFF0000);
+    EXPECT_EQ(f.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFFFFFF);
+
+    // With no company current before, no row stays highlighted.
+    guion.Responder(ui::vbYes);
+    ui::Ventana<frmPrincipal>::Descargar();
+    frmPrincipal& g = Cargar();
+    guion.Aceptar();
+    Elegir(g, 2);
+    EXPECT_EQ(g.CodigoEmpresa(), 0);
+    EXPECT_EQ(g.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFFFFFF);
 }
 
 TEST_F(Principal, EmpresaSinArchivoQuedaActualConLaConexionCerrada) {
@@ -193,6 +209,9 @@ TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
         } else {
             EXPECT_NE(rs(0).Value().ToText(), QString::fromUtf8(c.texto));
             EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Formato de período incorrecto"));
+            // The cell shows what is stored, never the refused text.
+            EXPECT_EQ(g.CellAt(1, 3).Value().ToText(), rs(0).Value().ToText()) << c.texto;
+            EXPECT_EQ(f.PeriodoEmpresa(), rs(0).Value().ToText());
         }
     }
 }
@@ -220,6 +239,80 @@ TEST_F(Principal, LaBarraPideUnaEmpresaYAbreLasVentanas) {
               QStringLiteral("IVA Ventas- Empresa: Una empresa con un nombre...-Periodo: 03-2024"));
     ui::Ventana<qolta::frmIvaCompras>::Descargar();
     ui::Ventana<qolta::frmIVAVentas>::Descargar();
+}
+
+// The captions keep their underlined Alt letters, but the letter acts once,
+// through the window, not a second time through a shortcut of the button.
+TEST_F(Principal, LosBotonesSubrayanSuLetraYActuanUnaSolaVez) {
+    ui::Guion guion;
+    guion.Aceptar();  // no companies
+    frmPrincipal& f = Cargar();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* barra = f.findChild<QToolBar*>(QStringLiteral("tlb"));
+    ASSERT_NE(barra, nullptr);
+    const struct {
+        const char* accion;
+        const char* texto;
+    } botones[] = {{"tlb2", "Empresas"}, {"tlb3", "&IVA Ventas"}, {"tlb4", "I&VA Compras"}, {"tlb5", "Listados"},
+                   {"tlb6", "&Configuración"}, {"tlb7", "&Salir"}};
+    for (const auto& b : botones) {
+        auto* accion = f.findChild<QAction*>(QLatin1String(b.accion));
+        ASSERT_NE(accion, nullptr) << b.accion;
+        auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(accion));
+        ASSERT_NE(boton, nullptr) << b.accion;
+        EXPECT_EQ(boton->text(), QString::fromUtf8(b.texto));
+        EXPECT_TRUE(boton->shortcut().isEmpty()) << b.accion;
+        EXPECT_EQ(boton->iconSize(), barra->iconSize());
+    }
+    guion.Aceptar();
+    QWidget* foco = f.focusWidget() ? f.focusWidget() : &f;
+    QTest::keyPress(foco, Qt::Key_I, Qt::AltModifier);
+    QTest::keyRelease(foco, Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Seleccionar Empresa"));
+}
+
+// A password that does not open the master database: the user is told what
+// to check, never the password, and the program ends in order.
+TEST_F(Principal, UnaClaveQueNoAbreLaBaseLoDiceYTermina) {
+    const QString separador = loc::DecimalSeparator();
+    for (const bool porEntorno : {true, false}) {
+        SCOPED_TRACE(porEntorno);
+        if (porEntorno)
+            qputenv("QOLTA_CLAVE_BD", "clave-que-no-es");
+        else
+            Guardar("ClaveBD", QStringLiteral("clave-que-no-es"));
+        ui::Guion guion;
+        guion.Aceptar();
+        frmPrincipal& f = Cargar();
+        qunsetenv("QOLTA_CLAVE_BD");
+        settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("ClaveBD"));
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        const ui::Mostrado& m = guion.Ultimo();
+        EXPECT_EQ(m.titulo, QStringLiteral("Clave de la base de datos"));
+        EXPECT_EQ(m.icono, ui::vbExclamation);
+        EXPECT_TRUE(m.texto.startsWith(QStringLiteral("La clave de bases de datos de esta instalación no abre el archivo\r\n") +
+                                       carpeta.Ruta(QStringLiteral("empresas.mdb"))))
+            << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains(porEntorno ? QStringLiteral("la variable de entorno QOLTA_CLAVE_BD")
+                                                : QStringLiteral("la clave \"ClaveBD\" de la sección [Base] del archivo ") +
+                                                      settings::SettingsFile(QStringLiteral("QOLTA"))))
+            << m.texto.toStdString();
+        EXPECT_FALSE(m.texto.contains(QStringLiteral("clave-que-no-es")));
+        EXPECT_TRUE(m.texto.endsWith(QStringLiteral("El sistema se cerrará.")));
+        // Nothing half-built: no list, no company, the separators back as they were.
+        EXPECT_EQ(f.grdEmpresas().DataRowCount(), 0);
+        EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateClosed);
+        EXPECT_EQ(loc::DecimalSeparator(), separador);
+        guion.Responder(ui::vbYes);
+        ui::Ventana<frmPrincipal>::Descargar();
+        // The process-wide connection keeps the password it was given; the next test's is "".
+        qolta::adocntEmpresas().Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
+    }
+    QFile log(carpeta.Ruta(QStringLiteral("Error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("clave-que-no-es"));
 }
 
 TEST_F(Principal, SalirPreguntaYNoCierraSiLaRespuestaEsNo) {
@@ -378,6 +471,7 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     QFile::remove(Base(QStringLiteral("falta.mdb")));
     Empresa(5, QStringLiteral("E"), QStringLiteral("../../x0"), QStringLiteral("e.mdb"));
     Empresa(6, QStringLiteral("F"), QStringLiteral("30666666662"), QStringLiteral("../empresas.mdb"));
+    Empresa(7, QStringLiteral("G"), QStringLiteral("20777777778"), QString());
 
     ui::Guion guion;
     Cargar();
@@ -412,6 +506,26 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     EXPECT_TRUE(QFile::exists(carpeta.Ruta(QStringLiteral("empresas.mdb"))));
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("30666666662.mdb"))));
     EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("x0.mdb"))));
+    // No file name yet: the record gets the CUIT's name, no file is made.
+    EXPECT_EQ(nombreBD(7), QStringLiteral("20777777778.mdb"));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("20777777778.mdb"))));
+
+    // Each company left as it was is in the log, under the pass's tag, with the reason.
+    QFile log(carpeta.Ruta(QStringLiteral("Error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 3) << lineas.join(QLatin1Char('\n')).toStdString();
+    const struct {
+        const char* inicio;
+        const char* empresa;
+    } anotadas[] = {{"58,", "empresa 3 "}, {"52,", "empresa 5 "}, {"52,", "empresa 6 "}};
+    for (const auto& a : anotadas) {
+        const bool hay = std::any_of(lineas.begin(), lineas.end(), [&](const QString& l) {
+            return l.startsWith(QLatin1String(a.inicio)) && l.contains(QLatin1String(a.empresa)) &&
+                   l.endsWith(QStringLiteral("\"frmprincipal-ActualizarAVersion17212\""));
+        });
+        EXPECT_TRUE(hay) << a.empresa;
+    }
 }
 
 TEST_F(Principal, UnCodigoDeSeisCifrasSeElige) {

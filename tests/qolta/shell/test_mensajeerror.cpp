@@ -4,6 +4,7 @@
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/iconos.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "support/fixtures.h"
@@ -11,6 +12,8 @@
 #include "ui/guion.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QIcon>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -140,6 +143,25 @@ TEST(Ayudantes, ComaPorPuntoYCaminos) {
     }
     EXPECT_EQ(qolta::RecortarEnNulo(QStringLiteral("abc") + QChar(0) + QStringLiteral("zz")), QStringLiteral("abc"));
     EXPECT_EQ(qolta::RecortarEnNulo(QStringLiteral("abc")), QStringLiteral("abc"));
+}
+
+// The standard dialogs speak Spanish (the translations come with the packages
+// the build installs).
+TEST(Ayudantes, LosDialogosDeQtHablanCastellano) {
+    ASSERT_TRUE(qolta::CargarTraduccionesQt());
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
+}
+
+// Every toolbar image is square and comes in every size a toolbar uses.
+TEST(Ayudantes, LasImagenesDeLasBarrasTienenTodasElMismoTamano) {
+    for (const char* nombre : {"nuevo", "guardar", "modificar", "eliminar", "cancelar", "buscar", "imprimir", "ayuda", "salir", "exportar",
+                               "exportarexcel", "mostrar", "listo", "empresas", "ventas", "compras", "configuracion"}) {
+        const QIcon icono = qolta::Icono(QLatin1String(nombre));
+        for (const int lado : qolta::kLadosIcono)
+            EXPECT_EQ(icono.pixmap(QSize(lado, lado), 1.0).size(), QSize(lado, lado)) << nombre << " " << lado;
+    }
+    EXPECT_TRUE(qolta::Icono(QStringLiteral("ninguno")).isNull());
 }
 
 TEST(Ayudantes, SeparadoresDelProcesoSolamente) {
