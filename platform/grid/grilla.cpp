@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -606,6 +607,13 @@ void Grilla::CancelEdit() { view_->CancelOpenEditor(); }
 
 int Grilla::TwipsToPixels(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
 int Grilla::PixelsToTwips(int pixels) const { return qRound(pixels * 1440.0 / logicalDpiX()); }
+
+int Grilla::WidthForColumns() const {
+    int ancho = 0;
+    for (int c = 0; c < columns_->Count(); ++c)
+        if (!columns_->At(c).Hidden()) ancho += TwipsToPixels(columns_->At(c).Width());
+    return ancho + view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth();
+}
 
 // ---- change notification ----------------------------------------------------
 

@@ -278,6 +278,9 @@ public:
     // Twips to pixels of this screen, and back.
     int TwipsToPixels(int twips) const;
     int PixelsToTwips(int pixels) const;
+    // The width in pixels the grid needs to show every visible column whole,
+    // with room for its vertical scroll bar and frame.
+    int WidthForColumns() const;
 
     // The value of a cell as the column's type shows it (used by the views,
     // printouts and files).

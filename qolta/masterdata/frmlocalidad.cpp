@@ -66,7 +66,8 @@ frmLocalidad::frmLocalidad()
     layout->addWidget(tlbLocalidad);
     layout->addWidget(grdLocalidad, 1);
     layout->addWidget(staLocalidad);
-    setFixedSize(600, 420);
+    // Wide enough for every column whole.
+    setFixedSize(qMax(600, grdLocalidad->WidthForColumns()), 420);
 }
 
 // The list of every postal code by town; an empty table or a closed master

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -619,6 +621,11 @@ TEST_F(Empresas, TeclasDeLaVentana) {
     guion.Modal([](QWidget& w) {
         auto& l = static_cast<qolta::frmLocalidad&>(w);
         EXPECT_GT(l.grdLocalidad->DataRowCount(), 10);
+        // Every column shows whole: nothing to scroll sideways to.
+        QCoreApplication::processEvents();
+        auto* vista = l.grdLocalidad->findChild<QTableView*>();
+        ASSERT_NE(vista, nullptr);
+        EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0);
         Teclear(l, Qt::Key_V, Qt::AltModifier);
     });
     f.txtEmpresa[3]->setFocus();
