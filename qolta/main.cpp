@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     qolta::CargarTraduccionesQt();
     ui::SetTituloPrograma(QStringLiteral("QOLTA"));
     qolta::frmPrincipal& principal = ui::Ventana<qolta::frmPrincipal>::Instancia();
+    if (principal.ProgramaTerminado()) return 0;  // its load step said why
     principal.Mostrar();
     return app.exec();
 }

@@ -231,6 +231,7 @@ void frmPrincipal::AvisarClaveIncorrecta() {
 // the event loop ends as soon as it runs.
 void frmPrincipal::TerminarPrograma() {
     ReestablecerConfiguracion();
+    terminado_ = true;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 

@@ -64,6 +64,9 @@ public:
     void ConectarBDEmpresas();
     // Puts back the separators the program found at start.
     void ReestablecerConfiguracion();
+    // True when the load step ended the program (the master database could
+    // not be opened and the user was told why): nothing is to be shown.
+    bool ProgramaTerminado() const { return terminado_; }
 
     // The controls other windows borrow.
     report::ReportEngine& reporte() { return *reporte_; }
@@ -117,6 +120,7 @@ private:
     Empresa actual_;
     int filaResaltada_ = 0;
     bool disenoHecho_ = false;
+    bool terminado_ = false;
     TeclaAltAlSoltar teclaAlt_;
     QString decimalGuardado_;
     QString milesGuardado_;

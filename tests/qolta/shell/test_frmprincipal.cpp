@@ -305,6 +305,7 @@ TEST_F(Principal, UnaClaveQueNoAbreLaBaseLoDiceYTermina) {
         EXPECT_EQ(f.grdEmpresas().DataRowCount(), 0);
         EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateClosed);
         EXPECT_EQ(loc::DecimalSeparator(), separador);
+        EXPECT_TRUE(f.ProgramaTerminado());
         guion.Responder(ui::vbYes);
         ui::Ventana<frmPrincipal>::Descargar();
         // The process-wide connection keeps the password it was given; the next test's is "".
@@ -344,6 +345,22 @@ TEST_F(Principal, SinBaseDeEmpresasPideDondeEstaYLaGuarda) {
     EXPECT_EQ(guion.Mostrados()[1].texto, QStringLiteral("Base de datos de empresas"));
     EXPECT_EQ(Leer("CaminoEmpresa"), otra + QLatin1Char('/'));
     EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    EXPECT_FALSE(ui::Ventana<frmPrincipal>::Instancia().ProgramaTerminado());
+}
+
+// Without the master database there is nothing to work on: a cancelled
+// choice ends the program in order, with nothing shown.
+TEST_F(Principal, SinBaseDeEmpresasYSinElegirlaTermina) {
+    QFile::remove(carpeta.Ruta(QStringLiteral("empresas.mdb")));
+    const QString separador = loc::DecimalSeparator();
+    ui::Guion guion;
+    guion.Aceptar().CancelarArchivo();
+    frmPrincipal& f = Cargar();
+    EXPECT_TRUE(f.ProgramaTerminado());
+    EXPECT_EQ(loc::DecimalSeparator(), separador);
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateClosed);
+    guion.Responder(ui::vbYes);
+    ui::Ventana<frmPrincipal>::Descargar();
 }
 
 namespace {
