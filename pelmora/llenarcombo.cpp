@@ -4,6 +4,7 @@
 #include "com/error.h"
 #include "grid/grilla.h"
 #include "printer/printer.h"
+#include "ui/combo.h"
 #include "ui/puntero.h"
 
 #include <QAbstractItemView>
@@ -19,16 +20,18 @@ const com::ClassRegistration registro(QStringLiteral("Pelmora.LlenarCombo"), Lle
 const QString kFuente = QStringLiteral("Pelmora.LlenarCombo");
 
 // Items of the recordset's rows at positions 0, 1, 2...: the text of column
-// `columnaTexto`, with column 0 as data word when `conCodigo`.
+// `columnaTexto`, with column 0 as data word when `conCodigo`. Each item goes
+// in with its data word in one step, so that nothing Qt signals on the way
+// sees an item without its code; the click comes once, when all are in.
 void Llenar(QComboBox& cbo, ado::Recordset& rs, int columnaTexto, bool conCodigo) {
     if (rs.Eof()) return;
     for (int i = 0; !rs.Eof(); ++i) {
         const QString texto = rs(columnaTexto).Value().CStr();
-        cbo.insertItem(i, texto);
-        if (conCodigo) cbo.setItemData(i, rs(0).Value().CLng());
+        const QVariant codigo = conCodigo ? QVariant(qint32(rs(0).Value().CLng())) : QVariant();
+        cbo.insertItem(i, texto, codigo);
         rs.MoveNext();
     }
-    cbo.setCurrentIndex(0);
+    ui::ElegirElementoCombo(cbo, 0);
 }
 
 // The caret and selection of a combo's text box, as the platform's SelStart
@@ -119,7 +122,7 @@ void LlenarCombo::SeleccionarCboItemData(std::int32_t lngItemData, QComboBox& cb
     if (lngItemData < 0) return;
     for (int i = 0; i < cbo.count(); ++i) {
         if (cbo.itemData(i).toInt() == lngItemData) {
-            cbo.setCurrentIndex(i);
+            ui::ElegirElementoCombo(cbo, i);
             return;
         }
     }
@@ -173,7 +176,7 @@ com::Variant LlenarCombo::AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii,
     }
     const int encontrado = BuscarPrefijoEnCombo(cboCurrent, buscado);
     if (encontrado < 0) return LimitToList ? com::Variant(0) : com::Variant(int(KeyAscii));
-    cboCurrent.setCurrentIndex(encontrado);
+    ui::ElegirElementoCombo(cboCurrent, encontrado);
     if (QLineEdit* ed = cboCurrent.lineEdit()) {
         const QString item = cboCurrent.itemText(encontrado);
         ed->setText(item);
@@ -185,7 +188,7 @@ com::Variant LlenarCombo::AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii,
 void LlenarCombo::SeleccionarContenidoEnCombo(QComboBox& cboCombo, const QString& strContenido) {
     if (strContenido.isEmpty()) return;
     const int i = BuscarPrefijoEnCombo(cboCombo, strContenido);
-    if (i >= 0) cboCombo.setCurrentIndex(i);
+    if (i >= 0) ui::ElegirElementoCombo(cboCombo, i);
 }
 
 bool LlenarCombo::EstablecerAnchoDropdown(QWidget* cboHwnd, std::int32_t NewWidthPixel) {

@@ -54,13 +54,14 @@ public:
                             bool blnTranslate, std::int32_t lngCantidad, bool blnAgregarRegistroBlanco);
     // As LlenarComboConIDSQL, without its error handling.
     void LlenarComboID_Descripcion_SQL(QComboBox& cboCombo, const QString& strSQL);
-    // Selects the first item whose data word is lngItemData; a negative value
-    // or no match changes nothing.
+    // Selects the first item whose data word is lngItemData, with the click;
+    // a negative value or no match changes nothing.
     void SeleccionarCboItemData(std::int32_t lngItemData, QComboBox& cbo);
     // Completes the combo's text while the user types: the caller passes each
     // typed key and uses the result as the key to process (Empty: drop it).
     com::Variant AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii, bool LimitToList = false);
-    // Selects the first item that begins with the text (case ignored).
+    // Selects the first item that begins with the text (case ignored), with
+    // the click; "" or no match changes nothing.
     void SeleccionarContenidoEnCombo(QComboBox& cboCombo, const QString& strContenido);
     // Sets the least width of the combo's drop-down list; false when the
     // handle is no combo box.
