@@ -251,29 +251,12 @@ QIcon ListaImagenes::Item(int numero) const {
 // ===========================================================================
 // Frame and connection
 
-FuncionesABM::~FuncionesABM() {
-    if (conexion_ && abiertaAqui_) {
-        try {
-            if (conexion_->State() == ado::adStateOpen) conexion_->Close();
-        } catch (const com::Error&) {
-            // A connection that will not close is left to its owner.
-        }
-    }
-    conexion_ = nullptr;
-}
-
-void FuncionesABM::SetConexionBase(ado::Connection& conexion) {
-    conexion_ = &conexion;
-    abiertaAqui_ = false;
-    if (conexion.State() == ado::adStateClosed) {
-        conexion.Open();
-        abiertaAqui_ = true;
-    }
-}
+void FuncionesABM::SetConexionBase(ado::Connection& conexion) { conexion_.Tomar(conexion); }
 
 ado::Connection& FuncionesABM::Conexion() const {
-    if (!conexion_) com::Raise(com::err::ObjectVariableNotSet, kFuente);
-    return *conexion_;
+    ado::Connection* cn = conexion_.Conexion();
+    if (!cn) com::Raise(com::err::ObjectVariableNotSet, kFuente);
+    return *cn;
 }
 
 QString FuncionesABM::ProveedorDeLaConexion() const { return Conexion().Provider(); }
@@ -605,7 +588,7 @@ QString FuncionesABM::UnaBusqueda(bool porCodigo, const QString& strMensaje, QSt
     strSQL += condicion + QStringLiteral(" ORDER BY ") + strCampo;
 
     grid::Grilla& destino = grilla ? *grilla : ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla();
-    LlenarGrillaDeBusqueda(destino, strSQL, conexion_);
+    LlenarGrillaDeBusqueda(destino, strSQL, conexion_.Conexion());
     if (grilla) {
         ui::SetMousePointer(ui::vbDefault);
         return QStringLiteral("0");

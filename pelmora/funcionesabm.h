@@ -15,6 +15,7 @@
 #include "ado/connection.h"
 #include "com/registry.h"
 #include "com/variant.h"
+#include "pelmora/conexioncliente.h"
 
 #include <QIcon>
 #include <QList>
@@ -57,7 +58,7 @@ public:
     inline static const QString kClassId = QStringLiteral("{6F1C2A41-3B7D-4E58-9A10-2C4D5E6F7A07}");
 
     FuncionesABM() = default;
-    ~FuncionesABM() override;
+    ~FuncionesABM() override = default;
     FuncionesABM(const FuncionesABM&) = delete;
     FuncionesABM& operator=(const FuncionesABM&) = delete;
 
@@ -69,6 +70,7 @@ public:
     // ---- Connection and administrator ----
     // Keeps the connection; a closed one is opened here and closed again when
     // the object ends. One that was open stays open.
+    // The connection stays the caller's, who may destroy it before this object.
     void SetConexionBase(ado::Connection& conexion);
     // The id (a number, as text) of the user who is never restricted.
     void SetUsuarioSysDBA(const QString& usuario) { usuarioSysDBA_ = usuario; }
@@ -180,8 +182,9 @@ private:
     QString UnaBusqueda(bool porCodigo, const QString& strMensaje, QString& strSQL, const QString& strCampo,
                         grid::Grilla* grilla);
 
-    ado::Connection* conexion_ = nullptr;
-    bool abiertaAqui_ = false;
+    // The client's connection, never owned here: closed at the end only when
+    // SetConexionBase opened it, and not touched once the client destroyed it.
+    ConexionCliente conexion_;
     QString usuarioSysDBA_;
     QString descripcionSeleccionada_;
     QString idSeleccionada_;

@@ -53,32 +53,18 @@ int BuscarPrefijoEnCombo(const QComboBox& cbo, const QString& texto) {
     return cbo.findText(texto, Qt::MatchStartsWith);
 }
 
-LlenarCombo::~LlenarCombo() {
-    if (conexion_ && abiertaAqui_) {
-        try {
-            if (conexion_->State() == ado::adStateOpen) conexion_->Close();
-        } catch (const com::Error&) {
-            // The object is ending; a connection that will not close is the caller's to deal with.
-        }
-    }
-}
+void LlenarCombo::SetConexionBase(ado::Connection& conexion) { conexion_.Tomar(conexion); }
 
-void LlenarCombo::SetConexionBase(ado::Connection& conexion) {
-    conexion_ = &conexion;
-    if (conexion.State() == ado::adStateClosed) {
-        abiertaAqui_ = false;
-        conexion.Open();
-        abiertaAqui_ = true;
-    } else {
-        abiertaAqui_ = false;
-    }
+ado::Connection& LlenarCombo::Conexion() const {
+    ado::Connection* cn = conexion_.Conexion();
+    if (!cn) com::Raise(com::err::ConnectionInvalid, kFuente);
+    return *cn;
 }
 
 ado::Recordset LlenarCombo::AbrirDesconectado(const QString& sql) {
-    if (!conexion_) com::Raise(com::err::ConnectionInvalid, kFuente);
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(sql, *conexion_, ado::adOpenForwardOnly);
+    rs.Open(sql, Conexion(), ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     return rs;
 }
@@ -106,9 +92,8 @@ void LlenarCombo::LlenarComboConIDSQL(QComboBox& cboCombo, const QString& strCon
 }
 
 void LlenarCombo::LlenarComboID_Descripcion_SQL(QComboBox& cboCombo, const QString& strSQL) {
-    if (!conexion_) com::Raise(com::err::ConnectionInvalid, kFuente);
     ado::Recordset rs;
-    rs.Open(strSQL, *conexion_, ado::adOpenDynamic);
+    rs.Open(strSQL, Conexion(), ado::adOpenDynamic);
     Llenar(cboCombo, rs, 1, true);
 }
 

@@ -205,6 +205,24 @@ TEST_F(Combo, UnaConexionAbiertaAquiSeCierraAlFinal) {
     EXPECT_EQ(cn->State(), ado::adStateOpen);
 }
 
+// The client destroys its connection first and another one takes its place,
+// at the same address: the object neither reads from it nor closes it.
+TEST_F(Combo, UnaConexionDestruidaAntesQueElObjetoNoSeVuelveATocar) {
+    prueba::ConexionReemplazable cn(ruta);
+    cn->Close();
+    {
+        LlenarCombo propio;
+        propio.SetConexionBase(*cn);
+        ASSERT_EQ(cn->State(), ado::adStateOpen);
+        cn.Reemplazar();
+        // Without a connection the fill passes over 3709 and leaves the combo as it was.
+        QComboBox cbo;
+        propio.LlenarComboSQL(cbo, QStringLiteral("SELECT nombre FROM rubros"));
+        EXPECT_EQ(cbo.count(), 0);
+    }
+    EXPECT_EQ(cn->State(), ado::adStateOpen);
+}
+
 TEST_F(Combo, ListaDeValoresDeUnaColumnaDeLaGrilla) {
     grid::Grilla grilla;
     grilla.SetDataColCount(2);
