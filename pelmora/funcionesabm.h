@@ -145,11 +145,15 @@ public:
     // letters: "tlb" a QToolBar (button = action by position from 1, its menu
     // entries likewise), "lbl"/"btn" enabled, "grd" a grid::Grilla's rights,
     // "pnl" a panel (enabled, or its invokable
-    // MetodoGenericoDeSeguridad(QString propiedad, int permiso)), "mnu" a
-    // menu or action made visible or hidden.
-    // When the rights cannot be read, every section that the call governs is
-    // turned off before the error goes on to the caller (the window itself,
-    // the panel or the control when not even the sections can be read).
+    // MetodoGenericoDeSeguridad(QString propiedad, QVariant permiso), told the
+    // row's value unchanged, a null QVariant for Null), "mnu" a menu or action
+    // made visible or hidden.
+    // A UsuarioSysDBA that is no number fails (13) before anything is read.
+    // When the rights cannot be read, or a row fails, every section that the
+    // call governs (from the failing row on) is set as a denying right sets
+    // it before the error goes on; nothing else is touched, so the next call
+    // that reads the rights, or HabilitarTodosPermisoVentana, sets them all
+    // again. When not even the sections can be read, nothing changes.
     void DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& frmVentana, const QString& strNombrePanel = {},
                                 const QString& strControl = {});
     // Turns on every section registered under the window's name alone.
