@@ -96,8 +96,10 @@ void Propiedad(QObject* o, const char* nombre, bool valor) {
 void HabilitarControl(QObject* o, const com::Variant& permiso) { Propiedad(o, "enabled", Encendido(permiso)); }
 
 void MostrarControl(QObject* o, const com::Variant& permiso) {
+    // A Null value is the row's error, not one of setting Visible: it goes on.
+    const bool visible = Encendido(permiso);
     try {
-        Propiedad(o, "visible", Encendido(permiso));
+        Propiedad(o, "visible", visible);
     } catch (const com::Error&) {
         // A menu that cannot be shown or hidden keeps its state.
     }
@@ -143,13 +145,22 @@ void AplicarPermisoGrilla(const Seccion& s, QWidget& ventana) {
     }
 }
 
+// The row's value as a panel's method receives it, unchanged: Null as a null
+// QVariant, a number as that number.
+QVariant ValorParaPanel(const com::Variant& permiso) {
+    if (permiso.IsNull() || permiso.IsEmpty()) return {};
+    if (permiso.IsInteger()) return QVariant::fromValue(permiso.IntegerValue());
+    if (permiso.IsDouble()) return permiso.DoubleValue();
+    return permiso.ToText();
+}
+
 void AplicarPermisoPanel(const Seccion& s, QWidget& ventana) {
     QObject* panel = Control(ventana, s.nombre, s.indice);
     if (!s.propiedad.IsNull() && !s.propiedad.ToText().isEmpty()) {
         const QString propiedad = s.propiedad.ToText();
-        const int permiso = s.permiso.CLng();
+        const QVariant permiso = ValorParaPanel(s.permiso);
         if (!QMetaObject::invokeMethod(panel, "MetodoGenericoDeSeguridad", Qt::DirectConnection, Q_ARG(QString, propiedad),
-                                       Q_ARG(int, permiso)))
+                                       Q_ARG(QVariant, permiso)))
             com::Raise(com::err::NoSuchMember, s.nombre,
                        QStringLiteral("El panel no admite el método MetodoGenericoDeSeguridad"));
         return;
@@ -251,29 +262,12 @@ QIcon ListaImagenes::Item(int numero) const {
 // ===========================================================================
 // Frame and connection
 
-FuncionesABM::~FuncionesABM() {
-    if (conexion_ && abiertaAqui_) {
-        try {
-            if (conexion_->State() == ado::adStateOpen) conexion_->Close();
-        } catch (const com::Error&) {
-            // A connection that will not close is left to its owner.
-        }
-    }
-    conexion_ = nullptr;
-}
-
-void FuncionesABM::SetConexionBase(ado::Connection& conexion) {
-    conexion_ = &conexion;
-    abiertaAqui_ = false;
-    if (conexion.State() == ado::adStateClosed) {
-        conexion.Open();
-        abiertaAqui_ = true;
-    }
-}
+void FuncionesABM::SetConexionBase(ado::Connection& conexion) { conexion_.Tomar(conexion); }
 
 ado::Connection& FuncionesABM::Conexion() const {
-    if (!conexion_) com::Raise(com::err::ObjectVariableNotSet, kFuente);
-    return *conexion_;
+    ado::Connection* cn = conexion_.Conexion();
+    if (!cn) com::Raise(com::err::ObjectVariableNotSet, kFuente);
+    return *cn;
 }
 
 QString FuncionesABM::ProveedorDeLaConexion() const { return Conexion().Provider(); }
@@ -457,12 +451,14 @@ void FuncionesABM::ImprimirListadoABMReportMan(const QString& strNombreConexion,
 
 void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& frmVentana, const QString& strNombrePanel,
                                           const QString& strControl) {
+    // An administrator id that is no number fails here (13), before anything
+    // is read or changed.
+    if (com::Variant(usuarioSysDBA_).CLng() == lngIdUsuario) return;
     const QString clave = Duplicar(Clave(frmVentana, strNombrePanel).toUpper());
     const QString filtroControl =
         strControl.isEmpty() ? QString() : QStringLiteral(" AND UPPER(nombre)='") + Duplicar(strControl.toUpper()) + QLatin1Char('\'');
     std::vector<Seccion> secciones;
     try {
-        if (com::Variant(usuarioSysDBA_).CLng() == lngIdUsuario) return;
         const QString id = QString::number(lngIdUsuario);
         const QString sql =
             QStringLiteral("SELECT secciones_sistema.nombre,indice,subcontrol,subindice,permiso,propiedad_ctl ") +
@@ -481,7 +477,10 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
         secciones = Leer(rs);
     } catch (const com::Error&) {
         // The rights could not be read: every section this call governs goes
-        // off, so a failure never leaves a control open to the user.
+        // off, exactly as a denying right would set it, so a failure never
+        // leaves a control open to the user and the next call that reads the
+        // rights sets every one of them again. When not even the sections can
+        // be read, what the call governs is unknown and nothing changes.
         try {
             ado::Recordset rs;
             rs.Open(QStringLiteral("SELECT nombre,indice,subcontrol,subindice,0,propiedad_ctl FROM secciones_sistema "
@@ -490,19 +489,6 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
                     Conexion(), ado::adOpenForwardOnly);
             for (const Seccion& s : Leer(rs)) Denegar(s, frmVentana);
         } catch (const com::Error&) {
-            // Not even the sections can be read: the whole scope goes off.
-            QList<QObject*> alcance;
-            if (!strControl.isEmpty())
-                alcance = PorNombre(frmVentana, strControl);
-            else if (!strNombrePanel.isEmpty())
-                alcance = PorNombre(frmVentana, strNombrePanel);
-            if (alcance.isEmpty() && strControl.isEmpty()) alcance << &frmVentana;
-            for (QObject* o : alcance) {
-                try {
-                    Propiedad(o, "enabled", false);
-                } catch (const com::Error&) {
-                }
-            }
         }
         throw;
     }
@@ -510,8 +496,8 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
         try {
             Aplicar(secciones[i], frmVentana);
         } catch (const com::Error&) {
-            // The rows after a failing one are not left as they were: they go off.
-            for (std::size_t j = i + 1; j < secciones.size(); ++j) Denegar(secciones[j], frmVentana);
+            // The failing row and those after it are not left as they were: they go off.
+            for (std::size_t j = i; j < secciones.size(); ++j) Denegar(secciones[j], frmVentana);
             throw;
         }
     }
@@ -605,7 +591,7 @@ QString FuncionesABM::UnaBusqueda(bool porCodigo, const QString& strMensaje, QSt
     strSQL += condicion + QStringLiteral(" ORDER BY ") + strCampo;
 
     grid::Grilla& destino = grilla ? *grilla : ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla();
-    LlenarGrillaDeBusqueda(destino, strSQL, conexion_);
+    LlenarGrillaDeBusqueda(destino, strSQL, conexion_.Conexion());
     if (grilla) {
         ui::SetMousePointer(ui::vbDefault);
         return QStringLiteral("0");

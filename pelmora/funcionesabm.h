@@ -15,6 +15,7 @@
 #include "ado/connection.h"
 #include "com/registry.h"
 #include "com/variant.h"
+#include "pelmora/conexioncliente.h"
 
 #include <QIcon>
 #include <QList>
@@ -57,7 +58,7 @@ public:
     inline static const QString kClassId = QStringLiteral("{6F1C2A41-3B7D-4E58-9A10-2C4D5E6F7A07}");
 
     FuncionesABM() = default;
-    ~FuncionesABM() override;
+    ~FuncionesABM() override = default;
     FuncionesABM(const FuncionesABM&) = delete;
     FuncionesABM& operator=(const FuncionesABM&) = delete;
 
@@ -69,6 +70,7 @@ public:
     // ---- Connection and administrator ----
     // Keeps the connection; a closed one is opened here and closed again when
     // the object ends. One that was open stays open.
+    // The connection stays the caller's, who may destroy it before this object.
     void SetConexionBase(ado::Connection& conexion);
     // The id (a number, as text) of the user who is never restricted.
     void SetUsuarioSysDBA(const QString& usuario) { usuarioSysDBA_ = usuario; }
@@ -143,11 +145,15 @@ public:
     // letters: "tlb" a QToolBar (button = action by position from 1, its menu
     // entries likewise), "lbl"/"btn" enabled, "grd" a grid::Grilla's rights,
     // "pnl" a panel (enabled, or its invokable
-    // MetodoGenericoDeSeguridad(QString propiedad, int permiso)), "mnu" a
-    // menu or action made visible or hidden.
-    // When the rights cannot be read, every section that the call governs is
-    // turned off before the error goes on to the caller (the window itself,
-    // the panel or the control when not even the sections can be read).
+    // MetodoGenericoDeSeguridad(QString propiedad, QVariant permiso), told the
+    // row's value unchanged, a null QVariant for Null), "mnu" a menu or action
+    // made visible or hidden.
+    // A UsuarioSysDBA that is no number fails (13) before anything is read.
+    // When the rights cannot be read, or a row fails, every section that the
+    // call governs (from the failing row on) is set as a denying right sets
+    // it before the error goes on; nothing else is touched, so the next call
+    // that reads the rights, or HabilitarTodosPermisoVentana, sets them all
+    // again. When not even the sections can be read, nothing changes.
     void DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& frmVentana, const QString& strNombrePanel = {},
                                 const QString& strControl = {});
     // Turns on every section registered under the window's name alone.
@@ -180,8 +186,9 @@ private:
     QString UnaBusqueda(bool porCodigo, const QString& strMensaje, QString& strSQL, const QString& strCampo,
                         grid::Grilla* grilla);
 
-    ado::Connection* conexion_ = nullptr;
-    bool abiertaAqui_ = false;
+    // The client's connection, never owned here: closed at the end only when
+    // SetConexionBase opened it, and not touched once the client destroyed it.
+    ConexionCliente conexion_;
     QString usuarioSysDBA_;
     QString descripcionSeleccionada_;
     QString idSeleccionada_;

@@ -4,6 +4,7 @@
 #include "com/error.h"
 #include "grid/grilla.h"
 #include "printer/printer.h"
+#include "ui/combo.h"
 #include "ui/puntero.h"
 
 #include <QAbstractItemView>
@@ -19,16 +20,18 @@ const com::ClassRegistration registro(QStringLiteral("Pelmora.LlenarCombo"), Lle
 const QString kFuente = QStringLiteral("Pelmora.LlenarCombo");
 
 // Items of the recordset's rows at positions 0, 1, 2...: the text of column
-// `columnaTexto`, with column 0 as data word when `conCodigo`.
+// `columnaTexto`, with column 0 as data word when `conCodigo`. Each item goes
+// in with its data word in one step, so that nothing Qt signals on the way
+// sees an item without its code; the click comes once, when all are in.
 void Llenar(QComboBox& cbo, ado::Recordset& rs, int columnaTexto, bool conCodigo) {
     if (rs.Eof()) return;
     for (int i = 0; !rs.Eof(); ++i) {
         const QString texto = rs(columnaTexto).Value().CStr();
-        cbo.insertItem(i, texto);
-        if (conCodigo) cbo.setItemData(i, rs(0).Value().CLng());
+        const QVariant codigo = conCodigo ? QVariant(qint32(rs(0).Value().CLng())) : QVariant();
+        cbo.insertItem(i, texto, codigo);
         rs.MoveNext();
     }
-    cbo.setCurrentIndex(0);
+    ui::ElegirElementoCombo(cbo, 0);
 }
 
 // The caret and selection of a combo's text box, as the platform's SelStart
@@ -50,32 +53,18 @@ int BuscarPrefijoEnCombo(const QComboBox& cbo, const QString& texto) {
     return cbo.findText(texto, Qt::MatchStartsWith);
 }
 
-LlenarCombo::~LlenarCombo() {
-    if (conexion_ && abiertaAqui_) {
-        try {
-            if (conexion_->State() == ado::adStateOpen) conexion_->Close();
-        } catch (const com::Error&) {
-            // The object is ending; a connection that will not close is the caller's to deal with.
-        }
-    }
-}
+void LlenarCombo::SetConexionBase(ado::Connection& conexion) { conexion_.Tomar(conexion); }
 
-void LlenarCombo::SetConexionBase(ado::Connection& conexion) {
-    conexion_ = &conexion;
-    if (conexion.State() == ado::adStateClosed) {
-        abiertaAqui_ = false;
-        conexion.Open();
-        abiertaAqui_ = true;
-    } else {
-        abiertaAqui_ = false;
-    }
+ado::Connection& LlenarCombo::Conexion() const {
+    ado::Connection* cn = conexion_.Conexion();
+    if (!cn) com::Raise(com::err::ConnectionInvalid, kFuente);
+    return *cn;
 }
 
 ado::Recordset LlenarCombo::AbrirDesconectado(const QString& sql) {
-    if (!conexion_) com::Raise(com::err::ConnectionInvalid, kFuente);
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(sql, *conexion_, ado::adOpenForwardOnly);
+    rs.Open(sql, Conexion(), ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     return rs;
 }
@@ -103,9 +92,8 @@ void LlenarCombo::LlenarComboConIDSQL(QComboBox& cboCombo, const QString& strCon
 }
 
 void LlenarCombo::LlenarComboID_Descripcion_SQL(QComboBox& cboCombo, const QString& strSQL) {
-    if (!conexion_) com::Raise(com::err::ConnectionInvalid, kFuente);
     ado::Recordset rs;
-    rs.Open(strSQL, *conexion_, ado::adOpenDynamic);
+    rs.Open(strSQL, Conexion(), ado::adOpenDynamic);
     Llenar(cboCombo, rs, 1, true);
 }
 
@@ -119,7 +107,7 @@ void LlenarCombo::SeleccionarCboItemData(std::int32_t lngItemData, QComboBox& cb
     if (lngItemData < 0) return;
     for (int i = 0; i < cbo.count(); ++i) {
         if (cbo.itemData(i).toInt() == lngItemData) {
-            cbo.setCurrentIndex(i);
+            ui::ElegirElementoCombo(cbo, i);
             return;
         }
     }
@@ -173,7 +161,7 @@ com::Variant LlenarCombo::AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii,
     }
     const int encontrado = BuscarPrefijoEnCombo(cboCurrent, buscado);
     if (encontrado < 0) return LimitToList ? com::Variant(0) : com::Variant(int(KeyAscii));
-    cboCurrent.setCurrentIndex(encontrado);
+    ui::ElegirElementoCombo(cboCurrent, encontrado);
     if (QLineEdit* ed = cboCurrent.lineEdit()) {
         const QString item = cboCurrent.itemText(encontrado);
         ed->setText(item);
@@ -185,7 +173,7 @@ com::Variant LlenarCombo::AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii,
 void LlenarCombo::SeleccionarContenidoEnCombo(QComboBox& cboCombo, const QString& strContenido) {
     if (strContenido.isEmpty()) return;
     const int i = BuscarPrefijoEnCombo(cboCombo, strContenido);
-    if (i >= 0) cboCombo.setCurrentIndex(i);
+    if (i >= 0) ui::ElegirElementoCombo(cboCombo, i);
 }
 
 bool LlenarCombo::EstablecerAnchoDropdown(QWidget* cboHwnd, std::int32_t NewWidthPixel) {

@@ -111,6 +111,23 @@ private:
     int commandTimeout_ = 30;
     int connectionTimeout_ = 15;
     std::shared_ptr<detail::Database> db_;
+    // Lives and dies with the connection, so that a ConnectionRef can tell.
+    std::shared_ptr<const void> vida_ = std::make_shared<char>();
+    friend class ConnectionRef;
+};
+
+// A reference to a connection that someone else owns and may destroy first:
+// it never keeps the connection alive and gives nullptr once it is gone.
+class ConnectionRef {
+public:
+    ConnectionRef() = default;
+    explicit ConnectionRef(Connection& cn) : cn_(&cn), vida_(cn.vida_) {}
+    // nullptr when unset or when the connection has been destroyed.
+    Connection* get() const { return vida_.expired() ? nullptr : cn_; }
+
+private:
+    Connection* cn_ = nullptr;
+    std::weak_ptr<const void> vida_;
 };
 
 // A transaction as an object: committed explicitly, rolled back when it goes

@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "shell/documentoid.h"
 #include "shell/variables.h"
+#include "ui/combo.h"
 
 #include <QComboBox>
 
@@ -49,11 +50,7 @@ void LlenarDesdeConsulta(QComboBox& cbo, const QString& sql, ado::Connection& cn
 
 }  // namespace
 
-void SeleccionarElementoCBO(QComboBox& cbo, int indice) {
-    cbo.setCurrentIndex(indice);
-    emit cbo.activated(indice);
-    emit cbo.textActivated(cbo.itemText(indice));
-}
+void SeleccionarElementoCBO(QComboBox& cbo, int indice) { ui::ElegirElementoCombo(cbo, indice); }
 
 void LlenarCombo::LlenarConProvincias(QComboBox& cbo) {
     LlenarDesdeConsulta(cbo, QStringLiteral("SELECT nombre FROM provincias ORDER BY nombre"), adocntEmpresaActual(),

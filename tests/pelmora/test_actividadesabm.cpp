@@ -149,6 +149,13 @@ TEST(AbmConectar, ErroresPropiosYClave) {
     abm.ConectarDB(ruta, cn, QStringLiteral("Microsoft.JET.OLEDB.4.0"), QStringLiteral("k"));
     EXPECT_EQ(cn.State(), ado::adStateOpen);
     EXPECT_EQ(cn.CommandTimeout(), 15);
+    // An empty password sets no password property: the one the caller put on
+    // the connection stays, and opens the file.
+    ado::Connection conSuClave;
+    conSuClave.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QStringLiteral("k"));
+    abm.ConectarDB(ruta, conSuClave, QStringLiteral("Microsoft.JET.OLEDB.4.0"), QString());
+    EXPECT_EQ(conSuClave.State(), ado::adStateOpen);
+    EXPECT_EQ(conSuClave.Properties()(QLatin1String(ado::kPasswordProperty)).Value(), com::Variant(QStringLiteral("k")));
     ado::Connection otra;
     try {
         abm.ConectarDB(carpeta.Ruta(QStringLiteral("no.mdb")), otra, QStringLiteral("Microsoft.JET.OLEDB.4.0"));

@@ -78,11 +78,16 @@ TEST(Compactar, ErroresPropios) {
         QString camino;
         QString nombre;
         const char* descripcion;
+        QString caminoDespues;  // the caller's folder text after the failure
     };
+    // Empty arguments leave the folder text as it was; a missing file is
+    // looked for once the backslash is in place.
     const Caso casos[] = {
-        {QString(), QStringLiteral("x.mdb"), "No se ha especificado el camino o el nombre de la base de datos"},
-        {carpeta.Raiz(), QString(), "No se ha especificado el camino o el nombre de la base de datos"},
-        {carpeta.Raiz(), QStringLiteral("noexiste.mdb"), "No se ha encontrado la base de datos en el camino especificado"},
+        {QString(), QStringLiteral("x.mdb"), "No se ha especificado el camino o el nombre de la base de datos", QString()},
+        {carpeta.Raiz(), QString(), "No se ha especificado el camino o el nombre de la base de datos", carpeta.Raiz()},
+        {QString(), QString(), "No se ha especificado el camino o el nombre de la base de datos", QString()},
+        {carpeta.Raiz(), QStringLiteral("noexiste.mdb"), "No se ha encontrado la base de datos en el camino especificado",
+         carpeta.Raiz() + QLatin1Char('\\')},
     };
     for (const Caso& caso : casos) {
         Compactar c;
@@ -95,7 +100,9 @@ TEST(Compactar, ErroresPropios) {
             EXPECT_EQ(e.Description(), QString::fromUtf8(caso.descripcion));
             EXPECT_EQ(e.Source(), QStringLiteral("Pelmora_Compactar Pelmora_Compactar"));
         }
+        EXPECT_EQ(camino, caso.caminoDespues) << caso.nombre.toStdString();
     }
+    EXPECT_TRUE(QDir(carpeta.Raiz()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // A wrong password leaves the file untouched.
     const QString ruta = BaseConBorrados(carpeta, QStringLiteral("buena"));
     Compactar c;

@@ -174,6 +174,22 @@ TEST_F(Toolkit, UnaConexionAbiertaAquiSeCierraAlFinalYOtraAbiertaQueda) {
     EXPECT_EQ(cn->State(), ado::adStateOpen);
 }
 
+// The client destroys its connection first and another one takes its place,
+// at the same address: the object neither reads from it nor closes it.
+TEST_F(Toolkit, UnaConexionDestruidaAntesQueElObjetoNoSeVuelveATocar) {
+    prueba::ConexionReemplazable cn(ruta);
+    cn->Close();
+    {
+        FuncionesABM f;
+        f.SetConexionBase(*cn);
+        ASSERT_EQ(cn->State(), ado::adStateOpen);
+        cn.Reemplazar();
+        EXPECT_EQ(prueba::NumeroDeError([&] { f.DescripcionDeTabla(QStringLiteral("SELECT nombre FROM rubros")); }),
+                  com::err::ObjectVariableNotSet);
+    }
+    EXPECT_EQ(cn->State(), ado::adStateOpen);
+}
+
 TEST(Entradas, NumeroIngresadoCorrecto) {
     struct Caso {
         const char* valor;

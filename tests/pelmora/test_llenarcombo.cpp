@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using pelmora::LlenarCombo;
@@ -84,18 +85,73 @@ TEST_F(Combo, LosItemsNuevosVanDelanteDeLosQueHabiaYSeEligeElPrimero) {
     QComboBox cbo;
     cbo.addItem(QStringLiteral("(ninguno)"));
     cbo.setCurrentIndex(0);
-    QSignalSpy cambio(&cbo, &QComboBox::currentIndexChanged);
+    QSignalSpy clics(&cbo, &QComboBox::activated);
     llenar->LlenarComboSQL(cbo, QStringLiteral("SELECT nombre FROM rubros WHERE id > 8 ORDER BY id"));
     EXPECT_EQ(Items(cbo), QStringList({"Bienes de uso", "Combustibles", "(ninguno)"}));
     EXPECT_EQ(cbo.currentIndex(), 0);
-    EXPECT_GE(cambio.count(), 1);
-    // A text fill leaves no codes; a query without rows leaves the combo as it was.
+    EXPECT_EQ(clics.count(), 1);
+    // A text fill leaves no codes; a query without rows leaves the combo as
+    // it was, and raises no click.
     EXPECT_EQ(llenar->CodigoElementoSeleccionadoCBO(cbo), 0);
     cbo.setCurrentIndex(2);
     llenar->LlenarComboConIDSQL(cbo, QStringLiteral("SELECT id, nombre FROM rubros WHERE id = 99"));
     llenar->LlenarComboSQL(cbo, QString());
     EXPECT_EQ(cbo.count(), 3);
     EXPECT_EQ(cbo.currentIndex(), 2);
+    EXPECT_EQ(clics.count(), 1);
+}
+
+// A window reacts to the click (activated) by reading the selected code: it
+// must come once, when the items and their codes are in place. Whatever Qt
+// signals on the way must already see the code of the item it selects.
+TEST_F(Combo, ElClicLlegaUnaVezConElCodigoDelElementoElegido) {
+    struct Escucha {
+        explicit Escucha(QComboBox& cbo) {
+            QObject::connect(&cbo, &QComboBox::activated, [this, &cbo](int i) {
+                clics << QStringLiteral("%1:%2:%3").arg(cbo.count()).arg(i).arg(cbo.currentData().toInt());
+            });
+            QObject::connect(&cbo, &QComboBox::currentIndexChanged, [this, &cbo](int i) {
+                if (i >= 0 && cbo.itemData(i).isValid() != conCodigo) sinCodigo = true;
+            });
+        }
+        QStringList clics;
+        bool conCodigo = true;
+        bool sinCodigo = false;
+    };
+    const QString consulta = QStringLiteral("SELECT id, nombre FROM rubros ORDER BY nombre");
+    struct Caso {
+        const char* nombre;
+        std::function<void(QComboBox&)> llenarCombo;
+        const char* clic;
+    };
+    const Caso casos[] = {
+        {"LlenarComboConIDSQL", [&](QComboBox& c) { llenar->LlenarComboConIDSQL(c, consulta); }, "3:0:7"},
+        {"LlenarComboID_Descripcion_SQL", [&](QComboBox& c) { llenar->LlenarComboID_Descripcion_SQL(c, consulta); }, "3:0:7"},
+        {"LlenarComboSQL", [&](QComboBox& c) { llenar->LlenarComboSQL(c, QStringLiteral("SELECT nombre FROM rubros")); }, "3:0:0"},
+    };
+    for (const Caso& c : casos) {
+        QComboBox cbo;
+        Escucha escucha(cbo);
+        escucha.conCodigo = std::string(c.nombre) != "LlenarComboSQL";
+        c.llenarCombo(cbo);
+        EXPECT_EQ(escucha.clics, QStringList{QString::fromUtf8(c.clic)}) << c.nombre;
+        EXPECT_FALSE(escucha.sinCodigo) << c.nombre;
+    }
+
+    // Selecting an item sets the platform's ListIndex, which clicks as well;
+    // no match changes nothing and does not click.
+    QComboBox cbo;
+    cbo.setEditable(true);
+    llenar->LlenarComboConIDSQL(cbo, consulta);
+    Escucha escucha(cbo);
+    llenar->SeleccionarCboItemData(12, cbo);
+    llenar->SeleccionarCboItemData(8, cbo);
+    llenar->SeleccionarIdCbo(9, cbo);
+    llenar->SeleccionarContenidoEnCombo(cbo, QStringLiteral("alq"));
+    llenar->SeleccionarContenidoEnCombo(cbo, QStringLiteral("zzz"));
+    cbo.setEditText(QString());
+    llenar->AutoFind(cbo, 'c');
+    EXPECT_EQ(escucha.clics, QStringList({"3:2:12", "3:1:9", "3:0:7", "3:2:12"}));
 }
 
 TEST_F(Combo, ConexionCerradaSeCallaYOtrosErroresLlevanElMiembro) {
@@ -145,6 +201,24 @@ TEST_F(Combo, UnaConexionAbiertaAquiSeCierraAlFinal) {
     {
         LlenarCombo ajeno;
         ajeno.SetConexionBase(*cn);
+    }
+    EXPECT_EQ(cn->State(), ado::adStateOpen);
+}
+
+// The client destroys its connection first and another one takes its place,
+// at the same address: the object neither reads from it nor closes it.
+TEST_F(Combo, UnaConexionDestruidaAntesQueElObjetoNoSeVuelveATocar) {
+    prueba::ConexionReemplazable cn(ruta);
+    cn->Close();
+    {
+        LlenarCombo propio;
+        propio.SetConexionBase(*cn);
+        ASSERT_EQ(cn->State(), ado::adStateOpen);
+        cn.Reemplazar();
+        // Without a connection the fill passes over 3709 and leaves the combo as it was.
+        QComboBox cbo;
+        propio.LlenarComboSQL(cbo, QStringLiteral("SELECT nombre FROM rubros"));
+        EXPECT_EQ(cbo.count(), 0);
     }
     EXPECT_EQ(cn->State(), ado::adStateOpen);
 }

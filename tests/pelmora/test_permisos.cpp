@@ -20,12 +20,14 @@ using pelmora::FuncionesABM;
 
 namespace {
 
-// A panel that records what the security method was told.
+// A panel that records what the security method was told ("Null" for Null).
 class PanelDePrueba : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void MetodoGenericoDeSeguridad(const QString& propiedad, int permiso) { llamadas << QStringLiteral("%1=%2").arg(propiedad).arg(permiso); }
+    Q_INVOKABLE void MetodoGenericoDeSeguridad(const QString& propiedad, const QVariant& permiso) {
+        llamadas << propiedad + QLatin1Char('=') + (permiso.isNull() ? QStringLiteral("Null") : permiso.toString());
+    }
     QStringList llamadas;
 };
 
@@ -101,7 +103,6 @@ protected:
                  "indice INTEGER, subcontrol TEXT(50), subindice INTEGER, propiedad_ctl TEXT(50))",
                  "CREATE TABLE perfiles (idperfil INTEGER PRIMARY KEY, descripcion TEXT(30))",
                  "CREATE TABLE usuarios (idusuario INTEGER PRIMARY KEY, idperfil INTEGER)",
-                 "CREATE TABLE permisos (idseccion INTEGER, idperfil INTEGER, permiso INTEGER)",
                  "INSERT INTO perfiles VALUES (1,'Operador')",
                  "INSERT INTO perfiles VALUES (2,'Supervisor')",
                  "INSERT INTO usuarios VALUES (10,1)",
@@ -121,6 +122,15 @@ protected:
                  "INSERT INTO secciones_sistema VALUES (12,'lblNoExiste','frmClientes',NULL,NULL,NULL,NULL)",
                  // A panel's own sections.
                  "INSERT INTO secciones_sistema VALUES (13,'btnAceptar','frmClientes-PanelCompras',NULL,NULL,NULL,NULL)",
+             })
+            conexion->Execute(QString::fromUtf8(sql));
+        CrearPermisos();
+        abm.SetConexionBase(*conexion);
+        abm.SetUsuarioSysDBA(QStringLiteral("1"));
+    }
+    void CrearPermisos() {
+        for (const char* sql : {
+                 "CREATE TABLE permisos (idseccion INTEGER, idperfil INTEGER, permiso INTEGER)",
                  // Operador: button 1 and the grid's add on, the rest off or unregistered.
                  "INSERT INTO permisos VALUES (1,1,1)",
                  "INSERT INTO permisos VALUES (2,1,0)",
@@ -133,8 +143,6 @@ protected:
                  "INSERT INTO permisos VALUES (13,2,1)",
              })
             conexion->Execute(QString::fromUtf8(sql));
-        abm.SetConexionBase(*conexion);
-        abm.SetUsuarioSysDBA(QStringLiteral("1"));
     }
 
     prueba::Carpeta carpeta;
@@ -190,44 +198,121 @@ TEST_F(Permisos, HabilitarTodoEnciendeLasSeccionesDeLaVentanaSola) {
     EXPECT_EQ(v.Estado(), QStringLiteral("111111111111|Ver importes=5,Ver importes=-1"));
 }
 
-TEST_F(Permisos, SiLosDerechosNoSePuedenLeerTodoQuedaApagado) {
-    // Without the permisos table the rights cannot be read, but the sections can.
-    conexion->Execute(QStringLiteral("DROP TABLE permisos"));
-    Ventana v;
-    EXPECT_THROW(abm.DefinirPermisosUsuario(10, v.w), com::Error);
-    EXPECT_EQ(v.Estado(), QStringLiteral("000100000001|Ver importes=0"));
-    // Without any of the tables, the whole window goes off, or the one control asked for.
-    conexion->Execute(QStringLiteral("DROP TABLE secciones_sistema"));
-    Ventana w;
-    EXPECT_THROW(abm.DefinirPermisosUsuario(10, w.w, {}, QStringLiteral("btnAceptar")), com::Error);
-    EXPECT_EQ(w.Estado(), QStringLiteral("111110101111|"));
-    EXPECT_THROW(abm.DefinirPermisosUsuario(10, w.w), com::Error);
-    EXPECT_FALSE(w.w.isEnabled());
+// What a failing call switches off is what a successful call sets: the next
+// call that reads the rights, and HabilitarTodosPermisoVentana, leave nothing
+// dead; a name that matches nothing never takes the window down with it.
+TEST_F(Permisos, UnaFallaPasajeraApagaSoloLoQueGobiernaYLaSiguienteLlamadaLoRestablece) {
+    enum class Falla { SinPermisos, ConexionCerrada };
+    struct Caso {
+        Falla falla;
+        const char* panel;
+        const char* control;
+        const char* trasLaFalla;
+    };
+    const Caso casos[] = {
+        // The rights cannot be read: every section of the call goes off.
+        {Falla::SinPermisos, "", "", "000100000001|Ver importes=0"},
+        {Falla::SinPermisos, "", "btnAceptar", "111110101111|"},
+        {Falla::SinPermisos, "PanelCompras", "", "111110101111|"},
+        {Falla::SinPermisos, "PanelNoExiste", "", "111111101111|"},
+        {Falla::SinPermisos, "", "btnNoExiste", "111111101111|"},
+        // Not even the sections can be read: what the call governs is unknown.
+        {Falla::ConexionCerrada, "", "", "111111101111|"},
+        {Falla::ConexionCerrada, "PanelNoExiste", "", "111111101111|"},
+        {Falla::ConexionCerrada, "", "btnNoExiste", "111111101111|"},
+        {Falla::ConexionCerrada, "", "btnAceptar", "111111101111|"},
+    };
+    for (const Caso& c : casos) {
+        const QString panel = QString::fromUtf8(c.panel);
+        const QString control = QString::fromUtf8(c.control);
+        const std::string caso = std::string(c.panel) + "/" + c.control + (c.falla == Falla::SinPermisos ? " sin permisos" : " cerrada");
+        auto romper = [&] {
+            if (c.falla == Falla::SinPermisos)
+                conexion->Execute(QStringLiteral("DROP TABLE permisos"));
+            else
+                conexion->Close();
+        };
+        auto reparar = [&] {
+            if (c.falla == Falla::SinPermisos)
+                CrearPermisos();
+            else
+                conexion->Open();
+        };
+        Ventana v;
+        romper();
+        EXPECT_NE(prueba::NumeroDeError([&] { abm.DefinirPermisosUsuario(10, v.w, panel, control); }), 0) << caso;
+        EXPECT_EQ(v.Estado(), QString::fromUtf8(c.trasLaFalla)) << caso;
+        reparar();
+        abm.HabilitarTodosPermisoVentana(v.w);
+        EXPECT_EQ(v.Estado().left(12), QStringLiteral("111111111111")) << caso;
+
+        romper();
+        EXPECT_NE(prueba::NumeroDeError([&] { abm.DefinirPermisosUsuario(10, v.w, panel, control); }), 0) << caso;
+        reparar();
+        abm.DefinirPermisosUsuario(10, v.w, panel, control);
+        Ventana sinFalla;
+        abm.HabilitarTodosPermisoVentana(sinFalla.w);
+        abm.DefinirPermisosUsuario(10, sinFalla.w, panel, control);
+        EXPECT_EQ(v.Estado().left(12), sinFalla.Estado().left(12)) << caso;
+    }
 }
 
-TEST_F(Permisos, UnAdministradorIlegibleOUnaConexionCerradaTambienApaganYFallan) {
+TEST_F(Permisos, UnAdministradorQueNoEsNumeroFallaAntesDeLeerYSinApagarNada) {
     struct Caso {
         const char* usuario;
-        bool cerrar;
+        bool cerrada;
         std::int32_t numero;
     };
-    for (const Caso& c : {Caso{"", false, com::err::TypeMismatch}, Caso{"x", false, com::err::TypeMismatch},
-                          Caso{"1", true, com::err::ConnectionInvalid}}) {
+    // With the connection closed, anything read would fail with 3709 instead.
+    const Caso casos[] = {
+        {"", false, com::err::TypeMismatch},
+        {"x", false, com::err::TypeMismatch},
+        {"", true, com::err::TypeMismatch},
+        {"x", true, com::err::TypeMismatch},
+        {"10", true, 0},  // the administrator: nothing is read
+    };
+    for (const Caso& c : casos) {
         Ventana v;
         abm.SetUsuarioSysDBA(QString::fromUtf8(c.usuario));
-        if (c.cerrar) conexion->Close();
-        try {
-            abm.DefinirPermisosUsuario(10, v.w);
-            ADD_FAILURE() << c.usuario;
-        } catch (const com::Error& e) {
-            EXPECT_EQ(e.Number(), c.numero) << c.usuario;
-        }
-        if (c.cerrar) {
-            EXPECT_FALSE(v.w.isEnabled());
-            conexion->Open();
+        if (c.cerrada) conexion->Close();
+        EXPECT_EQ(prueba::NumeroDeError([&] { abm.DefinirPermisosUsuario(10, v.w); }), c.numero) << c.usuario << c.cerrada;
+        EXPECT_EQ(v.Estado(), QStringLiteral("111111101111|")) << c.usuario << c.cerrada;
+        if (c.cerrada) conexion->Open();
+    }
+}
+
+// A Null right: toolbar, menu and plain panel rows end the call (and their
+// control goes off); a panel with a text is told Null as it is; a grid takes
+// it as not 0; labels and buttons pass over it.
+TEST_F(Permisos, UnPermisoNuloSegunLaClaseDeControl) {
+    struct Caso {
+        int seccion;
+        std::int32_t numero;
+        int posicion;        // the control's place in Estado() when the call fails
+        const char* estado;  // the whole state when it does not
+    };
+    const Caso casos[] = {
+        {1, com::err::InvalidUseOfNull, 0, nullptr},
+        {10, com::err::InvalidUseOfNull, 10, nullptr},
+        {9, com::err::InvalidUseOfNull, 9, nullptr},
+        {8, 0, -1, "100100110001|Ver importes=Null"},
+        {6, 0, -1, "100100111001|Ver importes=5"},
+        {5, 0, -1, "100101110001|Ver importes=5"},
+    };
+    for (const Caso& c : casos) {
+        conexion->Execute(QStringLiteral("DELETE * FROM permisos WHERE idseccion=%1 AND idperfil=1").arg(c.seccion));
+        conexion->Execute(QStringLiteral("INSERT INTO permisos VALUES (%1,1,NULL)").arg(c.seccion));
+        Ventana v;
+        EXPECT_EQ(prueba::NumeroDeError([&] { abm.DefinirPermisosUsuario(10, v.w); }), c.numero) << c.seccion;
+        const QString estado = v.Estado();
+        if (c.estado) {
+            EXPECT_EQ(estado, QString::fromUtf8(c.estado)) << c.seccion;
         } else {
-            EXPECT_EQ(v.Estado(), QStringLiteral("000100000001|Ver importes=0")) << c.usuario;
+            EXPECT_EQ(estado[c.posicion], QLatin1Char('0')) << c.seccion << " " << estado.toStdString();
+            EXPECT_TRUE(v.w.isEnabled()) << c.seccion;
         }
+        conexion->Execute(QStringLiteral("DROP TABLE permisos"));
+        CrearPermisos();
     }
 }
 
@@ -236,9 +321,11 @@ TEST_F(Permisos, UnaFilaQueNombraUnControlAusenteDetieneLaLlamadaYApagaLoQueSigu
     conexion->Execute(QStringLiteral("INSERT INTO permisos VALUES (14,1,1)"));
     Ventana v;
     EXPECT_THROW(abm.DefinirPermisosUsuario(10, v.w), com::Error);
-    // Whatever the order of the rows, nothing the user has no right to stays on.
+    // Whatever the order of the rows, nothing the user has no right to stays
+    // on, and the window itself is left alone.
     const QString estado = v.Estado();
     for (int i : {1, 2, 4, 5, 8, 9, 10}) EXPECT_EQ(estado[i], QLatin1Char('0')) << i << " " << estado.toStdString();
+    EXPECT_TRUE(v.w.isEnabled());
 }
 
 #include "test_permisos.moc"

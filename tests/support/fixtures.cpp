@@ -48,13 +48,30 @@ std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& c
     return AbrirBase(ruta, clave);
 }
 
+namespace {
+void AbrirEn(ado::Connection& cn, const QString& ruta, const QString& clave) {
+    cn.SetProvider(QStringLiteral("Microsoft.JET.OLEDB.4.0"));
+    cn.SetConnectionString(ruta);
+    cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(clave);
+    cn.Open();
+}
+}  // namespace
+
 std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& clave) {
     auto cn = std::make_unique<ado::Connection>();
-    cn->SetProvider(QStringLiteral("Microsoft.JET.OLEDB.4.0"));
-    cn->SetConnectionString(ruta);
-    cn->Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(clave);
-    cn->Open();
+    AbrirEn(*cn, ruta, clave);
     return cn;
+}
+
+ConexionReemplazable::ConexionReemplazable(QString ruta) : ruta_(std::move(ruta)) {
+    cn_.emplace();
+    AbrirEn(*cn_, ruta_, {});
+}
+
+void ConexionReemplazable::Reemplazar() {
+    cn_.reset();
+    cn_.emplace();
+    AbrirEn(*cn_, ruta_, {});
 }
 
 }  // namespace prueba

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Test failures show texts as text.
@@ -40,5 +41,21 @@ QString Filas(ado::Connection& cn, const QString& jet);
 std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});
 // Opens an existing file.
 std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& clave = {});
+
+// An open connection to a file that the test can destroy and replace by
+// another one at the very same address: an object that kept the first one
+// must then touch neither.
+class ConexionReemplazable {
+public:
+    explicit ConexionReemplazable(QString ruta);
+    ado::Connection& operator*() { return *cn_; }
+    ado::Connection* operator->() { return &*cn_; }
+    // Destroys the connection and opens another one to the file in its place.
+    void Reemplazar();
+
+private:
+    QString ruta_;
+    std::optional<ado::Connection> cn_;
+};
 
 }  // namespace prueba

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <functional>
+#include <memory>
 
 using prueba::BaseDePrueba;
 using prueba::Carpeta;
@@ -62,6 +63,17 @@ TEST_F(ConClave, ElTextoDeConexionAbreOtraConexionConLaMismaClave) {
     ado::Recordset rs2;
     rs2.Open(QStringLiteral("SELECT nombre FROM Provincias WHERE idprovincia=3"), otra);
     EXPECT_EQ(rs2(0).Value().ToText(), QStringLiteral("Salta"));
+}
+
+TEST(Conexion, UnaReferenciaSabeCuandoLaConexionYaNoEsta) {
+    EXPECT_EQ(ado::ConnectionRef().get(), nullptr);
+    auto cn = std::make_unique<ado::Connection>();
+    const ado::ConnectionRef ref(*cn);
+    const ado::ConnectionRef copia = ref;
+    EXPECT_EQ(ref.get(), cn.get());
+    cn.reset();
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(copia.get(), nullptr);
 }
 
 TEST(Conexion, ErroresAlAbrir) {

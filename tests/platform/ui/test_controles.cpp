@@ -1,8 +1,10 @@
-// The month and date picker, the list bar and the drive and folder lists.
+// The month and date picker, the list bar, the drive and folder lists and
+// the combo box's click.
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -12,11 +14,29 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "ui/combo.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
 #include "ui/dtpicker.h"
 #include "ui/listbar.h"
 
+
+TEST(Combo, ElegirUnElementoHaceClicUnaVezAunqueYaEstuvieraElegido) {
+    QComboBox cbo;
+    cbo.addItems({QStringLiteral("uno"), QStringLiteral("dos")});
+    QSignalSpy clics(&cbo, &QComboBox::activated);
+    QSignalSpy textos(&cbo, &QComboBox::textActivated);
+    // The click sees the selection already made.
+    QList<int> elegidoAlHacerClic;
+    QObject::connect(&cbo, &QComboBox::activated, [&] { elegidoAlHacerClic << cbo.currentIndex(); });
+    ui::ElegirElementoCombo(cbo, 1);
+    ui::ElegirElementoCombo(cbo, 1);
+    EXPECT_EQ(elegidoAlHacerClic, QList<int>({1, 1}));
+    ASSERT_EQ(clics.count(), 2);
+    EXPECT_EQ(clics.at(0).at(0).toInt(), 1);
+    ASSERT_EQ(textos.count(), 2);
+    EXPECT_EQ(textos.at(1).at(0).toString(), QStringLiteral("dos"));
+}
 
 TEST(DTPicker, MuestraElValorConSuFormato) {
     struct Caso {
