@@ -8,9 +8,8 @@
 #include "report/binding.h"
 #include "report/layout.h"
 #include "report/template.h"
+#include "ui/presentador.h"
 
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <map>
 #include <memory>
@@ -19,46 +18,6 @@
 namespace report {
 
 namespace {
-
-ReportEngine::PreviewHook& PreviewHookSlot() {
-    static ReportEngine::PreviewHook hook;
-    return hook;
-}
-
-ReportEngine::PrintDialogHook& PrintDialogHookSlot() {
-    static ReportEngine::PrintDialogHook hook;
-    return hook;
-}
-
-// The preview window keeps its own printer and pages.
-class PreviewWindow : public QPrintPreviewDialog {
-public:
-    PreviewWindow(std::unique_ptr<QPrinter> printer, printer::Document pages, QWidget* parent)
-        : QPrintPreviewDialog(printer.get(), parent), printer_(std::move(printer)), pages_(std::move(pages)) {
-        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-            try {
-                printer::Render(pages_, *target);
-            } catch (const com::Error&) {
-                // A printer that cannot start leaves the preview empty; the
-                // print dialog reports its own failures.
-            }
-        });
-    }
-
-private:
-    std::unique_ptr<QPrinter> printer_;
-    printer::Document pages_;
-};
-
-void DefaultPreview(const printer::Document& pages, const QString& title) {
-    std::unique_ptr<QDialog> window(ReportEngine::CreatePreviewWindow(pages, title));
-    window->exec();
-}
-
-bool DefaultPrintDialog(QPrinter& target) {
-    QPrintDialog dialog(&target);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 Rows ReadRows(ado::Recordset& rs) {
     Rows out;
@@ -195,32 +154,31 @@ void ReportEngine::Execute() {
     Run run(t, params_, connections_);
     run.Query();
     last_ = run.Pages();
+    printer::Printer& system = printer::Printer::Instance();
     if (preview_) {
-        const PreviewHook& hook = PreviewHookSlot();
-        if (hook) hook(last_, t.name);
-        else DefaultPreview(last_, t.name);
+        const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
+        ui::PedidoVistaPrevia pedido;
+        pedido.titulo = t.name;
+        pedido.paginas = last_.PageCount();
+        pedido.impresora = target.get();
+        pedido.dibujar = [this](QPrinter& destino) {
+            try {
+                printer::Render(last_, destino);
+            } catch (const com::Error&) {
+                // A printer that cannot start leaves the preview empty; the
+                // print dialog reports its own failures.
+            }
+        };
+        ui::PresentadorActual().VistaPrevia(pedido);
         return;
     }
-    printer::Printer& system = printer::Printer::Instance();
     if (showPrintDialog_) {
-        std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
-        const PrintDialogHook& hook = PrintDialogHookSlot();
-        if (!(hook ? hook(*target) : DefaultPrintDialog(*target))) return;
+        const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
+        if (!ui::PresentadorActual().Impresora(*target, QString())) return;
         printer::Render(last_, *target);
         return;
     }
     system.PrintDocument(last_);
-}
-
-void ReportEngine::SetPreviewHook(PreviewHook hook) { PreviewHookSlot() = std::move(hook); }
-
-void ReportEngine::SetPrintDialogHook(PrintDialogHook hook) { PrintDialogHookSlot() = std::move(hook); }
-
-QDialog* ReportEngine::CreatePreviewWindow(const printer::Document& pages, const QString& title, QWidget* parent) {
-    auto* window = new PreviewWindow(printer::Printer::Instance().CreateOutputPrinter(), pages, parent);
-    window->setWindowTitle(QStringLiteral("Vista previa - %1").arg(title));
-    window->resize(900, 700);
-    return window;
 }
 
 }  // namespace report

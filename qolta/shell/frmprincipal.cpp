@@ -144,6 +144,7 @@ frmPrincipal::~frmPrincipal() = default;
 // ---- load step ------------------------------------------------------------------
 
 void frmPrincipal::Load() {
+    ui::SetVentanaPrincipal(this);
     try {
         CentrarFormulario(*this);
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -8,14 +8,18 @@
 #include "locale/separadores.h"
 #include "printer/printer.h"
 #include "support/fixtures.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using report::ReportEngine;
@@ -52,15 +56,8 @@ protected:
             "CodigoPostal TEXT(8), TasaIVAInscr DOUBLE, TasaIVANoInscr DOUBLE, TasaIVARetencion DOUBLE, PosicionIVA INTEGER, "
             "Periodo TEXT(7), CUIT TEXT(13), IngresosBrutos TEXT(15), LiquidaGanancia BIT, UltFolioVtas INTEGER, "
             "UltFolioCpas INTEGER, Email TEXT(50), Telefono TEXT(25), NombreBD TEXT(255))"));
-        previews = 0;
-        ReportEngine::SetPreviewHook([this](const printer::Document& pages, const QString& title) {
-            ++previews;
-            previewTitle = title;
-            printer::WritePdf(pages, PreviewPdf());
-        });
     }
     void TearDown() override {
-        ReportEngine::SetPreviewHook({});
         printer::Printer::Instance().SetDestinationDefault();
         loc::ResetFromSystem();
     }
@@ -93,11 +90,20 @@ protected:
     }
 
     QString PreviewPdf() const { return carpeta.Ruta(QStringLiteral("vista.pdf")); }
+    // The user prints the preview into PreviewPdf(), then closes it.
+    void PrintThePreviewToPdf() {
+        guion.VistaPrevia([this](const ui::PedidoVistaPrevia& preview) {
+            QPrinter pdf;
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(PreviewPdf());
+            preview.dibujar(pdf);
+        });
+    }
+    std::vector<ui::Mostrado> Previews() const { return guion.De(ui::Clase::VistaPrevia); }
 
     prueba::Carpeta carpeta;
     std::unique_ptr<ado::Connection> cn;
-    int previews = 0;
-    QString previewTitle;
+    ui::Guion guion;
 };
 
 TEST_F(ReportTest, TheCompanyListPrintsEveryCompanyInNameOrderWithItsFooter) {
@@ -105,10 +111,12 @@ TEST_F(ReportTest, TheCompanyListPrintsEveryCompanyInNameOrderWithItsFooter) {
     Empresa(2, QStringLiteral("Álvarez SA"), QStringLiteral("30222222223"), QStringLiteral("04-2024"));
     Empresa(15, QStringLiteral("O'Brien y Cía"), QStringLiteral("27333333334"), QStringLiteral("12-2023"));
     ReportEngine r;
+    PrintThePreviewToPdf();
     ImprimirListado(r);
 
-    EXPECT_EQ(previews, 1);
-    EXPECT_EQ(previewTitle, QStringLiteral("Listado de empresas"));
+    ASSERT_EQ(Previews().size(), 1u);
+    EXPECT_EQ(Previews()[0].titulo, QStringLiteral("Listado de empresas"));
+    EXPECT_EQ(Previews()[0].paginas, 1);
     const QString text = PdfText(PreviewPdf());
     for (const char* s : {"Listado de empresas", "Álvarez SA", "O'Brien y Cía", "Zárate SRL", "30-22222222-3", "20-11111111-2",
                           "27-33333333-4", "12-2023", "Razón social", "Página N° 1", "Cantidad de empresas: 3"})
@@ -131,9 +139,11 @@ TEST_F(ReportTest, ALongListBreaksIntoPagesEachWithHeadsAndPageNumber) {
         Empresa(i, QStringLiteral("Empresa %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("30%1").arg(i, 9, 10, QLatin1Char('0')),
                 QStringLiteral("01-2024"));
     ReportEngine r;
+    PrintThePreviewToPdf();
     ImprimirListado(r);
     const auto& doc = r.LastDocument();
     ASSERT_GE(doc.PageCount(), 3);
+    EXPECT_EQ(Previews().at(0).paginas, doc.PageCount());
     int lines = 0;
     for (int p = 0; p < doc.PageCount(); ++p) {
         const QStringList texts = doc.pages[p].Texts();
@@ -155,8 +165,7 @@ TEST_F(ReportTest, ALongListBreaksIntoPagesEachWithHeadsAndPageNumber) {
 TEST_F(ReportTest, ATemplateWhoseQueryGivesNoRowsRaisesEUnexpected) {
     ReportEngine r;
     EXPECT_EQ(ErrorOf([&] { ImprimirListado(r); }), com::err::E_UNEXPECTED);
-    EXPECT_EQ(previews, 0);
-    EXPECT_FALSE(QFile::exists(PreviewPdf()));
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 TEST_F(ReportTest, AMissingOrMalformedTemplateRaisesAnErrorThatNamesTheFile) {
@@ -192,7 +201,7 @@ TEST_F(ReportTest, AMissingOrMalformedTemplateRaisesAnErrorThatNamesTheFile) {
         EXPECT_EQ(ErrorOf([&] { r.Execute(); }, &description), c.number) << c.file;
         EXPECT_TRUE(description.contains(path)) << c.file << ": " << description.toStdString();
     }
-    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 const QByteArray kPorNombre = R"json({
@@ -212,6 +221,7 @@ TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
         r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
         r.SetParamValue(QStringLiteral("nombre"), nombre);
         r.SetPreview(true);
+        guion.VistaPrevia();
         r.Execute();
         QStringList names;
         for (const auto& page : r.LastDocument().pages)
@@ -235,6 +245,7 @@ TEST_F(ReportTest, TheFilterIsAppendedAsAConditionAndAnotherStatementIsRefused) 
     r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
     r.SetParamValue(QStringLiteral("FILTRO"), QStringLiteral("AND CUIT LIKE '30%'"));
     r.SetPreview(true);
+    guion.VistaPrevia();
     r.Execute();
     QStringList texts = r.LastDocument().pages.at(0).Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Acme SA")));
@@ -253,6 +264,7 @@ TEST_F(ReportTest, SettingTheFileNameForgetsTheParametersOfTheLastPrint) {
     r.SetFileName(path);
     r.SetParamValue(QStringLiteral("NOMBRE"), QStringLiteral("Acme SA"));
     r.SetPreview(true);
+    guion.VistaPrevia();
     r.Execute();
     r.SetFileName(path);  // connection text kept, parameter gone
     QString description;
@@ -291,6 +303,7 @@ TEST_F(ReportTest, GroupsSumsTotalsAndHeaderFieldsOfASecondAlias) {
     r.SetParamValue(QStringLiteral("IDEMPRESA"), 3);
     r.SetParamValue(QStringLiteral("DESDE"), QStringLiteral("01/01/2024"));  // a date as text, read as a date
     r.SetPreview(true);
+    guion.VistaPrevia();
     r.Execute();
     ASSERT_EQ(r.LastDocument().PageCount(), 1);
     const auto& page = r.LastDocument().pages[0];
@@ -340,7 +353,7 @@ TEST_F(ReportTest, WithoutPreviewThePagesGoToTheSystemPrinter) {
     r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
     r.SetPreview(false);
     r.Execute();
-    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(guion.Mostrados().empty());
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Acme SA")));
 }
 
@@ -349,37 +362,63 @@ TEST_F(ReportTest, ThePrintDialogComesFirstWhenAskedForAndCancellingPrintsNothin
     const QString systemPdf = carpeta.Ruta(QStringLiteral("sistema.pdf"));
     const QString chosenPdf = carpeta.Ruta(QStringLiteral("elegido.pdf"));
     printer::Printer::Instance().SetDestinationPdf(systemPdf);
-    bool accept = false;
-    ReportEngine::SetPrintDialogHook([&](QPrinter& target) {
-        target.setOutputFormat(QPrinter::PdfFormat);
-        target.setOutputFileName(chosenPdf);
-        return accept;
-    });
     ReportEngine r;
     r.SetFileName(kPlantillas + QStringLiteral("/empresas.rep"));
     r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
     r.SetShowPrintDialog(true);
+    guion.CancelarImpresora();
     r.Execute();
     EXPECT_FALSE(QFile::exists(chosenPdf));
-    accept = true;
+    guion.AceptarImpresora([&](QPrinter& target) {
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(chosenPdf);
+    });
     r.Execute();
-    ReportEngine::SetPrintDialogHook({});
+    EXPECT_EQ(guion.De(ui::Clase::Impresora).size(), 2u);
+    EXPECT_TRUE(Previews().empty());
     EXPECT_TRUE(PdfText(chosenPdf).contains(QStringLiteral("Acme SA")));
     EXPECT_FALSE(QFile::exists(systemPdf));
 }
 
-TEST_F(ReportTest, ThePreviewWindowShowsEveryPage) {
+// For as long as it lives, boxes and previews are the real Qt ones over a
+// main window of the test's own.
+class RealDialogs {
+public:
+    RealDialogs() : before_(ui::InstalarPresentador(nullptr)) { ui::SetVentanaPrincipal(&main); }
+    ~RealDialogs() {
+        ui::SetVentanaPrincipal(nullptr);
+        ui::InstalarPresentador(before_);
+    }
+    QWidget main;
+
+private:
+    ui::Presentador* before_;
+};
+
+TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     for (int i = 1; i <= 80; ++i)
         Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    RealDialogs real;
+    QString title;
+    QWidget* parent = nullptr;
+    int pages = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window) return;
+        if (auto* preview = window->findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        title = window->windowTitle();
+        parent = window->parentWidget();
+        window->reject();
+    });
     ReportEngine r;
     ImprimirListado(r);
-    std::unique_ptr<QDialog> window(ReportEngine::CreatePreviewWindow(r.LastDocument(), QStringLiteral("Listado de empresas")));
-    auto* preview = window->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(preview, nullptr);
-    preview->updatePreview();
-    EXPECT_EQ(preview->pageCount(), r.LastDocument().PageCount());
-    EXPECT_GE(preview->pageCount(), 2);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vista previa - Listado de empresas"));
+    EXPECT_EQ(title, QStringLiteral("Vista previa - Listado de empresas"));
+    EXPECT_EQ(parent, &real.main);
+    EXPECT_GE(r.LastDocument().PageCount(), 2);
+    EXPECT_EQ(pages, r.LastDocument().PageCount());
 }
 
 class ReportTestConClave : public ReportTest {
@@ -390,6 +429,7 @@ protected:
 TEST_F(ReportTestConClave, AnEncryptedDatabaseOpensFromItsConnectionText) {
     Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
     ReportEngine r;
+    guion.VistaPrevia();
     ImprimirListado(r);
     EXPECT_TRUE(r.LastDocument().pages.at(0).Texts().contains(QStringLiteral("Acme SA")));
 }
