@@ -1,5 +1,6 @@
 #include "report/reportengine.h"
 
+#include "ado/command.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
@@ -62,23 +63,19 @@ public:
         return value;
     }
 
-    QString Bind(const QString& alias) const {
-        auto replacement = [this](const QString& name) -> QString {
-            if (name == QLatin1String("FILTRO")) {
-                const std::optional<com::Variant> v = Parameter(name);
-                const QString fragment = v ? v->ToText() : QString();
-                CheckConditionFragment(fragment);
-                return fragment;
-            }
+    BoundQuery Bind(const QString& alias) const {
+        auto value = [this](const QString& name) -> com::Variant {
             const std::optional<com::Variant> v = Parameter(name);
-            if (!v) Fail(com::err::DB_E_PARAMNOTOPTIONAL, QStringLiteral("Falta el valor del parámetro %1").arg(name));
-            return JetLiteral(*v);
+            if (v) return *v;
+            // The filter is optional: no value, no condition.
+            if (name == kFilterParameter) return com::Variant();
+            Fail(com::err::DB_E_PARAMNOTOPTIONAL, QStringLiteral("Falta el valor del parámetro %1").arg(name));
         };
         try {
-            return BindParameters(t_.queries.value(alias), replacement);
+            return BindParameters(t_.queries.value(alias), value);
         } catch (const com::Error& e) {
             if (e.Source() == kSource) throw;
-            // The tokenizer's complaint about the template's own SQL.
+            // The template's own SQL does not read.
             Fail(com::err::E_FAIL, QStringLiteral("Plantilla de informe no válida: la consulta de %1: %2").arg(alias, e.Description()));
         }
     }
@@ -86,18 +83,20 @@ public:
     void Query() {
         for (auto it = t_.queries.constBegin(); it != t_.queries.constEnd(); ++it) {
             const QString& alias = it.key();
-            const QString sql = Bind(alias);
+            const BoundQuery query = Bind(alias);
             const QString text = connections_.value(alias);
             if (text.trimmed().isEmpty())
                 Fail(com::err::E_FAIL, QStringLiteral("No se indicó la conexión del alias %1").arg(alias));
-            auto cn = std::make_unique<ado::Connection>();
-            cn->Open(text);
-            ado::Recordset rs;
-            rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(sql, *cn, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
+            ado::Connection cn;
+            cn.Open(text);
+            ado::Command command;
+            command.SetActiveConnection(cn);
+            command.SetCommandText(query.sql);
+            command.Parameters() = query.parameters;
+            ado::Recordset rs = command.Execute();
             results_[alias] = ReadRows(rs);
             rs.Close();
-            cn->Close();
+            cn.Close();
         }
         if (results_[t_.detailAlias].rows.empty())
             Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));

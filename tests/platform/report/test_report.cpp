@@ -214,6 +214,7 @@ TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
     Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
     Empresa(2, QStringLiteral("O'Brien SA"), QStringLiteral("30222222223"), QStringLiteral("01-2024"));
     Empresa(3, QStringLiteral(":NOMBRE"), QStringLiteral("30333333334"), QStringLiteral("01-2024"));
+    Empresa(4, QStringLiteral("x' OR '1'='1"), QStringLiteral("30444444445"), QStringLiteral("01-2024"));
     const QString path = Plantilla(QStringLiteral("pornombre.rep"), kPorNombre);
     auto run = [&](const com::Variant& nombre) {
         ReportEngine r;
@@ -229,12 +230,66 @@ TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
                 if (t != QLatin1String("RazonSocial")) names << t;
         return names;
     };
-    // The literal ':NOMBRE' in the template stays a literal.
-    EXPECT_EQ(run(QStringLiteral("O'Brien SA")), (QStringList{QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}));
-    // Quotes in the value find no company by that name; only the literal row comes back.
-    for (const char* attack : {"x' OR '1'='1", "x' OR 1=1 --", "'; DELETE * FROM Empresas; --"})
-        EXPECT_EQ(run(QString::fromUtf8(attack)), QStringList{QStringLiteral(":NOMBRE")}) << attack;
-    EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 3);
+    // The name asked for, then the companies listed: the one of that name (if
+    // any) and the one that the template's literal ':NOMBRE' finds.
+    struct Case {
+        const char* nombre;
+        QStringList found;
+    } const cases[] = {
+        {"O'Brien SA", {QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}},
+        {"o'brien sa", {QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}},  // the Spanish collation: case ignored
+        {"x' OR '1'='1", {QStringLiteral(":NOMBRE"), QStringLiteral("x' OR '1'='1")}},
+        {"x' OR 1=1 --", {QStringLiteral(":NOMBRE")}},
+        {"'; DELETE * FROM Empresas; --", {QStringLiteral(":NOMBRE")}},
+        {":OTRO", {QStringLiteral(":NOMBRE")}},
+        {"?", {QStringLiteral(":NOMBRE")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(QString::fromUtf8(c.nombre)), c.found) << c.nombre;
+    EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 4);
+}
+
+const QByteArray kMovimientos = R"json({
+  "parametros": {"DESDE": {"tipo": "fecha"}, "HASTA": {"tipo": "fecha"}, "MINIMO": {"tipo": "numero"},
+                 "ANULADO": {"tipo": "logico"}},
+  "consultas": {"IVA": "SELECT Detalle FROM Movimientos WHERE Fecha >= :DESDE AND Fecha < :HASTA AND Importe >= :MINIMO AND Anulado = :ANULADO ORDER BY Fecha"},
+  "columnas": [{"campo": "Detalle", "titulo": "Movimiento", "ancho": 80}]
+})json";
+
+TEST_F(ReportTest, DatesNumbersAndBooleansCompareWithTheColumnsAsValues) {
+    cn->Execute(QStringLiteral("CREATE TABLE Movimientos (Id INTEGER PRIMARY KEY, Fecha DATETIME, Importe DOUBLE, Detalle TEXT(30), Anulado BIT)"));
+    for (const char* fila : {"1, #2024/02/29#, 99.5, 'Febrero', False", "2, #2024/03/01#, 100, 'Marzo', False",
+                             "3, #2024/03/31 18:30:00#, 1000, 'Fin de marzo', False", "4, #2024/03/15#, 250, 'Anulado', True",
+                             "5, #2024/04/01#, 5, 'Abril', False"})
+        cn->Execute(QStringLiteral("INSERT INTO Movimientos VALUES (%1)").arg(QString::fromUtf8(fila)));
+    const QString path = Plantilla(QStringLiteral("movimientos.rep"), kMovimientos);
+    const com::Variant abril(com::DateTime(QDate(2024, 4, 1)));
+    struct Case {
+        com::Variant desde, hasta, minimo, anulado;
+        QStringList found;
+    } const cases[] = {
+        // 99.5 as a number: 100 and 1000 are above it, as text they would not be.
+        {QStringLiteral("01/03/2024"), abril, 99.5, false, {QStringLiteral("Marzo"), QStringLiteral("Fin de marzo")}},
+        // A date without a time is that day's midnight: 18:30 of the 31st is after it.
+        {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("50"), false, {QStringLiteral("Marzo")}},
+        {QStringLiteral("29/02/2024"), abril, 0, true, {QStringLiteral("Anulado")}},
+        {QStringLiteral("29/02/2024"), abril, -1, QStringLiteral("Falso"),
+         {QStringLiteral("Febrero"), QStringLiteral("Marzo"), QStringLiteral("Fin de marzo")}},
+    };
+    for (const Case& c : cases) {
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetParamValue(QStringLiteral("DESDE"), c.desde);
+        r.SetParamValue(QStringLiteral("HASTA"), c.hasta);
+        r.SetParamValue(QStringLiteral("MINIMO"), c.minimo);
+        r.SetParamValue(QStringLiteral("ANULADO"), c.anulado);
+        r.SetPreview(true);
+        guion.VistaPrevia();
+        r.Execute();
+        QStringList found = r.LastDocument().pages.at(0).Texts();
+        found.removeAll(QStringLiteral("Movimiento"));
+        EXPECT_EQ(found, c.found) << (c.desde.ToText() + QLatin1Char(' ') + c.hasta.ToText() + QLatin1Char(' ') + c.minimo.ToText()).toStdString();
+    }
 }
 
 TEST_F(ReportTest, TheFilterIsAppendedAsAConditionAndAnotherStatementIsRefused) {
@@ -251,8 +306,11 @@ TEST_F(ReportTest, TheFilterIsAppendedAsAConditionAndAnotherStatementIsRefused) 
     EXPECT_TRUE(texts.contains(QStringLiteral("Acme SA")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Beta SRL")));
 
-    r.SetParamValue(QStringLiteral("FILTRO"), QStringLiteral("AND 1=1; DELETE * FROM Empresas"));
-    EXPECT_EQ(ErrorOf([&] { r.Execute(); }), com::err::InvalidProcedureCall);
+    // Another statement, or a placeholder that would take another value.
+    for (const char* filtro : {"AND 1=1; DELETE * FROM Empresas", "AND RazonSocial = :OTRO"}) {
+        r.SetParamValue(QStringLiteral("FILTRO"), QString::fromUtf8(filtro));
+        EXPECT_EQ(ErrorOf([&] { r.Execute(); }), com::err::InvalidProcedureCall) << filtro;
+    }
     EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 2);
 }
 
