@@ -55,7 +55,7 @@ private:
 void BeeGrid::SetGrillaDestino(grid::Grilla* grilla) { grilla_ = grilla; }
 
 grid::Grilla& BeeGrid::Destino() const {
-    if (!grilla_) com::Raise(com::err::ObjectVariableNotSet, QStringLiteral("Tessel"));
+    if (!grilla_) com::Raise(com::err::ObjectRequired, QStringLiteral("Tessel"));
     return *grilla_;
 }
 

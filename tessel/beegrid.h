@@ -24,7 +24,9 @@
 //   "LlenarGrillaConRecordset"), SinRegistros included.
 //   LlenarGrillaConMatriz passes every error on unchanged; its own
 //   SinRegistros (an Empty argument) has the source "Grilla-LlenarGrillaConMatriz".
-//   A target grid never set (or destroyed since) is error 91.
+//   A target grid never set (or destroyed since) is the object-required
+//   error (424), raised by LlenarGrillaConMatriz before it looks at its
+//   argument, and so renamed by the two fills that call it.
 
 #include "ado/connection.h"
 #include "ado/recordset.h"

@@ -1,7 +1,14 @@
 #pragma once
-// A command object: a statement text run on a connection.
+// A command object: a statement text run on a connection, with values for its
+// placeholders (ado/parameters.h):
+//   ado::Command cmd;
+//   cmd.SetActiveConnection(cn);
+//   cmd.SetCommandText("SELECT * FROM Empresas WHERE RazonSocial = :NOMBRE");
+//   cmd.Parameters().Append("NOMBRE", nombre);
+//   ado::Recordset rs = cmd.Execute();
 
 #include "ado/connection.h"
+#include "ado/parameters.h"
 #include "ado/recordset.h"
 
 namespace ado {
@@ -16,6 +23,7 @@ public:
     void SetCommandType(CommandTypeEnum t) { type_ = t; }
     int CommandTimeout() const { return timeout_; }
     void SetCommandTimeout(int seconds) { timeout_ = seconds; }
+    ado::Parameters& Parameters() { return parameters_; }
 
     // 3709 without an open connection.
     Recordset Execute(long* recordsAffected = nullptr);
@@ -25,6 +33,7 @@ private:
     QString text_;
     CommandTypeEnum type_ = adCmdUnknown;
     int timeout_ = 30;
+    ado::Parameters parameters_;
 };
 
 }  // namespace ado

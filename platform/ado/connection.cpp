@@ -1,6 +1,7 @@
 #include "ado/connection.h"
 
 #include "ado/motor.h"
+#include "ado/parameters.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -158,17 +159,21 @@ std::shared_ptr<detail::Database> Connection::Database() const {
 }
 
 Recordset Connection::Execute(const QString& commandText, long* recordsAffected, long options) {
+    return Run(commandText, ado::Parameters(), recordsAffected, options);
+}
+
+Recordset Connection::Run(const QString& commandText, const ado::Parameters& parameters, long* recordsAffected, long options) {
     auto db = Database();
     QString text = commandText;
     if (options != adCmdUnspecified && (options & adCmdTable) && !(options & adCmdText))
         text = QStringLiteral("SELECT * FROM [%1]").arg(commandText);
     const jet::Statement st = jet::Translate(text);
     if (st.kind == jet::Statement::Kind::Query) {
-        Recordset rs = Recordset::FromQuery(db, st.sql, commandText, false);
+        Recordset rs = Recordset::FromQuery(db, st.sql, commandText, false, parameters);
         if (recordsAffected) *recordsAffected = -1;
         return rs;
     }
-    const long changed = db->Run(st);
+    const long changed = db->Run(st, parameters);
     if (recordsAffected) *recordsAffected = changed;
     return Recordset();
 }

@@ -104,6 +104,10 @@ public:
     std::shared_ptr<detail::Database> Database() const;
 
 private:
+    friend class Command;
+    // Execute with values for the statement's placeholders.
+    Recordset Run(const QString& commandText, const ado::Parameters& parameters, long* recordsAffected, long options);
+
     QString provider_;
     QString connectionString_;
     ado::Properties properties_;

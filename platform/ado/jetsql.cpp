@@ -31,6 +31,8 @@ bool IsIdentPart(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('$');
 }
 
+bool IsParamNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
 QString Excerpt(const QString& sql, int pos) { return sql.mid(pos, 30); }
 
 // A Jet date literal's content as ISO text. Jet reads dd and mm in the US order
@@ -734,6 +736,11 @@ std::vector<Token> Tokenize(const QString& sql, bool sqliteMode) {
         } else if (c == QLatin1Char('?')) {
             out.push_back({Token::Param, QStringLiteral("?"), start});
             ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < n && IsParamNamePart(sql.at(i + 1)) && !sql.at(i + 1).isDigit()) {
+            // A named placeholder; its name as SQLite reads one.
+            ++i;
+            while (i < n && IsParamNamePart(sql.at(i))) ++i;
+            out.push_back({Token::Param, sql.mid(start, i - start), start});
         } else {
             static const char* twoChar[] = {"<>", "<=", ">=", "!=", "||", "=="};
             QString op;

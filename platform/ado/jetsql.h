@@ -8,6 +8,7 @@
 //   GROUP BY without ORDER BY -> ordered by the grouping keys
 //   year(x)='2024' -> the quoted number compares as a number
 //   left(, right(, isnull(, Scope_Identity(), LAST_INSERT_ID(), @@IDENTITY
+//   :NAME and ? outside literals and names stay placeholders (parameters.h)
 //   DDL with Jet types: text widths kept as CHECK constraints, the Spanish
 //   collation on text columns, COUNTER as the autonumber key.
 // Failures are com::Error with the syntax-error number and what could not be read.
@@ -21,7 +22,8 @@ namespace ado::jet {
 struct Token {
     enum Kind { Space, Ident, QuotedIdent, String, Number, Date, Op, Param };
     Kind kind;
-    QString text;  // Ident/QuotedIdent: the name; String: the value; Date: the ISO value
+    QString text;  // Ident/QuotedIdent: the name; String: the value; Date: the ISO value;
+                   // Param: "?" or ":NAME" as written
     int pos = 0;   // offset in the source text
 
     bool Is(Kind k, const char* t) const;

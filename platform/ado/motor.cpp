@@ -175,19 +175,20 @@ void Database::Fail(int rc, const QString& context) const {
     throw MapError(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(), context);
 }
 
-long Database::Exec(const QString& sql) {
+long Database::Exec(const QString& sql, const Parameters& parameters) {
     Prepared p(*this, sql);
+    p.BindAll(parameters);
     while (p.Step() == SQLITE_ROW) {
     }
     return sqlite3_changes(db_);
 }
 
-long Database::Run(const jet::Statement& st) {
+long Database::Run(const jet::Statement& st, const Parameters& parameters) {
     if (st.kind == jet::Statement::Kind::AlterColumn) {
         AlterColumn(st);
         return 0;
     }
-    return Exec(st.sql);
+    return Exec(st.sql, parameters);
 }
 
 int Database::Begin() {
@@ -360,6 +361,24 @@ void Prepared::Bind(int index, const com::Variant& value) {
             break;
         }
         default: com::Raise(com::err::TypeMismatch);
+    }
+}
+
+void Prepared::BindAll(const Parameters& parameters) {
+    const int n = sqlite3_bind_parameter_count(stmt_);
+    int positional = 0;
+    for (int i = 1; i <= n; ++i) {
+        // ":NAME" comes back with its colon; a "?" has no name.
+        const char* raw = sqlite3_bind_parameter_name(stmt_, i);
+        const QString name = raw ? QString::fromUtf8(raw + 1) : QString();
+        const Parameter* p = nullptr;
+        if (raw) p = parameters.Find(name);
+        else if (positional < parameters.Count()) p = &parameters.Item(positional++);
+        if (!p)
+            throw EngineError(com::err::DB_E_PARAMNOTOPTIONAL,
+                              QStringLiteral("No se han especificado valores para algunos de los parámetros requeridos (%1).")
+                                  .arg(raw ? QString::fromUtf8(raw) : QStringLiteral("?")));
+        Bind(i, p->value);
     }
 }
 

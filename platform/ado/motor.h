@@ -4,6 +4,7 @@
 // errors the program handles. Internal to the layer.
 
 #include "ado/jetsql.h"
+#include "ado/parameters.h"
 #include "com/error.h"
 #include "com/variant.h"
 
@@ -37,10 +38,11 @@ public:
     const QString& Path() const { return path_; }
     void SetBusyTimeout(int seconds);
 
-    // Runs SQLite text that gives no rows; returns the rows changed.
-    long Exec(const QString& sql);
+    // Runs SQLite text that gives no rows, with values for its
+    // placeholders; returns the rows changed.
+    long Exec(const QString& sql, const Parameters& parameters = {});
     // Runs a translated statement.
-    long Run(const jet::Statement& st);
+    long Run(const jet::Statement& st, const Parameters& parameters = {});
 
     int TransactionLevel() const { return transactionLevel_; }
     int Begin();
@@ -74,6 +76,9 @@ public:
     // SQLITE_ROW or SQLITE_DONE; any failure raises.
     int Step();
     void Bind(int index, const com::Variant& value);
+    // Gives every placeholder of the statement its value (parameters.h);
+    // DB_E_PARAMNOTOPTIONAL for one that has none.
+    void BindAll(const Parameters& parameters);
 
 private:
     const Database& db_;

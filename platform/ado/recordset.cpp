@@ -381,7 +381,7 @@ void Recordset::Open(const QString& source, Connection& connection, CursorTypeEn
             sql = jet::Emit(withRowid);
         }
     }
-    Recordset built = FromQuery(db, sql, source, !table.isEmpty());
+    Recordset built = FromQuery(db, sql, source, !table.isEmpty(), ado::Parameters());
     built.d_->cursorLocation = d_->cursorLocation;
     built.d_->cursorType = d_->cursorType;
     built.d_->lockType = d_->lockType;
@@ -390,9 +390,10 @@ void Recordset::Open(const QString& source, Connection& connection, CursorTypeEn
 }
 
 Recordset Recordset::FromQuery(const std::shared_ptr<detail::Database>& db, const QString& sqliteSql, const QString& source,
-                               bool keepConnection) {
+                               bool keepConnection, const ado::Parameters& parameters) {
     Recordset rs;
     detail::Prepared p(*db, sqliteSql);
+    p.BindAll(parameters);
     rs.d_->Build(p, keepConnection);
     rs.d_->source = source;
     if (keepConnection) rs.d_->db = db;

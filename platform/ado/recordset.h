@@ -7,6 +7,7 @@
 
 #include "ado/enums.h"
 #include "ado/jetsql.h"
+#include "ado/parameters.h"
 #include "com/variant.h"
 
 #include <QHash>
@@ -108,7 +109,7 @@ public:
 
     // For the layer: builds an open recordset from a statement that gives rows.
     static Recordset FromQuery(const std::shared_ptr<detail::Database>& db, const QString& sqliteSql,
-                               const QString& source, bool keepConnection);
+                               const QString& source, bool keepConnection, const ado::Parameters& parameters);
 
 private:
     std::unique_ptr<detail::RecordsetData> d_;

@@ -33,6 +33,7 @@ QString DefaultDescription(std::int32_t number) {
         {ObjectVariableNotSet, QStringLiteral("Variable de objeto o bloque With no establecido")},
         {InvalidUseOfNull, QStringLiteral("Uso no válido de Null")},
         {InvalidPropertyValue, QStringLiteral("El valor de la propiedad no es válido")},
+        {ObjectRequired, QStringLiteral("Se requiere un objeto")},
         {InvalidPicture, QStringLiteral("La imagen no es válida")},
         {CantCreateObject, QStringLiteral("El componente ActiveX no puede crear el objeto")},
         {NoSuchMember, QStringLiteral("El objeto no admite esta propiedad o método")},

@@ -31,6 +31,7 @@ constexpr std::int32_t ObjectVariableNotSet = 91;    // object not set (Nothing)
 constexpr std::int32_t InvalidUseOfNull = 94;        // Null where a value is required
 constexpr std::int32_t InvalidPropertyValue = 380;   // a value the property does not take
 constexpr std::int32_t InvalidPropertyArrayIndex = 381;  // index outside a property array
+constexpr std::int32_t ObjectRequired = 424;         // an object is needed where none was given
 constexpr std::int32_t InvalidPicture = 481;         // a file that is not a picture
 constexpr std::int32_t CantCreateObject = 429;       // component cannot be created (unknown ProgID/class id)
 constexpr std::int32_t NoSuchMember = 438;           // object does not support the member

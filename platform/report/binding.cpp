@@ -5,54 +5,27 @@
 #include "com/errors.h"
 #include "report/template.h"
 
-#include <QLocale>
-#include <cmath>
-
 namespace report {
 
-QString JetLiteral(const com::Variant& value) {
-    using com::VarType;
-    switch (value.Type()) {
-        case VarType::Empty:
-        case VarType::Null: return QStringLiteral("NULL");
-        case VarType::Boolean: return value.BoolValue() ? QStringLiteral("True") : QStringLiteral("False");
-        case VarType::String: return QLatin1Char('\'') + QString(value.TextValue()).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-        case VarType::Date: {
-            const com::DateTime d = value.DateValue();
-            QString s = d.Date().toString(QStringLiteral("yyyy/MM/dd"));
-            if (d.HasTime()) s += QLatin1Char(' ') + d.Time().toString(QStringLiteral("HH:mm:ss"));
-            return QLatin1Char('#') + s + QLatin1Char('#');
-        }
-        default: break;
-    }
-    if (value.IsInteger()) {
-        const qint64 n = value.IntegerValue();
-        return n < 0 ? QStringLiteral("(%1)").arg(n) : QString::number(n);
-    }
-    if (value.IsDouble()) {
-        const double d = value.DoubleValue();
-        if (!std::isfinite(d)) com::Raise(com::err::TypeMismatch, kSource);
-        const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
-        return d < 0 ? QStringLiteral("(%1)").arg(text) : text;
-    }
-    com::Raise(com::err::TypeMismatch, kSource, QStringLiteral("Un parámetro del informe no puede ser una matriz"));
-}
-
-QString BindParameters(const QString& jetSql, const std::function<QString(const QString& name)>& replacement) {
+BoundQuery BindParameters(const QString& jetSql, const std::function<com::Variant(const QString& name)>& value) {
     using ado::jet::Token;
-    const std::vector<Token> tokens = ado::jet::Tokenize(jetSql);
-    QString out;
+    BoundQuery out;
     int copied = 0;
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const Token& colon = tokens[i];
-        const Token& name = tokens[i + 1];
-        if (!colon.IsOp(":") || name.kind != Token::Ident || name.pos != colon.pos + 1) continue;
-        out += jetSql.mid(copied, colon.pos - copied);
-        out += replacement(name.text.toUpper());
-        copied = name.pos + int(name.text.size());
-        ++i;
+    for (const Token& t : ado::jet::Tokenize(jetSql)) {
+        if (t.kind != Token::Param) continue;
+        if (t.text == QLatin1String("?"))
+            throw com::Error(com::err::DB_E_ERRORSINCOMMAND, QStringLiteral("un parámetro sin nombre ('?')"));
+        const QString name = t.text.mid(1).toUpper();
+        if (name != kFilterParameter) {
+            if (!out.parameters.Find(name)) out.parameters.Append(name, value(name));
+            continue;
+        }
+        const QString fragment = value(name).ToText();
+        CheckConditionFragment(fragment);
+        out.sql += jetSql.mid(copied, t.pos - copied) + fragment;
+        copied = t.pos + int(t.text.size());
     }
-    out += jetSql.mid(copied);
+    out.sql += jetSql.mid(copied);
     return out;
 }
 
@@ -74,7 +47,8 @@ void CheckConditionFragment(const QString& fragment) {
         if (i + 1 < tokens.size() && tokens[i + 1].pos == t.pos + 1 &&
             ((t.IsOp("-") && tokens[i + 1].IsOp("-")) || (t.IsOp("/") && tokens[i + 1].IsOp("*"))))
             refuse();
-        if (t.IsOp(";")) refuse();
+        // A placeholder would take another parameter's value.
+        if (t.IsOp(";") || t.kind == Token::Param) refuse();
         if (t.IsOp("(")) ++depth;
         if (t.IsOp(")") && --depth < 0) refuse();
     }

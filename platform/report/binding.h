@@ -1,12 +1,11 @@
 #pragma once
-// Parameters of a template query. The database layer offers no parameter
-// binding, so a value is written into the Jet text as a literal that can
-// only ever be that value: texts between quotes with every quote doubled,
-// numbers with a decimal point (negative ones in parentheses, so that no
-// "--" can form), dates as #yyyy/mm/dd#, Booleans as True/False, Null and
-// Empty as NULL. Placeholders inside string literals, bracketed names and
-// date literals are not placeholders: the query is tokenized first.
+// Parameters of a template query. Every :NAME stays a placeholder that the
+// database layer binds as a value (ado/parameters.h), so no value can ever
+// be read as SQL. The one exception is :FILTRO, the SQL condition that the
+// program builds itself with its values escaped: it goes into the text, once
+// CheckConditionFragment has found it to be one condition.
 
+#include "ado/parameters.h"
 #include "com/variant.h"
 
 #include <QString>
@@ -14,17 +13,25 @@
 
 namespace report {
 
-// The Jet literal of a value. Error 13 for an array or a number that is not finite.
-QString JetLiteral(const com::Variant& value);
+// The parameter that is pasted into the query as SQL.
+inline const QString kFilterParameter = QStringLiteral("FILTRO");
 
-// Replaces each :NAME of the query by what `replacement` gives for the name
-// in upper case. Only the query's own text is scanned, so nothing that a
-// replacement brings in is taken for a placeholder.
-QString BindParameters(const QString& jetSql, const std::function<QString(const QString& name)>& replacement);
+struct BoundQuery {
+    QString sql;                // Jet text: the filter in place, the other placeholders as written
+    ado::Parameters parameters; // one value per name the query uses, by upper-case name
+};
+
+// Makes a template query ready to run. `value` gives the value of a parameter
+// by its upper-case name (and raises for one that has none). Placeholders
+// inside string literals, bracketed names and date literals are not
+// placeholders: the query is tokenized first. A text that does not read as
+// Jet SQL, or that holds a "?" (template parameters have names), raises the
+// syntax-error number with no source: a fault of the template itself.
+BoundQuery BindParameters(const QString& jetSql, const std::function<com::Variant(const QString& name)>& value);
 
 // Checks that an SQL fragment is one condition to append to a WHERE clause:
-// it must read as Jet SQL, hold no ";" and keep its parentheses balanced.
-// Error 5 otherwise.
+// it must read as Jet SQL, hold no ";", no comment, no placeholder, and keep
+// its parentheses balanced. Error 5 otherwise.
 void CheckConditionFragment(const QString& fragment);
 
 }  // namespace report

@@ -1,5 +1,6 @@
 #include "report/reportengine.h"
 
+#include "ado/command.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
@@ -8,9 +9,8 @@
 #include "report/binding.h"
 #include "report/layout.h"
 #include "report/template.h"
+#include "ui/presentador.h"
 
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <map>
 #include <memory>
@@ -19,46 +19,6 @@
 namespace report {
 
 namespace {
-
-ReportEngine::PreviewHook& PreviewHookSlot() {
-    static ReportEngine::PreviewHook hook;
-    return hook;
-}
-
-ReportEngine::PrintDialogHook& PrintDialogHookSlot() {
-    static ReportEngine::PrintDialogHook hook;
-    return hook;
-}
-
-// The preview window keeps its own printer and pages.
-class PreviewWindow : public QPrintPreviewDialog {
-public:
-    PreviewWindow(std::unique_ptr<QPrinter> printer, printer::Document pages, QWidget* parent)
-        : QPrintPreviewDialog(printer.get(), parent), printer_(std::move(printer)), pages_(std::move(pages)) {
-        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-            try {
-                printer::Render(pages_, *target);
-            } catch (const com::Error&) {
-                // A printer that cannot start leaves the preview empty; the
-                // print dialog reports its own failures.
-            }
-        });
-    }
-
-private:
-    std::unique_ptr<QPrinter> printer_;
-    printer::Document pages_;
-};
-
-void DefaultPreview(const printer::Document& pages, const QString& title) {
-    std::unique_ptr<QDialog> window(ReportEngine::CreatePreviewWindow(pages, title));
-    window->exec();
-}
-
-bool DefaultPrintDialog(QPrinter& target) {
-    QPrintDialog dialog(&target);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 Rows ReadRows(ado::Recordset& rs) {
     Rows out;
@@ -103,23 +63,19 @@ public:
         return value;
     }
 
-    QString Bind(const QString& alias) const {
-        auto replacement = [this](const QString& name) -> QString {
-            if (name == QLatin1String("FILTRO")) {
-                const std::optional<com::Variant> v = Parameter(name);
-                const QString fragment = v ? v->ToText() : QString();
-                CheckConditionFragment(fragment);
-                return fragment;
-            }
+    BoundQuery Bind(const QString& alias) const {
+        auto value = [this](const QString& name) -> com::Variant {
             const std::optional<com::Variant> v = Parameter(name);
-            if (!v) Fail(com::err::DB_E_PARAMNOTOPTIONAL, QStringLiteral("Falta el valor del parámetro %1").arg(name));
-            return JetLiteral(*v);
+            if (v) return *v;
+            // The filter is optional: no value, no condition.
+            if (name == kFilterParameter) return com::Variant();
+            Fail(com::err::DB_E_PARAMNOTOPTIONAL, QStringLiteral("Falta el valor del parámetro %1").arg(name));
         };
         try {
-            return BindParameters(t_.queries.value(alias), replacement);
+            return BindParameters(t_.queries.value(alias), value);
         } catch (const com::Error& e) {
             if (e.Source() == kSource) throw;
-            // The tokenizer's complaint about the template's own SQL.
+            // The template's own SQL does not read.
             Fail(com::err::E_FAIL, QStringLiteral("Plantilla de informe no válida: la consulta de %1: %2").arg(alias, e.Description()));
         }
     }
@@ -127,18 +83,20 @@ public:
     void Query() {
         for (auto it = t_.queries.constBegin(); it != t_.queries.constEnd(); ++it) {
             const QString& alias = it.key();
-            const QString sql = Bind(alias);
+            const BoundQuery query = Bind(alias);
             const QString text = connections_.value(alias);
             if (text.trimmed().isEmpty())
                 Fail(com::err::E_FAIL, QStringLiteral("No se indicó la conexión del alias %1").arg(alias));
-            auto cn = std::make_unique<ado::Connection>();
-            cn->Open(text);
-            ado::Recordset rs;
-            rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(sql, *cn, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
+            ado::Connection cn;
+            cn.Open(text);
+            ado::Command command;
+            command.SetActiveConnection(cn);
+            command.SetCommandText(query.sql);
+            command.Parameters() = query.parameters;
+            ado::Recordset rs = command.Execute();
             results_[alias] = ReadRows(rs);
             rs.Close();
-            cn->Close();
+            cn.Close();
         }
         if (results_[t_.detailAlias].rows.empty())
             Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));
@@ -195,32 +153,31 @@ void ReportEngine::Execute() {
     Run run(t, params_, connections_);
     run.Query();
     last_ = run.Pages();
+    printer::Printer& system = printer::Printer::Instance();
     if (preview_) {
-        const PreviewHook& hook = PreviewHookSlot();
-        if (hook) hook(last_, t.name);
-        else DefaultPreview(last_, t.name);
+        const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
+        ui::PedidoVistaPrevia pedido;
+        pedido.titulo = t.name;
+        pedido.paginas = last_.PageCount();
+        pedido.impresora = target.get();
+        pedido.dibujar = [this](QPrinter& destino) {
+            try {
+                printer::Render(last_, destino);
+            } catch (const com::Error&) {
+                // A printer that cannot start leaves the preview empty; the
+                // print dialog reports its own failures.
+            }
+        };
+        ui::PresentadorActual().VistaPrevia(pedido);
         return;
     }
-    printer::Printer& system = printer::Printer::Instance();
     if (showPrintDialog_) {
-        std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
-        const PrintDialogHook& hook = PrintDialogHookSlot();
-        if (!(hook ? hook(*target) : DefaultPrintDialog(*target))) return;
+        const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
+        if (!ui::PresentadorActual().Impresora(*target, QString())) return;
         printer::Render(last_, *target);
         return;
     }
     system.PrintDocument(last_);
-}
-
-void ReportEngine::SetPreviewHook(PreviewHook hook) { PreviewHookSlot() = std::move(hook); }
-
-void ReportEngine::SetPrintDialogHook(PrintDialogHook hook) { PrintDialogHookSlot() = std::move(hook); }
-
-QDialog* ReportEngine::CreatePreviewWindow(const printer::Document& pages, const QString& title, QWidget* parent) {
-    auto* window = new PreviewWindow(printer::Printer::Instance().CreateOutputPrinter(), pages, parent);
-    window->setWindowTitle(QStringLiteral("Vista previa - %1").arg(title));
-    window->resize(900, 700);
-    return window;
 }
 
 }  // namespace report

@@ -11,7 +11,8 @@
 // from its connection text, runs the queries with the parameters bound as
 // values, lays the pages out through the printer layer and shows them in a
 // print preview (from which the user prints or saves a PDF) or, without
-// preview, sends them to the system printer's destination.
+// preview, sends them to the system printer's destination. The preview and
+// the print dialog go through the user-interface seam (ui/presentador.h).
 //
 // Failures reach the caller as com::Error: 53 or E_FAIL naming the template
 // file for a missing or malformed template, E_UNEXPECTED (0x8000FFFF) when
@@ -27,11 +28,6 @@
 
 #include <QMap>
 #include <QString>
-#include <functional>
-
-class QDialog;
-class QPrinter;
-class QWidget;
 
 namespace report {
 
@@ -60,19 +56,6 @@ public:
 
     // The pages of the last Execute that got as far as its layout.
     const printer::Document& LastDocument() const { return last_; }
-
-    // What Preview shows. The default opens the print preview window and
-    // returns when the user closes it; tests put in a hook that writes a PDF.
-    using PreviewHook = std::function<void(const printer::Document& pages, const QString& title)>;
-    static void SetPreviewHook(PreviewHook hook);  // an empty hook restores the default
-    // Asked before printing when ShowPrintDialog is on and Preview off: true
-    // prints on the printer as set up in the dialog. Default: the print dialog.
-    using PrintDialogHook = std::function<bool(QPrinter& printer)>;
-    static void SetPrintDialogHook(PrintDialogHook hook);
-
-    // The preview window of the default hook, not shown yet: pages, zoom,
-    // print (which offers the printers and a PDF file).
-    static QDialog* CreatePreviewWindow(const printer::Document& pages, const QString& title, QWidget* parent = nullptr);
 
 private:
     QString fileName_;

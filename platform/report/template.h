@@ -37,12 +37,14 @@
 // {FECHA}, {HORA}, and in groups and totals {VALOR} (the group's value) and
 // {CANTIDAD} (its number of lines). "{{" is a brace.
 //
-// Queries name parameters as :NAME. Each is bound as a value: the engine
-// writes it into the query as a Jet literal (texts quoted with every quote
-// doubled, numbers with a decimal point, dates as #yyyy/mm/dd#), never as SQL.
-// The one exception is :FILTRO, the SQL condition (beginning with "AND ")
-// that the program builds itself with its values escaped; it is inserted as
-// SQL, after a check that it is one condition (no ";", balanced parentheses).
+// Queries name parameters as :NAME. Each stays a placeholder that the
+// database layer binds as a value (a text as text, a number as a number, a
+// date as the stored ISO text), never as SQL; it compares with the columns as
+// a literal would (text columns in their Spanish collation). The one
+// exception is :FILTRO, the SQL condition (beginning with "AND ") that the
+// program builds itself with its values escaped; it is inserted as SQL, after
+// a check that it is one condition (no ";", no comment, no placeholder,
+// balanced parentheses).
 
 #include "com/variant.h"
 #include "printer/document.h"

@@ -30,6 +30,7 @@ const char* NombreClase(Clase c) {
     case Clase::Carpeta: return "folder dialog";
     case Clase::Modal: return "modal window";
     case Clase::Ayuda: return "help page";
+    case Clase::VistaPrevia: return "print preview";
     }
     return "?";
 }
@@ -152,6 +153,10 @@ Guion& Guion::Modal(std::function<void(QWidget&)> paso) {
     return Agregar({.clase = Clase::Modal, .modal = std::move(paso)});
 }
 
+Guion& Guion::VistaPrevia(std::function<void(const PedidoVistaPrevia&)> paso) {
+    return Agregar({.clase = Clase::VistaPrevia, .vista = std::move(paso)});
+}
+
 std::optional<Guion::Paso> Guion::Tomar(const Mostrado& mostrado, std::initializer_list<Clase> clases) {
     mostrados_.push_back(mostrado);
     if (pasos_.empty()) {
@@ -270,6 +275,13 @@ bool Guion::Ayuda(const QUrl& pagina) {
     m.valor = pagina.fragment();
     mostrados_.push_back(m);
     return !sinNavegador_;
+}
+
+void Guion::VistaPrevia(const PedidoVistaPrevia& pedido) {
+    const Mostrado m{.clase = Clase::VistaPrevia, .texto = pedido.titulo, .titulo = pedido.titulo, .paginas = pedido.paginas};
+    const std::optional<Paso> paso = Tomar(m, {Clase::VistaPrevia});
+    if (paso && paso->vista)
+        paso->vista(pedido);
 }
 
 }  // namespace ui

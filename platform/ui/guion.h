@@ -24,19 +24,20 @@
 
 namespace ui {
 
-enum class Clase { Mensaje, Entrada, Abrir, Guardar, Impresora, Carpeta, Modal, Ayuda };
+enum class Clase { Mensaje, Entrada, Abrir, Guardar, Impresora, Carpeta, Modal, Ayuda, VistaPrevia };
 
 // One thing that was shown.
 struct Mostrado {
     Clase clase = Clase::Mensaje;
-    QString texto;           // prompt as given (line breaks kept); file and folder dialogs: their title;
+    QString texto;           // prompt as given (line breaks kept); file and folder dialogs, preview: their title;
                              // modal: the window's name; help: the page's file name
     QString titulo;          // caption; modal: the window's title once shown; help: the page's full path
     int icono = 0;           // message: 0, vbCritical, vbQuestion, vbExclamation, vbInformation
     int botones = 0;         // message: vbOKOnly .. vbRetryCancel
     int predeterminado = 0;  // message: index of the default button
-    QString valor;           // input: default text; file: the name offered; printer: its name before; help: anchor
-    QString filtro;          // file: filter as given
+    QString valor = {};      // input: default text; file: the name offered; printer: its name before; help: anchor
+    QString filtro = {};     // file: filter as given
+    int paginas = 0;         // preview: its number of pages
 };
 
 QString Describir(const Mostrado& m);
@@ -70,6 +71,10 @@ public:
         sinNavegador_ = sin;
         return *this;
     }
+    // Print preview: closed at once, after the step (if any) did with the
+    // pages what the user would, such as printing them into a PDF file
+    // (pedido.dibujar on a printer of the test's own).
+    Guion& VistaPrevia(std::function<void(const PedidoVistaPrevia&)> paso = {});
 
     const std::vector<Mostrado>& Mostrados() const { return mostrados_; }
     const Mostrado& Ultimo() const;
@@ -90,6 +95,7 @@ public:
     std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) override;
     void Modal(QWidget& ventana) override;
     bool Ayuda(const QUrl& pagina) override;
+    void VistaPrevia(const PedidoVistaPrevia& pedido) override;
 
 private:
     struct Paso {
@@ -99,6 +105,7 @@ private:
         QString texto = {};
         std::function<void(QWidget&)> modal = {};
         std::function<void(QPrinter&)> impresora = {};
+        std::function<void(const PedidoVistaPrevia&)> vista = {};
     };
 
     Guion& Agregar(Paso paso);

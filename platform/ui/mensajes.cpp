@@ -1,5 +1,6 @@
 #include "ui/mensajes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -24,6 +25,11 @@ QString& Ayuda() {
     return carpeta;
 }
 
+QPointer<QWidget>& Principal() {
+    static QPointer<QWidget> ventana;
+    return ventana;
+}
+
 }  // namespace
 
 QString TituloPrograma() {
@@ -32,6 +38,14 @@ QString TituloPrograma() {
 
 void SetTituloPrograma(const QString& titulo) {
     Titulo() = titulo;
+}
+
+QWidget* VentanaPrincipal() {
+    return Principal() ? Principal().data() : QApplication::activeWindow();
+}
+
+void SetVentanaPrincipal(QWidget* ventana) {
+    Principal() = ventana;
 }
 
 int MsgBox(const QString& prompt, int estilo, const QString& titulo) {

@@ -43,6 +43,11 @@ inline const QString vbCrLf = QStringLiteral("\r\n");
 QString TituloPrograma();
 void SetTituloPrograma(const QString& titulo);
 
+// The program's main window, over which boxes, dialogs and previews open;
+// until one is set (or once it is destroyed), the active window, if any.
+QWidget* VentanaPrincipal();
+void SetVentanaPrincipal(QWidget* ventana);
+
 // A modal message box; returns the result of the button pressed. An empty
 // title shows the program's title.
 int MsgBox(const QString& prompt, int estilo = vbOKOnly, const QString& titulo = {});

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -81,7 +82,7 @@ private:
 
 int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
     FlechaMientrasTanto flecha;
-    QMessageBox caja;
+    QMessageBox caja(PadreDeDialogos());
     caja.setWindowTitle(pedido.titulo);
     caja.setTextFormat(Qt::PlainText);
     QString texto = pedido.texto;
@@ -115,7 +116,7 @@ int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
 
 std::optional<QString> PresentadorQt::Entrada(const PedidoEntrada& pedido) {
     FlechaMientrasTanto flecha;
-    QInputDialog dialogo;
+    QInputDialog dialogo(PadreDeDialogos());
     dialogo.setWindowTitle(pedido.titulo);
     dialogo.setLabelText(pedido.texto);
     dialogo.setTextValue(pedido.predeterminado);
@@ -134,7 +135,7 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
     QString carpeta = pedido.carpetaInicial;
     if (carpeta.isEmpty() && !pedido.nombre.isEmpty())
         carpeta = QFileInfo(pedido.nombre).absolutePath();
-    QFileDialog dialogo(nullptr, titulo, carpeta);
+    QFileDialog dialogo(PadreDeDialogos(), titulo, carpeta);
     dialogo.setAcceptMode(pedido.guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(pedido.guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filtros = FiltrosQt(pedido.filtro);
@@ -156,15 +157,29 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
 
 bool PresentadorQt::Impresora(QPrinter& impresora, const QString& titulo) {
     FlechaMientrasTanto flecha;
-    QPrintDialog dialogo(&impresora);
+    QPrintDialog dialogo(&impresora, PadreDeDialogos());
     if (!titulo.isEmpty())
         dialogo.setWindowTitle(titulo);
     return dialogo.exec() == QDialog::Accepted;
 }
 
+void PresentadorQt::VistaPrevia(const PedidoVistaPrevia& pedido) {
+    FlechaMientrasTanto flecha;
+    QPrinter propia;
+    QPrintPreviewDialog ventana(pedido.impresora ? pedido.impresora : &propia, PadreDeDialogos());
+    ventana.setWindowTitle(QStringLiteral("Vista previa - %1").arg(pedido.titulo));
+    ventana.resize(900, 700);
+    // The same drawing serves the preview and the print the user asks for from it.
+    QObject::connect(&ventana, &QPrintPreviewDialog::paintRequested, &ventana, [&pedido](QPrinter* destino) {
+        if (pedido.dibujar)
+            pedido.dibujar(*destino);
+    });
+    ventana.exec();
+}
+
 std::optional<QString> PresentadorQt::Carpeta(const QString& titulo, const QString& inicial) {
     FlechaMientrasTanto flecha;
-    const QString elegida = QFileDialog::getExistingDirectory(nullptr, titulo, inicial);
+    const QString elegida = QFileDialog::getExistingDirectory(PadreDeDialogos(), titulo, inicial);
     if (elegida.isEmpty())
         return std::nullopt;
     return elegida;
@@ -196,6 +211,12 @@ void PresentadorQt::Modal(QWidget& ventana) {
 
 bool PresentadorQt::Ayuda(const QUrl& pagina) {
     return QDesktopServices::openUrl(pagina);
+}
+
+QWidget* PadreDeDialogos() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return VentanaPrincipal();
 }
 
 Presentador& PresentadorActual() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -36,6 +37,15 @@ struct PedidoArchivo {
     long flags = 0;
 };
 
+// A print preview of pages that the caller has laid out.
+struct PedidoVistaPrevia {
+    QString titulo;                 // the report's name
+    int paginas = 0;
+    QPrinter* impresora = nullptr;  // the caller's: page set-up of the preview and where its print goes
+    // Draws every page on a printer that is not printing yet.
+    std::function<void(QPrinter&)> dibujar;
+};
+
 class Presentador {
 public:
     virtual ~Presentador() = default;
@@ -48,6 +58,9 @@ public:
     virtual std::optional<QString> Archivo(const PedidoArchivo& pedido) = 0;
     // Sets up the printer; false when cancelled.
     virtual bool Impresora(QPrinter& impresora, const QString& titulo) = 0;
+    // Shows the pages in a print preview, from which the user prints; returns
+    // when the preview is closed.
+    virtual void VistaPrevia(const PedidoVistaPrevia& pedido) = 0;
     virtual std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) = 0;
     // Shows the window modal until it hides or is destroyed.
     virtual void Modal(QWidget& ventana) = 0;
@@ -55,17 +68,24 @@ public:
     virtual bool Ayuda(const QUrl& pagina) = 0;
 };
 
-// Real Qt dialogs with Spanish buttons.
+// Real Qt dialogs with Spanish buttons, each over the window it belongs to
+// (PadreDeDialogos), so that none opens behind the maximised main window.
 class PresentadorQt : public Presentador {
 public:
     int Mensaje(const PedidoMensaje& pedido) override;
     std::optional<QString> Entrada(const PedidoEntrada& pedido) override;
     std::optional<QString> Archivo(const PedidoArchivo& pedido) override;
     bool Impresora(QPrinter& impresora, const QString& titulo) override;
+    void VistaPrevia(const PedidoVistaPrevia& pedido) override;
     std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) override;
     void Modal(QWidget& ventana) override;
     bool Ayuda(const QUrl& pagina) override;
 };
+
+// The parent of a dialog: the modal window open at the time (a box asked for
+// from a modal dialog belongs to it), else the program's main window
+// (ui::VentanaPrincipal).
+QWidget* PadreDeDialogos();
 
 // The presenter in force (the Qt one unless another was installed).
 Presentador& PresentadorActual();

@@ -147,6 +147,7 @@ frmPrincipal::~frmPrincipal() = default;
 // ---- load step ------------------------------------------------------------------
 
 void frmPrincipal::Load() {
+    ui::SetVentanaPrincipal(this);
     try {
         CentrarFormulario(*this);
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -26,6 +26,10 @@ QStringList Columnas(ado::Connection& cn, const QString& tabla) {
 QString Filas(ado::Connection& cn, const QString& jet) {
     ado::Recordset rs;
     rs.Open(jet, cn, ado::adOpenStatic, ado::adLockReadOnly);
+    return Filas(rs);
+}
+
+QString Filas(ado::Recordset& rs) {
     QStringList filas;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList celdas;

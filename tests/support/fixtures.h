@@ -3,6 +3,7 @@
 // database layer itself.
 
 #include "ado/connection.h"
+#include "ado/recordset.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,8 @@ int NumeroDeError(const std::function<void()>& llamada);
 QStringList Columnas(ado::Connection& cn, const QString& tabla);
 // A query's rows as one text: fields joined by "|", rows by ";", Null as "NULL".
 QString Filas(ado::Connection& cn, const QString& jet);
+// The same for the rows of an open recordset from its current one on.
+QString Filas(ado::Recordset& rs);
 
 // Creates an empty database file under the password and opens it.
 std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});

@@ -155,26 +155,30 @@ TEST_F(Llenado, OtrosErroresConservanNumeroYDescripcionYCambianLaFuente) {
 }
 
 TEST_F(Llenado, SinGrillaDestinoFallaConLaFuenteDeCadaMiembro) {
-    BeeGrid suelto;
-    const auto a = FalloDe([&] { suelto.LlenarGrilla(QStringLiteral("SELECT * FROM t"), *cn); });
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->numero, com::err::ObjectVariableNotSet);
-    EXPECT_EQ(a->fuente, QStringLiteral("LlenarGrilla"));
-
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM t"), *cn);
-    const auto b = FalloDe([&] { suelto.LlenarGrillaConRecordset(rs); });
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->numero, com::err::ObjectVariableNotSet);
-    EXPECT_EQ(b->fuente, QStringLiteral("LlenarGrillaConRecordset"));
-
-    // Checked before the argument: even Empty gives the missing grid.
-    const auto c = FalloDe([&] { suelto.LlenarGrillaConMatriz(Variant()); });
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->numero, com::err::ObjectVariableNotSet);
-    EXPECT_EQ(c->fuente, QStringLiteral("Tessel"));
+    struct Caso {
+        const char* miembro;
+        std::function<void(BeeGrid&)> llamada;
+        const char* fuente;
+    } const casos[] = {
+        {"LlenarGrilla", [&](BeeGrid& b) { b.LlenarGrilla(QStringLiteral("SELECT * FROM t"), *cn); }, "LlenarGrilla"},
+        {"LlenarGrillaConRecordset", [&](BeeGrid& b) { b.LlenarGrillaConRecordset(rs); }, "LlenarGrillaConRecordset"},
+        // Checked before the argument, so even Empty gives the missing grid,
+        // passed on as raised.
+        {"LlenarGrillaConMatriz", [](BeeGrid& b) { b.LlenarGrillaConMatriz(Variant()); }, "Tessel"},
+    };
+    for (const Caso& c : casos) {
+        BeeGrid suelto;
+        const auto f = FalloDe([&] { c.llamada(suelto); });
+        ASSERT_TRUE(f) << c.miembro;
+        EXPECT_EQ(f->numero, 424) << c.miembro;
+        EXPECT_EQ(f->descripcion, QStringLiteral("Se requiere un objeto")) << c.miembro;
+        EXPECT_EQ(f->fuente, QString::fromLatin1(c.fuente)) << c.miembro;
+    }
 
     // A grid destroyed after being set counts as not set.
+    BeeGrid suelto;
     {
         grid::Grilla efimera;
         efimera.SetDataColCount(3);
@@ -182,7 +186,8 @@ TEST_F(Llenado, SinGrillaDestinoFallaConLaFuenteDeCadaMiembro) {
     }
     const auto d = FalloDe([&] { suelto.LlenarGrilla(QStringLiteral("SELECT * FROM t"), *cn); });
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->numero, com::err::ObjectVariableNotSet);
+    EXPECT_EQ(d->numero, com::err::ObjectRequired);
+    EXPECT_EQ(d->fuente, QStringLiteral("LlenarGrilla"));
 }
 
 TEST_F(Llenado, SaltarColumnaDejaEsaColumnaSinTocar) {

@@ -175,6 +175,20 @@ TEST_F(BaseDePrueba, CreateTableYAlterColumnComoLosPasosDeEsquema) {
     }
 }
 
+TEST(DialectoTraduccion, LosLugaresDeParametroQuedanComoLugares) {
+    struct Caso {
+        const char* jet;
+        const char* sqlite;
+    } const casos[] = {
+        {"SELECT * FROM t WHERE a = :NOMBRE AND b=? AND c=:x_1", "SELECT * FROM t WHERE a = :NOMBRE AND b=? AND c=:x_1"},
+        // Names that the dialect would otherwise rewrite stay as written.
+        {"SELECT * FROM t WHERE a = :True OR b = :mod OR c = :año", "SELECT * FROM t WHERE a = :True OR b = :mod OR c = :año"},
+        {"SELECT ':A', \"?\", [b:c], #2024/03/01# FROM t WHERE d = :D", "SELECT ':A', '?', \"b:c\", '2024-03-01' FROM t WHERE d = :D"},
+        {"UPDATE t SET a = ? WHERE b = :B", "UPDATE t SET a = ? WHERE b = :B"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(ado::jet::Translate(QString::fromUtf8(c.jet)).sql, QString::fromUtf8(c.sqlite)) << c.jet;
+}
+
 TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
     struct Malo {
         const char* jet;

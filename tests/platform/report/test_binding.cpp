@@ -1,70 +1,90 @@
-// Parameters go into template queries as values, never as SQL.
+// Parameters stay placeholders bound as values; only the filter is SQL.
 #include "report/binding.h"
+#include "report/template.h"
 
 #include "com/error.h"
 #include "com/errors.h"
-#include "locale/separadores.h"
+#include "support/fixtures.h"
 
-#include <QDate>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct LiteralCase {
-    com::Variant value;
-    const char* literal;
+// Every value asked for, in order; the value is the name in lower case, and
+// the filter's is `filtro`.
+struct Valores {
+    QString filtro;
+    QStringList pedidos;
+    com::Variant operator()(const QString& name) {
+        pedidos << name;
+        return name == QLatin1String("FILTRO") ? com::Variant(filtro) : com::Variant(name.toLower());
+    }
 };
 
-class JetLiteralTest : public ::testing::TestWithParam<LiteralCase> {
-protected:
-    // A comma decimal separator, as while the program runs.
-    void SetUp() override { loc::SetDecimalSeparator(QStringLiteral(",")); }
-    void TearDown() override { loc::ResetFromSystem(); }
-};
-
-TEST_P(JetLiteralTest, AValueBecomesTheJetLiteralOfThatValue) {
-    EXPECT_EQ(report::JetLiteral(GetParam().value), QString::fromUtf8(GetParam().literal));
+QStringList Nombres(const ado::Parameters& p) {
+    QStringList n;
+    for (int i = 0; i < p.Count(); ++i) n << p.Item(i).name + QLatin1Char('=') + p.Item(i).value.ToText();
+    return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, JetLiteralTest,
-    ::testing::Values(LiteralCase{com::Variant("Acme SA"), "'Acme SA'"},
-                      LiteralCase{com::Variant("O'Brien' OR '1'='1"), "'O''Brien'' OR ''1''=''1'"},
-                      LiteralCase{com::Variant(""), "''"},
-                      LiteralCase{com::Variant(42), "42"},
-                      LiteralCase{com::Variant(-5), "(-5)"},
-                      LiteralCase{com::Variant(1234.5), "1234.5"},
-                      LiteralCase{com::Variant(-0.25), "(-0.25)"},
-                      LiteralCase{com::Variant(true), "True"},
-                      LiteralCase{com::Variant(false), "False"},
-                      LiteralCase{com::Variant(com::DateTime(QDate(2024, 3, 1))), "#2024/03/01#"},
-                      LiteralCase{com::Variant::Null(), "NULL"},
-                      LiteralCase{com::Variant(), "NULL"}));
-
-QString Bind(const QString& sql) {
-    return report::BindParameters(sql, [](const QString& name) { return QStringLiteral("<%1>").arg(name); });
+TEST(BindParameters, PlaceholdersStayAndTheirValuesGoAlongOncePerName) {
+    Valores v;
+    const report::BoundQuery q = report::BindParameters(
+        QStringLiteral("SELECT ':PERIODO', [x:y], \"a :B\" FROM t WHERE a = :Periodo AND b=:IDEMPRESA AND c = :periodo "
+                       "AND d > #2024/01/01#"),
+        std::ref(v));
+    EXPECT_EQ(q.sql, QStringLiteral("SELECT ':PERIODO', [x:y], \"a :B\" FROM t WHERE a = :Periodo AND b=:IDEMPRESA AND c = :periodo "
+                                    "AND d > #2024/01/01#"));
+    EXPECT_EQ(Nombres(q.parameters), (QStringList{QStringLiteral("PERIODO=periodo"), QStringLiteral("IDEMPRESA=idempresa")}));
 }
 
-TEST(BindParameters, ReplacesPlaceholdersOnlyOutsideLiteralsAndNames) {
-    EXPECT_EQ(Bind(QStringLiteral("SELECT * FROM t WHERE a = :Periodo AND b=:IDEMPRESA")),
-              QStringLiteral("SELECT * FROM t WHERE a = <PERIODO> AND b=<IDEMPRESA>"));
-    EXPECT_EQ(Bind(QStringLiteral("SELECT ':PERIODO', [x:y], \"a :B\" FROM t WHERE d > #2024/01/01# :FILTRO")),
-              QStringLiteral("SELECT ':PERIODO', [x:y], \"a :B\" FROM t WHERE d > #2024/01/01# <FILTRO>"));
-    EXPECT_EQ(Bind(QStringLiteral("SELECT a : b FROM t")), QStringLiteral("SELECT a : b FROM t"));
+TEST(BindParameters, TheFilterIsPastedAsSqlAfterItsCheck) {
+    struct Caso {
+        const char* filtro;
+        const char* sql;  // nullptr: refused with error 5
+    } const casos[] = {
+        {"AND CUIT LIKE '30%'", "SELECT * FROM t WHERE 1 = 1 AND CUIT LIKE '30%' AND a = :A ORDER BY b"},
+        {"", "SELECT * FROM t WHERE 1 = 1  AND a = :A ORDER BY b"},
+        {"AND a = 1; DELETE * FROM t", nullptr},
+        {"AND a = :OTRO", nullptr},
+    };
+    for (const Caso& c : casos) {
+        Valores v;
+        v.filtro = QString::fromUtf8(c.filtro);
+        const auto bind = [&] {
+            return report::BindParameters(QStringLiteral("SELECT * FROM t WHERE 1 = 1 :FILTRO AND a = :A ORDER BY b"), std::ref(v));
+        };
+        if (!c.sql) {
+            EXPECT_EQ(prueba::NumeroDeError(bind), com::err::InvalidProcedureCall) << c.filtro;
+            continue;
+        }
+        const report::BoundQuery q = bind();
+        EXPECT_EQ(q.sql, QString::fromUtf8(c.sql)) << c.filtro;
+        // The filter is no value of the statement.
+        EXPECT_EQ(Nombres(q.parameters), QStringList{QStringLiteral("A=a")}) << c.filtro;
+    }
 }
 
-TEST(BindParameters, WhatAReplacementBringsInIsNotScannedAgain) {
-    const QString sql = report::BindParameters(QStringLiteral("SELECT * FROM t WHERE a = :A AND b = :B"), [](const QString& name) {
-        return name == QLatin1String("A") ? report::JetLiteral(QStringLiteral(":B")) : QStringLiteral("2");
-    });
-    EXPECT_EQ(sql, QStringLiteral("SELECT * FROM t WHERE a = ':B' AND b = 2"));
+TEST(BindParameters, ATemplateQueryThatDoesNotReadOrHasAnUnnamedPlaceholderIsItsOwnFault) {
+    for (const char* sql : {"SELECT * FROM t WHERE a = ?", "SELECT * FROM t WHERE a = 'sin cerrar"}) {
+        Valores v;
+        try {
+            report::BindParameters(QString::fromUtf8(sql), std::ref(v));
+            ADD_FAILURE() << sql;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::DB_E_ERRORSINCOMMAND) << sql;
+            EXPECT_NE(e.Source(), report::kSource) << sql;
+        }
+    }
 }
 
 TEST(CheckConditionFragment, AcceptsConditionsAndRefusesWhatCouldEndOrHideTheQuery) {
-    for (const char* ok : {"", "AND razonsocial LIKE '%O''BRIEN%'", "AND (a = 1 OR b = 'x;y')", "AND UPPER(nombre) = 'A--B'"})
+    for (const char* ok : {"", "AND razonsocial LIKE '%O''BRIEN%'", "AND (a = 1 OR b = 'x;y')", "AND UPPER(nombre) = 'A--B'",
+                           "AND nombre = ':OTRO?'"})
         EXPECT_NO_THROW(report::CheckConditionFragment(QString::fromUtf8(ok))) << ok;
     for (const char* bad : {"AND a = 1; DELETE * FROM t", "AND a = 1) OR (1 = 1", "AND (a = 1", "AND a = 1 --", "AND a = 1 /* x */",
-                            "AND a = 'sin cerrar"}) {
+                            "AND a = 'sin cerrar", "AND a = :OTRO", "AND a = ?"}) {
         try {
             report::CheckConditionFragment(QString::fromUtf8(bad));
             ADD_FAILURE() << bad;

@@ -8,14 +8,18 @@
 #include "locale/separadores.h"
 #include "printer/printer.h"
 #include "support/fixtures.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using report::ReportEngine;
@@ -52,15 +56,8 @@ protected:
             "CodigoPostal TEXT(8), TasaIVAInscr DOUBLE, TasaIVANoInscr DOUBLE, TasaIVARetencion DOUBLE, PosicionIVA INTEGER, "
             "Periodo TEXT(7), CUIT TEXT(13), IngresosBrutos TEXT(15), LiquidaGanancia BIT, UltFolioVtas INTEGER, "
             "UltFolioCpas INTEGER, Email TEXT(50), Telefono TEXT(25), NombreBD TEXT(255))"));
-        previews = 0;
-        ReportEngine::SetPreviewHook([this](const printer::Document& pages, const QString& title) {
-            ++previews;
-            previewTitle = title;
-            printer::WritePdf(pages, PreviewPdf());
-        });
     }
     void TearDown() override {
-        ReportEngine::SetPreviewHook({});
         printer::Printer::Instance().SetDestinationDefault();
         loc::ResetFromSystem();
     }
@@ -93,11 +90,20 @@ protected:
     }
 
     QString PreviewPdf() const { return carpeta.Ruta(QStringLiteral("vista.pdf")); }
+    // The user prints the preview into PreviewPdf(), then closes it.
+    void PrintThePreviewToPdf() {
+        guion.VistaPrevia([this](const ui::PedidoVistaPrevia& preview) {
+            QPrinter pdf;
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(PreviewPdf());
+            preview.dibujar(pdf);
+        });
+    }
+    std::vector<ui::Mostrado> Previews() const { return guion.De(ui::Clase::VistaPrevia); }
 
     prueba::Carpeta carpeta;
     std::unique_ptr<ado::Connection> cn;
-    int previews = 0;
-    QString previewTitle;
+    ui::Guion guion;
 };
 
 TEST_F(ReportTest, TheCompanyListPrintsEveryCompanyInNameOrderWithItsFooter) {
@@ -105,10 +111,12 @@ TEST_F(ReportTest, TheCompanyListPrintsEveryCompanyInNameOrderWithItsFooter) {
     Empresa(2, QStringLiteral("Álvarez SA"), QStringLiteral("30222222223"), QStringLiteral("04-2024"));
     Empresa(15, QStringLiteral("O'Brien y Cía"), QStringLiteral("27333333334"), QStringLiteral("12-2023"));
     ReportEngine r;
+    PrintThePreviewToPdf();
     ImprimirListado(r);
 
-    EXPECT_EQ(previews, 1);
-    EXPECT_EQ(previewTitle, QStringLiteral("Listado de empresas"));
+    ASSERT_EQ(Previews().size(), 1u);
+    EXPECT_EQ(Previews()[0].titulo, QStringLiteral("Listado de empresas"));
+    EXPECT_EQ(Previews()[0].paginas, 1);
     const QString text = PdfText(PreviewPdf());
     for (const char* s : {"Listado de empresas", "Álvarez SA", "O'Brien y Cía", "Zárate SRL", "30-22222222-3", "20-11111111-2",
                           "27-33333333-4", "12-2023", "Razón social", "Página N° 1", "Cantidad de empresas: 3"})
@@ -131,9 +139,11 @@ TEST_F(ReportTest, ALongListBreaksIntoPagesEachWithHeadsAndPageNumber) {
         Empresa(i, QStringLiteral("Empresa %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("30%1").arg(i, 9, 10, QLatin1Char('0')),
                 QStringLiteral("01-2024"));
     ReportEngine r;
+    PrintThePreviewToPdf();
     ImprimirListado(r);
     const auto& doc = r.LastDocument();
     ASSERT_GE(doc.PageCount(), 3);
+    EXPECT_EQ(Previews().at(0).paginas, doc.PageCount());
     int lines = 0;
     for (int p = 0; p < doc.PageCount(); ++p) {
         const QStringList texts = doc.pages[p].Texts();
@@ -155,8 +165,7 @@ TEST_F(ReportTest, ALongListBreaksIntoPagesEachWithHeadsAndPageNumber) {
 TEST_F(ReportTest, ATemplateWhoseQueryGivesNoRowsRaisesEUnexpected) {
     ReportEngine r;
     EXPECT_EQ(ErrorOf([&] { ImprimirListado(r); }), com::err::E_UNEXPECTED);
-    EXPECT_EQ(previews, 0);
-    EXPECT_FALSE(QFile::exists(PreviewPdf()));
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 TEST_F(ReportTest, AMissingOrMalformedTemplateRaisesAnErrorThatNamesTheFile) {
@@ -192,7 +201,7 @@ TEST_F(ReportTest, AMissingOrMalformedTemplateRaisesAnErrorThatNamesTheFile) {
         EXPECT_EQ(ErrorOf([&] { r.Execute(); }, &description), c.number) << c.file;
         EXPECT_TRUE(description.contains(path)) << c.file << ": " << description.toStdString();
     }
-    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 const QByteArray kPorNombre = R"json({
@@ -205,6 +214,7 @@ TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
     Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
     Empresa(2, QStringLiteral("O'Brien SA"), QStringLiteral("30222222223"), QStringLiteral("01-2024"));
     Empresa(3, QStringLiteral(":NOMBRE"), QStringLiteral("30333333334"), QStringLiteral("01-2024"));
+    Empresa(4, QStringLiteral("x' OR '1'='1"), QStringLiteral("30444444445"), QStringLiteral("01-2024"));
     const QString path = Plantilla(QStringLiteral("pornombre.rep"), kPorNombre);
     auto run = [&](const com::Variant& nombre) {
         ReportEngine r;
@@ -212,6 +222,7 @@ TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
         r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
         r.SetParamValue(QStringLiteral("nombre"), nombre);
         r.SetPreview(true);
+        guion.VistaPrevia();
         r.Execute();
         QStringList names;
         for (const auto& page : r.LastDocument().pages)
@@ -219,12 +230,66 @@ TEST_F(ReportTest, AParameterHoldingQuotesIsOnlyEverAValue) {
                 if (t != QLatin1String("RazonSocial")) names << t;
         return names;
     };
-    // The literal ':NOMBRE' in the template stays a literal.
-    EXPECT_EQ(run(QStringLiteral("O'Brien SA")), (QStringList{QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}));
-    // Quotes in the value find no company by that name; only the literal row comes back.
-    for (const char* attack : {"x' OR '1'='1", "x' OR 1=1 --", "'; DELETE * FROM Empresas; --"})
-        EXPECT_EQ(run(QString::fromUtf8(attack)), QStringList{QStringLiteral(":NOMBRE")}) << attack;
-    EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 3);
+    // The name asked for, then the companies listed: the one of that name (if
+    // any) and the one that the template's literal ':NOMBRE' finds.
+    struct Case {
+        const char* nombre;
+        QStringList found;
+    } const cases[] = {
+        {"O'Brien SA", {QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}},
+        {"o'brien sa", {QStringLiteral("O'Brien SA"), QStringLiteral(":NOMBRE")}},  // the Spanish collation: case ignored
+        {"x' OR '1'='1", {QStringLiteral(":NOMBRE"), QStringLiteral("x' OR '1'='1")}},
+        {"x' OR 1=1 --", {QStringLiteral(":NOMBRE")}},
+        {"'; DELETE * FROM Empresas; --", {QStringLiteral(":NOMBRE")}},
+        {":OTRO", {QStringLiteral(":NOMBRE")}},
+        {"?", {QStringLiteral(":NOMBRE")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(QString::fromUtf8(c.nombre)), c.found) << c.nombre;
+    EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 4);
+}
+
+const QByteArray kMovimientos = R"json({
+  "parametros": {"DESDE": {"tipo": "fecha"}, "HASTA": {"tipo": "fecha"}, "MINIMO": {"tipo": "numero"},
+                 "ANULADO": {"tipo": "logico"}},
+  "consultas": {"IVA": "SELECT Detalle FROM Movimientos WHERE Fecha >= :DESDE AND Fecha < :HASTA AND Importe >= :MINIMO AND Anulado = :ANULADO ORDER BY Fecha"},
+  "columnas": [{"campo": "Detalle", "titulo": "Movimiento", "ancho": 80}]
+})json";
+
+TEST_F(ReportTest, DatesNumbersAndBooleansCompareWithTheColumnsAsValues) {
+    cn->Execute(QStringLiteral("CREATE TABLE Movimientos (Id INTEGER PRIMARY KEY, Fecha DATETIME, Importe DOUBLE, Detalle TEXT(30), Anulado BIT)"));
+    for (const char* fila : {"1, #2024/02/29#, 99.5, 'Febrero', False", "2, #2024/03/01#, 100, 'Marzo', False",
+                             "3, #2024/03/31 18:30:00#, 1000, 'Fin de marzo', False", "4, #2024/03/15#, 250, 'Anulado', True",
+                             "5, #2024/04/01#, 5, 'Abril', False"})
+        cn->Execute(QStringLiteral("INSERT INTO Movimientos VALUES (%1)").arg(QString::fromUtf8(fila)));
+    const QString path = Plantilla(QStringLiteral("movimientos.rep"), kMovimientos);
+    const com::Variant abril(com::DateTime(QDate(2024, 4, 1)));
+    struct Case {
+        com::Variant desde, hasta, minimo, anulado;
+        QStringList found;
+    } const cases[] = {
+        // 99.5 as a number: 100 and 1000 are above it, as text they would not be.
+        {QStringLiteral("01/03/2024"), abril, 99.5, false, {QStringLiteral("Marzo"), QStringLiteral("Fin de marzo")}},
+        // A date without a time is that day's midnight: 18:30 of the 31st is after it.
+        {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("50"), false, {QStringLiteral("Marzo")}},
+        {QStringLiteral("29/02/2024"), abril, 0, true, {QStringLiteral("Anulado")}},
+        {QStringLiteral("29/02/2024"), abril, -1, QStringLiteral("Falso"),
+         {QStringLiteral("Febrero"), QStringLiteral("Marzo"), QStringLiteral("Fin de marzo")}},
+    };
+    for (const Case& c : cases) {
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetParamValue(QStringLiteral("DESDE"), c.desde);
+        r.SetParamValue(QStringLiteral("HASTA"), c.hasta);
+        r.SetParamValue(QStringLiteral("MINIMO"), c.minimo);
+        r.SetParamValue(QStringLiteral("ANULADO"), c.anulado);
+        r.SetPreview(true);
+        guion.VistaPrevia();
+        r.Execute();
+        QStringList found = r.LastDocument().pages.at(0).Texts();
+        found.removeAll(QStringLiteral("Movimiento"));
+        EXPECT_EQ(found, c.found) << (c.desde.ToText() + QLatin1Char(' ') + c.hasta.ToText() + QLatin1Char(' ') + c.minimo.ToText()).toStdString();
+    }
 }
 
 TEST_F(ReportTest, TheFilterIsAppendedAsAConditionAndAnotherStatementIsRefused) {
@@ -235,13 +300,17 @@ TEST_F(ReportTest, TheFilterIsAppendedAsAConditionAndAnotherStatementIsRefused) 
     r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
     r.SetParamValue(QStringLiteral("FILTRO"), QStringLiteral("AND CUIT LIKE '30%'"));
     r.SetPreview(true);
+    guion.VistaPrevia();
     r.Execute();
     QStringList texts = r.LastDocument().pages.at(0).Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Acme SA")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Beta SRL")));
 
-    r.SetParamValue(QStringLiteral("FILTRO"), QStringLiteral("AND 1=1; DELETE * FROM Empresas"));
-    EXPECT_EQ(ErrorOf([&] { r.Execute(); }), com::err::InvalidProcedureCall);
+    // Another statement, or a placeholder that would take another value.
+    for (const char* filtro : {"AND 1=1; DELETE * FROM Empresas", "AND RazonSocial = :OTRO"}) {
+        r.SetParamValue(QStringLiteral("FILTRO"), QString::fromUtf8(filtro));
+        EXPECT_EQ(ErrorOf([&] { r.Execute(); }), com::err::InvalidProcedureCall) << filtro;
+    }
     EXPECT_EQ(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM Empresas")).Fields().Item(0).Value().CLng(), 2);
 }
 
@@ -253,6 +322,7 @@ TEST_F(ReportTest, SettingTheFileNameForgetsTheParametersOfTheLastPrint) {
     r.SetFileName(path);
     r.SetParamValue(QStringLiteral("NOMBRE"), QStringLiteral("Acme SA"));
     r.SetPreview(true);
+    guion.VistaPrevia();
     r.Execute();
     r.SetFileName(path);  // connection text kept, parameter gone
     QString description;
@@ -291,6 +361,7 @@ TEST_F(ReportTest, GroupsSumsTotalsAndHeaderFieldsOfASecondAlias) {
     r.SetParamValue(QStringLiteral("IDEMPRESA"), 3);
     r.SetParamValue(QStringLiteral("DESDE"), QStringLiteral("01/01/2024"));  // a date as text, read as a date
     r.SetPreview(true);
+    guion.VistaPrevia();
     r.Execute();
     ASSERT_EQ(r.LastDocument().PageCount(), 1);
     const auto& page = r.LastDocument().pages[0];
@@ -340,7 +411,7 @@ TEST_F(ReportTest, WithoutPreviewThePagesGoToTheSystemPrinter) {
     r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
     r.SetPreview(false);
     r.Execute();
-    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(guion.Mostrados().empty());
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Acme SA")));
 }
 
@@ -349,37 +420,63 @@ TEST_F(ReportTest, ThePrintDialogComesFirstWhenAskedForAndCancellingPrintsNothin
     const QString systemPdf = carpeta.Ruta(QStringLiteral("sistema.pdf"));
     const QString chosenPdf = carpeta.Ruta(QStringLiteral("elegido.pdf"));
     printer::Printer::Instance().SetDestinationPdf(systemPdf);
-    bool accept = false;
-    ReportEngine::SetPrintDialogHook([&](QPrinter& target) {
-        target.setOutputFormat(QPrinter::PdfFormat);
-        target.setOutputFileName(chosenPdf);
-        return accept;
-    });
     ReportEngine r;
     r.SetFileName(kPlantillas + QStringLiteral("/empresas.rep"));
     r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
     r.SetShowPrintDialog(true);
+    guion.CancelarImpresora();
     r.Execute();
     EXPECT_FALSE(QFile::exists(chosenPdf));
-    accept = true;
+    guion.AceptarImpresora([&](QPrinter& target) {
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(chosenPdf);
+    });
     r.Execute();
-    ReportEngine::SetPrintDialogHook({});
+    EXPECT_EQ(guion.De(ui::Clase::Impresora).size(), 2u);
+    EXPECT_TRUE(Previews().empty());
     EXPECT_TRUE(PdfText(chosenPdf).contains(QStringLiteral("Acme SA")));
     EXPECT_FALSE(QFile::exists(systemPdf));
 }
 
-TEST_F(ReportTest, ThePreviewWindowShowsEveryPage) {
+// For as long as it lives, boxes and previews are the real Qt ones over a
+// main window of the test's own.
+class RealDialogs {
+public:
+    RealDialogs() : before_(ui::InstalarPresentador(nullptr)) { ui::SetVentanaPrincipal(&main); }
+    ~RealDialogs() {
+        ui::SetVentanaPrincipal(nullptr);
+        ui::InstalarPresentador(before_);
+    }
+    QWidget main;
+
+private:
+    ui::Presentador* before_;
+};
+
+TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     for (int i = 1; i <= 80; ++i)
         Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    RealDialogs real;
+    QString title;
+    QWidget* parent = nullptr;
+    int pages = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window) return;
+        if (auto* preview = window->findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        title = window->windowTitle();
+        parent = window->parentWidget();
+        window->reject();
+    });
     ReportEngine r;
     ImprimirListado(r);
-    std::unique_ptr<QDialog> window(ReportEngine::CreatePreviewWindow(r.LastDocument(), QStringLiteral("Listado de empresas")));
-    auto* preview = window->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(preview, nullptr);
-    preview->updatePreview();
-    EXPECT_EQ(preview->pageCount(), r.LastDocument().PageCount());
-    EXPECT_GE(preview->pageCount(), 2);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vista previa - Listado de empresas"));
+    EXPECT_EQ(title, QStringLiteral("Vista previa - Listado de empresas"));
+    EXPECT_EQ(parent, &real.main);
+    EXPECT_GE(r.LastDocument().PageCount(), 2);
+    EXPECT_EQ(pages, r.LastDocument().PageCount());
 }
 
 class ReportTestConClave : public ReportTest {
@@ -390,6 +487,7 @@ protected:
 TEST_F(ReportTestConClave, AnEncryptedDatabaseOpensFromItsConnectionText) {
     Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
     ReportEngine r;
+    guion.VistaPrevia();
     ImprimirListado(r);
     EXPECT_TRUE(r.LastDocument().pages.at(0).Texts().contains(QStringLiteral("Acme SA")));
 }

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "ui/commondialog.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
+#include "ui/presentador.h"
 #include "ui/puntero.h"
 
 using ui::Clase;
@@ -150,6 +153,36 @@ TEST(Guion, DevuelveElPresentadorAnteriorAlTerminar) {
     ui::MsgBox(QStringLiteral("externo"));
     ASSERT_EQ(externo.Mostrados().size(), 1u);
     EXPECT_EQ(externo.Mostrados()[0].texto, QStringLiteral("externo"));
+}
+
+TEST(Guion, LaVistaPreviaQuedaRegistradaYElPasoRecibeSusPaginas) {
+    int dibujadas = 0;
+    ui::PedidoVistaPrevia pedido;
+    pedido.titulo = QStringLiteral("Listado de empresas");
+    pedido.paginas = 3;
+    pedido.dibujar = [&dibujadas](QPrinter&) { ++dibujadas; };
+    Guion guion;
+    guion.VistaPrevia().VistaPrevia([](const ui::PedidoVistaPrevia& p) {
+        QPrinter pdf;
+        p.dibujar(pdf);
+    });
+    ui::PresentadorActual().VistaPrevia(pedido);
+    EXPECT_EQ(dibujadas, 0);  // closed unseen
+    ui::PresentadorActual().VistaPrevia(pedido);
+    EXPECT_EQ(dibujadas, 1);
+    ASSERT_EQ(guion.De(Clase::VistaPrevia).size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Listado de empresas"));
+    EXPECT_EQ(guion.Ultimo().paginas, 3);
+
+    // A preview nobody scripted is a fault of the test, never a wait.
+    prueba::CapturaFallos captura;
+    {
+        Guion otro;
+        ui::PresentadorActual().VistaPrevia(pedido);
+    }
+    ASSERT_EQ(captura.Fallos().size(), 1);
+    EXPECT_TRUE(captura.Fallos()[0].contains(QStringLiteral("print preview \"Listado de empresas\"")));
+    EXPECT_EQ(dibujadas, 1);
 }
 
 TEST(InputBox, DevuelveLoEscritoYCancelarDaVacio) {
@@ -423,4 +456,93 @@ TEST(PresentadorQt, LaMuestraModalDeUnDialogoDevuelveSuResultado) {
     EXPECT_EQ(ui::MostrarModal(dialogo), QDialog::Accepted);
     QTimer::singleShot(0, &dialogo, &QDialog::reject);
     EXPECT_EQ(ui::MostrarModal(dialogo), QDialog::Rejected);
+}
+
+namespace {
+
+// A main window of the test's own, registered for as long as it lives.
+class ConVentanaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetVentanaPrincipal(&principal); }
+    void TearDown() override { ui::SetVentanaPrincipal(nullptr); }
+    QWidget principal;
+};
+
+// The parent of the modal dialog that the call opens; the dialog is closed.
+QWidget* PadreDelDialogo(const std::function<void()>& llamada) {
+    QWidget* padre = nullptr;
+    AlAbrirse([&padre](QWidget* w) {
+        padre = w->parentWidget();
+        if (auto* dialogo = qobject_cast<QDialog*>(w))
+            dialogo->reject();
+    });
+    llamada();
+    return padre;
+}
+
+}  // namespace
+
+TEST_F(ConVentanaPrincipal, CajasYDialogosSeAbrenSobreLaVentanaPrincipal) {
+    EXPECT_EQ(ui::VentanaPrincipal(), &principal);
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"message box", [] { ui::MsgBox(QStringLiteral("x")); }},
+        {"input box", [] { ui::InputBox(QStringLiteral("x")); }},
+        {"file dialog", [] { ui::CommonDialog().ShowOpen(); }},
+        {"printer dialog", [] { ui::CommonDialog().ShowPrinter(); }},
+        {"print preview", [] {
+             ui::PedidoVistaPrevia pedido;
+             pedido.titulo = QStringLiteral("x");
+             ui::PresentadorActual().VistaPrevia(pedido);
+         }},
+    };
+    for (const auto& [que, llamada] : casos)
+        EXPECT_EQ(PadreDelDialogo(llamada), &principal) << que;
+}
+
+TEST_F(ConVentanaPrincipal, UnaCajaPedidaDesdeUnDialogoModalSeAbreSobreEl) {
+    QDialog modal(&principal);
+    QWidget* padre = nullptr;
+    QTimer::singleShot(0, &modal, [&] {
+        padre = PadreDelDialogo([] { ui::MsgBox(QStringLiteral("x")); });
+        modal.accept();
+    });
+    ui::MostrarModal(modal);
+    EXPECT_EQ(padre, &modal);
+}
+
+TEST(VentanaPrincipal, SinVentanaRegistradaOYaDestruidaEsLaVentanaActiva) {
+    {
+        QWidget efimera;
+        ui::SetVentanaPrincipal(&efimera);
+        EXPECT_EQ(ui::VentanaPrincipal(), &efimera);
+    }
+    QWidget activa;
+    activa.show();
+    activa.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&activa));
+    EXPECT_EQ(ui::VentanaPrincipal(), &activa);
+}
+
+TEST_F(ConVentanaPrincipal, LaVistaPreviaMuestraLasPaginasDibujadasConSuTitulo) {
+    ui::PedidoVistaPrevia pedido;
+    pedido.titulo = QStringLiteral("Listado de empresas");
+    pedido.paginas = 3;
+    pedido.dibujar = [](QPrinter& impresora) {
+        QPainter pintor(&impresora);
+        for (int i = 1; i < 3; ++i)
+            impresora.newPage();
+    };
+    QString titulo;
+    int paginas = -1;
+    AlAbrirse([&](QWidget* w) {
+        titulo = w->windowTitle();
+        if (auto* vista = w->findChild<QPrintPreviewWidget*>()) {
+            vista->updatePreview();
+            paginas = vista->pageCount();
+        }
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    ui::PresentadorActual().VistaPrevia(pedido);
+    EXPECT_EQ(titulo, QStringLiteral("Vista previa - Listado de empresas"));
+    EXPECT_EQ(paginas, 3);
 }

@@ -6,6 +6,7 @@
 #include "error_de.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
+#include "report/reportengine.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
@@ -518,16 +519,20 @@ TEST_F(Empresas, ElListadoSaleEnLaVistaPreviaOAvisaQueNoHayDatos) {
     EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Imprimir informe"));
     EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
-    EXPECT_TRUE(vistas.empty());
+    EXPECT_TRUE(guion.De(ui::Clase::VistaPrevia).empty());
 
     qolta::adocntEmpresas().Execute(
         QStringLiteral("INSERT INTO Empresas VALUES (3,'Zárate SRL','x','5000',21,10.5,3,4,'03-2024','%1','',False,0,0,'','','')").arg(kCuit1));
     qolta::adocntEmpresas().Execute(
         QStringLiteral("INSERT INTO Empresas VALUES (4,'Álvarez SA','x','5000',21,10.5,3,4,'04-2024','%1','',False,0,0,'','','')").arg(kCuit2));
+    guion.VistaPrevia();
     f.tlb_ButtonClick(8);
+    const std::vector<ui::Mostrado> vistas = guion.De(ui::Clase::VistaPrevia);
     ASSERT_EQ(vistas.size(), 1u);
-    EXPECT_EQ(titulosVistas[0], QStringLiteral("Listado de empresas"));
-    const QStringList textos = vistas[0].pages.at(0).Texts();
+    EXPECT_EQ(vistas[0].titulo, QStringLiteral("Listado de empresas"));
+    EXPECT_EQ(vistas[0].paginas, 1);
+    // The pages shown are those of the main window's report engine.
+    const QStringList textos = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().pages.at(0).Texts();
     const int alvarez = int(textos.indexOf(QStringLiteral("Álvarez SA")));
     const int zarate = int(textos.indexOf(QStringLiteral("Zárate SRL")));
     EXPECT_GE(alvarez, 0) << textos.join(QLatin1Char('|')).toStdString();

@@ -88,6 +88,8 @@ TEST_F(Principal, SinEmpresasAvisaYNoRenombraNada) {
     ui::Guion guion;
     guion.Aceptar();
     frmPrincipal& f = Cargar();
+    // Boxes and dialogs open over the main window, never behind it.
+    EXPECT_EQ(ui::VentanaPrincipal(), &f);
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
     EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("En el sistema no están cargadas las empresas clientes de\r\n")));

@@ -2,7 +2,6 @@
 
 #include "grid/grilla.h"
 #include "locale/separadores.h"
-#include "report/reportengine.h"
 #include "settings/settings.h"
 #include "shell/esquema.h"
 #include "shell/frmprincipal.h"
@@ -50,10 +49,6 @@ void VentanaEmpresas::SetUp() {
     Guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
     qolta::esquema::CrearMaestra(programa + QStringLiteral("/empresas.mdb"), QString());
     qolta::esquema::CrearPlantilla(programa + QStringLiteral("/QOLTA.mdb"), QString());
-    report::ReportEngine::SetPreviewHook([this](const printer::Document& paginas, const QString& titulo) {
-        vistas.push_back(paginas);
-        titulosVistas.push_back(titulo);
-    });
 }
 
 void VentanaEmpresas::TearDown() {
@@ -71,7 +66,6 @@ void VentanaEmpresas::TearDown() {
         if (cn->State() == ado::adStateOpen) cn->Close();
     for (const char* clave : {"CaminoEmpresa", "CaminoCliente", "NombreBDEmpresa"})
         settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
-    report::ReportEngine::SetPreviewHook({});
     qolta::SetCarpetaPrograma(QString());
     loc::ResetFromSystem();
 }

@@ -6,7 +6,6 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/variant.h"
-#include "printer/document.h"
 #include "shell/frmabmempresa.h"
 #include "support/fixtures.h"
 
@@ -46,8 +45,6 @@ protected:
     QStringList Archivos() const;
 
     Carpeta carpeta;
-    std::vector<printer::Document> vistas;
-    std::vector<QString> titulosVistas;
 };
 
 }  // namespace prueba
