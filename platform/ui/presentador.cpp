@@ -216,6 +216,10 @@ bool PresentadorQt::Ayuda(const QUrl& pagina) {
 QWidget* PadreDeDialogos() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // The window the user is working in: a listing printed from the company
+    // window opens over it, and that window stays above the main one after.
+    if (QWidget* activa = QApplication::activeWindow(); activa && activa->isVisible())
+        return activa;
     return VentanaPrincipal();
 }
 

@@ -83,8 +83,8 @@ public:
 };
 
 // The parent of a dialog: the modal window open at the time (a box asked for
-// from a modal dialog belongs to it), else the program's main window
-// (ui::VentanaPrincipal).
+// from a modal dialog belongs to it), else the window the user is working in
+// (the active one), else the program's main window (ui::VentanaPrincipal).
 QWidget* PadreDeDialogos();
 
 // The presenter in force (the Qt one unless another was installed).

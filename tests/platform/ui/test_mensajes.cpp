@@ -510,6 +510,18 @@ TEST_F(ConVentanaPrincipal, UnaCajaPedidaDesdeUnDialogoModalSeAbreSobreEl) {
     EXPECT_EQ(padre, &modal);
 }
 
+// A box asked for from another window opens over that window, which so stays
+// above the main one.
+TEST_F(ConVentanaPrincipal, UnaCajaPedidaDesdeOtraVentanaSeAbreSobreElla) {
+    principal.show();
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    EXPECT_EQ(PadreDelDialogo([] { ui::MsgBox(QStringLiteral("x")); }), &otra);
+    principal.hide();
+}
+
 TEST(VentanaPrincipal, SinVentanaRegistradaOYaDestruidaEsLaVentanaActiva) {
     {
         QWidget efimera;
