@@ -163,6 +163,27 @@ TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
     EXPECT_EQ(g.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFFFFFF);
 }
 
+// The file opens on its trial but not on the company connection (here a
+// password left on that connection): no company is current, none half.
+TEST_F(Principal, SiLaSegundaAperturaFallaNoQuedaNingunaEmpresaAMedias) {
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Otra SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    ASSERT_EQ(f.CodigoEmpresa(), 1);
+    ado::Property& clave = qolta::adocntEmpresaActual().Properties()(QLatin1String(ado::kPasswordProperty));
+    clave.SetValue(QStringLiteral("otra-clave"));
+    guion.Aceptar();
+    Elegir(f, 2);
+    clave.SetValue(QString());
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(f.CodigoEmpresa(), 0);
+    EXPECT_EQ(f.RazonSocialEmpresa(), QString());
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+    for (int fila : {1, 2}) EXPECT_EQ(f.grdEmpresas().Rows().At(fila).Style().BackColor(), 0xFFFFFF) << fila;
+}
+
 TEST_F(Principal, EmpresaSinArchivoQuedaActualConLaConexionCerrada) {
     Empresa(1, QStringLiteral("Sin base"), QStringLiteral("30711111119"), QString());
     ui::Guion guion;
