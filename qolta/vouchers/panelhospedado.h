@@ -1,0 +1,41 @@
+#pragma once
+// The panel protocol of the VAT windows: each window hosts one instance of
+// every panel of its book and forwards its toolbar buttons to the panel that
+// is shown, as actions. A panel tells the host, after a save, whether its
+// data passed its checks and was written.
+
+#include <QWidget>
+#include <cstdint>
+
+namespace qolta {
+
+class PanelHospedado : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The action codes; there is no code 7.
+    enum Accion : std::int32_t {
+        kNuevo = 0,
+        kGuardar = 1,
+        kModificar = 2,
+        kEliminar = 3,
+        kImprimir = 4,
+        kBuscar = 5,
+        kCancelar = 6,
+        kBuscarPorCuit = 8,
+    };
+
+    // Carries out the action; a code the panel does not handle is ignored.
+    // The panel shows its own messages and reports its own errors: nothing
+    // reaches the host.
+    virtual void RealizarAccion(std::int32_t accion) { Q_UNUSED(accion); }
+
+    // True when the panel's last save passed its checks and was written.
+    bool DatosCorrectos() const { return datosCorrectos_; }
+
+protected:
+    bool datosCorrectos_ = false;
+};
+
+}  // namespace qolta
