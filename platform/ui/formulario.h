@@ -14,7 +14,8 @@
 //   the control does; without it, only keys that reach the window itself
 //   (when none of its widgets has the focus). A key counts where the focus
 //   is: tests send keys to the focused widget.
-// Toolbar captions should carry no '&': Alt+letter is the window's own.
+// Alt+letter is the window's own: a caption that shows its letter underlined
+// must not also give its button a shortcut.
 // The steps trap their own errors, as the program's handlers do; one that
 // escapes Paint, Activate or a key handler is logged (it cannot cross Qt's
 // event delivery), while one from Load reaches whoever first used the window.

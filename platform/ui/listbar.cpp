@@ -122,6 +122,19 @@ int ListBar::SelectedItem() const {
     return g && g->lista->currentItem() && g->lista->currentItem()->isSelected() ? g->lista->currentRow() + 1 : 0;
 }
 
+bool ListBar::ItemEnabled(int group, int item) const {
+    const Grupo* g = GrupoEn(group);
+    const QListWidgetItem* i = g ? g->lista->item(item - 1) : nullptr;
+    return i && (i->flags() & Qt::ItemIsEnabled);
+}
+
+void ListBar::SetItemEnabled(int group, int item, bool enabled) {
+    const Grupo* g = GrupoEn(group);
+    QListWidgetItem* i = g ? g->lista->item(item - 1) : nullptr;
+    if (i)
+        i->setFlags(enabled ? i->flags() | Qt::ItemIsEnabled : i->flags() & ~Qt::ItemIsEnabled);
+}
+
 void ListBar::ClickItem(int item) {
     const Grupo* g = GrupoEn(actual_);
     QListWidgetItem* i = g ? g->lista->item(item - 1) : nullptr;
@@ -130,6 +143,8 @@ void ListBar::ClickItem(int item) {
 }
 
 void ListBar::AlPulsarItem(QListWidget* lista, QListWidgetItem* item) {
+    if (!(item->flags() & Qt::ItemIsEnabled))
+        return;
     lista->setCurrentItem(item);
     emit ItemClick(lista->row(item) + 1, item->data(kRolClave).toString());
 }

@@ -38,6 +38,10 @@ public:
     // The selected item of the open group, 0 when none.
     int SelectedItem() const;
 
+    // A disabled item shows greyed and cannot be chosen, by click or ClickItem.
+    bool ItemEnabled(int group, int item) const;
+    void SetItemEnabled(int group, int item, bool enabled);
+
     // Chooses an item of the open group as if the user had clicked it.
     void ClickItem(int item);
 

@@ -330,6 +330,12 @@ void frmPrincipal::AbrirBDEmpresa(ado::Connection& destino, const QString& nombr
 // Should the real open fail after the trial one did not, no company is
 // current (its connection closed) and no row is highlighted.
 void frmPrincipal::grdEmpresas_DblClick() {
+    const Empresa antes = actual_;
+    struct Aviso {
+        frmPrincipal* f;
+        const Empresa& antes;
+        ~Aviso() { f->AvisarSiCambio(antes); }
+    } aviso{this, antes};
     try {
         const int fila = grdEmpresas_->Row();
         if (fila < 1) return;
@@ -407,6 +413,7 @@ bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
 // as it is open (the file keeps its name until the next start).
 void frmPrincipal::ReleerEmpresaActual() {
     if (actual_.codigo <= 0) return;
+    const Empresa antes = actual_;
     try {
         Empresa releida;
         if (LeerEmpresa(actual_.codigo, releida)) {
@@ -418,6 +425,12 @@ void frmPrincipal::ReleerEmpresaActual() {
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-ReleerEmpresaActual"));
     }
+    AvisarSiCambio(antes);
+}
+
+void frmPrincipal::AvisarSiCambio(const Empresa& antes) {
+    if (antes.codigo != actual_.codigo || antes.razonSocial != actual_.razonSocial || antes.periodo != actual_.periodo)
+        emit EmpresaActualCambiada();
 }
 
 QString frmPrincipal::CiudadDeCodigoPostal(const QString& codigoPostal) {
@@ -474,7 +487,10 @@ void frmPrincipal::GuardarPeriodo() {
         abm->ActualizarRegistro(QStringLiteral("UPDATE empresas set periodo='") + Texto(periodo) + QStringLiteral("' WHERE idempresa=") +
                                     QString::number(codigo),
                                 adocntEmpresas());
-        if (codigo == actual_.codigo) actual_.periodo = periodo;
+        if (codigo == actual_.codigo && periodo != actual_.periodo) {
+            actual_.periodo = periodo;
+            emit EmpresaActualCambiada();
+        }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
         MostrarPeriodoGuardado(fila, codigo);

@@ -79,6 +79,12 @@ public:
     // Makes the company of the grid's current row the current company.
     void grdEmpresas_DblClick();
 
+signals:
+    // The current company became another one (or none), or its name or
+    // period changed.
+    void EmpresaActualCambiada();
+
+public:
     // The company-database steps that run after every company open.
     void ActualizarBaseVersion171();
     void ActualizarBaseVersion20();
@@ -113,6 +119,8 @@ private:
     void ResaltarFila(int fila, bool resaltada);
     void ResaltarEmpresaActual();
     int FilaDeCodigo(std::int32_t codigo);
+    // Tells the windows that work on the current company when it changed.
+    void AvisarSiCambio(const Empresa& antes);
     bool RelocalizarBaseEmpresas();
     void AvisarClaveIncorrecta();
     void TerminarPrograma();

@@ -1,25 +1,18 @@
 #pragma once
-// The purchase VAT window. It hosts the purchase panels, the voucher entry
-// panel `pnlIvaCompras` among them; here it shows its caption for the
-// current company and period.
+// The purchase VAT window: the host of the purchase book's panels, the
+// voucher entry panel `pnlIvaCompras` among them. It takes its controls' keys
+// first but acts on none of them (its help comes from its toolbar).
 
-#include "ui/formulario.h"
 #include "vouchers/panelivacompras.h"
+#include "vouchers/ventanaiva.h"
 
 namespace qolta {
 
-class frmIvaCompras : public ui::Formulario {
+class frmIvaCompras : public VentanaIVA {
     Q_OBJECT
 public:
     frmIvaCompras();
-    PanelIVACompras& pnlIvaCompras() { return *pnlIvaCompras_; }
-
-protected:
-    void Load() override;
-    void Paint() override;
-
-private:
-    PanelIVACompras* pnlIvaCompras_;  // owned by the window
+    PanelIVACompras& pnlIvaCompras() { return PanelEntrada(); }
 };
 
 }  // namespace qolta

@@ -1,22 +1,43 @@
 #include "vouchers/frmivaventas.h"
 
-#include "shell/ayudantes.h"
-#include "shell/frmprincipal.h"
-#include "ui/puntero.h"
-#include "ui/ventana.h"
+#include <QAction>
+#include <QKeyEvent>
 
 namespace qolta {
 
-frmIVAVentas::frmIVAVentas() : ui::Formulario(QStringLiteral("frmIVAVentas")) { resize(900, 600); }
+frmIVAVentas::frmIVAVentas()
+    : VentanaIVA({false,
+                  "frmIVAVentas",
+                  "IVA Ventas",
+                  "IVA Ventas- Empresa: ",
+                  "ivaventas",
+                  "pnlIvaVentas",
+                  "fraVenta",
+                  {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"}}) {}
 
-void frmIVAVentas::Load() {
-    auto& principal = ui::Ventana<frmPrincipal>::Instancia();
-    setWindowTitle(QStringLiteral("IVA Ventas- Empresa: ") + NombreAbreviado(principal.RazonSocialEmpresa(), 25) +
-                   QStringLiteral("-Periodo: ") + principal.PeriodoEmpresa());
-    CentrarFormulario(*this);
-    ui::SetMousePointer(ui::vbDefault);
+bool frmIVAVentas::KeyDown(QKeyEvent& evento) { return teclaAlt_.Presion(evento); }
+
+bool frmIVAVentas::KeyUp(QKeyEvent& evento) {
+    if (evento.key() == Qt::Key_F1) {
+        tlb_ButtonClick(9);
+        return true;
+    }
+    const QChar letra = teclaAlt_.Liberacion(evento);
+    if (letra.isNull()) return false;
+    if (letra == QLatin1Char('V')) {
+        tlb_ButtonClick(10);
+        return true;
+    }
+    const struct {
+        char letra;
+        int boton;
+    } teclas[] = {{'N', 2}, {'G', 3}, {'M', 4}, {'E', 5}, {'B', 7}, {'C', 6}, {'I', 8}};
+    for (const auto& t : teclas)
+        if (letra == QLatin1Char(t.letra)) {
+            if (Boton(t.boton)->isEnabled()) tlb_ButtonClick(t.boton);
+            return true;
+        }
+    return false;
 }
-
-void frmIVAVentas::Paint() { ui::SetMousePointer(ui::vbDefault); }
 
 }  // namespace qolta

@@ -162,6 +162,15 @@ TEST(ListBar, ElegirUnItemEmiteSuNumeroYSuClave) {
     EXPECT_EQ(clics[1][0].toInt(), 3);
     EXPECT_EQ(barra->SelectedItem(), 3);
 
+    // A disabled item is not chosen, by the mouse or by the program.
+    barra->SetItemEnabled(1, 6, false);
+    EXPECT_FALSE(barra->ItemEnabled(1, 6));
+    EXPECT_TRUE(barra->ItemEnabled(1, 5));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(5)).center());
+    barra->ClickItem(6);
+    EXPECT_EQ(clics.size(), 2);
+    EXPECT_EQ(barra->SelectedItem(), 3);
+
     // Disabled (a window in its edit state), it takes no clicks.
     barra->setEnabled(false);
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(4)).center());
