@@ -4,6 +4,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "locale/separadores.h"
+#include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "ui/formulario.h"
@@ -139,6 +140,25 @@ QString ObtenerCaminoCorto(const QString& camino) {
 QString RecortarEnNulo(const QString& texto) {
     const int nulo = texto.indexOf(QChar(0));
     return nulo < 0 ? texto : texto.left(nulo);
+}
+
+void CrearBarraDeRegistro(QToolBar& barra, QAction* (&botones)[11], const std::function<void(int)>& alPulsar) {
+    barra.setObjectName(QStringLiteral("tlb"));
+    barra.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barra.setIconSize(QSize(24, 24));
+    botones[1] = barra.addSeparator();
+    const char* titulos[] = {"Nuevo", "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir", "Ayuda", "Salir"};
+    for (int indice = 2; indice <= 10; ++indice) {
+        QAction* boton = barra.addAction(QString::fromUtf8(titulos[indice - 2]));
+        boton->setObjectName(QStringLiteral("tlb%1").arg(indice));
+        QObject::connect(boton, &QAction::triggered, &barra, [alPulsar, indice] { alPulsar(indice); });
+        botones[indice] = boton;
+    }
+}
+
+void CargarImagenesBarraDeRegistro(QAction* (&botones)[11]) {
+    const char* imagenes[] = {"nuevo", "guardar", "modificar", "eliminar", "cancelar", "buscar", "imprimir", "ayuda", "salir"};
+    for (int indice = 2; indice <= 10; ++indice) botones[indice]->setIcon(Icono(QLatin1String(imagenes[indice - 2])));
 }
 
 QAction* AgregarBotonConLetra(QToolBar& barra, const QIcon& icono, const QString& texto) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -64,6 +65,14 @@ QString ObtenerCaminoCorto(const QString& camino);
 // The text before the first NUL character (the whole text when it has none).
 QString RecortarEnNulo(const QString& texto);
 inline QString TextoHastaNulo(const QString& texto) { return RecortarEnNulo(texto); }
+
+// The toolbar of the record windows: button 1 an empty spacer, then "Nuevo",
+// "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir",
+// "Ayuda" and "Salir" as buttons 2 to 10 (named "tlb2" ... "tlb10"), each
+// calling `alPulsar` with its index. botones[0] stays null.
+void CrearBarraDeRegistro(QToolBar& barra, QAction* (&botones)[11], const std::function<void(int)>& alPulsar);
+// Their images, given at the window's load: "nuevo" ... "salir".
+void CargarImagenesBarraDeRegistro(QAction* (&botones)[11]);
 
 // A toolbar button whose caption shows its Alt letter underlined ("&Salir"):
 // the window's own key handler (TeclaAltAlSoltar) acts on the letter, so the

@@ -73,17 +73,7 @@ frmABMEmpresa::frmABMEmpresa() : ui::Formulario(QStringLiteral("frmABMEmpresa"))
 
     // Toolbar: button 1 is an empty spacer; 2 to 10 get their images at load.
     tlb = new QToolBar(this);
-    tlb->setObjectName(QStringLiteral("tlb"));
-    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tlb->setIconSize(QSize(24, 24));
-    botones_[1] = tlb->addSeparator();
-    const char* titulos[] = {"Nuevo", "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir", "Ayuda", "Salir"};
-    for (int indice = 2; indice <= 10; ++indice) {
-        QAction* boton = tlb->addAction(QString::fromUtf8(titulos[indice - 2]));
-        boton->setObjectName(QStringLiteral("tlb%1").arg(indice));
-        connect(boton, &QAction::triggered, this, [this, indice] { tlb_ButtonClick(indice); });
-        botones_[indice] = boton;
-    }
+    CrearBarraDeRegistro(*tlb, botones_, [this](int indice) { tlb_ButtonClick(indice); });
 
     struct Caja {
         int indice;
@@ -241,10 +231,7 @@ void frmABMEmpresa::Load() {
     ui::SetMousePointer(ui::vbDefault);
 }
 
-void frmABMEmpresa::CargarIconos() {
-    const char* iconos[] = {"nuevo", "guardar", "modificar", "eliminar", "cancelar", "buscar", "imprimir", "ayuda", "salir"};
-    for (int indice = 2; indice <= 10; ++indice) botones_[indice]->setIcon(Icono(QLatin1String(iconos[indice - 2])));
-}
+void frmABMEmpresa::CargarIconos() { CargarImagenesBarraDeRegistro(botones_); }
 
 void frmABMEmpresa::HabilitarNuevo() {
     for (int i : {2, 4, 5, 7, 8, 10}) botones_[i]->setEnabled(true);

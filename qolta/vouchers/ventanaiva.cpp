@@ -26,10 +26,6 @@ namespace {
 // The design's measures are twips; the screen's pixels follow its resolution.
 int Pixeles(const QWidget& w, int twips) { return twips * w.logicalDpiX() / 1440; }
 
-// The ten images of the toolbar, in the order of its image list.
-const char* const kImagenes[] = {"nuevo", "guardar", "modificar", "eliminar", "cancelar",
-                                 "buscar", "imprimir", "ayuda", "salir", "listo"};
-
 }  // namespace
 
 VentanaIVA::VentanaIVA(const Libro& libro)
@@ -49,17 +45,7 @@ VentanaIVA::VentanaIVA(const Libro& libro)
     setFont(letra);
 
     // Toolbar: button 1 is an empty spacer; 2 to 10 get their images at load.
-    tlb_->setObjectName(QStringLiteral("tlb"));
-    tlb_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tlb_->setIconSize(QSize(24, 24));
-    botones_[1] = tlb_->addSeparator();
-    const char* titulos[] = {"Nuevo", "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir", "Ayuda", "Salir"};
-    for (int indice = 2; indice <= 10; ++indice) {
-        QAction* boton = tlb_->addAction(QString::fromUtf8(titulos[indice - 2]));
-        boton->setObjectName(QStringLiteral("tlb%1").arg(indice));
-        connect(boton, &QAction::triggered, this, [this, indice] { tlb_ButtonClick(indice); });
-        botones_[indice] = boton;
-    }
+    CrearBarraDeRegistro(*tlb_, botones_, [this](int indice) { tlb_ButtonClick(indice); });
     botonBuscar_ = qobject_cast<QToolButton*>(tlb_->widgetForAction(botones_[7]));
     QAction* porCuit = menuBuscar_->addAction(QStringLiteral("Por CUIT"));
     porCuit->setObjectName(QStringLiteral("mnuPorCuit"));
@@ -134,9 +120,7 @@ void VentanaIVA::Paint() { ui::SetMousePointer(ui::vbDefault); }
 
 void VentanaIVA::Unload(bool&) { codigoEmpresa_ = 0; }
 
-void VentanaIVA::CargarImagenesToolbar() {
-    for (int indice = 2; indice <= 10; ++indice) botones_[indice]->setIcon(Icono(QLatin1String(kImagenes[indice - 2])));
-}
+void VentanaIVA::CargarImagenesToolbar() { CargarImagenesBarraDeRegistro(botones_); }
 
 void VentanaIVA::ActualizarTitulo() {
     const frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
