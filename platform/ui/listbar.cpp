@@ -39,6 +39,10 @@ int ListBar::AddGroup(const QString& caption, const QString& key) {
     lista->setFrameShape(QFrame::NoFrame);
     lista->setBackgroundRole(QPalette::Mid);
     lista->viewport()->setBackgroundRole(QPalette::Mid);
+    // A greyed item must still be readable on the bar's grey.
+    QPalette colores = lista->palette();
+    colores.setColor(QPalette::Disabled, QPalette::Text, colores.color(QPalette::Active, QPalette::Dark).darker(150));
+    lista->setPalette(colores);
     lista->viewport()->installEventFilter(this);
     columna_->addWidget(cabecera);
     columna_->addWidget(lista, 1);
@@ -64,12 +68,15 @@ int ListBar::AddItem(int group, const QString& caption, const QIcon& icon, const
     return g->lista->count();
 }
 
-// Each item takes the whole width of the bar: icon above, caption below.
+// Each item takes the whole width of the bar: its icon (if any) above, its
+// caption below on up to two lines.
 void ListBar::AjustarAnchos(QListWidget* lista) {
     const int ancho = qMax(48, lista->viewport()->width() - 2 * lista->spacing() - 2);
-    const QSize tamano(ancho, lista->iconSize().height() + 2 * fontMetrics().height() + 8);
-    for (int i = 0; i < lista->count(); ++i)
-        lista->item(i)->setSizeHint(tamano);
+    for (int i = 0; i < lista->count(); ++i) {
+        QListWidgetItem* item = lista->item(i);
+        const int icono = item->icon().isNull() ? 0 : lista->iconSize().height();
+        item->setSizeHint(QSize(ancho, icono + 2 * fontMetrics().height() + 8));
+    }
 }
 
 bool ListBar::eventFilter(QObject* objeto, QEvent* evento) {

@@ -74,7 +74,8 @@ VentanaIVA::VentanaIVA(const Libro& libro)
     // The year's totals are not kept from this panel yet: its item stays greyed.
     lista_->SetItemEnabled(grupo, 5, false);
 
-    lista_->setFixedWidth(Pixeles(*this, 1275));
+    // As designed, or wide enough for the longest word of an item.
+    lista_->setFixedWidth(qMax(Pixeles(*this, 1275), fontMetrics().horizontalAdvance(QStringLiteral("Comprobantes")) + 36));
     marco_->setMinimumSize(Pixeles(*this, 9405), Pixeles(*this, 6795));
     auto* cuerpo = new QHBoxLayout;
     cuerpo->setContentsMargins(Pixeles(*this, 45), 0, 0, 0);
