@@ -2,6 +2,7 @@
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "com/redondeo.h"
 
 namespace qolta {
 
@@ -50,5 +51,7 @@ std::optional<QString> DecimalSQL(const QString& texto) {
     if (!decimales.isEmpty()) numero += QLatin1Char('.') + decimales;
     return numero;
 }
+
+QString ImporteSQL(double importe) { return QString::number(com::Redondear(importe), 'f', 2); }
 
 }  // namespace qolta

@@ -32,5 +32,9 @@ std::optional<QString> EnteroSQL(const QString& texto);
 // "21,5" and "21.5" give "21.5", ",5" gives "0.5", "21," gives "21".
 // Nothing for any other text ("21,5, CUIT='1'", "1e3", "-3", "", ",").
 std::optional<QString> DecimalSQL(const QString& texto);
+// An amount as it goes into SQL: rounded to cents (com::Redondear), with a
+// decimal point, every digit and no grouping; 1234567.891 gives "1234567.89",
+// -100 gives "-100.00".
+QString ImporteSQL(double importe);
 
 }  // namespace qolta

@@ -1,0 +1,255 @@
+#include "vouchers/comprobantes.h"
+
+#include "ado/command.h"
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "shell/consultasql.h"
+#include "shell/frmprincipal.h"
+#include "shell/periodo.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+
+#include <QStringList>
+
+namespace qolta {
+
+namespace tipoimporte {
+
+namespace {
+
+struct Tipo {
+    std::int32_t codigo;
+    const char* texto;
+    const char* guardado;  // "" when the type has no amount row
+};
+
+constexpr Tipo kTipos[] = {
+    {NetoGravado, "Neto Gravado", "NG"},
+    {Exento, "Exento", "EX"},
+    {Retencion, "Retención", "RET"},
+    {ImpuestoInterno, "Impuesto Interno", ""},
+    {PercepcionIB, "Percepción IB", "PER"},
+    {TotalComprobante, "Total comprobante", ""},
+    {PercepcionIVA, "Percepción IVA", "PIV"},
+};
+
+const Tipo* DeCodigo(std::int32_t codigo) {
+    for (const Tipo& t : kTipos)
+        if (t.codigo == codigo) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+QString Texto(std::int32_t codigo) {
+    const Tipo* t = DeCodigo(codigo);
+    return t ? QString::fromUtf8(t->texto) : QString();
+}
+
+QString Guardado(std::int32_t codigo) {
+    const Tipo* t = DeCodigo(codigo);
+    return t ? QString::fromLatin1(t->guardado) : QString();
+}
+
+std::optional<std::int32_t> DeGuardado(const QString& guardado) {
+    if (guardado.isEmpty()) return std::nullopt;
+    for (const Tipo& t : kTipos)
+        if (guardado == QLatin1String(t.guardado)) return t.codigo;
+    return std::nullopt;
+}
+
+}  // namespace tipoimporte
+
+namespace {
+
+const QString kFuenteDatos = QStringLiteral("Comprobantes_DatosComprobanteCorrecto");
+
+// VAT positions (TiposDeIVA) the letter rule tells apart.
+constexpr std::int32_t kExento = 1;
+constexpr std::int32_t kNoInscripto = 3;
+constexpr std::int32_t kInscripto = 4;
+constexpr std::int32_t kMonotributo = 6;
+
+// The letters one pair of VAT positions allows, and what the user is told
+// after "La letra del comprobante ingresada es incorrecta." when the letter
+// is another.
+struct ReglaLetra {
+    const char* permitidas;
+    QStringList explicacion;
+};
+
+const ReglaLetra kCompraSoloB{"B",
+                              {QStringLiteral("Debido a que el proveedor es responsable inscripto"),
+                               QStringLiteral("y la empresa es monotributista o exenta, la letra"),
+                               QStringLiteral("del comprobante solo puede ser B.")}};
+const ReglaLetra kCompraNoInscripto{"AM",
+                                    {QStringLiteral("Debido a que el proveedor es responsable inscripto"),
+                                     QStringLiteral("y la empresa es responsable no inscripto, la letra"),
+                                     QStringLiteral("del comprobante solo puede ser A.")}};
+const ReglaLetra kCompraInscriptos{"ABM",
+                                   {QStringLiteral("Debido a que la empresa y el proveedor son responsables inscriptos"),
+                                    QStringLiteral("la letra del comprobante solo puede ser A.")}};
+const ReglaLetra kCompraSoloC{"C",
+                              {QStringLiteral("Debido a que la empresa y el proveedor no son ambos"),
+                               QStringLiteral("responsables inscriptos, la letra del comprobante "),
+                               QStringLiteral("solo puede ser C.")}};
+const ReglaLetra kVentaInscriptos{"ABME",
+                                  {QStringLiteral("Debido a que la empresa y el cliente son responsables inscriptos"),
+                                   QStringLiteral("la letra del comprobante solo puede ser A.")}};
+const ReglaLetra kVentaSoloB{"B",
+                             {QStringLiteral("Debido a que la empresa y el cliente no son ambos"),
+                              QStringLiteral("responsables inscriptos, la letra del comprobante "),
+                              QStringLiteral("solo puede ser B.")}};
+const ReglaLetra kVentaSoloC{"C",
+                             {QStringLiteral("Debido a que la empresa no es responsable inscripta"),
+                              QStringLiteral("la letra del comprobante solo puede ser C.")}};
+
+// Purchases, by the company's and the supplier's position; nullptr: any letter.
+const ReglaLetra* ReglaCompra(std::int32_t empresa, std::int32_t proveedor) {
+    const bool proveedorInscripto = proveedor == kInscripto;
+    switch (empresa) {
+        case kExento:
+        case kMonotributo: return proveedorInscripto ? &kCompraSoloB : &kCompraSoloC;
+        case kNoInscripto: return proveedorInscripto ? &kCompraNoInscripto : &kCompraSoloC;
+        case kInscripto: return proveedorInscripto ? &kCompraInscriptos : &kCompraSoloC;
+        default: return nullptr;
+    }
+}
+
+// Sales, by the company's and the customer's position.
+const ReglaLetra* ReglaVenta(std::int32_t empresa, std::int32_t cliente) {
+    if (empresa != kInscripto) return &kVentaSoloC;
+    return cliente == kNoInscripto || cliente == kInscripto ? &kVentaInscriptos : &kVentaSoloB;
+}
+
+bool LetraPermitida(const QString& nroComprobante, const ReglaLetra* regla) {
+    if (nroComprobante.isEmpty() || !regla) return true;
+    const QString letra = nroComprobante.left(1).toUpper();
+    if (QLatin1String(regla->permitidas).contains(letra)) return true;
+    ui::MsgBox((QStringList{QStringLiteral("La letra del comprobante ingresada es incorrecta.")} + regla->explicacion).join(ui::vbCrLf),
+               ui::vbInformation, QStringLiteral("Letra comprobante incorrecta"));
+    return false;
+}
+
+// Calendar-month boundaries from the period "mm-aaaa" to the date: 0 in the
+// period's month, above 0 in a later month. A period or date that cannot be
+// read is a type mismatch, as reading it as a date would be.
+int MesesDesdePeriodo(const QString& periodo, const QDate& fecha) {
+    if (!EsPeriodo(periodo) || !fecha.isValid()) com::Raise(com::err::TypeMismatch, kFuenteDatos);
+    const int mesPeriodo = periodo.mid(3, 4).toInt() * 12 + periodo.left(2).toInt();
+    return fecha.year() * 12 + fecha.month() - mesPeriodo;
+}
+
+}  // namespace
+
+std::int32_t Comprobantes::CodigoTipoComprobante(const QString& descripcion) {
+    try {
+        const com::Variant id = PrimerCampo(
+            QStringLiteral("SELECT idcomprobante FROM TiposDeComprobantes WHERE descripcion=") + TextoSQL(descripcion),
+            adocntEmpresaActual());
+        return id.IsNull() ? 0 : id.CLng();
+    } catch (const com::Error& e) {
+        throw e.WithSourceSuffix(QStringLiteral(" CodigoTipoComprobante"));
+    }
+}
+
+void Comprobantes::GuardarImporteComprobante(std::int32_t idFactura, double importe, const QString& idImputacion,
+                                             std::int32_t tipoImporte, double ivaInscripto, double ivaNoInscripto) {
+    try {
+        const QString guardado = tipoimporte::Guardado(tipoImporte);
+        if (guardado.isEmpty()) return;
+        if (tipoImporte != tipoimporte::NetoGravado) ivaInscripto = ivaNoInscripto = 0;
+        const QString sql =
+            (compra_ ? QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,"
+                                      "ValorIvaNoInscr,TipoImporte,IdFacturaCompra) VALUES (")
+                     : QStringLiteral("INSERT INTO ImportesVentas (Importe,IdImputacion,ValorIvaInscr,"
+                                      "ValorIvaNoInscr,TipoImporte,IdFacturaVenta) VALUES (")) +
+            QStringList{ImporteSQL(importe), TextoSQL(idImputacion), ImporteSQL(ivaInscripto), ImporteSQL(ivaNoInscripto),
+                        TextoSQL(guardado), QString::number(idFactura)}
+                .join(QLatin1Char(',')) +
+            QLatin1Char(')');
+        ado::Command cmd;
+        cmd.SetActiveConnection(adocntEmpresaActual());
+        cmd.SetCommandText(sql);
+        cmd.SetCommandType(ado::adCmdText);
+        cmd.Execute();
+    } catch (const com::Error& e) {
+        throw e.WithSourceSuffix(QStringLiteral("- Comprobantes_GuardarImporteComprobante"));
+    }
+}
+
+bool Comprobantes::ComprobanteDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor,
+                                        QString& periodo) {
+    try {
+        if (nroComprobante.isEmpty()) return false;
+        QString sql;
+        if (compra_) {
+            sql = QStringLiteral("SELECT idfacturacompra,periodo FROM FacturasCompras WHERE NroComprobante=") +
+                  TextoSQL(nroComprobante) + QStringLiteral(" AND idproveedor=") + QString::number(idProveedor) +
+                  QStringLiteral(" AND IdComprobante=") + QString::number(idTipoComprobante);
+            if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturacompra<>") + QString::number(idComprobante_);
+        } else {
+            // A sales number is unique per voucher type across all customers.
+            sql = QStringLiteral("SELECT idfacturaventa,periodo FROM FacturasVentas WHERE NroComprobante=") +
+                  TextoSQL(nroComprobante) + QStringLiteral(" AND IdComprobante=") + QString::number(idTipoComprobante);
+            if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturaventa<>") + QString::number(idComprobante_);
+        }
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) return false;
+        periodo = rs(QStringLiteral("periodo")).Value().ToText();
+        // An import dispatch (type 66) is never a duplicate.
+        return idTipoComprobante != 66;
+    } catch (const com::Error& e) {
+        throw e.WithSourceSuffix(QStringLiteral("- Comprobantes_ComprobantesDuplicado"));
+    }
+}
+
+bool Comprobantes::DatosComprobanteCorrecto(const QString& nroComprobante, std::int32_t idTipoComprobante,
+                                            std::int32_t posicionEmpresa, std::int32_t posicionContraparte, const QDate& fecha,
+                                            std::int32_t idProveedor) {
+    QString periodoHallado;
+    if (ComprobanteDuplicado(nroComprobante, idTipoComprobante, idProveedor, periodoHallado))
+        com::Raise(com::err::SinRegistros, kFuenteDatos,
+                   QStringLiteral("El número de comprobante ya fue ingresado en el período ") + periodoHallado + QLatin1Char('.') +
+                       ui::vbCrLf + QStringLiteral("El comprobante no se guardará hasta que lo cambie."));
+
+    switch (idTipoComprobante) {
+        case 7:
+        case 8:
+        case 9:
+        case 66: break;  // tickets, Z closings, sheets and import dispatches: no letter test
+        default: {
+            const bool letraCorrecta = compra_ ? LetraCompraCorrecta(nroComprobante, posicionEmpresa, posicionContraparte)
+                                               : LetraVentaCorrecta(nroComprobante, posicionEmpresa, posicionContraparte);
+            if (!letraCorrecta) return false;
+        }
+    }
+
+    const int meses = MesesDesdePeriodo(ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa(), fecha);
+    // Purchases may be entered late, in the period of their arrival; a sale
+    // belongs to the month it was made in.
+    if (compra_ ? meses >= 1 : meses != 0)
+        com::Raise(com::err::FechaFueraDePeriodo, kFuenteDatos,
+                   QStringList{compra_ ? QStringLiteral("La fecha del comprobante es posterior al período")
+                                       : QStringLiteral("La fecha del comprobante no coincide con el período"),
+                               QStringLiteral("en que se encuentra la empresa. Cambie la fecha del"),
+                               QStringLiteral("comprobante o el período de la empresa.")}
+                       .join(ui::vbCrLf));
+    return true;
+}
+
+bool Comprobantes::LetraCompraCorrecta(const QString& nroComprobante, std::int32_t posicionEmpresa, std::int32_t posicionProveedor) {
+    return LetraPermitida(nroComprobante, ReglaCompra(posicionEmpresa, posicionProveedor));
+}
+
+bool Comprobantes::LetraVentaCorrecta(const QString& nroComprobante, std::int32_t posicionEmpresa, std::int32_t posicionCliente) {
+    return LetraPermitida(nroComprobante, ReglaVenta(posicionEmpresa, posicionCliente));
+}
+
+}  // namespace qolta
