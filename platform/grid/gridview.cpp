@@ -20,6 +20,37 @@ bool IsNumericType(com::VarType t) {
            t == VarType::Currency;
 }
 
+// The drop-down editor of a column with a value list. It tells a choice made
+// in its dropped-down list (which closes the list just before the choice is
+// announced) from one made with the list closed.
+class ListaDesplegable : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool EleccionEnLaLista() const { return alCerrarLaLista_; }
+
+    void showPopup() override {
+        alCerrarLaLista_ = false;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        alCerrarLaLista_ = true;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        alCerrarLaLista_ = false;
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        alCerrarLaLista_ = false;
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool alCerrarLaLista_ = false;
+};
+
 // First shown column, where the text of a group row starts.
 int FirstVisibleColumn(const Grilla& g) {
     for (int c = 1; c < g.Columns().Count(); ++c)
@@ -372,8 +403,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const Column& column = grid_->Columns().At(index.column());
     QWidget* editor = nullptr;
     if (column.DropDownRows() > 0) {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new ListaDesplegable(parent);
         const ValueList& list = column.ValueItems();
+        if (list.CloseAction() == 1) {
+            connect(combo, &QComboBox::activated, this, [this, combo] {
+                if (combo->EleccionEnLaLista() && grid_->view_->OpenEditor() == combo) grid_->view_->CommitOpenEditor();
+            });
+        }
         for (int i = 0; i < list.Count(); ++i) combo->addItem(list.Text(i), i);
         combo->setMaxVisibleItems(column.DropDownRows());
         if (!list.LimitToList() || list.AutoComplete() == 1) {

@@ -20,6 +20,8 @@ bool SameStoredValue(const com::Variant& a, const com::Variant& b) {
     const bool aNone = a.IsEmpty() || a.IsNull();
     const bool bNone = b.IsEmpty() || b.IsNull();
     if (aNone || bNone) return aNone && bNone && a.IsNull() == b.IsNull();
+    // Text codes are keys as typed: "007" is not the account "7".
+    if (a.IsText() && b.IsText()) return a.TextValue() == b.TextValue();
     if (HoldsNumber(a) && HoldsNumber(b)) return a.CDbl() == b.CDbl();
     return a.ToText() == b.ToText();
 }
@@ -56,6 +58,8 @@ void ValueList::SetTranslate(bool on) {
 void ValueList::SetLimitToList(bool on) { limit_ = on; }
 
 void ValueList::SetAutoComplete(int mode) { autoComplete_ = mode ? 1 : 0; }
+
+void ValueList::SetCloseAction(int mode) { closeAction_ = mode ? 1 : 0; }
 
 int ValueList::IndexOfValue(const com::Variant& stored) const {
     for (int i = 0; i < Count(); ++i)

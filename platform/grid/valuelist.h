@@ -33,9 +33,17 @@ public:
     // the first entry that begins with it; 0 (default): choose from the list.
     int AutoComplete() const { return autoComplete_; }
     void SetAutoComplete(int mode);
+    // What closing the drop-down list with a choice does. 1: the edit of the
+    // cell ends at once, the choice accepted as with Enter (ValidateEdit and
+    // the events after it run); 0 (default): the choice waits in the editor
+    // until the cell is left. Choices made with the list closed (arrow keys,
+    // typed letters) always wait.
+    int CloseAction() const { return closeAction_; }
+    void SetCloseAction(int mode);
 
-    // Entry of a stored value (numbers compare by value, so 3, 3.0 and "3"
-    // name the same entry); -1 when not listed.
+    // Entry of a stored value (a number matches by value, so 3, 3.0 and "3"
+    // name the same entry; two texts match only as texts, so the codes "7"
+    // and "007" are two entries); -1 when not listed.
     int IndexOfValue(const com::Variant& stored) const;
     // Entry whose shown text is the text (case ignored); -1 when none.
     int IndexOfText(const QString& shown) const;
@@ -54,9 +62,11 @@ private:
     bool translate_ = false;
     bool limit_ = false;
     int autoComplete_ = 0;
+    int closeAction_ = 0;
 };
 
-// Loose equality of stored values: numbers by value, everything else by text.
+// Loose equality of stored values: a number and a number, or a number and a
+// text that reads as one, by value; everything else by text.
 bool SameStoredValue(const com::Variant& a, const com::Variant& b);
 
 }  // namespace grid

@@ -1,29 +1,208 @@
 #pragma once
-// The voucher entry panel; one class serves purchases and sales.
+// The voucher entry panel: one class serves both VAT books. In purchase mode
+// (Compra true) the counterpart is the supplier, in sales mode the customer.
+// The user types one voucher after the other: its header (type, letter, point
+// of sale, number, date, dollar and import data), the counterpart's code and
+// the amount rows of the grid; the panel computes VAT and totals, checks and
+// stores the voucher and prepares the next one.
+//
+// States: closed (frames, buttons and check boxes disabled; after
+// DeshabilitarCtles the grid too; the fields keep their contents), open with
+// nothing pending (action 0, or a voucher just stored) and open with changes
+// pending (the user changed the amount grid). Action 1 only closes an entry
+// with nothing pending; with changes pending it checks and stores the voucher
+// as "Siguiente comprobante" does.
+//
+// Keys reach the panel before its controls, grid cell editors included:
+// Alt+S ("Siguiente comprobante") and Alt+L ("Limpiar") act once, when the
+// letter is let go, from any control; Enter in a box or in the voucher type
+// combo moves to the next control; the type combo completes the typed text
+// against its list; the code box takes digits only; the percentage box and
+// the amount, rate and VAT cells take digits and the decimal comma ('.' gives
+// ','), the cells also '-' in sales vouchers other than credit notes; F2, F3
+// and F4 let go in the code box search by name, add a counterpart, search by
+// CUIT. Leaving the point of sale and number boxes pads a number with zeros
+// (four digits; eight, or six for Z closings), leaving the letter box
+// upper-cases it, leaving the code box looks the counterpart up.
+//
+// Every failure of a handler goes to the error reporter with a tag naming the
+// procedure; nothing escapes to the host window.
 
+#include "com/variant.h"
+#include "shell/ayudantes.h"
 #include "vouchers/panelhospedado.h"
+
+#include <QString>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace grid {
+class Grilla;
+struct EditKeyPressArgs;
+struct ValidateEditArgs;
+}  // namespace grid
+
+namespace ui {
+class DTPicker;
+}
 
 namespace qolta {
 
 class PanelIVACompras : public PanelHospedado {
     Q_OBJECT
 public:
-    explicit PanelIVACompras(QWidget* parent = nullptr) : PanelHospedado(parent) {}
-    // True: purchase mode; false: sales.
-    bool Compra() const { return compra_; }
-    void SetCompra(bool compra) { compra_ = compra; }
+    explicit PanelIVACompras(QWidget* parent = nullptr);
+    ~PanelIVACompras() override;
 
-    void RealizarAccion(std::int32_t) override {}
-    // Prepares the next voucher; the host calls it after a successful save.
-    void LimpiarControles() {}
-    // Disables the entry fields.
-    void DeshabilitarCtles() {}
-    // Reload the voucher type list and the amount grid's value lists.
-    void LlenarCboTiposComp() {}
-    void LlenarComboBeeGrid() {}
+    // True: purchase mode; false: sales (the mode a new panel has). Setting
+    // another mode brings the panel into it: the counterpart frame's caption,
+    // the import box (purchases only), "Totales especiales" (purchases only)
+    // and the lists of that book.
+    bool Compra() const { return compra_; }
+    void SetCompra(bool compra);
+    // VAT rate in percent for registered taxpayers of the current
+    // counterpart: the supplier's in purchases, the company's in sales.
+    double TasaIVAInscriptoProveedor() const { return tasaIVAInscriptoProveedor_; }
+
+    // 0 opens an entry, 1 ends it (storing the voucher when the amounts were
+    // changed), 5 looks up the period of a voucher number, 6 cancels the
+    // entry; any other code is ignored.
+    void RealizarAccion(std::int32_t accion) override;
+    // Prepares the next voucher: unless "Mantener importes" is ticked the
+    // totals, the dispatch number and the amounts are cleared (one empty row
+    // left); the header stays. The host calls it after a successful save.
+    void LimpiarControles();
+    // Disables the frames, buttons, check boxes and the grid (a cell edit in
+    // progress is accepted first).
+    void DeshabilitarCtles();
+    // Reload the voucher type list, and the grid's amount type and account
+    // lists of the book (the type and account panels call them after a write).
+    void LlenarCboTiposComp();
+    void LlenarComboBeeGrid();
+
+    // The controls, grouped by field number as the system names them.
+    // Boxes: 0 percentage, 1 exchange rate, 2 counterpart code, 3 to 10 the
+    // totals (net taxed, exempt, internal tax, VAT registered, VAT
+    // unregistered, retention, perception, voucher total), 11 letter, 12 point
+    // of sale, 13 number, 14 customs dispatch number.
+    QLineEdit* txtIVA[15] = {};
+    // Labels that carry data: 5 the counterpart found, 12 the caption of the
+    // dispatch number box (shown with it). The other elements stay empty.
+    QLabel* lblIva[13] = {};
+    // Frames: 0 "Comprobante", 1 the counterpart, 2 "Totales comprobante",
+    // 3 "Tipo calculo".
+    QGroupBox* fraIVACompra[4] = {};
+    // Calculation modes: 0 "Netos", 1 "Totales comúnes", 2 "Totales
+    // especiales", 3 "Cigarrillos".
+    QRadioButton* opt[4] = {};
+    // 0 "Siguiente comprobante", 1 "Limpiar".
+    QPushButton* btnIVACompras[2] = {};
+    // 0 "Mantener importes", 1 "Autonumerar".
+    QCheckBox* chkIVA[2] = {};
+    QComboBox* cboIvaCompras = nullptr;
+    ui::DTPicker* dteIVACompras = nullptr;
+    QCheckBox* chkDolar = nullptr;
+    QCheckBox* chkImportacion = nullptr;
+    grid::Grilla* grdImporte = nullptr;
+    QStatusBar* staIVACompras = nullptr;
+
+protected:
+    // Focus arriving at and leaving the panel's boxes.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    friend class PruebaPanelIVACompras;
+    class FiltroTeclas;
+
+    void ConstruirControles();
+    void ConstruirGrilla();
+    void AplicarModo();
+    QList<QAbstractButton*> Opciones() const;
+    int IndiceDeCaja(const QObject* objeto) const;
+
+    // Keys, focus, buttons, combo, options and check boxes.
+    bool PreverTecla(QWidget* receptor, QKeyEvent* evento);
+    void TeclaSoltadaEnCodigo(int tecla);
+    void EntrarEnControl(QWidget* control);
+    void SalirDeCaja(int indice);
+    void SiguienteComprobante();
+    void Limpiar();
+    void ElegirTipoComprobante();
+    void ElegirModoCalculo(int indice);
+    void TildarDolar(bool tildado);
+    void TildarImportacion(bool tildado);
+
+    // The grid's events.
+    void ValidarEdicion(grid::ValidateEditArgs& args);
+    void TerminarEdicion();
+    void TeclaEnCelda(grid::EditKeyPressArgs& args);
+
+    void HabilitarCtles();
+    void CancelarComprobante();
+    // Turns the amounts typed in dollars into pesos (amount, VAT, surcharge),
+    // at the rate of the exchange rate box; an empty box converts nothing.
+    // False, with a message, when the rate is not a number above 0. Amounts
+    // already converted are not converted again until the grid is emptied.
+    bool ConvertirImportesDolar();
+    // The supplier's newest purchase voucher as the rows of the grid: its
+    // accounts and amount types with zero amounts.
+    void BuscarUltComprobanteCargado(std::int32_t codigoProveedor);
+    // The id of a voucher type from its description; 0 when none has it.
+    // The rate of an imputation account (Empty for no account, 0 when it has
+    // none); the id goes into SQL as the text it is.
+    com::Variant TasaRelacionadaImputacion(const QString& idCuenta);
+    // A text that reads as a number, zero-padded to that many digits (never
+    // cut); any other text as it is.
+    static QString ConCeros(const QString& texto, int cifras);
+
+    // Computations, lookups and the save, called from where the panel
+    // needs them; their bodies are still empty. Until the save exists
+    // "Siguiente comprobante" stores nothing and answers DatosCorrectos False.
+    void GuardarComprobante();
+    void IncrementarNroComprobante();
+    void CalcularMontoTotal();
+    void CalcularMontoIVA(int fila);
+    void CalcularMontoIVAVentas(int fila);
+    void RealizarCalculosEspecialesIVA(int fila, int modo);
+    void BuscarTasasProveedor();
+    void BuscarTasasEmpresa();
+    // For now only the purchase book's pre-fill, for a code that is a number.
+    void BuscarDatosProveedor();
+    void BuscarProveedorPorDescripcion();
+    void BuscarProveedorPorCUIT();
+    void BuscarPeriodoComprobante();
+    bool DatosComprobanteCorrecto();
+    // F3: the quick-add window of a customer or supplier, which the program
+    // does not have yet.
+    void MostrarNuevoCliente();
+
     bool compra_ = false;
+    double tasaIVAInscriptoProveedor_ = 0;
+    double tasaIVANoInscriptoProveedor_ = 0;
+    double tasaRetencionProveedor_ = 0;
+    std::int32_t posicionIVAProveedor_ = 0;
+    std::int32_t idTipoComprobante_ = 0;
+    bool buscandoProveedor_ = false;
+    bool omitirCalculoFila_ = false;
+    bool impuestoInternoCargado_ = false;
+    bool sinCambiosPendientes_ = true;
+    // The account of the internal tax row (the tag of the internal tax box).
+    QString cuentaImpuestoInterno_;
+    // The grid's amounts were turned into pesos and must not be again.
+    bool importesEnPesos_ = false;
+    // Controls being disabled: the focus leaving a box is no user's leave.
+    bool cerrando_ = false;
+    TeclaAltAlSoltar teclaAlt_;
+    FiltroTeclas* filtroTeclas_ = nullptr;  // owned by the panel
 };
 
 }  // namespace qolta

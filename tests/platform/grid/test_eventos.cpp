@@ -181,6 +181,68 @@ TEST_F(Eventos, ListaDesplegableGuardaElValor) {
     EXPECT_EQ(g.CellAt(1, 2).Text(), QStringLiteral("Neto Gravado"));
 }
 
+// A choice made in the dropped-down list: with the closing setting 1 it is
+// accepted at once; with 0, and for choices made with the list closed, it
+// waits in the editor until the cell is left.
+TEST_F(Eventos, CerrarLaListaConUnaEleccionTerminaLaEdicionSegunLaLista) {
+    grid::Column& col = g.Columns().At(QStringLiteral("nombre"));
+    col.SetDropDownList(9);
+    col.ValueItems().SetTranslate(true);
+    col.ValueItems().SetLimitToList(true);
+    col.ValueItems().Add(Variant("7"), QStringLiteral("Mercaderías"));
+    col.ValueItems().Add(Variant("007"), QStringLiteral("Servicios"));
+    col.ValueItems().Add(Variant("A1"), QStringLiteral("Sueldos"));
+    const auto abrir = [&] {
+        g.SetRow(1);
+        g.SetCol(2);
+        QTest::keyClick(vista, Qt::Key_F2);
+        // The editor of an earlier edit may still wait for its deletion.
+        QComboBox* abierto = nullptr;
+        for (QComboBox* c : vista->findChildren<QComboBox*>())
+            if (c->isVisible()) abierto = c;
+        EXPECT_NE(abierto, nullptr);
+        return abierto;
+    };
+    // From the list: the second entry, with Enter in the list.
+    const auto elegirEnLaLista = [](QComboBox* combo) {
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    };
+
+    QComboBox* combo = abrir();
+    ASSERT_NE(combo, nullptr);
+    elegirEnLaLista(combo);
+    EXPECT_TRUE(g.IsEditing());  // closing setting 0: the choice waits
+    EXPECT_TRUE(g.CellAt(1, 2).Value().IsEmpty());
+    g.EndEdit();
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant("007"));
+
+    col.ValueItems().SetCloseAction(1);
+    log.clear();
+    combo = abrir();
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);  // with the list closed: still waits
+    EXPECT_TRUE(g.IsEditing());
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant("007"));
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Up);
+    QTest::keyClick(combo->view(), Qt::Key_Up);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant("7"));
+    EXPECT_EQ(g.CellAt(1, 2).Text(), QStringLiteral("Mercaderías"));
+    EXPECT_EQ(log.mid(0, 2), (QStringList{"BeforeEdit 1,2", "ValidateEdit 1,2 007->7 celda=7"}));
+
+    // A list closed without a choice (Esc) ends nothing.
+    combo = abrir();
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    EXPECT_TRUE(g.IsEditing());
+    g.CancelEdit();
+}
+
 TEST_F(Eventos, CasillaBooleanaYDobleClic) {
     int dobles = 0;
     QObject::connect(&g, &grid::Grilla::DblClick, [&] { ++dobles; });

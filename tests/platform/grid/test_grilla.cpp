@@ -182,6 +182,26 @@ TEST_F(Grilla, ListaDeValoresTraduceYLimita) {
     EXPECT_EQ(lista.Count(), 0);
 }
 
+// Codes kept as texts are keys as typed: "7", "007" and "7,0" are three
+// accounts, each shown with its own name; a number still finds a text that
+// reads as it.
+TEST_F(Grilla, CodigosDeTextoSonDistintosAunqueValganLoMismo) {
+    grid::ValueList& lista = g.Columns().At(QStringLiteral("nombre")).ValueItems();
+    lista.SetTranslate(true);
+    lista.Add(Variant("7"), QStringLiteral("Mercaderías"));
+    lista.Add(Variant("007"), QStringLiteral("Servicios"));
+    lista.Add(Variant("7,0"), QStringLiteral("Fletes"));
+    EXPECT_EQ(lista.Count(), 3);
+    g.SetDataRowCount(3);
+    g.CellAt(1, 2).SetValue(Variant("007"));
+    g.CellAt(2, 2).SetValue(Variant("7"));
+    g.CellAt(3, 2).SetValue(Variant(7));
+    EXPECT_EQ(g.CellAt(1, 2).Text(), QStringLiteral("Servicios"));
+    EXPECT_EQ(g.CellAt(2, 2).Text(), QStringLiteral("Mercaderías"));
+    EXPECT_EQ(g.CellAt(3, 2).Text(), QStringLiteral("Mercaderías"));  // the first entry of that value
+    EXPECT_EQ(ErrorDe([&] { lista.Add(Variant("007"), QStringLiteral("otra vez")); }), err::GridListFillStop);
+}
+
 TEST_F(Grilla, EstilosDeFilaYCelda) {
     g.SetDataRowCount(2);
     g.CellAt(1, 1).Style().SetForeColor(255);  // red text of an imported row

@@ -1,0 +1,872 @@
+#include "vouchers/panelivacompras.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "shell/consultasql.h"
+#include "shell/llenarcombo.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/formulario.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "vouchers/comprobantes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace qolta {
+namespace {
+
+// Data columns of the amount grid.
+constexpr int kImporte = 1;
+constexpr int kTipoImporte = 2;
+constexpr int kCuenta = 3;
+constexpr int kTasa = 4;
+constexpr int kIvaInscripto = 5;
+constexpr int kIvaNoInscripto = 6;
+
+// Amount types: the codes of column 2.
+using namespace tipoimporte;
+
+// Voucher types the panel's rules name.
+constexpr int kNotaDeCredito = 3;
+constexpr int kTique = 7;
+constexpr int kCierreZ = 8;
+
+// The percentage "Cigarrillos" proposes.
+constexpr double kPorcentajeCigarrillos = 27.36;
+
+const QString kTituloImpuestoInterno = QStringLiteral("Impuesto interno");
+
+bool EsEnter(const QKeyEvent& evento) {
+    return (evento.key() == Qt::Key_Return || evento.key() == Qt::Key_Enter) &&
+           (evento.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+// The character a key types, as the key handlers see it: 8 for Backspace, 0
+// for keys that type nothing (arrows, Delete, Enter, shortcuts).
+int CaracterDe(const QKeyEvent& evento) {
+    if (evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (evento.key() == Qt::Key_Backspace) return 8;
+    const QString texto = evento.text();
+    if (texto.size() != 1) return 0;
+    const char16_t c = texto.at(0).unicode();
+    return c < 32 || c == 127 ? 0 : c;
+}
+
+bool EsDigito(int c) { return c >= '0' && c <= '9'; }
+
+// The decimal separator the number boxes and cells take (the program's comma).
+char16_t SeparadorDecimal() {
+    const QString sep = loc::DecimalSeparator();
+    return sep.isEmpty() ? u',' : sep.at(0).unicode();
+}
+
+// A decimal number as the boxes and cells take it: '.' becomes the decimal
+// comma; then digits, Backspace, the comma and, when allowed, '-' pass. The
+// key to deliver, 0 to drop it.
+int TeclaDecimal(int c, bool aceptaMenos) {
+    if (c == '.') c = SeparadorDecimal();
+    if (EsDigito(c) || c == 8 || c == SeparadorDecimal() || (aceptaMenos && c == '-')) return c;
+    return 0;
+}
+
+// The exchange rate as typed: digits with an optional decimal comma, the
+// thousands grouped by points in threes or not grouped at all ("1.250,50",
+// "1250,5", "350"). A point that cannot be a thousands point ("350.50") makes
+// the text no rate: read either way it would be a rate a hundred times off.
+std::optional<double> LeerCotizacion(const QString& texto) {
+    const QString dec = QRegularExpression::escape(loc::DecimalSeparator());
+    const QString mil = QRegularExpression::escape(loc::ThousandsSeparator());
+    const QRegularExpression forma(QStringLiteral("^(\\d+|\\d{1,3}(%1\\d{3})+)(%2\\d+)?$").arg(mil, dec));
+    const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch()) return std::nullopt;
+    return loc::ParseNumber(t);
+}
+
+double NumeroONulo(const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); }
+
+}  // namespace
+
+// Sees the keys of the application before their controls do and hands those
+// typed in the panel to it. A key goes first to the focused widget and then,
+// while ignored, up through its parents; only that first receiver counts, so
+// one key is seen once.
+class PanelIVACompras::FiltroTeclas : public QObject {
+public:
+    explicit FiltroTeclas(PanelIVACompras* panel) : QObject(panel), panel_(panel) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease) return false;
+        if (!objeto->isWidgetType()) return false;
+        auto* receptor = static_cast<QWidget*>(objeto);
+        if (!panel_->isAncestorOf(receptor) || receptor != receptor->window()->focusWidget()) return false;
+        try {
+            return panel_->PreverTecla(receptor, static_cast<QKeyEvent*>(evento));
+        } catch (const com::Error& e) {
+            MostrarMensajeError(e, QStringLiteral("PanelIVACompras_KeyDown"));
+            return true;
+        }
+    }
+
+private:
+    PanelIVACompras* panel_;
+};
+
+// ---- creation and mode ------------------------------------------------------
+
+PanelIVACompras::PanelIVACompras(QWidget* parent) : PanelHospedado(parent) {
+    ConstruirControles();
+    filtroTeclas_ = new FiltroTeclas(this);
+    if (qApp) qApp->installEventFilter(filtroTeclas_);
+    AplicarModo();
+}
+
+PanelIVACompras::~PanelIVACompras() {
+    if (qApp) qApp->removeEventFilter(filtroTeclas_);
+}
+
+void PanelIVACompras::ConstruirControles() {
+    auto caja = [this](int indice, int largo, const char* ayuda) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QStringLiteral("txtIVA%1").arg(indice));
+        c->setMaxLength(largo);
+        if (ayuda) c->setToolTip(QString::fromUtf8(ayuda));
+        c->installEventFilter(this);
+        txtIVA[indice] = c;
+        return c;
+    };
+    auto etiqueta = [this](const char* texto, QWidget* compania = nullptr) {
+        auto* l = new QLabel(QString::fromUtf8(texto), this);
+        if (compania) l->setBuddy(compania);
+        return l;
+    };
+    for (int i = 0; i < 4; ++i) {
+        fraIVACompra[i] = new QGroupBox(this);
+        fraIVACompra[i]->setObjectName(QStringLiteral("fraIVACompra%1").arg(i));
+    }
+
+    // Frame 0: the voucher.
+    fraIVACompra[0]->setTitle(QStringLiteral("Comprobante"));
+    cboIvaCompras = new QComboBox(this);
+    cboIvaCompras->setObjectName(QStringLiteral("cboIvaCompras"));
+    cboIvaCompras->setEditable(true);
+    cboIvaCompras->setInsertPolicy(QComboBox::NoInsert);
+    cboIvaCompras->setCompleter(nullptr);  // the panel's own type-ahead completes
+    cboIvaCompras->installEventFilter(this);
+    connect(cboIvaCompras, &QComboBox::activated, this, &PanelIVACompras::ElegirTipoComprobante);
+    caja(11, 1, "Letra del comprobante")->setAlignment(Qt::AlignCenter);
+    caja(12, 4, "Punto de venta")->setAlignment(Qt::AlignCenter);
+    caja(13, 13, "Número de comprobante")->setAlignment(Qt::AlignCenter);
+    txtIVA[11]->setMaximumWidth(28);
+    txtIVA[12]->setMaximumWidth(48);
+    dteIVACompras = new ui::DTPicker(this);
+    dteIVACompras->setObjectName(QStringLiteral("dteIVACompras"));
+    dteIVACompras->installEventFilter(this);
+    chkDolar = new QCheckBox(QStringLiteral("U$S"), this);
+    chkDolar->setObjectName(QStringLiteral("chkDolar"));
+    connect(chkDolar, &QCheckBox::toggled, this, &PanelIVACompras::TildarDolar);
+    caja(1, 32767, "Cotización del Dolar")->setEnabled(false);
+    txtIVA[1]->setMaximumWidth(80);
+    chkImportacion = new QCheckBox(QStringLiteral("Importación"), this);
+    chkImportacion->setObjectName(QStringLiteral("chkImportacion"));
+    connect(chkImportacion, &QCheckBox::toggled, this, &PanelIVACompras::TildarImportacion);
+    caja(14, 16, nullptr)->setEnabled(false);
+    txtIVA[14]->setVisible(false);
+    lblIva[12] = etiqueta("Nro despacho:", txtIVA[14]);
+    lblIva[12]->setObjectName(QStringLiteral("lblIva12"));
+    lblIva[12]->setVisible(false);
+    auto* g0 = new QGridLayout(fraIVACompra[0]);
+    g0->addWidget(etiqueta("Tipo Comp:", cboIvaCompras), 0, 0);
+    g0->addWidget(cboIvaCompras, 0, 1, 1, 7);
+    g0->addWidget(etiqueta("Nro. Comp:", txtIVA[11]), 1, 0);
+    g0->addWidget(txtIVA[11], 1, 1);
+    g0->addWidget(etiqueta("-"), 1, 2);
+    g0->addWidget(txtIVA[12], 1, 3);
+    g0->addWidget(etiqueta("-"), 1, 4);
+    g0->addWidget(txtIVA[13], 1, 5);
+    g0->addWidget(etiqueta("Fecha:", dteIVACompras), 1, 6);
+    g0->addWidget(dteIVACompras, 1, 7);
+    g0->addWidget(chkDolar, 2, 0, Qt::AlignLeft);
+    g0->addWidget(txtIVA[1], 2, 1, 1, 3);
+    g0->addWidget(chkImportacion, 2, 5, Qt::AlignLeft);
+    g0->addWidget(lblIva[12], 3, 0);
+    g0->addWidget(txtIVA[14], 3, 1, 1, 5);
+    g0->setColumnStretch(5, 1);
+
+    // Frame 1: the counterpart.
+    caja(2, 5, "Código del proveedor o cliente")->setMaximumWidth(70);
+    lblIva[5] = new QLabel(this);
+    lblIva[5]->setObjectName(QStringLiteral("lblIva5"));
+    lblIva[5]->setWordWrap(true);
+    auto* g1 = new QGridLayout(fraIVACompra[1]);
+    g1->addWidget(etiqueta("Código:", txtIVA[2]), 0, 0);
+    g1->addWidget(txtIVA[2], 0, 1);
+    g1->addWidget(lblIva[5], 1, 0, 1, 3);
+    g1->setColumnStretch(2, 1);
+
+    // Frame 3: the calculation mode.
+    fraIVACompra[3]->setTitle(QStringLiteral("Tipo calculo"));
+    caja(0, 5, "valor porcentual utilizado en el calculo")->setEnabled(false);
+    txtIVA[0]->setMaximumWidth(60);
+    const char* modos[] = {"Netos", "Totales comúnes", "Totales especiales", "Cigarrillos"};
+    auto* g3 = new QGridLayout(fraIVACompra[3]);
+    for (int i = 0; i < 4; ++i) {
+        opt[i] = new QRadioButton(QString::fromUtf8(modos[i]), this);
+        opt[i]->setObjectName(QStringLiteral("opt%1").arg(i));
+        connect(opt[i], &QRadioButton::toggled, this, [this, i](bool elegido) {
+            if (elegido) ElegirModoCalculo(i);
+        });
+        g3->addWidget(opt[i], i / 2, i % 2, Qt::AlignLeft);
+    }
+    opt[0]->setChecked(true);
+    opt[2]->setEnabled(false);
+    auto* porcentaje = new QHBoxLayout;
+    porcentaje->addWidget(etiqueta("Porcentaje:", txtIVA[0]));
+    porcentaje->addWidget(txtIVA[0]);
+    porcentaje->addStretch(1);
+    g3->addLayout(porcentaje, 2, 0, 1, 2);
+
+    ConstruirGrilla();
+
+    // Frame 2: the totals, written by the computations only.
+    fraIVACompra[2]->setTitle(QStringLiteral("Totales comprobante"));
+    struct Total {
+        int indice;
+        const char* etiqueta;
+        const char* ayuda;
+    };
+    const Total totales[] = {
+        {3, "Neto Gravado:", "Monto de neto gravado del comprobante"},
+        {4, "Importe exento:", "Monto exento de IVA del comprobante"},
+        {5, "Impuesto interno:", "Monto de impuesto interno del comprobante"},
+        {6, "IVA Inscripto:", "Monto de IVA inscripto del comprobante"},
+        {7, "IVA No Inscripto:", "Monto de IVA no inscripto del comprobante"},
+        {8, "Retención:", "Monto en concepto de retención del comprobante"},
+        {9, "Percepción:", "Monto de Percepción"},
+        {10, "Monto total:", "Monto total del comprobante"},
+    };
+    auto* g2 = new QGridLayout(fraIVACompra[2]);
+    g2->setHorizontalSpacing(4);
+    int n = 0;
+    for (const Total& t : totales) {
+        QLineEdit* c = caja(t.indice, 12, t.ayuda);
+        c->setReadOnly(true);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        c->setFocusPolicy(Qt::ClickFocus);
+        c->setText(QStringLiteral("0"));
+        c->setMinimumWidth(60);
+        g2->addWidget(etiqueta(t.etiqueta, c), n / 4, 2 * (n % 4));
+        g2->addWidget(c, n / 4, 2 * (n % 4) + 1);
+        g2->setColumnStretch(2 * (n % 4) + 1, 1);
+        ++n;
+    }
+    QFont negrita = txtIVA[10]->font();
+    negrita.setBold(true);
+    txtIVA[10]->setFont(negrita);
+
+    // Buttons and check boxes. Their Alt letters S and L are the panel's own
+    // keys: the buttons take no shortcut that would act a second time.
+    btnIVACompras[0] = new QPushButton(QStringLiteral("&Siguiente comprobante"), this);
+    btnIVACompras[0]->setToolTip(
+        QStringLiteral("Guardar los datos del comprobante y continuar con otro comprobante (ALT+S)"));
+    QFont negritaBoton = btnIVACompras[0]->font();
+    negritaBoton.setBold(true);
+    btnIVACompras[0]->setFont(negritaBoton);
+    btnIVACompras[1] = new QPushButton(QStringLiteral("&Limpiar"), this);
+    btnIVACompras[1]->setToolTip(QStringLiteral("Limpiar los datos de los controles (ALT+L)"));
+    for (int i = 0; i < 2; ++i) {
+        btnIVACompras[i]->setObjectName(QStringLiteral("btnIVACompras%1").arg(i));
+        btnIVACompras[i]->setShortcut(QKeySequence());
+        btnIVACompras[i]->setAutoDefault(false);
+        btnIVACompras[i]->installEventFilter(this);
+    }
+    connect(btnIVACompras[0], &QPushButton::clicked, this, &PanelIVACompras::SiguienteComprobante);
+    connect(btnIVACompras[1], &QPushButton::clicked, this, &PanelIVACompras::Limpiar);
+    chkIVA[0] = new QCheckBox(QStringLiteral("Mantener im&portes"), this);
+    chkIVA[0]->setToolTip(QStringLiteral(
+        "Le permite mantener los valores de los importes cuando haga click en el botón siguiente (ALT+P)"));
+    chkIVA[1] = new QCheckBox(QStringLiteral("Au&tonumerar"), this);
+    chkIVA[1]->setToolTip(QStringLiteral("El sistema incrementa en uno el valor del número de comprobante"));
+    chkIVA[1]->setChecked(true);
+    for (int i = 0; i < 2; ++i) chkIVA[i]->setObjectName(QStringLiteral("chkIVA%1").arg(i));
+
+    staIVACompras = new QStatusBar(this);
+    staIVACompras->setObjectName(QStringLiteral("staIVACompras"));
+    staIVACompras->setSizeGripEnabled(false);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(fraIVACompra[1]);
+    derecha->addWidget(fraIVACompra[3]);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(fraIVACompra[0], 1);
+    arriba->addLayout(derecha);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(btnIVACompras[0]);
+    abajo->addWidget(btnIVACompras[1]);
+    abajo->addSpacing(12);
+    abajo->addWidget(chkIVA[0]);
+    abajo->addWidget(chkIVA[1]);
+    abajo->addStretch(1);
+    auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(4, 4, 4, 0);
+    todo->setSpacing(4);
+    todo->addLayout(arriba);
+    todo->addWidget(grdImporte, 1);
+    todo->addWidget(fraIVACompra[2]);
+    todo->addLayout(abajo);
+    todo->addWidget(staIVACompras);
+
+    // Enter and Tab follow the order in which a voucher is typed.
+    QWidget* orden[] = {cboIvaCompras,    txtIVA[11], txtIVA[12], txtIVA[13], dteIVACompras,
+                        chkDolar,         txtIVA[1],  chkImportacion, txtIVA[14], txtIVA[2],
+                        opt[0],           opt[1],     opt[2],     opt[3],     txtIVA[0],
+                        grdImporte,       btnIVACompras[0], btnIVACompras[1], chkIVA[0], chkIVA[1]};
+    for (std::size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+
+    // Closed until an entry is opened; the grid only after the first close.
+    QWidget* cerrados[] = {fraIVACompra[0], fraIVACompra[1],  fraIVACompra[2],  fraIVACompra[3],
+                           chkIVA[0],       chkIVA[1],        btnIVACompras[0], btnIVACompras[1]};
+    for (QWidget* w : cerrados) w->setEnabled(false);
+}
+
+void PanelIVACompras::ConstruirGrilla() {
+    grdImporte = new grid::Grilla(this);
+    grdImporte->setObjectName(QStringLiteral("grdImporte"));
+    auto columna = [this](const char* clave, const char* titulo, com::VarType tipo, int anchoTwips) {
+        grid::Column& col = grdImporte->Columns().Add(QString::fromUtf8(clave));
+        col.SetCaption(QString::fromUtf8(titulo));
+        col.SetDataType(tipo);
+        col.SetWidth(anchoTwips);
+        return &col;
+    };
+    columna("Importe", "Importe", com::VarType::Currency, 1200);
+    columna("Tipo importe", "Tipo Imp.", com::VarType::String, 1500);
+    columna("CuentaImputacion", "Imputacion", com::VarType::String, 3900);
+    columna("%IVA", "% IVA", com::VarType::Double, 795);
+    columna("ImpIVAIns", "IVA Insc.", com::VarType::Currency, 1200);
+    columna("ImpIVANoInsc", "ImpIvaNoIns", com::VarType::Currency, 1200)->SetHidden(true);
+    grdImporte->SetAllowAddNew(true);
+    grdImporte->SetAllowDelete(true);
+    grdImporte->SetDataRowCount(1);
+    grdImporte->setMinimumHeight(100);
+    connect(grdImporte, &grid::Grilla::Change, this, [this] { sinCambiosPendientes_ = false; });
+    connect(grdImporte, &grid::Grilla::RowsChanged, this, &PanelIVACompras::CalcularMontoTotal);
+    connect(grdImporte, &grid::Grilla::ValidateEdit, this, &PanelIVACompras::ValidarEdicion);
+    connect(grdImporte, &grid::Grilla::AfterEdit, this, &PanelIVACompras::TerminarEdicion);
+    connect(grdImporte, &grid::Grilla::EditKeyPress, this, &PanelIVACompras::TeclaEnCelda);
+}
+
+void PanelIVACompras::SetCompra(bool compra) {
+    if (compra == compra_) return;
+    compra_ = compra;
+    AplicarModo();
+}
+
+void PanelIVACompras::AplicarModo() {
+    fraIVACompra[1]->setTitle(compra_ ? QStringLiteral("Proveedor") : QStringLiteral("Cliente"));
+    // "Totales especiales" splits purchase totals only; sales compute nothing in it.
+    opt[2]->setEnabled(compra_);
+    opt[3]->setEnabled(true);
+    if (!compra_) chkImportacion->setChecked(false);
+    chkImportacion->setVisible(compra_);
+    // A panel made while no company is open has no lists to load yet.
+    if (adocntEmpresaActual().State() != ado::adStateOpen) return;
+    LlenarCboTiposComp();
+    LlenarComboBeeGrid();
+}
+
+QList<QAbstractButton*> PanelIVACompras::Opciones() const { return {opt[0], opt[1], opt[2], opt[3]}; }
+
+int PanelIVACompras::IndiceDeCaja(const QObject* objeto) const {
+    for (int i = 0; i < 15; ++i)
+        if (txtIVA[i] == objeto) return i;
+    return -1;
+}
+
+// ---- public operations ------------------------------------------------------
+
+void PanelIVACompras::RealizarAccion(std::int32_t accion) {
+    try {
+        switch (accion) {
+            case kNuevo:
+                HabilitarCtles();
+                cboIvaCompras->setFocus();
+                break;
+            case kGuardar:
+                if (sinCambiosPendientes_)
+                    DeshabilitarCtles();
+                else
+                    SiguienteComprobante();
+                break;
+            case kBuscar: BuscarPeriodoComprobante(); break;
+            case kCancelar:
+                CancelarComprobante();
+                DeshabilitarCtles();
+                break;
+            default: break;
+        }
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("RealizarAccion"));
+    }
+}
+
+void PanelIVACompras::LimpiarControles() {
+    if (!chkIVA[0]->isChecked()) {
+        for (int i = 3; i <= 10; ++i) txtIVA[i]->setText(QStringLiteral("0"));
+        txtIVA[14]->clear();
+        cuentaImpuestoInterno_.clear();
+        grdImporte->SetDataRowCount(0);
+        grdImporte->SetDataRowCount(1);
+        importesEnPesos_ = false;
+    }
+    if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
+    staIVACompras->clearMessage();
+}
+
+void PanelIVACompras::HabilitarCtles() {
+    for (QGroupBox* marco : fraIVACompra) marco->setEnabled(true);
+    for (QPushButton* boton : btnIVACompras) boton->setEnabled(true);
+    for (QCheckBox* casilla : chkIVA) casilla->setEnabled(true);
+    grdImporte->EndEdit();
+    grdImporte->setEnabled(true);
+    grdImporte->setFocus();
+}
+
+void PanelIVACompras::DeshabilitarCtles() {
+    cerrando_ = true;
+    for (QGroupBox* marco : fraIVACompra) marco->setEnabled(false);
+    for (QPushButton* boton : btnIVACompras) boton->setEnabled(false);
+    for (QCheckBox* casilla : chkIVA) casilla->setEnabled(false);
+    grdImporte->EndEdit();
+    grdImporte->setEnabled(false);
+    cerrando_ = false;
+}
+
+void PanelIVACompras::CancelarComprobante() {
+    chkIVA[0]->setChecked(false);
+    chkIVA[1]->setChecked(false);
+    LimpiarControles();
+    datosCorrectos_ = true;
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+void PanelIVACompras::LlenarCboTiposComp() {
+    try {
+        cboIvaCompras->clear();
+        LlenarCombo().LlenarConTiposComprobantes(*cboIvaCompras);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("LlenarCboTiposComp"));
+    }
+}
+
+void PanelIVACompras::LlenarComboBeeGrid() {
+    try {
+        grid::Column& tipos = grdImporte->Columns().At(kTipoImporte);
+        tipos.ValueItems().Clear();
+        tipos.SetDropDownList(6);
+        tipos.ValueItems().SetTranslate(true);
+        tipos.ValueItems().SetLimitToList(true);
+        for (const Codigo codigo : {Exento, ImpuestoInterno, NetoGravado, PercepcionIB, PercepcionIVA, Retencion, TotalComprobante})
+            tipos.ValueItems().Add(com::Variant(std::int32_t(codigo)), Texto(codigo));
+
+        grid::Column& cuentas = grdImporte->Columns().At(kCuenta);
+        cuentas.ValueItems().Clear();
+        cuentas.SetDropDownList(9);
+        cuentas.ValueItems().SetTranslate(true);
+        cuentas.ValueItems().SetLimitToList(true);
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(compra_ ? QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Compra' "
+                                         "ORDER BY nombrecuenta")
+                        : QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Venta' "
+                                         "ORDER BY nombrecuenta"),
+                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        for (; !rs.Eof(); rs.MoveNext()) cuentas.ValueItems().Add(rs(0).Value(), rs(1).Value().ToText());
+        cuentas.ValueItems().SetCloseAction(1);
+    } catch (const com::Error& e) {
+        // An entry the list refuses ends the fill; what was added stays.
+        if (e.Number() == com::err::GridListFillStop) return;
+        MostrarMensajeError(e, QStringLiteral("LlenarComboBeeGrid"));
+    }
+}
+
+// ---- keys ---------------------------------------------------------------------
+
+bool PanelIVACompras::PreverTecla(QWidget* receptor, QKeyEvent* evento) {
+    const bool pulsada = evento->type() == QEvent::KeyPress;
+    // Alt+S and Alt+L: the press is kept from the control, the release acts.
+    if (pulsada) {
+        const QChar letra = ui::TeclaAlt(*evento);
+        if (letra == QLatin1Char('S') || letra == QLatin1Char('L')) return teclaAlt_.Presion(*evento);
+    } else {
+        const QChar letra = teclaAlt_.Liberacion(*evento);
+        if (letra == QLatin1Char('S') || letra == QLatin1Char('L')) {
+            btnIVACompras[letra == QLatin1Char('S') ? 0 : 1]->click();
+            return true;
+        }
+    }
+
+    const int caja = IndiceDeCaja(receptor);
+    if (!pulsada) {
+        if (caja == 2 && !evento->isAutoRepeat()) TeclaSoltadaEnCodigo(evento->key());
+        return false;
+    }
+    if (caja < 0 && receptor != cboIvaCompras) return false;
+    if (EsEnter(*evento)) {
+        focusNextPrevChild(true);
+        return true;
+    }
+    const int c = CaracterDe(*evento);
+    if (c == 0) return false;
+    if (receptor == cboIvaCompras) return AutoFind(*cboIvaCompras, c, false) == 0;
+    if (caja == 2) return !(EsDigito(c) || c == 8);
+    if (caja == 0) {
+        const int tecla = TeclaDecimal(c, false);
+        if (tecla == 0) return true;
+        if (tecla == c) return false;
+        txtIVA[0]->insert(QString(QChar(char16_t(tecla))));
+        return true;
+    }
+    return false;
+}
+
+void PanelIVACompras::TeclaSoltadaEnCodigo(int tecla) {
+    // While a search or the quick-add window works, leaving the box is no lookup.
+    buscandoProveedor_ = true;
+    switch (tecla) {
+        case Qt::Key_F2: BuscarProveedorPorDescripcion(); break;
+        case Qt::Key_F3: MostrarNuevoCliente(); break;
+        case Qt::Key_F4: BuscarProveedorPorCUIT(); break;
+        default: break;
+    }
+    buscandoProveedor_ = false;
+}
+
+void PanelIVACompras::TeclaEnCelda(grid::EditKeyPressArgs& args) {
+    if (args.col != kImporte && args.col != kTasa && args.col != kIvaInscripto) return;
+    // Purchases and credit notes are typed positive (a credit note is stored
+    // negated); other sales vouchers may carry negative amounts.
+    args.keyAscii = TeclaDecimal(args.keyAscii, !compra_ && idTipoComprobante_ != kNotaDeCredito);
+}
+
+// ---- focus --------------------------------------------------------------------
+
+bool PanelIVACompras::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType()) {
+        EntrarEnControl(static_cast<QWidget*>(objeto));
+    } else if (evento->type() == QEvent::FocusOut && !cerrando_) {
+        // A leave is the focus going to another control, not the window
+        // losing it to another window or a drop-down list.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        const int caja = IndiceDeCaja(objeto);
+        if (caja >= 0 && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) SalirDeCaja(caja);
+    }
+    return PanelHospedado::eventFilter(objeto, evento);
+}
+
+void PanelIVACompras::EntrarEnControl(QWidget* control) {
+    const int caja = IndiceDeCaja(control);
+    if (caja >= 0 || control == cboIvaCompras) ui::Formulario::SeleccionarTexto(control);
+    if (caja == 2)
+        staIVACompras->showMessage(compra_ ? QStringLiteral("F2 Buscar proveedor por descripcion | F3 Agregar proveedor "
+                                                            "|F4 Buscar proveedor por CUIT")
+                                           : QStringLiteral("F2 Buscar cliente por descripcion | F3 Agregar cliente "
+                                                            "|F4 Buscar cliente por CUIT"));
+    else
+        staIVACompras->clearMessage();
+}
+
+void PanelIVACompras::SalirDeCaja(int indice) {
+    try {
+        staIVACompras->clearMessage();
+        QLineEdit* caja = txtIVA[indice];
+        switch (indice) {
+            case 2:
+                if (buscandoProveedor_) return;
+                if (caja->text().isEmpty()) {
+                    lblIva[5]->clear();
+                    return;
+                }
+                BuscarDatosProveedor();
+                // The rates of the counterpart just found, always: the VAT
+                // computed for its rows must not use the former one's.
+                if (!lblIva[5]->text().isEmpty()) compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+                break;
+            case 12: caja->setText(ConCeros(caja->text(), 4)); break;
+            case 13: caja->setText(ConCeros(caja->text(), idTipoComprobante_ == kCierreZ ? 6 : 8)); break;
+            case 11:
+                if (!caja->text().isEmpty()) caja->setText(caja->text().toUpper());
+                break;
+            default: break;
+        }
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("txtIva_LostFocus(%1)").arg(indice));
+    }
+}
+
+QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
+    const com::Variant valor(texto);
+    if (texto.trimmed().isEmpty() || !com::IsNumeric(valor)) return texto;
+    const double numero = com::Redondear(valor.CDbl(), 0);
+    const QString digitos = QString::number(std::fabs(numero), 'f', 0).rightJustified(cifras, QLatin1Char('0'));
+    return numero < 0 ? QLatin1Char('-') + digitos : digitos;
+}
+
+// ---- buttons, combo, options, check boxes --------------------------------------
+
+void PanelIVACompras::SiguienteComprobante() {
+    try {
+        ui::RelojArena reloj;
+        if (!DatosComprobanteCorrecto()) {
+            datosCorrectos_ = false;
+            return;
+        }
+        // The amount still being typed belongs to the voucher, and is typed in
+        // the same currency as the others: it is accepted before converting.
+        grdImporte->EndEdit();
+        if (chkDolar->isChecked() && !ConvertirImportesDolar()) {
+            datosCorrectos_ = false;
+            return;
+        }
+        GuardarComprobante();
+    } catch (const com::Error& e) {
+        datosCorrectos_ = false;
+        MostrarMensajeError(e, QStringLiteral("btnIVACompras_Click(0)"));
+    }
+}
+
+void PanelIVACompras::Limpiar() {
+    LimpiarControles();
+    impuestoInternoCargado_ = false;
+}
+
+void PanelIVACompras::ElegirTipoComprobante() {
+    try {
+        idTipoComprobante_ = Comprobantes().CodigoTipoComprobante(cboIvaCompras->currentText());
+        grdImporte->SetDataRowCount(0);
+        importesEnPesos_ = false;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("cboIvaCompras_Click"));
+    }
+}
+
+void PanelIVACompras::ElegirModoCalculo(int indice) {
+    // Only the split modes read the percentage; the box keeps its text.
+    txtIVA[0]->setEnabled(indice == 2 || indice == 3);
+    if (indice == 3) txtIVA[0]->setText(loc::NumberToText(kPorcentajeCigarrillos));
+}
+
+void PanelIVACompras::TildarDolar(bool tildado) {
+    txtIVA[1]->setEnabled(tildado);
+    if (tildado) txtIVA[1]->setFocus();
+}
+
+void PanelIVACompras::TildarImportacion(bool tildado) {
+    txtIVA[14]->setVisible(tildado);
+    lblIva[12]->setVisible(tildado);
+    txtIVA[14]->setEnabled(tildado);
+    if (tildado)
+        txtIVA[14]->setFocus();
+    else
+        txtIVA[14]->clear();
+}
+
+// ---- the grid's events ----------------------------------------------------------
+
+void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
+    try {
+        switch (args.col) {
+            case kTipoImporte:
+                if (impuestoInternoCargado_ &&
+                    grid::SameStoredValue(grdImporte->CellAt(args.row, kTipoImporte).Value(), com::Variant(ImpuestoInterno))) {
+                    ui::MsgBox(QStringLiteral("Por comprobante solo se puede cargar un monto de impuesto interno."),
+                               ui::vbInformation, kTituloImpuestoInterno);
+                    args.cancel = true;
+                }
+                break;
+            case kCuenta:
+                grdImporte->CellAt(args.row, kTasa)
+                    .SetValue(TasaRelacionadaImputacion(grdImporte->CellAt(args.row, kCuenta).Value().ToText()));
+                break;
+            case kIvaInscripto:
+                // A VAT typed by hand stays, but tickets and Z closings compute it again.
+                omitirCalculoFila_ = idTipoComprobante_ != kTique && idTipoComprobante_ != kCierreZ;
+                break;
+            default: break;
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("grdImporte_ValidateEdit"));
+    }
+}
+
+void PanelIVACompras::TerminarEdicion() {
+    try {
+        const int fila = grdImporte->Row();
+        if (fila < 1 || fila > grdImporte->DataRowCount()) return;
+        for (int col : {kImporte, kTipoImporte, kCuenta})
+            if (grdImporte->CellAt(fila, col).Text().isEmpty()) return;
+        const bool netos = OpcionSeleccionada(Opciones()) == 0;
+        switch (grdImporte->CellAt(fila, kTipoImporte).Value().CLng()) {
+            case NetoGravado:
+            case TotalComprobante:
+                if (omitirCalculoFila_)
+                    omitirCalculoFila_ = false;
+                else if (!compra_)
+                    CalcularMontoIVAVentas(fila);
+                else if (netos)
+                    CalcularMontoIVA(fila);
+                else
+                    RealizarCalculosEspecialesIVA(fila, OpcionSeleccionada(Opciones()));
+                CalcularMontoTotal();
+                break;
+            case ImpuestoInterno:
+                cuentaImpuestoInterno_ = grdImporte->CellAt(fila, kCuenta).Value().ToText();
+                CalcularMontoTotal();
+                if (netos) impuestoInternoCargado_ = true;
+                break;
+            default: CalcularMontoTotal(); break;
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("grdImporte_AfterEdit"));
+    }
+}
+
+com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta) {
+    try {
+        if (idCuenta.trimmed().isEmpty() || idCuenta == QLatin1String("0")) return {};
+        const com::Variant alicuota =
+            PrimerCampo(QStringLiteral("SELECT alicuota FROM tasas,cuentasimputacion WHERE tasas.idtasa=cuentasimputacion.idtasa "
+                                       "AND idcuenta=") +
+                            TextoSQL(idCuenta),
+                        adocntEmpresaActual());
+        return com::Variant(NumeroONulo(alicuota));
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("TasaRelacionadaImputacion"));
+        return {};
+    }
+}
+
+// ---- dollars and the pre-fill ---------------------------------------------------
+
+bool PanelIVACompras::ConvertirImportesDolar() {
+    const QString texto = txtIVA[1]->text();
+    if (texto.trimmed().isEmpty() || importesEnPesos_) return true;
+    const std::optional<double> cotizacion = LeerCotizacion(texto);
+    if (!cotizacion || !(*cotizacion > 0)) {
+        ui::MsgBox(QStringLiteral("La cotización del dólar ingresada no es válida.") + ui::vbCrLf +
+                       QStringLiteral("Por favor ingrese un número mayor a cero, por ejemplo 1.250,50."),
+                   ui::vbInformation, QStringLiteral("Cotización del dólar"));
+        if (txtIVA[1]->isEnabled()) txtIVA[1]->setFocus();
+        return false;
+    }
+    for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila)
+        for (int col : {kImporte, kIvaInscripto, kIvaNoInscripto}) {
+            grid::Cell celda = grdImporte->CellAt(fila, col);
+            const com::Variant valor = celda.Value();
+            if (valor.IsEmpty() || valor.IsNull()) continue;
+            celda.SetValue(com::Redondear(valor.CDbl() * *cotizacion));
+        }
+    importesEnPesos_ = true;
+    CalcularMontoTotal();
+    return true;
+}
+
+void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) {
+    try {
+        if (codigoProveedor <= 0) {
+            ui::SetMousePointer(ui::vbDefault);
+            return;
+        }
+        // The amount rows of the newest voucher in the order they were
+        // stored; rows whose account no longer exists drop out of the join.
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT importescompras.TipoImporte,importescompras.IdImputacion,tasas.Alicuota,"
+                               "facturascompras.ImpuestoInterno,facturascompras.IdImpInterno,facturascompras.IvaPercepcion,"
+                               "facturascompras.IdImpIvaPercepcion "
+                               "FROM ((importescompras INNER JOIN cuentasimputacion "
+                               "ON importescompras.IdImputacion=cuentasimputacion.IdCuenta) "
+                               "LEFT JOIN tasas ON cuentasimputacion.idtasa=tasas.IdTasa) "
+                               "INNER JOIN facturascompras ON importescompras.IdFacturaCompra=facturascompras.IdFacturaCompra "
+                               "WHERE facturascompras.IdFacturaCompra=(SELECT MAX(idfacturacompra) FROM facturascompras "
+                               "WHERE idproveedor=") +
+                    QString::number(codigoProveedor) + QStringLiteral(") ORDER BY importescompras.IdImporteCompra"),
+                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+
+        grdImporte->SetDataRowCount(0);
+        importesEnPesos_ = false;
+        const auto agregarFila = [this](const com::Variant& cuenta, double tasa, std::optional<int> tipo) {
+            const int fila = grdImporte->DataRowCount() + 1;
+            grdImporte->SetDataRowCount(fila);
+            grdImporte->CellAt(fila, kImporte).SetValue(com::Variant(0.0));
+            grdImporte->CellAt(fila, kCuenta).SetValue(cuenta);
+            grdImporte->CellAt(fila, kTasa).SetValue(com::Variant(tasa));
+            if (tipo) grdImporte->CellAt(fila, kTipoImporte).SetValue(com::Variant(*tipo));
+        };
+        bool conImpuestoInterno = false, conPercepcionIVA = false;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            agregarFila(rs(1).Value(), NumeroONulo(rs(2).Value()), DeGuardado(rs(0).Value().ToText()));
+            if (!conImpuestoInterno && NumeroONulo(rs(3).Value()) > 0) {
+                conImpuestoInterno = true;
+                agregarFila(rs(4).Value(), 0, ImpuestoInterno);
+            }
+            if (!conPercepcionIVA && NumeroONulo(rs(5).Value()) > 0) {
+                conPercepcionIVA = true;
+                agregarFila(rs(6).Value(), 0, PercepcionIB);
+            }
+        }
+        ui::SetMousePointer(ui::vbDefault);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("BuscarUltComprobanteCargado"));
+    }
+}
+
+// ---- the steps still to come -------------------------------------------------------
+
+void PanelIVACompras::GuardarComprobante() { datosCorrectos_ = false; }
+void PanelIVACompras::IncrementarNroComprobante() {}
+void PanelIVACompras::CalcularMontoTotal() {}
+void PanelIVACompras::CalcularMontoIVA(int fila) {}
+void PanelIVACompras::CalcularMontoIVAVentas(int fila) {}
+void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {}
+void PanelIVACompras::BuscarTasasProveedor() {}
+void PanelIVACompras::BuscarTasasEmpresa() {}
+
+void PanelIVACompras::BuscarDatosProveedor() {
+    const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
+    if (codigo && compra_) BuscarUltComprobanteCargado(codigo->toInt());
+}
+
+void PanelIVACompras::BuscarProveedorPorDescripcion() {}
+void PanelIVACompras::BuscarProveedorPorCUIT() {}
+void PanelIVACompras::BuscarPeriodoComprobante() {}
+bool PanelIVACompras::DatosComprobanteCorrecto() { return true; }
+void PanelIVACompras::MostrarNuevoCliente() {}
+
+}  // namespace qolta
