@@ -628,6 +628,11 @@ void PanelIVACompras::SalirDeCaja(int indice) {
     }
 }
 
+QString PanelIVACompras::NumeroComprobante() const {
+    return txtIVA[11]->text().toUpper() + ConCeros(txtIVA[12]->text(), 4) +
+           ConCeros(txtIVA[13]->text(), idTipoComprobante_ == kCierreZ ? 6 : 8);
+}
+
 QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
     const com::Variant valor(texto);
     if (texto.trimmed().isEmpty() || !com::IsNumeric(valor)) return texto;

@@ -89,6 +89,12 @@ public:
     void LlenarCboTiposComp();
     void LlenarComboBeeGrid();
 
+    // The voucher number as it is stored and compared: the letter, the point
+    // of sale in four digits and the number in eight (six for a Z closing),
+    // without separators ("A000100000123"); a point of sale or number that is
+    // not a number (a sales range "1/50") goes in as typed.
+    QString NumeroComprobante() const;
+
     // The controls, grouped by field number as the system names them.
     // Boxes: 0 percentage, 1 exchange rate, 2 counterpart code, 3 to 10 the
     // totals (net taxed, exempt, internal tax, VAT registered, VAT

@@ -238,6 +238,32 @@ TEST_F(Panel, RellenoDeLetraPuntoDeVentaYNumeroAlSalir) {
     EXPECT_EQ(p.txtIVA[13]->text(), QStringLiteral("00000045"));
 }
 
+// The voucher number text the save stores and the duplicate test compares,
+// also when a box was not left before the voucher is stored.
+TEST_F(Panel, TextoDelNumeroDeComprobante) {
+    PanelIVACompras& p = Abrir(false);
+    struct Caso {
+        const char* tipo;
+        const char *letra, *punto, *numero;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"F", "a", "1", "123", "A000100000123"},
+        {"Ci", "B", "2", "45", "B0002000045"},
+        {"F", "B", "3", "1/50", "B00031/50"},
+        {"F", "C", "7B", "12", "C7B00000012"},
+        {"F", "", "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ElegirTipo(QString::fromUtf8(c.tipo));
+        p.txtIVA[11]->setText(QString::fromUtf8(c.letra));
+        p.txtIVA[12]->setText(QString::fromUtf8(c.punto));
+        p.txtIVA[13]->setText(QString::fromUtf8(c.numero));
+        EXPECT_EQ(p.NumeroComprobante(), QString::fromUtf8(c.texto));
+    }
+}
+
 TEST_F(Panel, ElegirUnTipoDeComprobanteVaciaLaGrilla) {
     PanelIVACompras& p = Abrir(true);
     EscribirCelda(1, 1, QStringLiteral("100"));
