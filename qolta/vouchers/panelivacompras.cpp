@@ -863,15 +863,6 @@ void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {}
 void PanelIVACompras::BuscarTasasProveedor() {}
 void PanelIVACompras::BuscarTasasEmpresa() {}
 
-void PanelIVACompras::BuscarDatosProveedor() {
-    const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
-    if (codigo && compra_) BuscarUltComprobanteCargado(codigo->toInt());
-}
-
-void PanelIVACompras::BuscarProveedorPorDescripcion() {}
-void PanelIVACompras::BuscarProveedorPorCUIT() {}
-void PanelIVACompras::BuscarPeriodoComprobante() {}
-bool PanelIVACompras::DatosComprobanteCorrecto() { return true; }
 void PanelIVACompras::MostrarNuevoCliente() {}
 
 }  // namespace qolta

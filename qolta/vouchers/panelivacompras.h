@@ -181,12 +181,26 @@ private:
     void RealizarCalculosEspecialesIVA(int fila, int modo);
     void BuscarTasasProveedor();
     void BuscarTasasEmpresa();
-    // For now only the purchase book's pre-fill, for a code that is a number.
+    // The counterpart lookup, the searches and the check before a save.
+    // Shows the counterpart of the code typed in the label and keeps its VAT
+    // position; a code that matches none, or is no number, empties the label.
     void BuscarDatosProveedor();
+    // F2 and F4: the shared search prompt and result list; the code chosen
+    // goes into the code box.
     void BuscarProveedorPorDescripcion();
     void BuscarProveedorPorCUIT();
+    void BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta);
+    // Action 5: the periods of the vouchers whose number contains a text,
+    // in the result list left open beside the panel.
     void BuscarPeriodoComprobante();
+    // The number, the rules of Comprobantes, the number as the modification
+    // window stores it and the counterpart; the first that fails tells the
+    // user, takes the focus to its field and answers false.
     bool DatosComprobanteCorrecto();
+    // The number with dashes ("A-0001-00000123", "Z-000045" for a Z
+    // closing) for invoices, debit and credit notes; NumeroComprobante for
+    // other types.
+    QString NumeroComprobanteConGuiones() const;
     // F3: the quick-add window of a customer or supplier, which the program
     // does not have yet.
     void MostrarNuevoCliente();

@@ -406,6 +406,8 @@ TEST_F(Panel, LimpiarRespetaMantenerImportes) {
 TEST_F(Panel, AltSYAltLActuanUnaVezDesdeCualquierControl) {
     PanelIVACompras& p = Abrir(true);
     ui::Guion guion;
+    // Every "Siguiente comprobante" stops at the empty number, once.
+    for (int i = 0; i < 10; ++i) guion.Aceptar();
     QSignalSpy siguiente(p.btnIVACompras[0], &QPushButton::clicked);
     QSignalSpy limpiar(p.btnIVACompras[1], &QPushButton::clicked);
     QWidget* controles[] = {p.cboIvaCompras, p.txtIVA[11], p.txtIVA[13], p.txtIVA[2],
@@ -446,7 +448,8 @@ TEST_F(Panel, AltSYAltLActuanUnaVezDesdeCualquierControl) {
     QTest::qWait(250);
     EXPECT_EQ(siguiente.count(), veces + 2);
     EXPECT_EQ(limpiar.count(), veces + 1);
-    EXPECT_TRUE(guion.Mostrados().empty());
+    ASSERT_EQ(int(guion.Mostrados().size()), veces + 2);
+    for (const ui::Mostrado& m : guion.Mostrados()) EXPECT_EQ(m.titulo, QStringLiteral("Número incorrecto"));
 }
 
 // In a window that sees its controls' keys first, as the purchase window
@@ -466,8 +469,11 @@ TEST_F(Panel, EnUnaVentanaLasTeclasActuanUnaVez) {
     p->txtIVA[11]->setFocus();
     QTest::keyClick(p->txtIVA[11], Qt::Key_Return);
     EXPECT_EQ(ventana.focusWidget(), p->txtIVA[12]);
+    ui::Guion guion;
+    guion.Aceptar();  // the empty number
     QTest::keyClick(p->txtIVA[12], Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(siguiente.count(), 1);
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(p->txtIVA[12]->text(), QString());
 }
 

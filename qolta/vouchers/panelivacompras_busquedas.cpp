@@ -1,0 +1,239 @@
+// The voucher entry panel's checking half: the counterpart lookup of the code
+// box, the searches by name and CUIT, the period search of a voucher number
+// and the check that runs before a voucher is stored.
+#include "vouchers/panelivacompras.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/registry.h"
+#include "shell/consultasql.h"
+#include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
+#include "shell/frmresultadobusqueda.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "tessel/beegrid.h"
+#include "ui/dtpicker.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+#include "vouchers/comprobantes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qolta {
+namespace {
+
+// Voucher types the checks name.
+constexpr int kFactura = 1;
+constexpr int kNotaDeDebito = 2;
+constexpr int kNotaDeCredito = 3;
+constexpr int kCierreZ = 8;
+// Import clearances carry no number of their own.
+constexpr int kDespachoImportacion = 66;
+
+}  // namespace
+
+// ---- the counterpart of the code box ----------------------------------------------
+
+void PanelIVACompras::BuscarDatosProveedor() {
+    try {
+        // The code goes into SQL only as a number; a box that holds none names
+        // no counterpart, and the label must not go on showing the last one.
+        const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
+        if (!codigo) {
+            lblIva[5]->clear();
+            return;
+        }
+        ui::SetMousePointer(ui::vbArrowHourglass);
+        CalcularMontoTotal();
+        const QString sql =
+            compra_ ? QStringLiteral("SELECT razonsocial,cuit,Provincias.nombre,TiposDeIva.descripcion,tiposdeIva.idIVA FROM TiposDeIVA"
+                                     " INNER JOIN (Provincias INNER JOIN Proveedores ON Provincias.idprovincia=Proveedores.idprovincia)"
+                                     " ON TiposDeIva.IdIva=Proveedores.PosicionIVA WHERE idproveedor=")
+                    : QStringLiteral("SELECT razonsocial,cuit,Provincias.nombre,TiposDeIva.descripcion,tiposdeIva.idIVA FROM TiposDeIVA"
+                                     " INNER JOIN (Provincias INNER JOIN Clientes ON Provincias.idprovincia=Clientes.idprovincia)"
+                                     " ON TiposDeIva.IdIva=Clientes.PosicionIVA WHERE idcliente=");
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(sql + *codigo, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof() || rs(0).Value().IsNull()) {
+            // Not found: the position of the last counterpart stays; the empty
+            // label is what refuses the voucher.
+            lblIva[5]->clear();
+        } else {
+            const QString cuit = rs(1).Value().IsNull() ? QString() : rs(1).Value().ToText();
+            const QString texto = rs(0).Value().ToText() + QStringLiteral(" - ") +
+                                  (cuit.isEmpty() ? QStringLiteral("Sin CUIT") : cuit) + QLatin1Char('-') +
+                                  rs(2).Value().ToText() + QLatin1Char('-') + rs(3).Value().ToText();
+            posicionIVAProveedor_ = rs(4).Value().CLng();
+            lblIva[5]->setText(texto);
+            if (compra_) BuscarUltComprobanteCargado(codigo->toInt());
+        }
+        ui::SetMousePointer(ui::vbDefault);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("BuscarDatosProveedor"));
+    }
+}
+
+// ---- searches ---------------------------------------------------------------------
+
+void PanelIVACompras::BuscarProveedorPorDescripcion() {
+    BuscarContraparte(QStringLiteral("Buscar por nombre"), QStringLiteral("razonsocial"),
+                      QStringLiteral("BuscarProveedorPorDescripcion"));
+}
+
+void PanelIVACompras::BuscarProveedorPorCUIT() {
+    BuscarContraparte(QStringLiteral("Buscar por C.U.I.T."), QStringLiteral("CUIT"), QStringLiteral("BuscarProveedorPorCUIT"));
+}
+
+void PanelIVACompras::BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta) {
+    try {
+        ui::SetMousePointer(ui::vbHourglass);
+        const std::optional<Busqueda> busqueda = PedirBusqueda(titulo);
+        if (!busqueda) {
+            ui::SetMousePointer(ui::vbDefault);
+            return;
+        }
+        ui::SetMousePointer(ui::vbArrowHourglass);
+        // An exact search compares with "=", which the company database's
+        // text columns take without regard to case.
+        const QString sql = (compra_ ? QStringLiteral("SELECT IdProveedor,razonsocial FROM proveedores WHERE ")
+                                     : QStringLiteral("SELECT IdCliente,razonsocial FROM clientes WHERE ")) +
+                            busqueda->Condicion(columna) + QStringLiteral(" ORDER BY razonsocial");
+        auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
+        bee->SetGrillaDestino(ui::Ventana<frmResultadoBusqueda>::Instancia().grdResultadoBusq);
+        bee->LlenarGrilla(sql, adocntEmpresaActual(), 0);
+        // The list left with Esc chooses nothing: the box keeps its code.
+        const QString codigo = ElegirResultado();
+        if (!codigo.isEmpty()) txtIVA[2]->setText(codigo);
+        ui::SetMousePointer(ui::vbDefault);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        if (e.Number() == tessel::SinRegistros) {
+            if (compra_)
+                ui::MsgBox(QStringLiteral("No se ha encontrado el proveedor buscado"), ui::vbInformation,
+                           QStringLiteral("Proveedor no encontrado"));
+            else
+                ui::MsgBox(QStringLiteral("No se ha encontrado el cliente buscado"), ui::vbInformation,
+                           QStringLiteral("Cliente no encontrado"));
+        } else {
+            MostrarMensajeError(e, etiqueta);
+        }
+    }
+}
+
+void PanelIVACompras::BuscarPeriodoComprobante() {
+    try {
+        const QString numero = ui::InputBox(QStringLiteral("Ingrese el número de comprobante a buscar"), QStringLiteral("Buscar Periodo"));
+        if (numero.isEmpty()) return;
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open((compra_ ? QStringLiteral("SELECT nrocomprobante,periodo FROM facturascompras WHERE nrocomprobante like ")
+                         : QStringLiteral("SELECT nrocomprobante,periodo FROM facturasventas WHERE nrocomprobante like ")) +
+                    TextoSQL(QLatin1Char('%') + numero + QLatin1Char('%')),
+                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) {
+            ui::MsgBox(QStringLiteral("No se ha encontrado un comprobante con el número ingresado.") + ui::vbCrLf +
+                           QStringLiteral("Para mejorar la búsqueda solo ingrese los últimos números del mismo."),
+                       ui::vbInformation, QStringLiteral("Comprobante no encontrado"));
+            return;
+        }
+        frmResultadoBusqueda& resultado = ui::Ventana<frmResultadoBusqueda>::Instancia();
+        auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
+        bee->SetGrillaDestino(resultado.grdResultadoBusq);
+        bee->LlenarGrillaConRecordset(rs);
+        // Left open beside the panel: the user reads the periods while typing.
+        resultado.Mostrar();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelIVACompras_BuscarPeriodoComprobante"));
+    }
+}
+
+// ---- the check before a save --------------------------------------------------------
+
+QString PanelIVACompras::NumeroComprobanteConGuiones() const {
+    const QString letra = txtIVA[11]->text().toUpper();
+    switch (idTipoComprobante_) {
+        case kFactura:
+        case kNotaDeDebito:
+        case kNotaDeCredito:
+            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 8);
+        case kCierreZ: return letra + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 6);
+        default: return NumeroComprobante();
+    }
+}
+
+bool PanelIVACompras::DatosComprobanteCorrecto() {
+    try {
+        if (idTipoComprobante_ != kDespachoImportacion && txtIVA[13]->text().trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("El número del comprobante ingresado no puede estar en blanco.") + ui::vbCrLf +
+                           QStringLiteral("Por favor ingrese un valor mayor a 0 para el mismo."),
+                       ui::vbInformation, QStringLiteral("Número incorrecto"));
+            txtIVA[13]->setFocus();
+            return false;
+        }
+        const QString numero = NumeroComprobante();
+        const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
+        if (!codigo) com::Raise(com::err::TypeMismatch, QStringLiteral("DatosComprobanteCorrecto"));
+        const std::int32_t idContraparte = codigo->toInt();
+
+        Comprobantes reglas;
+        reglas.SetCompra(compra_);
+        try {
+            const frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
+            if (!reglas.DatosComprobanteCorrecto(numero, idTipoComprobante_, principal.PosicionIVA(), posicionIVAProveedor_,
+                                                 dteIVACompras->Value().Date(), idContraparte)) {
+                txtIVA[11]->setFocus();
+                return false;
+            }
+        } catch (const com::Error& e) {
+            if (e.Number() == com::err::SinRegistros) {
+                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Comprobante Duplicado"));
+                txtIVA[11]->setFocus();
+                return false;
+            }
+            if (e.Number() == com::err::FechaFueraDePeriodo) {
+                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Fecha fuera de período"));
+                dteIVACompras->setFocus();
+                return false;
+            }
+            throw;
+        }
+
+        // The modification window stores numbers as typed, with dashes: the
+        // same voucher may stand in that form.
+        QString periodo;
+        if (reglas.ComprobanteDuplicado(NumeroComprobanteConGuiones(), idTipoComprobante_, idContraparte, periodo)) {
+            ui::MsgBox(QStringLiteral("El número de comprobante se encuentra duplicado."), ui::vbInformation,
+                       QStringLiteral("Número de comprobante duplicado"));
+            txtIVA[11]->setFocus();
+            return false;
+        }
+
+        if (lblIva[5]->text().isEmpty()) {
+            if (compra_)
+                ui::MsgBox(QStringLiteral("El proveedor ingresado no existe en la base de datos.") + ui::vbCrLf +
+                               QStringLiteral("Por favor ingrese un proveedor existente para la empresa."),
+                           ui::vbInformation, QStringLiteral("Proveedor inexistente"));
+            else
+                ui::MsgBox(QStringLiteral("El cliente ingresado no existe en la base de datos.") + ui::vbCrLf +
+                               QStringLiteral("Por favor ingrese un cliente existente para la empresa."),
+                           ui::vbInformation, QStringLiteral("Cliente inexistente"));
+            txtIVA[2]->setFocus();
+            return false;
+        }
+        return true;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelIVACompras-DatosComprobanteCorrecto"));
+        return false;
+    }
+}
+
+}  // namespace qolta
