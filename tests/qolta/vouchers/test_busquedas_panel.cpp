@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,21 @@ namespace {
 
 const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
 const QString kDAmico = QStringLiteral("Distribuidora D'Amico SRL - 20123456786-Córdoba-Responsable Inscripto");
+
+// The search prompt's step: the text typed with that kind, then the search
+// button; an empty text leaves the prompt with Esc.
+std::function<void(QWidget&)> Pedir(const char* texto, int tipo) {
+    return [texto, tipo](QWidget& w) {
+        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
+        if (!*texto) {
+            QTest::keyClick(b.txtBuscar, Qt::Key_Escape);
+            return;
+        }
+        b.txtBuscar->setText(QString::fromUtf8(texto));
+        b.optBuscar[tipo]->click();
+        b.cmdBuscar->click();
+    };
+}
 
 class BusquedasPanel : public prueba::VentanaEmpresas {
 protected:
@@ -172,12 +188,7 @@ TEST_F(BusquedasPanel, F2YF4ListanPorNombreYPonenElCodigoElegido) {
         p.txtIVA[2]->setFocus();
         Teclear(QStringLiteral("1"));
         ui::Guion guion;
-        guion.Modal([&c](QWidget& w) {
-            auto& b = static_cast<qolta::frmBuscarDesc&>(w);
-            b.txtBuscar->setText(QString::fromUtf8(c.texto));
-            b.optBuscar[c.tipo]->click();
-            b.cmdBuscar->click();
-        });
+        guion.Modal(Pedir(c.texto, c.tipo));
         guion.Modal([&c](QWidget& w) {
             auto& r = static_cast<qolta::frmResultadoBusqueda&>(w);
             QStringList filas;
@@ -230,15 +241,7 @@ TEST_F(BusquedasPanel, F2YF4SinCoincidenciasOSinTexto) {
         p.txtIVA[2]->setFocus();
         Teclear(QStringLiteral("12"));
         ui::Guion guion;
-        guion.Modal([&c](QWidget& w) {
-            auto& b = static_cast<qolta::frmBuscarDesc&>(w);
-            if (!*c.texto) {
-                QTest::keyClick(b.txtBuscar, Qt::Key_Escape);
-                return;
-            }
-            b.txtBuscar->setText(QString::fromUtf8(c.texto));
-            b.cmdBuscar->click();
-        });
+        guion.Modal(Pedir(c.texto, qolta::frmBuscarDesc::QueContenga));
         if (c.mensaje) guion.Aceptar();
         Tecla(c.tecla);
         ASSERT_EQ(guion.Mostrados().size(), c.mensaje ? 2u : 1u);
