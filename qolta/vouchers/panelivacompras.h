@@ -201,6 +201,11 @@ private:
     // closing) for invoices, debit and credit notes; NumeroComprobante for
     // other types.
     QString NumeroComprobanteConGuiones() const;
+    // Whether the pre-fill may replace the grid: for another supplier, or
+    // while no amount has been typed. Leaving the code box again (after a
+    // refused save, say) must not wipe the amounts typed for this supplier.
+    bool PuedePrecargar(std::int32_t codigoProveedor) const;
+    std::int32_t proveedorPrecargado_ = 0;
     // F3: the quick-add window of a customer or supplier, which the program
     // does not have yet.
     void MostrarNuevoCliente();

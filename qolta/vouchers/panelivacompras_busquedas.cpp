@@ -72,13 +72,25 @@ void PanelIVACompras::BuscarDatosProveedor() {
                                   rs(2).Value().ToText() + QLatin1Char('-') + rs(3).Value().ToText();
             posicionIVAProveedor_ = rs(4).Value().CLng();
             lblIva[5]->setText(texto);
-            if (compra_) BuscarUltComprobanteCargado(codigo->toInt());
+            if (compra_ && PuedePrecargar(codigo->toInt())) {
+                proveedorPrecargado_ = codigo->toInt();
+                BuscarUltComprobanteCargado(proveedorPrecargado_);
+            }
         }
         ui::SetMousePointer(ui::vbDefault);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("BuscarDatosProveedor"));
     }
+}
+
+bool PanelIVACompras::PuedePrecargar(std::int32_t codigoProveedor) const {
+    if (codigoProveedor != proveedorPrecargado_) return true;
+    for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila) {
+        const com::Variant importe = grdImporte->CellAt(fila, 1).Value();
+        if (!importe.IsNull() && !importe.IsEmpty() && importe.CDbl() != 0) return false;
+    }
+    return true;
 }
 
 // ---- searches ---------------------------------------------------------------------

@@ -593,6 +593,14 @@ TEST_F(PreCarga, LaUltimaFacturaDelProveedorDaLasFilasConImporteCero) {
     EXPECT_EQ(Grilla().CellAt(2, 2).Text(), QStringLiteral("Impuesto Interno"));
     EXPECT_EQ(Grilla().CellAt(4, 3).Text(), QStringLiteral("Fletes"));
 
+    // Leaving the box again with the same supplier keeps the amounts typed
+    // since; before any amount is typed it fills again.
+    Reemplazar(p.txtIVA[2], QStringLiteral("10"));
+    EXPECT_EQ(Grilla().DataRowCount(), 4);
+    EscribirCelda(1, 1, QStringLiteral("500"));
+    Reemplazar(p.txtIVA[2], QStringLiteral("10"));
+    EXPECT_EQ(Filas(), (QStringList{"500|0|1|21", "0|3|2|0", "0|1|4|0", "0|4|007|10,5"}));
+
     // The header's perception comes as a perception row (type 4, as the
     // modification window shows it too); an unknown stored type leaves the
     // type empty.
