@@ -706,12 +706,13 @@ TEST_F(Panel, ConversionDeDolaresAPesos) {
         EXPECT_EQ(Valor(1, 1), importeTecleado);
         EXPECT_EQ(Valor(1, 5), ivaTecleado);
         EXPECT_TRUE(Valor(1, 6).IsEmpty());
+        // Converted, or left as typed when the rate is refused.
+        EXPECT_DOUBLE_EQ(comprobante.importes[0].importe, c.importeFinal);
+        EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaInscripto, c.ivaFinal);
+        EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaNoInscripto, 0);
+        EXPECT_DOUBLE_EQ(comprobante.impuestoInterno, c.importeFinal);
         if (c.convierte) {
             EXPECT_TRUE(guion.Mostrados().empty());
-            EXPECT_DOUBLE_EQ(comprobante.importes[0].importe, c.importeFinal);
-            EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaInscripto, c.ivaFinal);
-            EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaNoInscripto, 0);
-            EXPECT_DOUBLE_EQ(comprobante.impuestoInterno, c.importeFinal);
         } else {
             ASSERT_EQ(guion.Mostrados().size(), 1u);
             EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La cotización del dólar ingresada no es válida.\r\n"
