@@ -16,6 +16,7 @@
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/panelivacompras_guardar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -439,7 +440,6 @@ void PanelIVACompras::LimpiarControles() {
         cuentaImpuestoInterno_.clear();
         grdImporte->SetDataRowCount(0);
         grdImporte->SetDataRowCount(1);
-        importesEnPesos_ = false;
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -653,10 +653,6 @@ void PanelIVACompras::SiguienteComprobante() {
         // The amount still being typed belongs to the voucher, and is typed in
         // the same currency as the others: it is accepted before converting.
         grdImporte->EndEdit();
-        if (chkDolar->isChecked() && !ConvertirImportesDolar()) {
-            datosCorrectos_ = false;
-            return;
-        }
         GuardarComprobante();
     } catch (const com::Error& e) {
         datosCorrectos_ = false;
@@ -673,7 +669,6 @@ void PanelIVACompras::ElegirTipoComprobante() {
     try {
         idTipoComprobante_ = Comprobantes().CodigoTipoComprobante(cboIvaCompras->currentText());
         grdImporte->SetDataRowCount(0);
-        importesEnPesos_ = false;
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("cboIvaCompras_Click"));
     }
@@ -777,9 +772,9 @@ com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta)
 
 // ---- dollars and the pre-fill ---------------------------------------------------
 
-bool PanelIVACompras::ConvertirImportesDolar() {
+bool PanelIVACompras::ConvertirImportesDolar(ComprobanteAGuardar& comprobante) {
     const QString texto = txtIVA[1]->text();
-    if (texto.trimmed().isEmpty() || importesEnPesos_) return true;
+    if (texto.trimmed().isEmpty()) return true;
     const std::optional<double> cotizacion = LeerCotizacion(texto);
     if (!cotizacion || !(*cotizacion > 0)) {
         ui::MsgBox(QStringLiteral("La cotización del dólar ingresada no es válida.") + ui::vbCrLf +
@@ -788,15 +783,13 @@ bool PanelIVACompras::ConvertirImportesDolar() {
         if (txtIVA[1]->isEnabled()) txtIVA[1]->setFocus();
         return false;
     }
-    for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila)
-        for (int col : {kImporte, kIvaInscripto, kIvaNoInscripto}) {
-            grid::Cell celda = grdImporte->CellAt(fila, col);
-            const com::Variant valor = celda.Value();
-            if (valor.IsEmpty() || valor.IsNull()) continue;
-            celda.SetValue(com::Redondear(valor.CDbl() * *cotizacion));
-        }
-    importesEnPesos_ = true;
-    CalcularMontoTotal();
+    const auto enPesos = [&](double& importe) { importe = com::Redondear(importe * *cotizacion); };
+    for (ImporteAGuardar& fila : comprobante.importes) {
+        enPesos(fila.importe);
+        enPesos(fila.ivaInscripto);
+        enPesos(fila.ivaNoInscripto);
+    }
+    enPesos(comprobante.impuestoInterno);
     return true;
 }
 
@@ -824,7 +817,6 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
         rs.SetActiveConnection(nullptr);
 
         grdImporte->SetDataRowCount(0);
-        importesEnPesos_ = false;
         const auto agregarFila = [this](const com::Variant& cuenta, double tasa, std::optional<int> tipo) {
             const int fila = grdImporte->DataRowCount() + 1;
             grdImporte->SetDataRowCount(fila);
@@ -854,8 +846,6 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
 
 // ---- the steps still to come -------------------------------------------------------
 
-void PanelIVACompras::GuardarComprobante() { datosCorrectos_ = false; }
-void PanelIVACompras::IncrementarNroComprobante() {}
 void PanelIVACompras::CalcularMontoTotal() {}
 void PanelIVACompras::CalcularMontoIVA(int fila) {}
 void PanelIVACompras::CalcularMontoIVAVentas(int fila) {}

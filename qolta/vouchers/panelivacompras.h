@@ -57,6 +57,8 @@ class DTPicker;
 
 namespace qolta {
 
+struct ComprobanteAGuardar;
+
 class PanelIVACompras : public PanelHospedado {
     Q_OBJECT
 public:
@@ -154,11 +156,12 @@ private:
 
     void HabilitarCtles();
     void CancelarComprobante();
-    // Turns the amounts typed in dollars into pesos (amount, VAT, surcharge),
-    // at the rate of the exchange rate box; an empty box converts nothing.
-    // False, with a message, when the rate is not a number above 0. Amounts
-    // already converted are not converted again until the grid is emptied.
-    bool ConvertirImportesDolar();
+    // Turns the amounts of a voucher about to be stored, typed in dollars,
+    // into pesos (amounts, VAT, surcharges and the internal tax) at the rate
+    // of the exchange rate box; an empty box converts nothing. The grid keeps
+    // the dollars as typed. False, with a message, when the rate is not a
+    // number above 0.
+    bool ConvertirImportesDolar(ComprobanteAGuardar& comprobante);
     // The supplier's newest purchase voucher as the rows of the grid: its
     // accounts and amount types with zero amounts.
     void BuscarUltComprobanteCargado(std::int32_t codigoProveedor);
@@ -170,11 +173,20 @@ private:
     // cut); any other text as it is.
     static QString ConCeros(const QString& texto, int cifras);
 
-    // Computations, lookups and the save, called from where the panel
-    // needs them; their bodies are still empty. Until the save exists
-    // "Siguiente comprobante" stores nothing and answers DatosCorrectos False.
+    // The save ("Siguiente comprobante"). GuardarComprobante stores the
+    // voucher shown in one transaction and prepares the next one, leaving
+    // its outcome in DatosCorrectos; nothing is stored and the fields stay
+    // after a duplicate number, a refusal or a failure (the user is told).
+    // ComprobanteDelPanel gives the values to store as typed: the grid's
+    // storable rows, in dollars when "U$S" is ticked; false, with a message,
+    // when a voucher-total row is still in the grid. IncrementarNroComprobante
+    // advances the number box by one (its leading digits).
     void GuardarComprobante();
+    bool ComprobanteDelPanel(ComprobanteAGuardar& comprobante);
     void IncrementarNroComprobante();
+
+    // Computations and lookups, called from where the panel needs them;
+    // their bodies are still empty.
     void CalcularMontoTotal();
     void CalcularMontoIVA(int fila);
     void CalcularMontoIVAVentas(int fila);
@@ -222,8 +234,6 @@ private:
     bool sinCambiosPendientes_ = true;
     // The account of the internal tax row (the tag of the internal tax box).
     QString cuentaImpuestoInterno_;
-    // The grid's amounts were turned into pesos and must not be again.
-    bool importesEnPesos_ = false;
     // Controls being disabled: the focus leaving a box is no user's leave.
     bool cerrando_ = false;
     TeclaAltAlSoltar teclaAlt_;

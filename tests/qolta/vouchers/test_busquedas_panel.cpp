@@ -377,8 +377,10 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
         if (!c.mensaje.isEmpty()) guion.Aceptar();
         p.btnIVACompras[0]->click();
         if (c.mensaje.isEmpty()) {
+            // Checks passed: the voucher is stored and the next one starts at its letter.
             EXPECT_TRUE(guion.Mostrados().empty());
-            EXPECT_EQ(Foco(), p.cboIvaCompras);
+            EXPECT_TRUE(p.DatosCorrectos());
+            EXPECT_EQ(Foco(), p.txtIVA[11]);
             continue;
         }
         ASSERT_EQ(guion.Mostrados().size(), 1u);

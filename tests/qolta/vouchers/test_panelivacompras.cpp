@@ -10,6 +10,7 @@
 #include "ui/formulario.h"
 #include "ui/guion.h"
 #include "vouchers/panelivacompras.h"
+#include "vouchers/panelivacompras_guardar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,7 +35,9 @@ namespace qolta {
 // The dollar conversion runs inside the save only; the tests reach it here.
 class PruebaPanelIVACompras {
 public:
-    static bool ConvertirImportesDolar(PanelIVACompras& panel) { return panel.ConvertirImportesDolar(); }
+    static bool ConvertirImportesDolar(PanelIVACompras& panel, ComprobanteAGuardar& comprobante) {
+        return panel.ConvertirImportesDolar(comprobante);
+    }
 };
 }  // namespace qolta
 
@@ -406,9 +409,9 @@ TEST_F(Panel, LimpiarRespetaMantenerImportes) {
 TEST_F(Panel, AltSYAltLActuanUnaVezDesdeCualquierControl) {
     PanelIVACompras& p = Abrir(true);
     ui::Guion guion;
-    // Every "Siguiente comprobante" stops at the empty number, once.
-    for (int i = 0; i < 10; ++i) guion.Aceptar();
     QSignalSpy siguiente(p.btnIVACompras[0], &QPushButton::clicked);
+    // The keys are what counts here: the save itself has tests of its own.
+    QObject::disconnect(p.btnIVACompras[0], &QPushButton::clicked, &p, nullptr);
     QSignalSpy limpiar(p.btnIVACompras[1], &QPushButton::clicked);
     QWidget* controles[] = {p.cboIvaCompras, p.txtIVA[11], p.txtIVA[13], p.txtIVA[2],
                             p.dteIVACompras, p.chkDolar,   p.opt[0],     p.chkIVA[1]};
@@ -448,8 +451,7 @@ TEST_F(Panel, AltSYAltLActuanUnaVezDesdeCualquierControl) {
     QTest::qWait(250);
     EXPECT_EQ(siguiente.count(), veces + 2);
     EXPECT_EQ(limpiar.count(), veces + 1);
-    ASSERT_EQ(int(guion.Mostrados().size()), veces + 2);
-    for (const ui::Mostrado& m : guion.Mostrados()) EXPECT_EQ(m.titulo, QStringLiteral("Número incorrecto"));
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 // In a window that sees its controls' keys first, as the purchase window
@@ -466,14 +468,13 @@ TEST_F(Panel, EnUnaVentanaLasTeclasActuanUnaVez) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     p->RealizarAccion(0);
     QSignalSpy siguiente(p->btnIVACompras[0], &QPushButton::clicked);
+    QObject::disconnect(p->btnIVACompras[0], &QPushButton::clicked, p, nullptr);
     p->txtIVA[11]->setFocus();
     QTest::keyClick(p->txtIVA[11], Qt::Key_Return);
     EXPECT_EQ(ventana.focusWidget(), p->txtIVA[12]);
     ui::Guion guion;
-    guion.Aceptar();  // the empty number
     QTest::keyClick(p->txtIVA[12], Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(siguiente.count(), 1);
-    EXPECT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(p->txtIVA[12]->text(), QString());
 }
 
@@ -687,9 +688,9 @@ TEST_F(Panel, ConversionDeDolaresAPesos) {
     };
     const Caso casos[] = {
         {"2", "100", "21", true, 200, 42},
-        {"1,5", "33.33", "7", true, 50, 10.5},  // 49,995: rounded to cents as it enters the cell
+        {"1,5", "33.33", "7", true, 50, 10.5},  // 49,995: rounded to cents
         {"1.250", "100", "21", true, 125000, 26250},
-        {"1.250,5", "2", "", true, 2501, 0},
+        {"1.250,5", "2", "0", true, 2501, 0},
         {"", "100", "21", true, 100, 21},  // no rate: nothing converted
         {"350.50", "100", "21", false, 100, 21},  // a point that is no thousands point
         {"abc", "100", "21", false, 100, 21},
@@ -699,21 +700,28 @@ TEST_F(Panel, ConversionDeDolaresAPesos) {
         SCOPED_TRACE(c.cotizacion);
         QTest::mouseClick(p.btnIVACompras[1], Qt::LeftButton);
         EscribirCelda(1, 1, QString::fromUtf8(c.importe));
-        if (*c.iva) EscribirCelda(1, 5, QString::fromUtf8(c.iva));
+        EscribirCelda(1, 5, QString::fromUtf8(c.iva));
         Reemplazar(p.txtIVA[1], QString::fromUtf8(c.cotizacion));
+        const Variant importeTecleado = Valor(1, 1);
+        const Variant ivaTecleado = Valor(1, 5);
+        // The voucher about to be stored, as the save reads it from the grid.
+        qolta::ComprobanteAGuardar comprobante;
+        comprobante.importes.push_back({importeTecleado.CDbl(), QStringLiteral("7"), 0, ivaTecleado.CDbl(), 0});
+        comprobante.impuestoInterno = importeTecleado.CDbl();
         ui::Guion guion;
         if (!c.convierte) guion.Aceptar();
-        EXPECT_EQ(qolta::PruebaPanelIVACompras::ConvertirImportesDolar(p), c.convierte);
-        EXPECT_DOUBLE_EQ(Valor(1, 1).CDbl(), c.importeFinal);
-        if (*c.iva) {
-            EXPECT_DOUBLE_EQ(Valor(1, 5).CDbl(), c.ivaFinal);
-        }
-        EXPECT_TRUE(Valor(1, 6).IsEmpty());  // an empty cell stays empty
+        EXPECT_EQ(qolta::PruebaPanelIVACompras::ConvertirImportesDolar(p, comprobante), c.convierte);
+        // The grid keeps what was typed, whatever the outcome.
+        EXPECT_EQ(Valor(1, 1), importeTecleado);
+        EXPECT_EQ(Valor(1, 5), ivaTecleado);
+        EXPECT_TRUE(Valor(1, 6).IsEmpty());
+        // Converted, or left as typed when the rate is refused.
+        EXPECT_DOUBLE_EQ(comprobante.importes[0].importe, c.importeFinal);
+        EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaInscripto, c.ivaFinal);
+        EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaNoInscripto, 0);
+        EXPECT_DOUBLE_EQ(comprobante.impuestoInterno, c.importeFinal);
         if (c.convierte) {
             EXPECT_TRUE(guion.Mostrados().empty());
-            // Converted once: a second attempt (a save tried again) keeps the pesos.
-            EXPECT_TRUE(qolta::PruebaPanelIVACompras::ConvertirImportesDolar(p));
-            EXPECT_DOUBLE_EQ(Valor(1, 1).CDbl(), c.importeFinal);
         } else {
             ASSERT_EQ(guion.Mostrados().size(), 1u);
             EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La cotización del dólar ingresada no es válida.\r\n"

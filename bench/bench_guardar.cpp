@@ -1,0 +1,130 @@
+// Storing 10,000 purchase vouchers of three amount rows each, one transaction
+// per voucher: through the routine the entry panel stores with (Jet SQL text,
+// the voucher rules' amount insert, the id read back) against raw prepared
+// sqlite3 statements writing the same values into the same schema, with the
+// same collation and foreign keys. Prints vouchers per second and the ratio.
+#include "ado/connection.h"
+#include "ado/funciones.h"
+#include "shell/esquema.h"
+#include "shell/variables.h"
+#include "vouchers/panelivacompras_guardar.h"
+#include "qolta/vouchers/comprobante_de_tres_filas.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kComprobantes = 10000;
+
+double segundosRutina = 0;
+double segundosCrudo = 0;
+
+// A fresh company database for each run: both start from the same state.
+QString BaseNueva(QTemporaryDir& dir) {
+    const QString ruta = dir.filePath(QStringLiteral("empresa.mdb"));
+    QFile::remove(ruta);
+    qolta::esquema::CrearPlantilla(ruta, QString());
+    return ruta;
+}
+
+void BM_GuardarComprobante(benchmark::State& state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ado::Connection& cn = qolta::adocntEmpresaActual();
+        cn.SetProvider(QLatin1String(ado::kJetProvider));
+        cn.SetConnectionString(BaseNueva(dir));
+        cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
+        cn.Open();
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        for (int i = 1; i <= kComprobantes; ++i) qolta::GuardarComprobanteEnBase(prueba::ComprobanteDeTresFilas(i));
+        segundosRutina = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        state.PauseTiming();
+        cn.Close();
+        state.ResumeTiming();
+    }
+    state.counters["comprobantes/s"] = kComprobantes / segundosRutina;
+}
+
+void Paso(sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+    sqlite3_reset(st);
+}
+
+void BM_SqliteCrudo(benchmark::State& state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(BaseNueva(dir)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        ado::detail::RegisterJetFunctions(db);
+        sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        sqlite3_stmt *cabecera = nullptr, *fila = nullptr, *comenzar = nullptr, *confirmar = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
+                           "IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
+                           "VALUES (1,'2024-03-15',?,5,1.25,'2',0,'','03-2024','')",
+                           -1, &cabecera, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
+                           "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
+                           -1, &fila, nullptr);
+        sqlite3_prepare_v2(db, "BEGIN", -1, &comenzar, nullptr);
+        sqlite3_prepare_v2(db, "COMMIT", -1, &confirmar, nullptr);
+        struct Fila {
+            double importe;
+            const char* cuenta;
+            double iva;
+            const char* tipo;
+        };
+        const Fila filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        for (int i = 1; i <= kComprobantes; ++i) {
+            Paso(comenzar);
+            const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_text(cabecera, 1, numero.constData(), numero.size(), SQLITE_TRANSIENT);
+            Paso(cabecera);
+            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+            for (const Fila& f : filas) {
+                sqlite3_bind_double(fila, 1, f.importe);
+                sqlite3_bind_text(fila, 2, f.cuenta, -1, SQLITE_STATIC);
+                sqlite3_bind_double(fila, 3, f.iva);
+                sqlite3_bind_text(fila, 4, f.tipo, -1, SQLITE_STATIC);
+                sqlite3_bind_int64(fila, 5, id);
+                Paso(fila);
+            }
+            Paso(confirmar);
+        }
+        segundosCrudo = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        state.PauseTiming();
+        for (sqlite3_stmt* st : {cabecera, fila, comenzar, confirmar}) sqlite3_finalize(st);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["comprobantes/s"] = kComprobantes / segundosCrudo;
+}
+
+BENCHMARK(BM_GuardarComprobante)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (segundosRutina > 0 && segundosCrudo > 0)
+        std::printf("comprobantes/s: rutina %.0f, crudo %.0f; rutina / crudo en tiempo: %.2f\n", kComprobantes / segundosRutina,
+                    kComprobantes / segundosCrudo, segundosRutina / segundosCrudo);
+    return 0;
+}

@@ -1,0 +1,190 @@
+// "Siguiente comprobante": the voucher shown in the entry panel stored in one
+// transaction, then the panel made ready for the next voucher of the series.
+#include "vouchers/panelivacompras_guardar.h"
+
+#include "ado/command.h"
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "shell/consultasql.h"
+#include "shell/frmprincipal.h"
+#include "shell/imputaciones.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+#include "vouchers/comprobantes.h"
+#include "vouchers/panelivacompras.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStringList>
+
+namespace qolta {
+namespace {
+
+constexpr std::int32_t kNotaDeCredito = 3;
+constexpr std::int32_t kCierreZ = 8;
+
+// Data columns of the amount grid.
+constexpr int kImporte = 1;
+constexpr int kTipoImporte = 2;
+constexpr int kCuenta = 3;
+constexpr int kIvaInscripto = 5;
+constexpr int kIvaNoInscripto = 6;
+
+const QString kTituloGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
+const QString kFuenteGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
+
+double NumeroDeCelda(const com::Variant& valor) { return valor.IsEmpty() || valor.IsNull() ? 0.0 : valor.CDbl(); }
+
+QString InsercionCabecera(const ComprobanteAGuardar& c) {
+    const double signo = SignoComprobante(c.idTipoComprobante);
+    QStringList valores{QString::number(c.idTipoComprobante),
+                        QLatin1Char('#') + c.fecha.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('#'),
+                        TextoSQL(c.nroComprobante),
+                        QString::number(c.idContraparte),
+                        ImporteSQL(signo * c.impuestoInterno),
+                        TextoSQL(c.idImpInterno),
+                        QStringLiteral("0"),
+                        TextoSQL(QString()),
+                        TextoSQL(c.periodo)};
+    if (c.compra) valores << TextoSQL(c.nroDespachoImportacion);
+    return (c.compra ? QStringLiteral("INSERT INTO FacturasCompras (Idcomprobante,Fecha,NroComprobante,"
+                                      "IdProveedor,ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,"
+                                      "NroDespachoImportacion) VALUES (")
+                     : QStringLiteral("INSERT INTO FacturasVentas (Idcomprobante,Fecha,NroComprobante,"
+                                      "IdCliente,ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
+                                      "VALUES (")) +
+           valores.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+}  // namespace
+
+// ---- the voucher in the database ------------------------------------------------------
+
+double SignoComprobante(std::int32_t idTipoComprobante) { return idTipoComprobante == kNotaDeCredito ? -1.0 : 1.0; }
+
+std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante) {
+    const double signo = SignoComprobante(comprobante.idTipoComprobante);
+    const QString cabecera = InsercionCabecera(comprobante);
+    ado::Connection& cn = adocntEmpresaActual();
+    ado::Transaccion transaccion(cn);
+    ado::Command cmd;
+    cmd.SetActiveConnection(cn);
+    cmd.SetCommandText(cabecera);
+    cmd.SetCommandType(ado::adCmdText);
+    cmd.Execute();
+    const std::int32_t id = UltimoIdComprobante(comprobante.compra);
+    Comprobantes reglas;
+    reglas.SetCompra(comprobante.compra);
+    for (const ImporteAGuardar& fila : comprobante.importes)
+        reglas.GuardarImporteComprobante(id, com::Redondear(signo * fila.importe), fila.idImputacion, fila.tipoImporte,
+                                         com::Redondear(signo * fila.ivaInscripto), com::Redondear(signo * fila.ivaNoInscripto));
+    transaccion.Commit();
+    return id;
+}
+
+std::int32_t UltimoIdComprobante(bool compra) {
+    // The largest id is the newest header: the autonumber ids only grow.
+    const com::Variant id = PrimerCampo(compra ? QStringLiteral("SELECT MAX(idFacturaCompra) FROM facturascompras")
+                                               : QStringLiteral("SELECT MAX(idFacturaVenta) FROM facturasventas"),
+                                        adocntEmpresaActual());
+    return id.IsNull() || id.IsEmpty() ? 0 : id.CLng();
+}
+
+// ---- the panel's save ----------------------------------------------------------------
+
+void PanelIVACompras::GuardarComprobante() {
+    datosCorrectos_ = false;
+    try {
+        const QString numero = NumeroComprobante();
+        const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
+        Comprobantes reglas;
+        reglas.SetCompra(compra_);
+        QString periodoHallado;  // the stored voucher's; not needed here
+        if (reglas.ComprobanteDuplicado(numero, idTipoComprobante_, codigo ? codigo->toInt() : 0, periodoHallado)) {
+            ui::MsgBox(QStringLiteral("El número de comprobante ya se encuentra cargado.") + ui::vbCrLf +
+                           QStringLiteral("Por favor revise el número de comprobante ingresado."),
+                       ui::vbInformation, kTituloGuardar);
+            return;
+        }
+        ComprobanteAGuardar comprobante;
+        if (!ComprobanteDelPanel(comprobante)) return;
+        comprobante.nroComprobante = numero;
+        if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
+        comprobante.idContraparte = codigo->toInt();
+        // Amounts typed in dollars are converted here, on the copy, every
+        // time: the grid keeps what was typed, so a refused or failed save
+        // tried again converts once again from the dollars, never twice.
+        if (chkDolar->isChecked() && !ConvertirImportesDolar(comprobante)) return;
+        GuardarComprobanteEnBase(comprobante);
+    } catch (const com::Error& e) {
+        // Nothing was stored and the fields stay, so the user can correct and retry.
+        MostrarMensajeError(e, QStringLiteral("GuardarComprobante"));
+        return;
+    }
+    sinCambiosPendientes_ = true;
+    LimpiarControles();
+    if (!compra_ && chkIVA[1]->isChecked()) IncrementarNroComprobante();
+    datosCorrectos_ = true;
+    impuestoInternoCargado_ = false;
+}
+
+bool PanelIVACompras::ComprobanteDelPanel(ComprobanteAGuardar& comprobante) {
+    comprobante.compra = compra_;
+    comprobante.idTipoComprobante = idTipoComprobante_;
+    comprobante.fecha = dteIVACompras->Value().Date();
+    comprobante.periodo = ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa();
+    comprobante.idImpInterno = cuentaImpuestoInterno_;
+    comprobante.nroDespachoImportacion = compra_ ? txtIVA[14]->text() : QString();
+    const std::optional<double> impuestoInterno = loc::ParseNumber(txtIVA[5]->text());
+    if (!impuestoInterno) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
+    comprobante.impuestoInterno = com::Redondear(*impuestoInterno);
+
+    for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila) {
+        const auto celda = [&](int col) { return grdImporte->CellAt(fila, col); };
+        const double importe = NumeroDeCelda(celda(kImporte).Value());
+        if (importe == 0 || celda(kTipoImporte).Text().isEmpty()) continue;
+        const std::int32_t tipo = celda(kTipoImporte).Value().CLng();
+        // A voucher total is only input to the computations and has no amount
+        // row: left in the grid, its amount would be lost without a word.
+        if (tipo == tipoimporte::TotalComprobante) {
+            ui::MsgBox(QStringLiteral("El comprobante tiene una fila de tipo \"Total comprobante\", que no se guarda.") +
+                           ui::vbCrLf +
+                           QStringLiteral("Cambie el tipo de esa fila por el del importe que corresponda y vuelva a "
+                                          "guardar el comprobante."),
+                       ui::vbInformation, QStringLiteral("Total comprobante"));
+            return false;
+        }
+        if (celda(kImporte).Text().isEmpty() || celda(kCuenta).Text().isEmpty()) continue;
+        QString cuenta = celda(kCuenta).Value().ToText();
+        if (cuenta.isEmpty()) cuenta = Imputaciones().CodigoImputacion(celda(kCuenta).Text());
+        comprobante.importes.push_back({com::Redondear(importe), cuenta, tipo, com::Redondear(NumeroDeCelda(celda(kIvaInscripto).Value())),
+                                        com::Redondear(NumeroDeCelda(celda(kIvaNoInscripto).Value()))});
+    }
+    return true;
+}
+
+void PanelIVACompras::IncrementarNroComprobante() {
+    try {
+        // The leading digits: a sales range "1/50" goes on from 1.
+        const QString texto = txtIVA[13]->text().trimmed();
+        qsizetype cifras = 0;
+        while (cifras < texto.size() && texto.at(cifras).isDigit()) ++cifras;
+        bool leido = false;
+        const qlonglong numero = texto.left(cifras).toLongLong(&leido);
+        if (!leido) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
+        txtIVA[13]->setText(QString::number(numero + 1).rightJustified(idTipoComprobante_ == kCierreZ ? 6 : 8, QLatin1Char('0')));
+    } catch (const com::Error& e) {
+        // A number box that holds no number is left as it is.
+        if (e.Number() == com::err::TypeMismatch) return;
+        MostrarMensajeError(e, QStringLiteral("IncrementarNroComprobante"));
+    }
+}
+
+}  // namespace qolta

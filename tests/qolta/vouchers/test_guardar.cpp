@@ -1,0 +1,478 @@
+// "Siguiente comprobante": vouchers of both books typed into the entry panel
+// through its controls and found in the company database with their header
+// and amount rows; credit notes negated; amounts exact to the cent; nothing
+// stored, and the fields kept, when an amount row fails or a voucher-total
+// row is still in the grid; the dollar conversion on a retry; the advance of
+// the sales number.
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "qolta/shell/ventana_empresas.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/panelivacompras.h"
+#include "vouchers/panelivacompras_guardar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+using com::Variant;
+using qolta::PanelIVACompras;
+
+namespace {
+
+const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
+
+struct FilaCabecera {
+    long tipo = 0;
+    QDate fecha;
+    QString numero;
+    long contraparte = 0;
+    double impuestoInterno = 0;
+    QString cuentaInterno;
+    double ivaPercepcion = 0;
+    QString cuentaPercepcion, periodo, despacho;
+    long id = 0;
+};
+
+struct Importe {
+    double importe = 0;
+    QString cuenta;
+    double ivaInscripto = 0, ivaNoInscripto = 0;
+    QString tipo;
+    long factura = 0;
+    bool operator==(const Importe&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Importe& i) {
+    return os << i.importe << " " << i.cuenta.toStdString() << " " << i.ivaInscripto << " " << i.ivaNoInscripto << " "
+              << i.tipo.toStdString() << " " << i.factura;
+}
+
+// A company (position 4, open period 03-2024) made current in the main
+// window, a registered supplier 5 and a registered customer 7.
+class Guardado : public prueba::VentanaEmpresas {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        loc::SetDecimalSeparator(QStringLiteral(","));
+        loc::SetThousandsSeparator(QStringLiteral("."));
+        Empresa(1, QStringLiteral("Empresa de Prueba SA"), kCuit, kCuit + QStringLiteral(".mdb"));
+        Elegir(1);
+        ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                "VALUES (5,'Proveedor SA','") + kCuit + QStringLiteral("',1,4)"));
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                "VALUES (7,'Cliente SRL','") + kCuit + QStringLiteral("',1,4)"));
+    }
+    void TearDown() override {
+        panel.reset();
+        VentanaEmpresas::TearDown();
+        loc::ResetFromSystem();
+    }
+
+    void Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
+
+    PanelIVACompras& Abrir(bool compra) {
+        panel = std::make_unique<PanelIVACompras>();
+        panel->SetCompra(compra);
+        panel->resize(1000, 640);
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        panel->RealizarAccion(0);
+        return *panel;
+    }
+
+    QWidget* Foco() const { return panel->focusWidget(); }
+    void Teclear(const QString& texto) {
+        for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
+    }
+    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(Foco(), tecla, mods); }
+    // Into the box (which selects its text), Backspace, the new text, Tab.
+    void Reemplazar(QLineEdit* caja, const QString& texto) {
+        caja->setFocus();
+        Tecla(Qt::Key_Backspace);
+        Teclear(texto);
+        Tecla(Qt::Key_Tab);
+    }
+    void ElegirTipo(const QString& comienzo) {
+        panel->txtIVA[11]->setFocus();
+        panel->cboIvaCompras->setFocus();
+        Teclear(comienzo);
+        ASSERT_TRUE(panel->cboIvaCompras->currentText().startsWith(comienzo));
+    }
+    // The header as a user types it: type, letter, point of sale, number,
+    // date and the counterpart's code (whose lookup may fill the grid).
+    void Cabecera(const QString& tipo, const QString& numero, int codigo) {
+        ElegirTipo(tipo);
+        Reemplazar(panel->txtIVA[11], QStringLiteral("a"));
+        Reemplazar(panel->txtIVA[12], QStringLiteral("1"));
+        Reemplazar(panel->txtIVA[13], numero);
+        panel->dteIVACompras->setFocus();
+        panel->dteIVACompras->setDate(QDate(2024, 3, 15));
+        Reemplazar(panel->txtIVA[2], QString::number(codigo));
+    }
+
+    QTableView* Vista() const { return panel->grdImporte->findChild<QTableView*>(); }
+    grid::Grilla& Grilla() const { return *panel->grdImporte; }
+    void ClicEnCelda(int fila, int col) {
+        QTableView* v = Vista();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
+    }
+    void EscribirCelda(int fila, int col, const QString& texto) {
+        ClicEnCelda(fila, col);
+        Teclear(texto);
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    void ElegirEnCelda(int fila, int col, const QString& texto) {
+        ClicEnCelda(fila, col);
+        Tecla(Qt::Key_F2);
+        QComboBox* lista = nullptr;
+        for (QComboBox* c : Vista()->findChildren<QComboBox*>())
+            if (c->isVisible()) lista = c;
+        ASSERT_NE(lista, nullptr);
+        const int indice = lista->findText(texto);
+        ASSERT_GE(indice, 0) << texto.toStdString();
+        lista->showPopup();
+        QTest::keyClick(lista->view(), Qt::Key_Home);
+        for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
+        QTest::keyClick(lista->view(), Qt::Key_Return);
+        if (Grilla().IsEditing()) {
+            QTest::keyClick(lista, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+    }
+    // One amount row typed into the grid: amount, type, account and, when
+    // given, the VAT typed by hand.
+    void Fila(int fila, const QString& importe, const QString& tipo, const QString& cuenta, const QString& iva = {}) {
+        if (Grilla().DataRowCount() < fila) Grilla().SetDataRowCount(fila);
+        EscribirCelda(fila, 1, importe);
+        ElegirEnCelda(fila, 2, tipo);
+        ElegirEnCelda(fila, 3, cuenta);
+        if (!iva.isEmpty()) EscribirCelda(fila, 5, iva);
+    }
+    // The internal tax total as the computations show it.
+    void TotalImpuestoInterno(double importe) { panel->txtIVA[5]->setText(loc::FormatCurrency(importe)); }
+    void Siguiente() { QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton); }
+
+    std::vector<FilaCabecera> Cabeceras(bool compra) {
+        ado::Recordset rs;
+        rs.Open(compra ? QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,IdImpInterno,"
+                                        "IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion,IdFacturaCompra "
+                                        "FROM FacturasCompras ORDER BY IdFacturaCompra")
+                       : QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,IdImpInterno,"
+                                        "IvaPercepcion,IdImpIvaPercepcion,Periodo,'',IdFacturaVenta "
+                                        "FROM FacturasVentas ORDER BY IdFacturaVenta"),
+                qolta::adocntEmpresaActual());
+        std::vector<FilaCabecera> filas;
+        for (; !rs.Eof(); rs.MoveNext())
+            filas.push_back({rs(0).Value().CLng(), rs(1).Value().CDate().Date(), rs(2).Value().ToText(), rs(3).Value().CLng(),
+                             rs(4).Value().CDbl(), rs(5).Value().ToText(), rs(6).Value().CDbl(), rs(7).Value().ToText(),
+                             rs(8).Value().ToText(), rs(9).Value().ToText(), rs(10).Value().CLng()});
+        return filas;
+    }
+    std::vector<Importe> Importes(bool compra) {
+        ado::Recordset rs;
+        rs.Open(compra ? QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra "
+                                        "FROM ImportesCompras ORDER BY IdImporteCompra")
+                       : QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta "
+                                        "FROM ImportesVentas ORDER BY IdImporteVenta"),
+                qolta::adocntEmpresaActual());
+        std::vector<Importe> filas;
+        for (; !rs.Eof(); rs.MoveNext())
+            filas.push_back({rs(0).Value().CDbl(), rs(1).Value().ToText(), rs(2).Value().CDbl(), rs(3).Value().CDbl(),
+                             rs(4).Value().ToText(), rs(5).Value().CLng()});
+        return filas;
+    }
+    QString RegistroDeErrores() const {
+        QFile f(carpeta.Ruta(QStringLiteral("prog/Error.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    std::unique_ptr<PanelIVACompras> panel;
+};
+
+// The accounts of the template: purchases 1 "Mercaderías", 2 "Servicios",
+// 4 "Gastos exentos"; sales 5 "Ventas gravadas", 6 "Ventas exentas".
+TEST_F(Guardado, UnComprobanteTecleadoQuedaEnLaBaseConSusFilas) {
+    struct Caso {
+        bool compra;
+        const char* tipo;
+        long idTipo;
+        double signo;
+        const char* gravada;  // account names, and their ids
+        const char* exenta;
+        const char* interna;
+        QString idGravada, idExenta, idInterna;
+        const char* numeroDespues;  // the number box after the save
+    };
+    const Caso casos[] = {
+        {true, "Factura", 1, 1, "Mercaderías", "Gastos exentos", "Servicios", "1", "4", "2", "00000123"},
+        {true, "Nota de C", 3, -1, "Mercaderías", "Gastos exentos", "Servicios", "1", "4", "2", "00000123"},
+        {false, "Factura", 1, 1, "Ventas gravadas", "Ventas exentas", "Ventas gravadas", "5", "6", "5", "00000124"},
+        {false, "Nota de C", 3, -1, "Ventas gravadas", "Ventas exentas", "Ventas gravadas", "5", "6", "5", "00000124"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.compra ? "compras " : "ventas ") + c.tipo);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        ui::Guion guion;
+        PanelIVACompras& p = Abrir(c.compra);
+        Cabecera(QString::fromUtf8(c.tipo), QStringLiteral("123"), c.compra ? 5 : 7);
+        // Amounts exact to the cent, a row left at 0 and a row without an
+        // account (neither stored), and the internal tax.
+        Fila(1, QStringLiteral("1234567,89"), QStringLiteral("Neto Gravado"), QString::fromUtf8(c.gravada),
+             QStringLiteral("259259,26"));
+        Fila(2, QStringLiteral("0,1"), QStringLiteral("Exento"), QString::fromUtf8(c.exenta));
+        Fila(3, QStringLiteral("5,05"), QStringLiteral("Impuesto Interno"), QString::fromUtf8(c.interna));
+        Fila(4, QStringLiteral("0"), QStringLiteral("Exento"), QString::fromUtf8(c.exenta));
+        Grilla().SetDataRowCount(5);
+        EscribirCelda(5, 1, QStringLiteral("7"));
+        TotalImpuestoInterno(5.05);
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        EXPECT_TRUE(p.DatosCorrectos());
+
+        const auto cabeceras = Cabeceras(c.compra);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        const auto& h = cabeceras[0];
+        EXPECT_EQ(h.tipo, c.idTipo);
+        EXPECT_EQ(h.fecha, QDate(2024, 3, 15));
+        EXPECT_EQ(h.numero, QStringLiteral("A000100000123"));
+        EXPECT_EQ(h.contraparte, c.compra ? 5 : 7);
+        EXPECT_EQ(h.impuestoInterno, c.signo * 5.05);
+        EXPECT_EQ(h.cuentaInterno, c.idInterna);
+        EXPECT_EQ(h.ivaPercepcion, 0);
+        EXPECT_EQ(h.cuentaPercepcion, QString());
+        EXPECT_EQ(h.periodo, QStringLiteral("03-2024"));
+        EXPECT_EQ(h.despacho, QString());
+        const std::vector<Importe> esperados = {
+            {c.signo * 1234567.89, c.idGravada, c.signo * 259259.26, 0, QStringLiteral("NG"), h.id},
+            {c.signo * 0.1, c.idExenta, 0, 0, QStringLiteral("EX"), h.id},
+        };
+        EXPECT_EQ(Importes(c.compra), esperados);
+
+        // Ready for the next voucher: amounts cleared, header kept, the
+        // sales number advanced.
+        EXPECT_EQ(Grilla().DataRowCount(), 1);
+        EXPECT_TRUE(Grilla().CellAt(1, 1).Value().IsEmpty());
+        for (int i = 3; i <= 10; ++i) EXPECT_EQ(p.txtIVA[i]->text(), QStringLiteral("0"));
+        EXPECT_TRUE(p.cboIvaCompras->currentText().startsWith(QString::fromUtf8(c.tipo)));
+        EXPECT_EQ(p.txtIVA[11]->text(), QStringLiteral("A"));
+        EXPECT_EQ(p.txtIVA[12]->text(), QStringLiteral("0001"));
+        EXPECT_EQ(p.txtIVA[13]->text(), QString::fromLatin1(c.numeroDespues));
+        EXPECT_EQ(p.txtIVA[2]->text(), QString::number(c.compra ? 5 : 7));
+        EXPECT_EQ(p.dteIVACompras->date(), QDate(2024, 3, 15));
+        EXPECT_EQ(Foco(), p.txtIVA[11]);
+        // Nothing pending: action 1 now only closes.
+        p.RealizarAccion(1);
+        EXPECT_EQ(Cabeceras(c.compra).size(), 1u);
+        EXPECT_FALSE(p.btnIVACompras[0]->isEnabled());
+    }
+}
+
+TEST_F(Guardado, ImportacionYMantenerImportes) {
+    ui::Guion guion;
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("9"), 5);
+    QTest::mouseClick(p.chkImportacion, Qt::LeftButton);
+    Teclear(QStringLiteral("24001IC04'00123X"));
+    QTest::mouseClick(p.chkIVA[0], Qt::LeftButton);
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
+    // An apostrophe in the number text is stored as it is.
+    p.txtIVA[13]->setText(QStringLiteral("9'"));
+    Siguiente();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    const auto cabeceras = Cabeceras(true);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    EXPECT_EQ(cabeceras[0].numero, QStringLiteral("A00019'"));
+    EXPECT_EQ(cabeceras[0].despacho, QStringLiteral("24001IC04'00123X"));
+    // "Mantener importes": the amounts and the dispatch number stay on screen.
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+    EXPECT_EQ(p.txtIVA[14]->text(), QStringLiteral("24001IC04'00123X"));
+    EXPECT_EQ(Importes(true).size(), 1u);
+}
+
+TEST_F(Guardado, UnaFilaQueFallaNoDejaNadaYLosCamposQuedan) {
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
+    Fila(2, QStringLiteral("50"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
+    // The second row's account is gone by the time the voucher is stored:
+    // the database refuses that row.
+    Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='4'"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+    }
+    EXPECT_TRUE(RegistroDeErrores().contains(QStringLiteral("GuardarComprobante")));
+    EXPECT_TRUE(RegistroDeErrores().contains(QStringLiteral("Comprobantes_GuardarImporteComprobante")));
+    EXPECT_FALSE(p.DatosCorrectos());
+    EXPECT_TRUE(Cabeceras(true).empty());
+    EXPECT_TRUE(Importes(true).empty());
+    // Everything as typed, so the user can correct and store again.
+    ASSERT_EQ(Grilla().DataRowCount(), 2);
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+    EXPECT_EQ(Grilla().CellAt(2, 1).Value(), Variant(50.0));
+    EXPECT_EQ(Grilla().CellAt(2, 3).Value().ToText(), QStringLiteral("4"));
+    EXPECT_EQ(p.txtIVA[13]->text(), QStringLiteral("00000123"));
+
+    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('4','Gastos exentos','Compra',6)"));
+    ui::Guion guion;
+    p.RealizarAccion(1);  // still pending: action 1 stores it
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_TRUE(p.DatosCorrectos());
+    ASSERT_EQ(Cabeceras(true).size(), 1u);
+    EXPECT_EQ(Importes(true).size(), 2u);
+}
+
+TEST_F(Guardado, UnaFilaDeTotalComprobanteNoSeGuarda) {
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    Fila(1, QStringLiteral("121"), QStringLiteral("Total comprobante"), QStringLiteral("Mercaderías"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El comprobante tiene una fila de tipo \"Total comprobante\", que no "
+                                                       "se guarda.\r\nCambie el tipo de esa fila por el del importe que "
+                                                       "corresponda y vuelva a guardar el comprobante."));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Total comprobante"));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    }
+    EXPECT_FALSE(p.DatosCorrectos());
+    EXPECT_TRUE(Cabeceras(true).empty());
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(121.0));
+
+    // Typed as the net amount it stands for, the voucher is stored.
+    ElegirEnCelda(1, 2, QStringLiteral("Neto Gravado"));
+    ui::Guion guion;
+    Siguiente();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_TRUE(p.DatosCorrectos());
+    EXPECT_EQ(Importes(true).size(), 1u);
+}
+
+TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    QTest::mouseClick(p.chkDolar, Qt::LeftButton);
+    Reemplazar(p.txtIVA[1], QStringLiteral("2"));
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
+    Fila(2, QStringLiteral("3,5"), QStringLiteral("Impuesto Interno"), QStringLiteral("Servicios"));
+    Fila(3, QStringLiteral("50"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
+    TotalImpuestoInterno(3.5);
+    // Two attempts refused: an account gone, then a rate that is no number.
+    Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='4'"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+    }
+    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('4','Gastos exentos','Compra',6)"));
+    Reemplazar(p.txtIVA[1], QStringLiteral("dos"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cotización del dólar"));
+    }
+    EXPECT_TRUE(Cabeceras(true).empty());
+    // The grid still shows the dollars typed.
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+    EXPECT_EQ(Grilla().CellAt(1, 5).Value(), Variant(21.0));
+
+    p.txtIVA[1]->setText(QStringLiteral("2"));
+    ui::Guion guion;
+    Siguiente();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    const auto cabeceras = Cabeceras(true);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    EXPECT_EQ(cabeceras[0].impuestoInterno, 7.0);
+    const std::vector<Importe> esperados = {
+        {200, QStringLiteral("1"), 42, 0, QStringLiteral("NG"), cabeceras[0].id},
+        {100, QStringLiteral("4"), 0, 0, QStringLiteral("EX"), cabeceras[0].id},
+    };
+    EXPECT_EQ(Importes(true), esperados);
+}
+
+TEST_F(Guardado, ElNumeroDeVentasAvanzaConAutonumerar) {
+    struct Caso {
+        bool compra;
+        const char* tipo;
+        const char* numero;   // as typed
+        bool autonumerar;
+        const char* despues;  // the number box after the save
+    };
+    const Caso casos[] = {
+        {false, "Factura", "123", true, "00000124"},
+        {false, "Factura", "99999999", true, "100000000"},
+        {false, "Cierre Z", "999", true, "001000"},
+        {false, "Factura", "1/50", true, "00000002"},
+        {false, "Factura", "X-7", true, "X-7"},  // no number: left as it is
+        {false, "Factura", "123", false, "00000123"},
+        {true, "Factura", "123", true, "00000123"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + (c.compra ? " compras" : " ventas"));
+        ui::Guion guion;
+        PanelIVACompras& p = Abrir(c.compra);
+        Cabecera(QString::fromUtf8(c.tipo), QString::fromLatin1(c.numero), c.compra ? 5 : 7);
+        p.chkIVA[1]->setChecked(c.autonumerar);
+        Fila(1, QStringLiteral("10"), QStringLiteral("Exento"),
+             c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas"));
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty());
+        EXPECT_TRUE(p.DatosCorrectos());
+        EXPECT_EQ(p.txtIVA[13]->text(), QString::fromLatin1(c.despues));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+    }
+}
+
+// The routine the panel stores through, without a window: one transaction
+// per voucher; a failing amount row leaves no header and no row.
+TEST_F(Guardado, ElGuardadoSinVentanaEsTodoONada) {
+    qolta::ComprobanteAGuardar c;
+    c.compra = true;
+    c.idTipoComprobante = 1;
+    c.fecha = QDate(2024, 2, 29);
+    c.nroComprobante = QStringLiteral("B000200000045");
+    c.idContraparte = 5;
+    c.periodo = QStringLiteral("03-2024");
+    c.importes = {{10.005, QStringLiteral("1"), 0, 2.1, 0.0}, {20, QStringLiteral("NOEXISTE"), 1, 0, 0}};
+    EXPECT_THROW(qolta::GuardarComprobanteEnBase(c), com::Error);
+    EXPECT_TRUE(Cabeceras(true).empty());
+    EXPECT_TRUE(Importes(true).empty());
+    EXPECT_EQ(qolta::UltimoIdComprobante(true), 0);
+
+    c.importes[1].idImputacion = QStringLiteral("2");
+    const std::int32_t id = qolta::GuardarComprobanteEnBase(c);
+    EXPECT_EQ(id, qolta::UltimoIdComprobante(true));
+    const std::vector<Importe> esperados = {
+        {10.01, QStringLiteral("1"), 2.1, 0, QStringLiteral("NG"), id},  // rounded half away from zero
+        {20, QStringLiteral("2"), 0, 0, QStringLiteral("EX"), id},
+    };
+    EXPECT_EQ(Importes(true), esperados);
+}
+
+}  // namespace

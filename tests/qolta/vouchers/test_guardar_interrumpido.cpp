@@ -1,0 +1,86 @@
+// A process storing vouchers in a loop, killed at random instants: after each
+// kill the company database opens, passes SQLite's integrity check and holds
+// every voucher whole (a header with all three of its amount rows) or not at
+// all (no header without its rows, no row without its header).
+#include "ado/connection.h"
+#include "ado/funciones.h"
+#include "ado/recordset.h"
+#include "shell/esquema.h"
+#include "support/fixtures.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+com::Variant Primero(ado::Connection& cn, const QString& sql) {
+    ado::Recordset rs = cn.Execute(sql);
+    return rs(0).Value();
+}
+long Numero(ado::Connection& cn, const QString& sql) { return Primero(cn, sql).CLng(); }
+
+// The checks after a kill; the number of vouchers stored so far.
+long Verificar(const QString& ruta) {
+    // SQLite's own check, on a connection of its own that knows the text
+    // columns' collation.
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ado::detail::RegisterJetFunctions(db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    ado::Connection cn;
+    cn.Open(ruta);
+    EXPECT_EQ(Numero(cn, QStringLiteral("SELECT count(*) FROM FacturasCompras f WHERE (SELECT count(*) FROM ImportesCompras i "
+                                        "WHERE i.IdFacturaCompra=f.IdFacturaCompra)<>3")),
+              0)
+        << "vouchers without all their rows";
+    EXPECT_EQ(Numero(cn, QStringLiteral("SELECT count(*) FROM ImportesCompras i WHERE NOT EXISTS (SELECT 1 FROM FacturasCompras f "
+                                        "WHERE f.IdFacturaCompra=i.IdFacturaCompra)")),
+              0)
+        << "rows without their voucher";
+    const long vouchers = Numero(cn, QStringLiteral("SELECT count(*) FROM FacturasCompras"));
+    cn.Close();
+    return vouchers;
+}
+
+TEST(GuardadoInterrumpido, UnComprobanteQuedaEnteroONoQueda) {
+    prueba::Carpeta carpeta;
+    const QString ruta = carpeta.Ruta(QStringLiteral("empresa.mdb"));
+    qolta::esquema::CrearPlantilla(ruta, QString());
+
+    // Left to finish, the loop stores what it was asked for.
+    QProcess completo;
+    completo.start(QStringLiteral(QOLTA_GUARDAR_EN_BUCLE), {ruta, QStringLiteral("5")});
+    ASSERT_TRUE(completo.waitForFinished(10000));
+    ASSERT_EQ(completo.exitCode(), 0) << completo.readAllStandardError().toStdString();
+    ASSERT_EQ(Verificar(ruta), 5);
+
+    long antes = 5;
+    for (int vez = 0; vez < 30; ++vez) {
+        SCOPED_TRACE(vez);
+        QProcess hijo;
+        hijo.start(QStringLiteral(QOLTA_GUARDAR_EN_BUCLE), {ruta});
+        ASSERT_TRUE(hijo.waitForStarted(5000));
+        QThread::msleep(QRandomGenerator::global()->bounded(300));
+        hijo.kill();  // SIGKILL: no handler runs, no rollback, no close
+        ASSERT_TRUE(hijo.waitForFinished(5000));
+        const long ahora = Verificar(ruta);
+        EXPECT_GE(ahora, antes);
+        antes = ahora;
+    }
+    // The kills did land while vouchers were being stored.
+    EXPECT_GT(antes, 5);
+}
+
+}  // namespace
