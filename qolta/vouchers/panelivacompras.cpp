@@ -856,12 +856,6 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
 
 void PanelIVACompras::GuardarComprobante() { datosCorrectos_ = false; }
 void PanelIVACompras::IncrementarNroComprobante() {}
-void PanelIVACompras::CalcularMontoTotal() {}
-void PanelIVACompras::CalcularMontoIVA(int fila) {}
-void PanelIVACompras::CalcularMontoIVAVentas(int fila) {}
-void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {}
-void PanelIVACompras::BuscarTasasProveedor() {}
-void PanelIVACompras::BuscarTasasEmpresa() {}
 
 void PanelIVACompras::BuscarDatosProveedor() {
     const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());

@@ -127,6 +127,16 @@ protected:
 
 private:
     friend class PruebaPanelIVACompras;
+    // The amount computations' own steps, and the class their tests use to
+    // set the counterpart and read its rates.
+    friend class PruebaCalculosIVA;
+    static double CalcularPorcentaje(double valor, double porcentaje);
+    static double CalcularDiferencia(double total, double a, double b);
+    // "Cigarrillos": a voucher total split by the percentage box into the
+    // net, its VAT and an internal tax row appended with the rest.
+    void DividirTotalCigarrillos(int fila);
+    // A Z closing's total split with the VAT typed in its row, at that rate.
+    void DividirCierreZ(int fila, double tasa);
     class FiltroTeclas;
 
     void ConstruirControles();
