@@ -310,6 +310,12 @@ double PanelIVACompras::CalcularDiferencia(double total, double a, double b) {
 
 // ---- the counterpart's rates ----------------------------------------------------------
 
+// The retention (purchases) or perception (sales) rate is loaded with the
+// others but computes no amount: a retention or perception is the row the
+// user types from the voucher (types 2, 4 and 6), which the save stores and
+// the boxes sum. An amount worked out from the rate would be shown or stored
+// nowhere, or would count twice beside the typed row.
+
 void PanelIVACompras::BuscarTasasProveedor() {
     const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
     if (!codigo) return;

@@ -454,6 +454,37 @@ TEST_F(Calculos, CierreZRechazaUnIvaQueElTotalNoContiene) {
     EXPECT_EQ(guion.Mostrados().size(), 1u);
 }
 
+// A split that divides by a rate of 0 writes nothing and tells the user.
+TEST_F(Calculos, DivisionPorUnaTasaCero) {
+    struct Caso {
+        bool compra;
+        const char* tipoComprobante;
+        int modo;
+        const char* porcentaje;
+        const char* cuenta;
+        const char* iva;
+        QString fila;
+    };
+    const Caso casos[] = {
+        {false, "Ci", 0, nullptr, "Ventas exentas", "10", "1000|5|6|0|10|"},
+        {true, nullptr, 2, "10", "Gastos exentos", nullptr, "1000|5|4|0||"},
+    };
+    Compania(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        Abrir(c.compra, 4);
+        if (c.tipoComprobante) ElegirTipo(c.tipoComprobante);
+        ElegirModo(c.modo, c.porcentaje);
+        ui::Guion guion;
+        guion.Aceptar();
+        Fila(1, "1000", "Total comprobante", c.cuenta, c.iva);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("Se ha intentado realizar una división por cero.")))
+            << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(Filas(), QStringList{c.fila});
+    }
+}
+
 TEST_F(Calculos, CuadrosDeTotales) {
     Compania(4);
     PanelIVACompras& p = Abrir(true, 4);
