@@ -844,15 +844,7 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
     }
 }
 
-// ---- the steps still to come -------------------------------------------------------
-
-void PanelIVACompras::CalcularMontoTotal() {}
-void PanelIVACompras::CalcularMontoIVA(int fila) {}
-void PanelIVACompras::CalcularMontoIVAVentas(int fila) {}
-void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {}
-void PanelIVACompras::BuscarTasasProveedor() {}
-void PanelIVACompras::BuscarTasasEmpresa() {}
-
+// F3: the quick addition of a customer or supplier, which has no window yet.
 void PanelIVACompras::MostrarNuevoCliente() {}
 
 }  // namespace qolta

@@ -129,6 +129,16 @@ protected:
 
 private:
     friend class PruebaPanelIVACompras;
+    // The amount computations' own steps, and the class their tests use to
+    // set the counterpart and read its rates.
+    friend class PruebaCalculosIVA;
+    static double CalcularPorcentaje(double valor, double porcentaje);
+    static double CalcularDiferencia(double total, double a, double b);
+    // "Cigarrillos": a voucher total split by the percentage box into the
+    // net, its VAT and an internal tax row appended with the rest.
+    void DividirTotalCigarrillos(int fila);
+    // A Z closing's total split with the VAT typed in its row, at that rate.
+    void DividirCierreZ(int fila, double tasa);
     class FiltroTeclas;
 
     void ConstruirControles();
@@ -185,8 +195,8 @@ private:
     bool ComprobanteDelPanel(ComprobanteAGuardar& comprobante);
     void IncrementarNroComprobante();
 
-    // Computations and lookups, called from where the panel needs them;
-    // their bodies are still empty.
+    // The amount computations: a row's VAT and surcharge, the splits of the
+    // calculation modes, the eight totals boxes, and the rates they use.
     void CalcularMontoTotal();
     void CalcularMontoIVA(int fila);
     void CalcularMontoIVAVentas(int fila);

@@ -1,0 +1,358 @@
+// The computing half of the voucher entry panel: each amount row's VAT from
+// its account's rate and the two VAT positions, the splits of a voucher total
+// by calculation mode, the totals boxes, and the counterpart's rates.
+//
+// Every computed amount enters its cell rounded to cents. A split rounds its
+// parts and leaves to the last one what the total still holds, so the parts
+// always add up to the total typed, to the cent.
+
+#include "vouchers/panelivacompras.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "shell/ayudantes.h"
+#include "shell/consultasql.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+#include "vouchers/comprobantes.h"
+
+#include <QLineEdit>
+
+namespace qolta {
+namespace {
+
+// Data columns of the amount grid.
+constexpr int kImporte = 1;
+constexpr int kTipoImporte = 2;
+constexpr int kCuenta = 3;
+constexpr int kTasa = 4;
+constexpr int kIvaInscripto = 5;
+constexpr int kIvaNoInscripto = 6;
+
+using namespace tipoimporte;
+
+// Calculation modes (the option buttons).
+constexpr int kTotalesComunes = 1;
+constexpr int kTotalesEspeciales = 2;
+constexpr int kCigarrillos = 3;
+
+// VAT positions the row rules name.
+constexpr int kNoInscripto = 3;
+constexpr int kInscripto = 4;
+
+// Voucher types of the sales rules.
+constexpr int kCierreZ = 8;
+
+// A cell or box as a number: empty, Null or a text that is no number count 0,
+// as the system leaves a value it cannot convert.
+double Numero(const com::Variant& v) {
+    if (v.IsEmpty() || v.IsNull()) return 0;
+    if (v.IsText()) return loc::ParseNumber(v.TextValue()).value_or(0);
+    return v.CDbl();
+}
+
+double Valor(grid::Grilla& g, int fila, int col) { return Numero(g.CellAt(fila, col).Value()); }
+
+void PonerImporte(grid::Grilla& g, int fila, int col, double importe) {
+    g.CellAt(fila, col).SetValue(com::Variant(com::Redondear(importe)));
+}
+
+void PonerTipo(grid::Grilla& g, int fila, Codigo tipo) { g.CellAt(fila, kTipoImporte).SetValue(com::Variant(int(tipo))); }
+
+// The row becomes a net-taxed row with its VAT.
+void FilaNeta(grid::Grilla& g, int fila, double neto, double iva) {
+    PonerImporte(g, fila, kImporte, neto);
+    PonerImporte(g, fila, kIvaInscripto, iva);
+    PonerTipo(g, fila, NetoGravado);
+}
+
+// A row added at the end of the grid; its number.
+int AgregarFila(grid::Grilla& g) {
+    const int fila = g.DataRowCount() + 1;
+    g.SetDataRowCount(fila);
+    return fila;
+}
+
+// The net a total holds at that rate, in cents.
+double NetoDeTotal(double total, double tasa) { return com::Redondear(total / (tasa / 100 + 1)); }
+
+[[noreturn]] void DivisionPorCero() { com::Raise(com::err::DivisionByZero); }
+
+// The current company of the main window; without one (no main window, or
+// no company chosen) position 0 and code 0, which match no rule and no rates.
+int PosicionIVAEmpresa() {
+    const frmPrincipal* principal = ui::Ventana<frmPrincipal>::SiCargada();
+    return principal ? principal->PosicionIVA() : 0;
+}
+
+std::int32_t CodigoEmpresaActual() {
+    const frmPrincipal* principal = ui::Ventana<frmPrincipal>::SiCargada();
+    return principal ? principal->CodigoEmpresa() : 0;
+}
+
+}  // namespace
+
+// ---- totals ---------------------------------------------------------------------
+
+void PanelIVACompras::CalcularMontoTotal() {
+    try {
+        ui::RelojArena reloj;
+        double neto = 0, exento = 0, interno = 0, ivaInscripto = 0, ivaNoInscripto = 0, retencion = 0, percepcion = 0;
+        grid::Grilla& g = *grdImporte;
+        for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
+            const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
+            if (tipo.IsEmpty() || tipo.IsNull()) continue;
+            const double importe = Valor(g, fila, kImporte);
+            // A voucher total still unsplit is no amount the save stores: it
+            // counts nowhere, so the boxes show what is stored.
+            switch (tipo.CLng()) {
+                case NetoGravado:
+                    neto += importe;
+                    ivaInscripto += Valor(g, fila, kIvaInscripto);
+                    ivaNoInscripto += Valor(g, fila, kIvaNoInscripto);
+                    break;
+                case Exento: exento += importe; break;
+                case Retencion: retencion += importe; break;
+                case ImpuestoInterno: interno += importe; break;
+                case PercepcionIB:
+                case PercepcionIVA: percepcion += importe; break;
+                default: break;
+            }
+        }
+        // The total is the sum of the boxes as shown, so the two never differ by a cent.
+        double total = 0;
+        const std::pair<int, double> cajas[] = {{5, interno},      {4, exento},     {6, ivaInscripto}, {7, ivaNoInscripto},
+                                                {3, neto},         {9, percepcion}, {8, retencion}};
+        for (const auto& [caja, suma] : cajas) {
+            const double mostrado = com::Redondear(suma);
+            txtIVA[caja]->setText(loc::FormatCurrency(mostrado));
+            total += mostrado;
+        }
+        txtIVA[10]->setText(loc::FormatCurrency(com::Redondear(total)));
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("CalcularMontoTotal"));
+    }
+}
+
+// ---- a row's VAT ----------------------------------------------------------------
+
+void PanelIVACompras::CalcularMontoIVA(int fila) {
+    try {
+        grid::Grilla& g = *grdImporte;
+        const int empresa = PosicionIVAEmpresa();
+        if (posicionIVAProveedor_ != kInscripto || (empresa != kInscripto && empresa != kNoInscripto)) return;
+        const double importe = Valor(g, fila, kImporte);
+        const double tasa = Valor(g, fila, kTasa);
+        if (empresa == kNoInscripto) {
+            // A registered seller charges an unregistered buyer the surcharge too.
+            if (g.CellAt(fila, kTipoImporte).Value().CLng() != NetoGravado) return;
+            PonerImporte(g, fila, kIvaInscripto, tasa * importe / 100);
+            PonerImporte(g, fila, kIvaNoInscripto, tasaIVANoInscriptoProveedor_ * importe / 100);
+        } else {
+            PonerImporte(g, fila, kIvaInscripto, tasa * importe / 100);
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("CalcularMontoIVA"));
+    }
+}
+
+void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
+    try {
+        grid::Grilla& g = *grdImporte;
+        const double tasa = g.CellAt(fila, kTasa).Text().isEmpty() ? tasaIVAInscriptoProveedor_ : Valor(g, fila, kTasa);
+        const double importe = Valor(g, fila, kImporte);
+        const bool esTotal = g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante;
+        switch (OpcionSeleccionada(Opciones())) {
+            case 0:
+                switch (idTipoComprobante_) {
+                    case 1:
+                    case 2:
+                    case 3:
+                    case 4:
+                    case 11:
+                        PonerImporte(g, fila, kIvaInscripto, tasa * importe / 100);
+                        if (PosicionIVAEmpresa() == kInscripto && posicionIVAProveedor_ == kNoInscripto)
+                            PonerImporte(g, fila, kIvaNoInscripto, importe * tasaIVANoInscriptoProveedor_ / 100);
+                        break;
+                    case kCierreZ:
+                        if (esTotal)
+                            DividirCierreZ(fila, tasa);
+                        else
+                            PonerImporte(g, fila, kIvaInscripto, tasa * importe / 100);
+                        break;
+                    default: break;
+                }
+                break;
+            // A total is split once; the row it leaves is a net row that a
+            // later edit does not split again.
+            case kTotalesComunes:
+                if (esTotal) {
+                    const double neto = NetoDeTotal(importe, tasa);
+                    FilaNeta(g, fila, neto, importe - neto);
+                }
+                break;
+            case kCigarrillos:
+                if (esTotal) DividirTotalCigarrillos(fila);
+                break;
+            default: break;
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("CalcularMontoIVAVentas"));
+    }
+}
+
+// A Z closing's total split with the VAT the user typed: the net that VAT
+// belongs to, and the rest as an exempt row on the same account. A VAT that
+// leaves the total no room for its net is refused, the row left as typed.
+void PanelIVACompras::DividirCierreZ(int fila, double tasa) {
+    grid::Grilla& g = *grdImporte;
+    const double total = Valor(g, fila, kImporte);
+    const double iva = com::Redondear(Valor(g, fila, kIvaInscripto));
+    if (tasa == 0) DivisionPorCero();
+    const double neto = com::Redondear(iva / (tasa / 100));
+    const double resto = com::Redondear(total - (iva + neto));
+    const auto conSuSigno = [total](double parte) { return total < 0 ? parte <= 0 : parte >= 0; };
+    if (!conSuSigno(iva) || !conSuSigno(neto) || !conSuSigno(resto)) {
+        ui::MsgBox(QStringLiteral("El IVA ingresado no corresponde al total del comprobante: el neto gravado y el IVA "
+                                  "suman más que el total.") +
+                       ui::vbCrLf + QStringLiteral("Corrija el IVA o el total."),
+                   ui::vbExclamation, QStringLiteral("Cierre Z"));
+        return;
+    }
+    const int agregada = AgregarFila(g);
+    PonerImporte(g, fila, kImporte, neto);
+    g.CellAt(fila, kTasa).SetValue(com::Variant(tasa));
+    PonerImporte(g, fila, kIvaInscripto, iva);
+    PonerTipo(g, fila, NetoGravado);
+    PonerImporte(g, agregada, kImporte, resto);
+    g.CellAt(agregada, kTasa).SetValue(com::Variant(0.0));
+    PonerImporte(g, agregada, kIvaInscripto, 0);
+    PonerTipo(g, agregada, Exento);
+    g.CellAt(agregada, kCuenta).SetValue(g.CellAt(fila, kCuenta).Value());
+}
+
+// ---- splits of a voucher total in the purchase book --------------------------------
+
+void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {
+    try {
+        grid::Grilla& g = *grdImporte;
+        if (g.CellAt(fila, kTipoImporte).Value().CLng() != TotalComprobante) return;
+        const double total = Valor(g, fila, kImporte);
+        const double tasa = Valor(g, fila, kTasa);
+        switch (modo) {
+            case kTotalesComunes: {
+                double neto = 0, iva = 0;
+                if (total > 0 && tasa > 0 && !g.CellAt(fila, kCuenta).Text().isEmpty()) {
+                    neto = NetoDeTotal(total, tasa);
+                    iva = total - neto;
+                }
+                FilaNeta(g, fila, neto, iva);
+                break;
+            }
+            case kTotalesEspeciales: {
+                if (txtIVA[0]->text().isEmpty()) {
+                    ui::MsgBox(QStringLiteral("Para hacer el calculo de totales especiales debe ingresar el porcentaje de "
+                                              "impuesto que contiene la factura."),
+                               ui::vbInformation, QStringLiteral("Ingresar porcentaje"));
+                    txtIVA[0]->setFocus();
+                    FilaNeta(g, fila, 0, 0);
+                    break;
+                }
+                const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
+                if (!(total > 0 && porcentaje > 0)) {
+                    FilaNeta(g, fila, 0, 0);
+                    break;
+                }
+                const double iva = com::Redondear(porcentaje / 100 * total);
+                if (tasa == 0) DivisionPorCero();
+                const double neto = com::Redondear(iva / (tasa / 100));
+                const double resto = com::Redondear(total - (iva + neto));
+                const int agregada = AgregarFila(g);
+                FilaNeta(g, fila, neto, iva);
+                if (resto > 0) {
+                    PonerImporte(g, agregada, kImporte, resto);
+                    PonerTipo(g, agregada, ImpuestoInterno);
+                    g.CellAt(agregada, kTasa).SetValue(com::Variant(0.0));
+                }
+                break;
+            }
+            case kCigarrillos: DividirTotalCigarrillos(fila); break;
+            default: break;
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("RealizarCalculosEspecialesIVA"));
+    }
+}
+
+void PanelIVACompras::DividirTotalCigarrillos(int fila) {
+    grid::Grilla& g = *grdImporte;
+    const double total = Valor(g, fila, kImporte);
+    const double tasa = Valor(g, fila, kTasa);
+    const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
+    const double neto = com::Redondear(CalcularPorcentaje(total, porcentaje));
+    const double iva = com::Redondear(CalcularPorcentaje(neto, tasa));
+    const double resto = com::Redondear(CalcularDiferencia(total, iva, neto));
+    const int agregada = AgregarFila(g);
+    FilaNeta(g, fila, neto, iva);
+    if (resto > 0) {
+        PonerImporte(g, agregada, kImporte, resto);
+        PonerTipo(g, agregada, ImpuestoInterno);
+        g.CellAt(agregada, kTasa).SetValue(com::Variant(0.0));
+    }
+}
+
+double PanelIVACompras::CalcularPorcentaje(double valor, double porcentaje) {
+    return valor > 0 && porcentaje > 0 ? porcentaje / 100 * valor : 0;
+}
+
+double PanelIVACompras::CalcularDiferencia(double total, double a, double b) {
+    return total > 0 && a > 0 && b > 0 ? total - (a + b) : 0;
+}
+
+// ---- the counterpart's rates ----------------------------------------------------------
+
+// The retention (purchases) or perception (sales) rate is loaded with the
+// others but computes no amount: a retention or perception is the row the
+// user types from the voucher (types 2, 4 and 6), which the save stores and
+// the boxes sum. An amount worked out from the rate would be shown or stored
+// nowhere, or would count twice beside the typed row.
+
+void PanelIVACompras::BuscarTasasProveedor() {
+    const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
+    if (!codigo) return;
+    const auto tasa = [&codigo](const char* columna) {
+        return Numero(PrimerCampo(QStringLiteral("SELECT alicuota FROM Tasas INNER JOIN Proveedores ON Tasas.IdTasa=Proveedores.") +
+                                      QLatin1String(columna) + QStringLiteral(" WHERE idproveedor=") + *codigo,
+                                  adocntEmpresaActual()));
+    };
+    tasaIVAInscriptoProveedor_ = tasa("TasaIVAinscr");
+    tasaIVANoInscriptoProveedor_ = tasa("TasaIVANoInscr");
+    tasaRetencionProveedor_ = tasa("TasaIVARetenc");
+}
+
+void PanelIVACompras::BuscarTasasEmpresa() {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT TasaIVAInscr,TasaIVANoInscr, tasaIVAretencion FROM Empresas WHERE idempresa=") +
+                QString::number(CodigoEmpresaActual()),
+            adocntEmpresas(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    rs.SetActiveConnection(nullptr);
+    if (rs.Eof() || rs(0).Value().IsNull()) {
+        tasaIVAInscriptoProveedor_ = tasaIVANoInscriptoProveedor_ = tasaRetencionProveedor_ = 0;
+        return;
+    }
+    tasaIVAInscriptoProveedor_ = Numero(rs(0).Value());
+    tasaIVANoInscriptoProveedor_ = Numero(rs(1).Value());
+    tasaRetencionProveedor_ = Numero(rs(2).Value());
+}
+
+}  // namespace qolta
