@@ -53,6 +53,16 @@ std::optional<std::int32_t> DeGuardado(const QString& guardado);
 
 }  // namespace tipoimporte
 
+// Voucher types (TiposDeComprobantes ids) that the rules name.
+namespace tipocomprobante {
+inline constexpr std::int32_t Factura = 1;
+inline constexpr std::int32_t NotaDeDebito = 2;
+inline constexpr std::int32_t NotaDeCredito = 3;
+inline constexpr std::int32_t Tique = 7;
+inline constexpr std::int32_t CierreZ = 8;
+inline constexpr std::int32_t DespachoImportacion = 66;
+}  // namespace tipocomprobante
+
 class Comprobantes {
 public:
     // The voucher being modified: above 0, the duplicate test leaves it out.

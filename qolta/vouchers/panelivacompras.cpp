@@ -38,21 +38,11 @@
 namespace qolta {
 namespace {
 
-// Data columns of the amount grid.
-constexpr int kImporte = 1;
-constexpr int kTipoImporte = 2;
-constexpr int kCuenta = 3;
-constexpr int kTasa = 4;
-constexpr int kIvaInscripto = 5;
-constexpr int kIvaNoInscripto = 6;
 
 // Amount types: the codes of column 2.
 using namespace tipoimporte;
 
-// Voucher types the panel's rules name.
-constexpr int kNotaDeCredito = 3;
-constexpr int kTique = 7;
-constexpr int kCierreZ = 8;
+using namespace tipocomprobante;
 
 // The percentage "Cigarrillos" proposes.
 constexpr double kPorcentajeCigarrillos = 27.36;
@@ -569,7 +559,7 @@ void PanelIVACompras::TeclaEnCelda(grid::EditKeyPressArgs& args) {
     if (args.col != kImporte && args.col != kTasa && args.col != kIvaInscripto) return;
     // Purchases and credit notes are typed positive (a credit note is stored
     // negated); other sales vouchers may carry negative amounts.
-    args.keyAscii = TeclaDecimal(args.keyAscii, !compra_ && idTipoComprobante_ != kNotaDeCredito);
+    args.keyAscii = TeclaDecimal(args.keyAscii, !compra_ && idTipoComprobante_ != NotaDeCredito);
 }
 
 // ---- focus --------------------------------------------------------------------
@@ -616,7 +606,7 @@ void PanelIVACompras::SalirDeCaja(int indice) {
                 if (!lblIva[5]->text().isEmpty()) compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
                 break;
             case 12: caja->setText(ConCeros(caja->text(), 4)); break;
-            case 13: caja->setText(ConCeros(caja->text(), idTipoComprobante_ == kCierreZ ? 6 : 8)); break;
+            case 13: caja->setText(ConCeros(caja->text(), idTipoComprobante_ == CierreZ ? 6 : 8)); break;
             case 11:
                 if (!caja->text().isEmpty()) caja->setText(caja->text().toUpper());
                 break;
@@ -630,7 +620,7 @@ void PanelIVACompras::SalirDeCaja(int indice) {
 
 QString PanelIVACompras::NumeroComprobante() const {
     return txtIVA[11]->text().toUpper() + ConCeros(txtIVA[12]->text(), 4) +
-           ConCeros(txtIVA[13]->text(), idTipoComprobante_ == kCierreZ ? 6 : 8);
+           ConCeros(txtIVA[13]->text(), idTipoComprobante_ == CierreZ ? 6 : 8);
 }
 
 QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
@@ -714,7 +704,7 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
                 break;
             case kIvaInscripto:
                 // A VAT typed by hand stays, but tickets and Z closings compute it again.
-                omitirCalculoFila_ = idTipoComprobante_ != kTique && idTipoComprobante_ != kCierreZ;
+                omitirCalculoFila_ = idTipoComprobante_ != Tique && idTipoComprobante_ != CierreZ;
                 break;
             default: break;
         }

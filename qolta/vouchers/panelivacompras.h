@@ -62,6 +62,14 @@ struct ComprobanteAGuardar;
 class PanelIVACompras : public PanelHospedado {
     Q_OBJECT
 public:
+    // Data columns of the amount grid.
+    static constexpr int kImporte = 1;
+    static constexpr int kTipoImporte = 2;
+    static constexpr int kCuenta = 3;
+    static constexpr int kTasa = 4;
+    static constexpr int kIvaInscripto = 5;
+    static constexpr int kIvaNoInscripto = 6;
+
     explicit PanelIVACompras(QWidget* parent = nullptr);
     ~PanelIVACompras() override;
 

@@ -25,17 +25,8 @@
 #include <QLineEdit>
 
 namespace qolta {
-namespace {
-
-// Voucher types the checks name.
-constexpr int kFactura = 1;
-constexpr int kNotaDeDebito = 2;
-constexpr int kNotaDeCredito = 3;
-constexpr int kCierreZ = 8;
-// Import clearances carry no number of their own.
-constexpr int kDespachoImportacion = 66;
-
-}  // namespace
+// Import clearances (DespachoImportacion) carry no number of their own.
+using namespace tipocomprobante;
 
 // ---- the counterpart of the code box ----------------------------------------------
 
@@ -173,18 +164,18 @@ void PanelIVACompras::BuscarPeriodoComprobante() {
 QString PanelIVACompras::NumeroComprobanteConGuiones() const {
     const QString letra = txtIVA[11]->text().toUpper();
     switch (idTipoComprobante_) {
-        case kFactura:
-        case kNotaDeDebito:
-        case kNotaDeCredito:
+        case Factura:
+        case NotaDeDebito:
+        case NotaDeCredito:
             return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 8);
-        case kCierreZ: return letra + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 6);
+        case CierreZ: return letra + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 6);
         default: return NumeroComprobante();
     }
 }
 
 bool PanelIVACompras::DatosComprobanteCorrecto() {
     try {
-        if (idTipoComprobante_ != kDespachoImportacion && txtIVA[13]->text().trimmed().isEmpty()) {
+        if (idTipoComprobante_ != DespachoImportacion && txtIVA[13]->text().trimmed().isEmpty()) {
             ui::MsgBox(QStringLiteral("El número del comprobante ingresado no puede estar en blanco.") + ui::vbCrLf +
                            QStringLiteral("Por favor ingrese un valor mayor a 0 para el mismo."),
                        ui::vbInformation, QStringLiteral("Número incorrecto"));

@@ -30,15 +30,10 @@
 namespace qolta {
 namespace {
 
-// Data columns of the amount grid.
-constexpr int kImporte = 1;
-constexpr int kTipoImporte = 2;
-constexpr int kCuenta = 3;
-constexpr int kTasa = 4;
-constexpr int kIvaInscripto = 5;
-constexpr int kIvaNoInscripto = 6;
 
 using namespace tipoimporte;
+// Data columns of the amount grid.
+using P = PanelIVACompras;
 
 // Calculation modes (the option buttons).
 constexpr int kTotalesComunes = 1;
@@ -49,8 +44,7 @@ constexpr int kCigarrillos = 3;
 constexpr int kNoInscripto = 3;
 constexpr int kInscripto = 4;
 
-// Voucher types of the sales rules.
-constexpr int kCierreZ = 8;
+using namespace tipocomprobante;
 
 // A cell or box as a number: empty, Null or a text that is no number count 0,
 // as the system leaves a value it cannot convert.
@@ -66,12 +60,12 @@ void PonerImporte(grid::Grilla& g, int fila, int col, double importe) {
     g.CellAt(fila, col).SetValue(com::Variant(com::Redondear(importe)));
 }
 
-void PonerTipo(grid::Grilla& g, int fila, Codigo tipo) { g.CellAt(fila, kTipoImporte).SetValue(com::Variant(int(tipo))); }
+void PonerTipo(grid::Grilla& g, int fila, Codigo tipo) { g.CellAt(fila, P::kTipoImporte).SetValue(com::Variant(int(tipo))); }
 
 // The row becomes a net-taxed row with its VAT.
 void FilaNeta(grid::Grilla& g, int fila, double neto, double iva) {
-    PonerImporte(g, fila, kImporte, neto);
-    PonerImporte(g, fila, kIvaInscripto, iva);
+    PonerImporte(g, fila, P::kImporte, neto);
+    PonerImporte(g, fila, P::kIvaInscripto, iva);
     PonerTipo(g, fila, NetoGravado);
 }
 
@@ -183,7 +177,7 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
                         if (PosicionIVAEmpresa() == kInscripto && posicionIVAProveedor_ == kNoInscripto)
                             PonerImporte(g, fila, kIvaNoInscripto, importe * tasaIVANoInscriptoProveedor_ / 100);
                         break;
-                    case kCierreZ:
+                    case CierreZ:
                         if (esTotal)
                             DividirCierreZ(fila, tasa);
                         else

@@ -27,15 +27,7 @@
 namespace qolta {
 namespace {
 
-constexpr std::int32_t kNotaDeCredito = 3;
-constexpr std::int32_t kCierreZ = 8;
-
-// Data columns of the amount grid.
-constexpr int kImporte = 1;
-constexpr int kTipoImporte = 2;
-constexpr int kCuenta = 3;
-constexpr int kIvaInscripto = 5;
-constexpr int kIvaNoInscripto = 6;
+using namespace tipocomprobante;
 
 const QString kTituloGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
 const QString kFuenteGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
@@ -67,7 +59,7 @@ QString InsercionCabecera(const ComprobanteAGuardar& c) {
 
 // ---- the voucher in the database ------------------------------------------------------
 
-double SignoComprobante(std::int32_t idTipoComprobante) { return idTipoComprobante == kNotaDeCredito ? -1.0 : 1.0; }
+double SignoComprobante(std::int32_t idTipoComprobante) { return idTipoComprobante == NotaDeCredito ? -1.0 : 1.0; }
 
 std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante) {
     const double signo = SignoComprobante(comprobante.idTipoComprobante);
@@ -179,7 +171,7 @@ void PanelIVACompras::IncrementarNroComprobante() {
         bool leido = false;
         const qlonglong numero = texto.left(cifras).toLongLong(&leido);
         if (!leido) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
-        txtIVA[13]->setText(QString::number(numero + 1).rightJustified(idTipoComprobante_ == kCierreZ ? 6 : 8, QLatin1Char('0')));
+        txtIVA[13]->setText(QString::number(numero + 1).rightJustified(idTipoComprobante_ == CierreZ ? 6 : 8, QLatin1Char('0')));
     } catch (const com::Error& e) {
         // A number box that holds no number is left as it is.
         if (e.Number() == com::err::TypeMismatch) return;
