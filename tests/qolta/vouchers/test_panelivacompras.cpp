@@ -6,6 +6,7 @@
 // dollar conversion.
 #include "grid/grilla.h"
 #include "qolta/shell/empresa_prueba.h"
+#include "qolta/vouchers/panel_prueba.h"
 #include "ui/dtpicker.h"
 #include "ui/formulario.h"
 #include "ui/guion.h"
@@ -43,7 +44,7 @@ public:
 
 namespace {
 
-class Panel : public prueba::EmpresaDePrueba {
+class Panel : public prueba::EmpresaDePrueba, public prueba::PanelDePrueba {
 protected:
     void SetUp() override {
         EmpresaDePrueba::SetUp();
@@ -63,74 +64,6 @@ protected:
         panel.reset();
         EmpresaDePrueba::TearDown();
     }
-
-    // A panel of the book on screen, with an entry opened (action 0).
-    PanelIVACompras& Abrir(bool compra) {
-        panel = std::make_unique<PanelIVACompras>();
-        panel->SetCompra(compra);
-        panel->resize(1000, 640);
-        panel->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
-        panel->RealizarAccion(0);
-        return *panel;
-    }
-
-    QWidget* Foco() const { return panel->focusWidget(); }
-    // Keys typed where the focus is, one after the other.
-    void Teclear(const QString& texto) {
-        for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
-    }
-    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(Foco(), tecla, mods); }
-    // Replaces a box's text as a user does: into the box (which selects its
-    // text), Backspace, the new text, then Tab to leave it.
-    void Reemplazar(QLineEdit* caja, const QString& texto) {
-        caja->setFocus();
-        Tecla(Qt::Key_Backspace);
-        Teclear(texto);
-        Tecla(Qt::Key_Tab);
-    }
-    // Chooses a voucher type by typing the start of its description.
-    void ElegirTipo(const QString& comienzo) {
-        panel->txtIVA[11]->setFocus();
-        panel->cboIvaCompras->setFocus();
-        Teclear(comienzo);
-    }
-
-    QTableView* Vista() const { return panel->grdImporte->findChild<QTableView*>(); }
-    grid::Grilla& Grilla() const { return *panel->grdImporte; }
-    void ClicEnCelda(int fila, int col) {
-        QTableView* v = Vista();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
-    }
-    // Types into a cell (the first key opens its editor) and Enter accepts.
-    void EscribirCelda(int fila, int col, const QString& texto) {
-        ClicEnCelda(fila, col);
-        Teclear(texto);
-        Tecla(Qt::Key_Return);
-        QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
-    }
-    // Opens a list cell (F2), drops its list down and picks the entry with Enter.
-    void ElegirEnCelda(int fila, int col, const QString& texto) {
-        ClicEnCelda(fila, col);
-        Tecla(Qt::Key_F2);
-        QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
-        for (QComboBox* c : Vista()->findChildren<QComboBox*>())
-            if (c->isVisible()) lista = c;
-        ASSERT_NE(lista, nullptr);
-        const int indice = lista->findText(texto);
-        ASSERT_GE(indice, 0) << texto.toStdString();
-        lista->showPopup();
-        QTest::keyClick(lista->view(), Qt::Key_Home);
-        for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
-        QTest::keyClick(lista->view(), Qt::Key_Return);
-        if (Grilla().IsEditing()) {  // a list that waits for the cell to be accepted
-            QTest::keyClick(lista, Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
-    }
-    Variant Valor(int fila, int col) const { return Grilla().CellAt(fila, col).Value(); }
-
-    std::unique_ptr<PanelIVACompras> panel;
 };
 
 TEST_F(Panel, CabeceraYFilasConLasReglasDeTeclas) {
@@ -575,13 +508,7 @@ protected:
                      .arg(factura));
     }
     // The grid's rows as "amount|type|account|rate" texts.
-    QStringList Filas() const {
-        QStringList filas;
-        for (int f = 1; f <= Grilla().DataRowCount(); ++f)
-            filas << QStringList{Valor(f, 1).ToText(), Valor(f, 2).ToText(), Valor(f, 3).ToText(), Valor(f, 4).ToText()}.join(
-                         QLatin1Char('|'));
-        return filas;
-    }
+    QStringList Filas() const { return FilasComoTexto(4); }
 };
 
 TEST_F(PreCarga, LaUltimaFacturaDelProveedorDaLasFilasConImporteCero) {

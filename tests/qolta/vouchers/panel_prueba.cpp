@@ -1,0 +1,147 @@
+#include "qolta/vouchers/panel_prueba.h"
+
+#include "ado/recordset.h"
+#include "grid/grilla.h"
+#include "shell/variables.h"
+#include "vouchers/panelivacompras.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace prueba {
+
+PanelDePrueba::PanelDePrueba() = default;
+PanelDePrueba::~PanelDePrueba() = default;
+
+qolta::PanelIVACompras& PanelDePrueba::Abrir(bool compra) {
+    panel = std::make_unique<qolta::PanelIVACompras>();
+    panel->SetCompra(compra);
+    panel->resize(1000, 640);
+    panel->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    panel->RealizarAccion(0);
+    return *panel;
+}
+
+QWidget* PanelDePrueba::Foco() const { return panel->focusWidget(); }
+
+void PanelDePrueba::Teclear(const QString& texto) {
+    for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
+}
+
+void PanelDePrueba::Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods) { QTest::keyClick(Foco(), tecla, mods); }
+
+void PanelDePrueba::Reemplazar(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    Tecla(Qt::Key_Backspace);
+    Teclear(texto);
+    Tecla(Qt::Key_Tab);
+}
+
+void PanelDePrueba::Poner(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->setText(texto);
+    panel->txtIVA[13]->setFocus();
+}
+
+void PanelDePrueba::ElegirTipo(const QString& comienzo) {
+    panel->txtIVA[11]->setFocus();
+    panel->cboIvaCompras->setFocus();
+    Teclear(comienzo);
+}
+
+void PanelDePrueba::ElegirTipoExistente(const QString& comienzo, bool desdeLaLetra) {
+    if (desdeLaLetra) panel->txtIVA[11]->setFocus();
+    panel->cboIvaCompras->setFocus();
+    Teclear(comienzo);
+    ASSERT_TRUE(panel->cboIvaCompras->currentText().startsWith(comienzo));
+}
+
+QTableView* PanelDePrueba::Vista() const { return panel->grdImporte->findChild<QTableView*>(); }
+
+grid::Grilla& PanelDePrueba::Grilla() const { return *panel->grdImporte; }
+
+void PanelDePrueba::ClicEnCelda(int fila, int col) {
+    QTableView* v = Vista();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
+}
+
+void PanelDePrueba::EscribirCelda(int fila, int col, const QString& texto) {
+    ClicEnCelda(fila, col);
+    Teclear(texto);
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
+}
+
+void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) {
+    ClicEnCelda(fila, col);
+    Tecla(Qt::Key_F2);
+    QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
+    for (QComboBox* c : Vista()->findChildren<QComboBox*>())
+        if (c->isVisible()) lista = c;
+    ASSERT_NE(lista, nullptr);
+    const int indice = lista->findText(texto);
+    ASSERT_GE(indice, 0) << texto.toStdString();
+    lista->showPopup();
+    QTest::keyClick(lista->view(), Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    if (Grilla().IsEditing()) {  // a list that waits for the cell to be accepted
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+}
+
+com::Variant PanelDePrueba::Valor(int fila, int col) const { return Grilla().CellAt(fila, col).Value(); }
+
+QStringList PanelDePrueba::FilasComoTexto(int columnas) const {
+    QStringList filas;
+    for (int f = 1; f <= Grilla().DataRowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= columnas; ++c) celdas << Valor(f, c).ToText();
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+std::ostream& operator<<(std::ostream& os, const ImporteGuardado& i) {
+    return os << i.importe << " " << i.cuenta.toStdString() << " " << i.ivaInscripto << " " << i.ivaNoInscripto << " "
+              << i.tipo.toStdString() << " " << i.factura;
+}
+
+void EmpresaEnVentana::ElegirEmpresa(const QString& nombre) {
+    const QString cuit = CuitValido(QStringLiteral("3071234567"));
+    Empresa(1, nombre, cuit, cuit + QStringLiteral(".mdb"));
+    Elegir(1);
+}
+
+void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
+
+void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {
+    for (const char* valores : filas)
+        Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QString::fromUtf8(columnas), QString::fromUtf8(valores)));
+}
+
+std::vector<ImporteGuardado> EmpresaEnVentana::Importes(bool compra) {
+    ado::Recordset rs;
+    rs.Open(compra ? QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra "
+                                    "FROM ImportesCompras ORDER BY IdImporteCompra")
+                   : QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta "
+                                    "FROM ImportesVentas ORDER BY IdImporteVenta"),
+            qolta::adocntEmpresaActual());
+    std::vector<ImporteGuardado> filas;
+    for (; !rs.Eof(); rs.MoveNext())
+        filas.push_back({rs(0).Value().CDbl(), rs(1).Value().ToText(), rs(2).Value().CDbl(), rs(3).Value().CDbl(),
+                         rs(4).Value().ToText(), rs(5).Value().CLng()});
+    return filas;
+}
+
+void PanelEnVentana::TearDown() {
+    panel.reset();
+    VentanaEmpresas::TearDown();
+}
+
+}  // namespace prueba

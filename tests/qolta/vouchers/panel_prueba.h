@@ -1,0 +1,100 @@
+#pragma once
+// The voucher entry panel driven through its controls, as a user does: keys
+// typed where the focus is, boxes replaced, the voucher type chosen, cells of
+// the amount grid clicked, typed into and picked from; and a company of the
+// tests' own made current in the main window, with its stored amount rows.
+
+#include "qolta/shell/ventana_empresas.h"
+#include "com/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+class QLineEdit;
+class QTableView;
+class QWidget;
+namespace grid {
+class Grilla;
+}
+namespace qolta {
+class PanelIVACompras;
+}
+
+namespace prueba {
+
+class PanelDePrueba {
+protected:
+    PanelDePrueba();
+    ~PanelDePrueba();
+
+    // A panel of the book on screen, with an entry opened (action 0).
+    qolta::PanelIVACompras& Abrir(bool compra);
+
+    QWidget* Foco() const;
+    // Keys typed where the focus is, one after the other.
+    void Teclear(const QString& texto);
+    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = {});
+    // Replaces a box's text as a user does: into the box (which selects its
+    // text), Backspace, the new text, then Tab to leave it.
+    void Reemplazar(QLineEdit* caja, const QString& texto);
+    // Into the box, its text replaced by one the keys could not type, and out
+    // to the number box.
+    void Poner(QLineEdit* caja, const QString& texto);
+    // Chooses a voucher type by typing the start of its description, coming
+    // from the letter box.
+    void ElegirTipo(const QString& comienzo);
+    // The same, from the letter box or straight into the list, and the
+    // chosen type must start with what was typed.
+    void ElegirTipoExistente(const QString& comienzo, bool desdeLaLetra = true);
+
+    QTableView* Vista() const;
+    grid::Grilla& Grilla() const;
+    void ClicEnCelda(int fila, int col);
+    // Types into a cell (the first key opens its editor) and Enter accepts.
+    void EscribirCelda(int fila, int col, const QString& texto);
+    // Opens a list cell (F2), drops its list down and picks the entry with Enter.
+    void ElegirEnCelda(int fila, int col, const QString& texto);
+    com::Variant Valor(int fila, int col) const;
+    // The grid's rows as the texts of their first columns joined by '|'.
+    QStringList FilasComoTexto(int columnas) const;
+
+    std::unique_ptr<qolta::PanelIVACompras> panel;
+};
+
+// An amount row as it is stored.
+struct ImporteGuardado {
+    double importe = 0;
+    QString cuenta;
+    double ivaInscripto = 0, ivaNoInscripto = 0;
+    QString tipo;
+    long factura = 0;
+    bool operator==(const ImporteGuardado&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const ImporteGuardado& i);
+
+// The main window on the tests' program folder with a company of its own.
+class EmpresaEnVentana : public VentanaEmpresas {
+protected:
+    // The company 1 of that name, with a valid CUIT, made current.
+    void ElegirEmpresa(const QString& nombre = QStringLiteral("Empresa de Prueba SA"));
+    // Runs a statement on the company connection.
+    void Ejecutar(const QString& jet);
+    // Inserts each row of values into the table and columns named.
+    void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
+    // The amount rows of the book, in the order they were stored.
+    std::vector<ImporteGuardado> Importes(bool compra);
+};
+
+// The company made current and an entry panel to drive.
+class PanelEnVentana : public EmpresaEnVentana, public PanelDePrueba {
+protected:
+    void TearDown() override;
+    using PanelDePrueba::Abrir;
+};
+
+}  // namespace prueba
