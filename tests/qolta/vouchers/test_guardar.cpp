@@ -10,6 +10,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/shell/ventana_empresas.h"
+#include "qolta/vouchers/panel_prueba.h"
 #include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
@@ -47,30 +48,17 @@ struct FilaCabecera {
     long id = 0;
 };
 
-struct Importe {
-    double importe = 0;
-    QString cuenta;
-    double ivaInscripto = 0, ivaNoInscripto = 0;
-    QString tipo;
-    long factura = 0;
-    bool operator==(const Importe&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Importe& i) {
-    return os << i.importe << " " << i.cuenta.toStdString() << " " << i.ivaInscripto << " " << i.ivaNoInscripto << " "
-              << i.tipo.toStdString() << " " << i.factura;
-}
+using Importe = prueba::ImporteGuardado;
 
 // A company (position 4, open period 03-2024) made current in the main
 // window, a registered supplier 5 and a registered customer 7.
-class Guardado : public prueba::VentanaEmpresas {
+class Guardado : public prueba::PanelEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
         loc::SetDecimalSeparator(QStringLiteral(","));
         loc::SetThousandsSeparator(QStringLiteral("."));
-        Empresa(1, QStringLiteral("Empresa de Prueba SA"), kCuit, kCuit + QStringLiteral(".mdb"));
-        Elegir(1);
+        ElegirEmpresa();
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
         Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
                                 "VALUES (5,'Proveedor SA','") + kCuit + QStringLiteral("',1,4)"));
@@ -78,45 +66,14 @@ protected:
                                 "VALUES (7,'Cliente SRL','") + kCuit + QStringLiteral("',1,4)"));
     }
     void TearDown() override {
-        panel.reset();
-        VentanaEmpresas::TearDown();
+        PanelEnVentana::TearDown();
         loc::ResetFromSystem();
     }
 
-    void Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
-
-    PanelIVACompras& Abrir(bool compra) {
-        panel = std::make_unique<PanelIVACompras>();
-        panel->SetCompra(compra);
-        panel->resize(1000, 640);
-        panel->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
-        panel->RealizarAccion(0);
-        return *panel;
-    }
-
-    QWidget* Foco() const { return panel->focusWidget(); }
-    void Teclear(const QString& texto) {
-        for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
-    }
-    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(Foco(), tecla, mods); }
-    // Into the box (which selects its text), Backspace, the new text, Tab.
-    void Reemplazar(QLineEdit* caja, const QString& texto) {
-        caja->setFocus();
-        Tecla(Qt::Key_Backspace);
-        Teclear(texto);
-        Tecla(Qt::Key_Tab);
-    }
-    void ElegirTipo(const QString& comienzo) {
-        panel->txtIVA[11]->setFocus();
-        panel->cboIvaCompras->setFocus();
-        Teclear(comienzo);
-        ASSERT_TRUE(panel->cboIvaCompras->currentText().startsWith(comienzo));
-    }
     // The header as a user types it: type, letter, point of sale, number,
     // date and the counterpart's code (whose lookup may fill the grid).
     void Cabecera(const QString& tipo, const QString& numero, int codigo) {
-        ElegirTipo(tipo);
+        ElegirTipoExistente(tipo);
         Reemplazar(panel->txtIVA[11], QStringLiteral("a"));
         Reemplazar(panel->txtIVA[12], QStringLiteral("1"));
         Reemplazar(panel->txtIVA[13], numero);
@@ -125,36 +82,6 @@ protected:
         Reemplazar(panel->txtIVA[2], QString::number(codigo));
     }
 
-    QTableView* Vista() const { return panel->grdImporte->findChild<QTableView*>(); }
-    grid::Grilla& Grilla() const { return *panel->grdImporte; }
-    void ClicEnCelda(int fila, int col) {
-        QTableView* v = Vista();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
-    }
-    void EscribirCelda(int fila, int col, const QString& texto) {
-        ClicEnCelda(fila, col);
-        Teclear(texto);
-        Tecla(Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    void ElegirEnCelda(int fila, int col, const QString& texto) {
-        ClicEnCelda(fila, col);
-        Tecla(Qt::Key_F2);
-        QComboBox* lista = nullptr;
-        for (QComboBox* c : Vista()->findChildren<QComboBox*>())
-            if (c->isVisible()) lista = c;
-        ASSERT_NE(lista, nullptr);
-        const int indice = lista->findText(texto);
-        ASSERT_GE(indice, 0) << texto.toStdString();
-        lista->showPopup();
-        QTest::keyClick(lista->view(), Qt::Key_Home);
-        for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
-        QTest::keyClick(lista->view(), Qt::Key_Return);
-        if (Grilla().IsEditing()) {
-            QTest::keyClick(lista, Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
-    }
     // One amount row typed into the grid: amount, type, account and, when
     // given, the VAT typed by hand.
     void Fila(int fila, const QString& importe, const QString& tipo, const QString& cuenta, const QString& iva = {}) {
@@ -184,25 +111,10 @@ protected:
                              rs(8).Value().ToText(), rs(9).Value().ToText(), rs(10).Value().CLng()});
         return filas;
     }
-    std::vector<Importe> Importes(bool compra) {
-        ado::Recordset rs;
-        rs.Open(compra ? QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra "
-                                        "FROM ImportesCompras ORDER BY IdImporteCompra")
-                       : QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta "
-                                        "FROM ImportesVentas ORDER BY IdImporteVenta"),
-                qolta::adocntEmpresaActual());
-        std::vector<Importe> filas;
-        for (; !rs.Eof(); rs.MoveNext())
-            filas.push_back({rs(0).Value().CDbl(), rs(1).Value().ToText(), rs(2).Value().CDbl(), rs(3).Value().CDbl(),
-                             rs(4).Value().ToText(), rs(5).Value().CLng()});
-        return filas;
-    }
     QString RegistroDeErrores() const {
         QFile f(carpeta.Ruta(QStringLiteral("prog/Error.log")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-
-    std::unique_ptr<PanelIVACompras> panel;
 };
 
 // The accounts of the template: purchases 1 "Mercaderías", 2 "Servicios",
