@@ -5,6 +5,7 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "qolta/shell/ventana_empresas.h"
+#include "qolta/vouchers/panel_prueba.h"
 #include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
@@ -48,13 +49,11 @@ using Prueba = qolta::PruebaCalculosIVA;
 
 // The company (master rates 21 %, 10,5 % and 3 %) current in the main window,
 // suppliers with and without rates, and one purchase account at 10,5 %.
-class Calculos : public prueba::VentanaEmpresas {
+class Calculos : public prueba::PanelEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
-        const QString cuit = prueba::CuitValido(QStringLiteral("3071234567"));
-        Empresa(1, QStringLiteral("Calculos SA"), cuit, cuit + QStringLiteral(".mdb"));
-        Elegir(1);
+        ElegirEmpresa(QStringLiteral("Calculos SA"));
         ASSERT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
         // Rate ids: 1 is 21 %, 2 is 10,5 %, 5 is 2,5 %; 99 is none.
         Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA,TasaIVAInscr,"
@@ -63,12 +62,6 @@ protected:
                                 "TasaIVANoInscr,TasaIVARetenc) VALUES (11,'Sin tasas','20123456786',1,4,99,99,99)"));
         Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('F1','Fletes','Compra',2)"));
     }
-    void TearDown() override {
-        panel.reset();
-        VentanaEmpresas::TearDown();
-    }
-
-    void Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
     // The company's VAT position and rates, changed in the master database
     // and read again by the main window.
     void Compania(int posicion, double inscripto = 21, double noInscripto = 10.5) {
@@ -86,64 +79,17 @@ protected:
     // A panel of the book on screen with an entry opened, its counterpart
     // looked up with that position (supplier 10 in purchases).
     PanelIVACompras& Abrir(bool compra, int posicionContraparte, const char* proveedor = "10") {
-        panel = std::make_unique<PanelIVACompras>();
-        panel->SetCompra(compra);
-        panel->resize(1000, 640);
-        panel->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
-        panel->RealizarAccion(0);
-        Prueba::Contraparte(*panel, QString::fromUtf8(proveedor), posicionContraparte);
-        return *panel;
+        PanelIVACompras& p = PanelEnVentana::Abrir(compra);
+        Prueba::Contraparte(p, QString::fromUtf8(proveedor), posicionContraparte);
+        return p;
     }
 
-    QWidget* Foco() const { return panel->focusWidget(); }
-    void Teclear(const QString& texto) {
-        for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
-    }
-    void ElegirTipo(const char* comienzo) {
-        panel->cboIvaCompras->setFocus();
-        Teclear(QString::fromUtf8(comienzo));
-        ASSERT_TRUE(panel->cboIvaCompras->currentText().startsWith(QString::fromUtf8(comienzo)));
-    }
+    void ElegirTipo(const char* comienzo) { ElegirTipoExistente(QString::fromUtf8(comienzo), false); }
     void ElegirModo(int modo, const char* porcentaje = nullptr) {
         QTest::mouseClick(panel->opt[modo], Qt::LeftButton);
-        if (!porcentaje) return;
-        panel->txtIVA[0]->setFocus();
-        QTest::keyClick(Foco(), Qt::Key_Backspace);
-        Teclear(QString::fromUtf8(porcentaje));
-        QTest::keyClick(Foco(), Qt::Key_Tab);
+        if (porcentaje) Reemplazar(panel->txtIVA[0], QString::fromUtf8(porcentaje));
     }
 
-    QTableView* Vista() const { return panel->grdImporte->findChild<QTableView*>(); }
-    grid::Grilla& Grilla() const { return *panel->grdImporte; }
-    void ClicEnCelda(int fila, int col) {
-        QTableView* v = Vista();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
-    }
-    void EscribirCelda(int fila, int col, const QString& texto) {
-        ClicEnCelda(fila, col);
-        Teclear(texto);
-        QTest::keyClick(Foco(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    void ElegirEnCelda(int fila, int col, const QString& texto) {
-        ClicEnCelda(fila, col);
-        QTest::keyClick(Foco(), Qt::Key_F2);
-        QComboBox* lista = nullptr;
-        for (QComboBox* c : Vista()->findChildren<QComboBox*>())
-            if (c->isVisible()) lista = c;
-        ASSERT_NE(lista, nullptr);
-        const int indice = lista->findText(texto);
-        ASSERT_GE(indice, 0) << texto.toStdString();
-        lista->showPopup();
-        QTest::keyClick(lista->view(), Qt::Key_Home);
-        for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
-        QTest::keyClick(lista->view(), Qt::Key_Return);
-        if (Grilla().IsEditing()) {
-            QTest::keyClick(lista, Qt::Key_Return);
-            QCoreApplication::processEvents();
-        }
-    }
     // One row as a user types it: the amount, a VAT when given, then the
     // amount type and the account, whose choice completes the row.
     void Fila(int fila, const char* importe, const char* tipo, const char* cuenta, const char* iva = nullptr) {
@@ -154,15 +100,7 @@ protected:
     }
 
     // The grid's rows as "amount|type|account|rate|VAT|surcharge".
-    QStringList Filas() const {
-        QStringList filas;
-        for (int f = 1; f <= Grilla().DataRowCount(); ++f) {
-            QStringList celdas;
-            for (int c = 1; c <= 6; ++c) celdas << Grilla().CellAt(f, c).Value().ToText();
-            filas << celdas.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
+    QStringList Filas() const { return FilasComoTexto(6); }
     // Every amount of the grid is a whole number of cents, to the last bit:
     // no single-precision 999,99994 hides behind a text that prints 1000.
     void EnCentavos() const {
@@ -180,8 +118,6 @@ protected:
         for (int i = 3; i <= 10; ++i) t << panel->txtIVA[i]->text();
         return t;
     }
-
-    std::unique_ptr<PanelIVACompras> panel;
 };
 
 const QString kCero = QStringLiteral("$ 0,00");
