@@ -5,6 +5,7 @@
 // a voucher is stored, message by message.
 #include "grid/grilla.h"
 #include "qolta/shell/ventana_empresas.h"
+#include "qolta/vouchers/panel_prueba.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
@@ -28,7 +29,6 @@ using qolta::PanelIVACompras;
 
 namespace {
 
-const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
 const QString kDAmico = QStringLiteral("Distribuidora D'Amico SRL - 20123456786-Córdoba-Responsable Inscripto");
 
 // The search prompt's step: the text typed with that kind, then the search
@@ -46,26 +46,21 @@ std::function<void(QWidget&)> Pedir(const char* texto, int tipo) {
     };
 }
 
-class BusquedasPanel : public prueba::VentanaEmpresas {
+class BusquedasPanel : public prueba::PanelEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
-        Empresa(1, QStringLiteral("Empresa de Prueba SA"), kCuit, kCuit + QStringLiteral(".mdb"));
-        Elegir(1);
+        ElegirEmpresa();
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PosicionIVA(), 4);
         // Provinces 1 "Ciudad Autónoma de Buenos Aires", 2 "Buenos Aires",
         // 6 "Córdoba", 21 "Santa Fe"; 99 has no row. Positions 4
         // "Responsable Inscripto", 6 "Monotributista".
-        const char* proveedores[] = {
-            "5,'Distribuidora D''Amico SRL','20123456786',6,4",
-            "6,'Almacén Sin Número','',1,6",
-            "7,'Huérfana SA','30111111118',99,4",
-            "8,'Distribuidora Norte SA','30222222226',2,4",
-        };
-        for (const char* v : proveedores)
-            Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (%1)")
-                         .arg(QString::fromUtf8(v)));
+        Sembrar("Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA)",
+                {"5,'Distribuidora D''Amico SRL','20123456786',6,4",
+                 "6,'Almacén Sin Número','',1,6",
+                 "7,'Huérfana SA','30111111118',99,4",
+                 "8,'Distribuidora Norte SA','30222222226',2,4"});
         Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) "
                                 "VALUES (5,'Cliente del Sur SA','27333333338',21,4)"));
         // Supplier 5: a voucher of an earlier period, and one stored with
@@ -81,39 +76,8 @@ protected:
         panel.reset();
         ui::Ventana<qolta::frmBuscarDesc>::Descargar();
         ui::Ventana<qolta::frmResultadoBusqueda>::Descargar();
-        VentanaEmpresas::TearDown();
+        PanelEnVentana::TearDown();
     }
-
-    void Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
-
-    // A panel of the book on screen, with an entry opened (action 0).
-    PanelIVACompras& Abrir(bool compra) {
-        panel = std::make_unique<PanelIVACompras>();
-        panel->SetCompra(compra);
-        panel->resize(1000, 640);
-        panel->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
-        panel->RealizarAccion(0);
-        return *panel;
-    }
-    QWidget* Foco() const { return panel->focusWidget(); }
-    void Teclear(const QString& texto) {
-        for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
-    }
-    void Tecla(Qt::Key tecla) { QTest::keyClick(Foco(), tecla); }
-    // Into the box, its text replaced by one the keys could not type, and out.
-    void Poner(QLineEdit* caja, const QString& texto) {
-        caja->setFocus();
-        caja->setText(texto);
-        panel->txtIVA[13]->setFocus();
-    }
-    void ElegirTipo(const QString& comienzo) {
-        panel->txtIVA[11]->setFocus();
-        panel->cboIvaCompras->setFocus();
-        Teclear(comienzo);
-    }
-
-    std::unique_ptr<PanelIVACompras> panel;
 };
 
 // ---- the lookup ---------------------------------------------------------------------
