@@ -8,6 +8,7 @@
 #include "locale/separadores.h"
 #include "qolta/shell/error_de.h"
 #include "qolta/shell/ventana_empresas.h"
+#include "qolta/vouchers/panel_prueba.h"
 #include "shell/consultasql.h"
 #include "shell/frmprincipal.h"
 #include "shell/variables.h"
@@ -22,11 +23,11 @@
 #include <vector>
 
 using prueba::ErrorDe;
+using Importe = prueba::ImporteGuardado;
 using qolta::Comprobantes;
 
 namespace {
 
-const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
 const QString kFuenteDatos = QStringLiteral("Comprobantes_DatosComprobanteCorrecto");
 
 const QString kPosteriorAlPeriodo = QStringLiteral(
@@ -47,31 +48,24 @@ Comprobantes De(bool compra, std::int32_t idComprobante = 0) {
 
 // A company (position 4, open period 03-2024) made current in the main
 // window, with vouchers of both books in several periods.
-class ReglasComprobantes : public prueba::VentanaEmpresas {
+class ReglasComprobantes : public prueba::EmpresaEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
-        Empresa(1, QStringLiteral("Empresa de Prueba SA"), kCuit, kCuit + QStringLiteral(".mdb"));
-        Elegir(1);
+        ElegirEmpresa();
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
         ASSERT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
 
-        const auto sembrar = [this](const char* columnas, std::initializer_list<const char*> filas) {
-            for (const char* valores : filas)
-                Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(columnas), QLatin1String(valores)));
-        };
-        sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo)",
+        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo)",
                 {"10,1,#2024/03/05#,'A000100000123',5,'03-2024'",
                  "11,1,#2024/01/20#,'A000100000124',5,'01-2024'",
                  "12,66,#2024/02/10#,'24001IC04000123X',5,'02-2024'",
                  "13,1,#2024/03/06#,'A0001000''0125',5,'03-2024'"});
-        sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,Periodo)",
+        Sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,Periodo)",
                 {"20,1,#2024/03/01#,'A000200000050',7,'03-2024'",
                  "21,2,#2024/02/14#,'A000200000051',7,'02-2024'",
                  "57,1,#2024/03/09#,'B000200000099',8,'03-2024'"});
     }
-
-    void Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
 
     // The company's open period, changed in the master database and read
     // again by the main window.
@@ -80,27 +74,6 @@ protected:
         cn->Execute(QStringLiteral("UPDATE Empresas SET Periodo='%1' WHERE IdEmpresa=1").arg(periodo));
         ui::Ventana<qolta::frmPrincipal>::Instancia().ReleerEmpresaActual();
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), periodo);
-    }
-
-    struct Importe {
-        double importe = 0;
-        QString cuenta;
-        double ivaInscripto = 0, ivaNoInscripto = 0;
-        QString tipo;
-        long factura = 0;
-    };
-    std::vector<Importe> Importes(bool compra) {
-        ado::Recordset rs;
-        rs.Open(compra ? QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra "
-                                        "FROM ImportesCompras ORDER BY IdImporteCompra")
-                       : QStringLiteral("SELECT Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta "
-                                        "FROM ImportesVentas ORDER BY IdImporteVenta"),
-                qolta::adocntEmpresaActual());
-        std::vector<Importe> filas;
-        for (; !rs.Eof(); rs.MoveNext())
-            filas.push_back({rs(0).Value().CDbl(), rs(1).Value().ToText(), rs(2).Value().CDbl(), rs(3).Value().CDbl(),
-                             rs(4).Value().ToText(), rs(5).Value().CLng()});
-        return filas;
     }
 };
 
