@@ -93,6 +93,18 @@ std::int32_t CodigoEmpresaActual() {
     return principal ? principal->CodigoEmpresa() : 0;
 }
 
+// A total split into the row's net and VAT, and a row appended for what is
+// left of it, as internal tax at rate 0.
+void PartirConResto(grid::Grilla& g, int fila, double neto, double iva, double resto) {
+    const int agregada = AgregarFila(g);
+    FilaNeta(g, fila, neto, iva);
+    if (resto > 0) {
+        PonerImporte(g, agregada, P::kImporte, resto);
+        PonerTipo(g, agregada, ImpuestoInterno);
+        g.CellAt(agregada, P::kTasa).SetValue(com::Variant(0.0));
+    }
+}
+
 }  // namespace
 
 // ---- totals ---------------------------------------------------------------------
@@ -270,13 +282,7 @@ void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {
                 if (tasa == 0) DivisionPorCero();
                 const double neto = com::Redondear(iva / (tasa / 100));
                 const double resto = com::Redondear(total - (iva + neto));
-                const int agregada = AgregarFila(g);
-                FilaNeta(g, fila, neto, iva);
-                if (resto > 0) {
-                    PonerImporte(g, agregada, kImporte, resto);
-                    PonerTipo(g, agregada, ImpuestoInterno);
-                    g.CellAt(agregada, kTasa).SetValue(com::Variant(0.0));
-                }
+                PartirConResto(g, fila, neto, iva, resto);
                 break;
             }
             case kCigarrillos: DividirTotalCigarrillos(fila); break;
@@ -295,13 +301,7 @@ void PanelIVACompras::DividirTotalCigarrillos(int fila) {
     const double neto = com::Redondear(CalcularPorcentaje(total, porcentaje));
     const double iva = com::Redondear(CalcularPorcentaje(neto, tasa));
     const double resto = com::Redondear(CalcularDiferencia(total, iva, neto));
-    const int agregada = AgregarFila(g);
-    FilaNeta(g, fila, neto, iva);
-    if (resto > 0) {
-        PonerImporte(g, agregada, kImporte, resto);
-        PonerTipo(g, agregada, ImpuestoInterno);
-        g.CellAt(agregada, kTasa).SetValue(com::Variant(0.0));
-    }
+    PartirConResto(g, fila, neto, iva, resto);
 }
 
 double PanelIVACompras::CalcularPorcentaje(double valor, double porcentaje) {
