@@ -1,5 +1,7 @@
 #include "vouchers/frmivacompras.h"
 
+#include "masterdata/paneltasas.h"
+
 namespace qolta {
 
 frmIvaCompras::frmIvaCompras()
@@ -13,6 +15,8 @@ frmIvaCompras::frmIvaCompras()
                   {"Comprobantes de compra", "Proveedores", "Tasas", "Imputaciones", "Cargar Totales", "Gasoil",
                    "Tipo comprobantes"}}) {
     SetKeyPreview(true);
+    // The work frame owns the panel.
+    AgregarPanel(3, *new PanelTasas);
 }
 
 }  // namespace qolta

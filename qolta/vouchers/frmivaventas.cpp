@@ -1,5 +1,7 @@
 #include "vouchers/frmivaventas.h"
 
+#include "masterdata/paneltasas.h"
+
 #include <QAction>
 #include <QKeyEvent>
 
@@ -13,7 +15,10 @@ frmIVAVentas::frmIVAVentas()
                   "ivaventas",
                   "pnlIvaVentas",
                   "fraVenta",
-                  {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"}}) {}
+                  {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"}}) {
+    // The work frame owns the panel.
+    AgregarPanel(3, *new PanelTasas);
+}
 
 bool frmIVAVentas::KeyDown(QKeyEvent& evento) { return teclaAlt_.Presion(evento); }
 

@@ -121,9 +121,8 @@ TEST_F(VentanasIVA, TituloListaDePanelesYPanelDeComprobantes) {
         QStringList items;
         for (int i = 1; i <= barra.ItemCount(1); ++i) items << barra.ItemCaption(1, i);
         EXPECT_EQ(items, l.items);
-        // Only the entry panel is offered so far; the others keep their places, greyed.
-        EXPECT_TRUE(barra.ItemEnabled(1, 1));
-        for (int i = 2; i <= barra.ItemCount(1); ++i) EXPECT_FALSE(barra.ItemEnabled(1, i)) << i;
+        // The entry panel and the rate panel are offered so far; the others keep their places, greyed.
+        for (int i = 1; i <= barra.ItemCount(1); ++i) EXPECT_EQ(barra.ItemEnabled(1, i), i == 1 || i == 3) << i;
         ASSERT_NE(l.v->PanelActivo(), nullptr);
         EXPECT_EQ(l.v->PanelActivo()->objectName(), QString::fromUtf8(l.entrada));
         EXPECT_EQ(l.v->Boton(3)->text(), QStringLiteral("Listo"));

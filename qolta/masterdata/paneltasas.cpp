@@ -1,0 +1,398 @@
+#include "masterdata/paneltasas.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "report/reportengine.h"
+#include "shell/consultasql.h"
+#include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "tessel/beegrid.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace qolta {
+
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+const QString kSaltoDeLinea = QStringLiteral("\n");
+const QString kTituloAlicuota = QStringLiteral("Alícuota incorrecta");
+const QString kSoloNumeros = QStringLiteral("Por favor controle que tenga solo caracteres numéricos .");
+
+int Pixeles(const QWidget& w, int twips) { return twips * w.logicalDpiX() / 1440; }
+
+// Shows a refusal of the panel's own (information icon, lines joined).
+void Avisar(const QStringList& lineas, const QString& titulo) {
+    ui::MsgBox(lineas.join(kSaltoDeLinea), ui::vbInformation, titulo);
+}
+
+// A rate's number as the boxes show it: the locale's decimal comma, "" for Null.
+QString TextoDe(const com::Variant& valor) { return valor.ToText(); }
+
+}  // namespace
+
+PanelTasas::PanelTasas(QWidget* parent) : PanelHospedado(parent) {
+    setObjectName(QStringLiteral("pnlTasas"));
+
+    fraTasas = new QGroupBox(QStringLiteral("Tasas"), this);
+    fraTasas->setObjectName(QStringLiteral("fraTasas"));
+    auto* campos = new QGridLayout(fraTasas);
+    lblTasas[0] = new QLabel(fraTasas);
+    lblTasas[0]->setObjectName(QStringLiteral("lblTasas0"));
+    lblTasas[0]->setVisible(false);
+    const struct {
+        const char* rotulo;
+        int largo;
+        const char* ayuda;
+    } cajas[] = {{"Descri&pción:", 30, "Nombre que caracteriza la tasa"},
+                 {"A&lícuota:", 6, "Valor numérico porcentual que tiene la tasa"}};
+    for (int i = 1; i <= 2; ++i) {
+        const auto& c = cajas[i - 1];
+        txtTasas[i] = new QLineEdit(fraTasas);
+        txtTasas[i]->setObjectName(QStringLiteral("txtTasas%1").arg(i));
+        txtTasas[i]->setMaxLength(c.largo);
+        txtTasas[i]->setToolTip(QString::fromUtf8(c.ayuda));
+        txtTasas[i]->installEventFilter(this);
+        lblTasas[i] = new QLabel(QString::fromUtf8(c.rotulo), fraTasas);
+        lblTasas[i]->setObjectName(QStringLiteral("lblTasas%1").arg(i));
+        lblTasas[i]->setBuddy(txtTasas[i]);
+        campos->addWidget(lblTasas[i], i - 1, 0);
+        campos->addWidget(txtTasas[i], i - 1, 1);
+    }
+    txtTasas[2]->setFixedWidth(Pixeles(*this, 1005));
+    campos->setColumnStretch(2, 1);
+    fraTasas->setEnabled(false);
+
+    grdTasas = new grid::Grilla(this);
+    grdTasas->setObjectName(QStringLiteral("grdTasas"));
+    grdTasas->SetEditable(false);
+    grdTasas->SetAllowEdit(false);
+    grdTasas->Columns().At(0).SetWidth(330);
+    const struct {
+        const char* clave;
+        QString titulo;
+        com::VarType tipo;
+        int ancho;
+    } columnas[] = {{"Field0", QStringLiteral("Codigo"), com::VarType::String, 1005},
+                    {"Field1", QStringLiteral("Descripción"), com::VarType::String, 3450},
+                    {"Field2", QStringLiteral("Alícuota"), com::VarType::Double, 1005}};
+    for (const auto& c : columnas) {
+        grid::Column& col = grdTasas->Columns().Add(QString::fromLatin1(c.clave));
+        col.SetCaption(c.titulo);
+        col.SetDataType(c.tipo);
+        col.SetWidth(c.ancho);
+    }
+    connect(grdTasas, &grid::Grilla::DblClick, this, &PanelTasas::grdTasas_DblClick);
+
+    staTasas = new QStatusBar(this);
+    staTasas->setObjectName(QStringLiteral("staTasas"));
+    staTasas->setSizeGripEnabled(false);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(fraTasas);
+    columna->addWidget(grdTasas, 1);
+    columna->addWidget(staTasas);
+
+    try {
+        MostrarUltimaTasaCargada();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelTasas-UserControl_Initialize"));
+    }
+}
+
+void PanelTasas::RealizarAccion(std::int32_t accion) {
+    switch (accion) {
+        case kNuevo: AccionNuevo(); break;
+        case kGuardar: AccionGuardarTasa(); break;
+        case kModificar: AccionModificar(); break;
+        case kEliminar: AccionEliminarTasa(); break;
+        case kImprimir: ImprimirListado(); break;
+        case kBuscar: BuscarTasaPorDescripcion(false); break;
+        case kCancelar: AccionCancelar(); break;
+        default: break;
+    }
+}
+
+// ---- showing a rate --------------------------------------------------------------
+
+// The last rate by its id, that is the one added last.
+void PanelTasas::MostrarUltimaTasaCargada() {
+    try {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas ORDER BY IdTasa"), adocntEmpresaActual(),
+                ado::adOpenStatic);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) return;
+        rs.MoveLast();
+        lblTasas[0]->setText(TextoDe(rs(0).Value()));
+        txtTasas[1]->setText(TextoDe(rs(1).Value()));
+        txtTasas[2]->setText(TextoDe(rs(2).Value()));
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::ConnectionInvalid) MostrarMensajeError(e, QStringLiteral("PanelTasas-MostrarUltimaTasaCargada"));
+    }
+}
+
+void PanelTasas::grdTasas_DblClick() {
+    grid::Grilla& g = *grdTasas;
+    const int fila = g.Row();
+    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
+    const QString codigo = g.CellAt(fila, 1).Value().ToText();
+    if (codigo.isEmpty()) return;
+    lblTasas[0]->setText(codigo);
+    txtTasas[1]->setText(g.CellAt(fila, 2).Value().ToText());
+    txtTasas[2]->setText(g.CellAt(fila, 3).Value().ToText());
+}
+
+// ---- new, modify, cancel ---------------------------------------------------------------
+
+void PanelTasas::AccionNuevo() {
+    txtTasas[1]->clear();
+    txtTasas[2]->clear();
+    fraTasas->setEnabled(true);
+    txtTasas[1]->setFocus();
+    modificando_ = false;
+}
+
+void PanelTasas::AccionModificar() {
+    modificando_ = true;
+    fraTasas->setEnabled(true);
+    txtTasas[1]->setFocus();
+}
+
+void PanelTasas::AccionCancelar() {
+    fraTasas->setEnabled(false);
+    MostrarUltimaTasaCargada();
+}
+
+// ---- save -------------------------------------------------------------------------
+
+void PanelTasas::AccionGuardarTasa() {
+    try {
+        QString alicuota;
+        if (!InformacionTasaValida(alicuota)) return;
+        if (modificando_)
+            ActualizarInformacionTasa(alicuota);
+        else
+            GuardarInformacionTasa(alicuota);
+    } catch (const com::Error& e) {
+        datosCorrectos_ = false;
+        MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionGuardarTasa"));
+    }
+}
+
+// The alícuota is parsed before it goes into SQL, so a pasted text can never
+// become part of the statement.
+bool PanelTasas::InformacionTasaValida(QString& alicuotaSQL) {
+    datosCorrectos_ = false;
+    if (txtTasas[1]->text().trimmed().isEmpty()) {
+        Avisar({QStringLiteral("La descripción de la tasa no puede estar vacía."), QStringLiteral("Por favor ingrese la descripción de la tasa.")},
+               QStringLiteral("Descripción incorrecta"));
+        txtTasas[1]->setFocus();
+        return false;
+    }
+    if (txtTasas[2]->text().isEmpty()) {
+        Avisar({QStringLiteral("El valor de la alícuota debe ser numérico mayor a 0."), kSoloNumeros}, kTituloAlicuota);
+        txtTasas[2]->setFocus();
+        return false;
+    }
+    const auto numero = DecimalSQL(txtTasas[2]->text());
+    if (!numero) {
+        Avisar({QStringLiteral("El valor de la alícuota debe ser un valor numérico, entero mayor a 0."), kSoloNumeros}, kTituloAlicuota);
+        txtTasas[2]->setFocus();
+        return false;
+    }
+    alicuotaSQL = *numero;
+    datosCorrectos_ = true;
+    return true;
+}
+
+// After an insert the new rate is the one shown: the hidden id names it, so a
+// modify that follows changes that rate and no other.
+void PanelTasas::GuardarInformacionTasa(const QString& alicuotaSQL) {
+    try {
+        const QString descripcion = TextoSQL(txtTasas[1]->text());
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->AgregarRegistro(QStringLiteral("INSERT INTO Tasas (Descripcion, Alicuota) VALUES (%1, %2)").arg(descripcion, alicuotaSQL),
+                             adocntEmpresaActual());
+        lblTasas[0]->setText(
+            PrimerCampo(QStringLiteral("SELECT IdTasa FROM Tasas WHERE Descripcion = ") + descripcion, adocntEmpresaActual()).ToText());
+        TrasEscribir();
+    } catch (const com::Error& e) {
+        datosCorrectos_ = false;
+        if (e.Number() == com::err::E_FAIL)
+            AvisarDescripcionDuplicada();
+        else
+            MostrarMensajeError(e, QStringLiteral("PanelTasas-GuardarInformacionTasa"));
+    }
+}
+
+void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
+    try {
+        // Without a rate shown there is none to change.
+        const auto id = EnteroSQL(lblTasas[0]->text());
+        if (!id) {
+            datosCorrectos_ = false;
+            Avisar({QStringLiteral("No hay ninguna tasa elegida para modificar."), QStringLiteral("Por favor busque la tasa y elíjala en la grilla.")},
+                   QStringLiteral("Modificar tasa"));
+            return;
+        }
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->ActualizarRegistro(QStringLiteral("UPDATE Tasas SET Descripcion = %1, Alicuota = %2 WHERE IdTasa = %3")
+                                    .arg(TextoSQL(txtTasas[1]->text()), alicuotaSQL, *id),
+                                adocntEmpresaActual());
+        TrasEscribir();
+    } catch (const com::Error& e) {
+        datosCorrectos_ = false;
+        if (e.Number() == com::err::E_FAIL)
+            AvisarDescripcionDuplicada();
+        else
+            MostrarMensajeError(e, QStringLiteral("PanelTasas-ActualizarInformacionTasa"));
+    }
+}
+
+void PanelTasas::TrasEscribir() {
+    datosCorrectos_ = true;
+    BuscarTasaPorDescripcion(true);
+    fraTasas->setEnabled(false);
+}
+
+void PanelTasas::AvisarDescripcionDuplicada() {
+    Avisar({QStringLiteral("No puede haber 2 tasas con la misma descripción."), QStringLiteral("Por favor modifique la descripción ingresada.")},
+           QStringLiteral("Descripción duplicada"));
+}
+
+// ---- delete ---------------------------------------------------------------------------
+
+void PanelTasas::AccionEliminarTasa() {
+    try {
+        const auto id = EnteroSQL(lblTasas[0]->text());
+        if (!id) return;
+        const QString usos = UsosDeTasa(*id);
+        if (!usos.isEmpty()) {
+            ui::MsgBox(usos, ui::vbExclamation, QStringLiteral("Tasa en uso"));
+            return;
+        }
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        if (abm->BorrarRegistro(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, adocntEmpresaActual(), true)) {
+            BuscarTasaPorDescripcion(true);
+            MostrarUltimaTasaCargada();
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionEliminarTasa"));
+    }
+}
+
+// Accounts and suppliers name rates by id with no relation the database
+// enforces; a deleted rate would leave them with a VAT of 0.
+QString PanelTasas::UsosDeTasa(const QString& idTasa) {
+    const long cuentas =
+        PrimerCampo(QStringLiteral("SELECT count(*) FROM cuentasimputacion WHERE idtasa = ") + idTasa, adocntEmpresaActual()).CLng();
+    const long proveedores = PrimerCampo(QStringLiteral("SELECT count(*) FROM Proveedores WHERE TasaIVAInscr = %1 OR TasaIVANoInscr = %1 "
+                                                        "OR TasaIVARetenc = %1")
+                                             .arg(idTasa),
+                                         adocntEmpresaActual())
+                                 .CLng();
+    if (cuentas == 0 && proveedores == 0) return {};
+    QStringList lineas{QStringLiteral("La tasa \"%1\" no se puede eliminar porque todavía la usan:").arg(txtTasas[1]->text())};
+    if (cuentas > 0) lineas << QStringLiteral("- %1 cuenta(s) de imputación").arg(cuentas);
+    if (proveedores > 0) lineas << QStringLiteral("- %1 proveedor(es)").arg(proveedores);
+    lineas << QStringLiteral("Si se eliminara, el IVA de esos registros pasaría a ser 0.")
+           << QStringLiteral("Asígneles otra tasa antes de eliminarla.");
+    return lineas.join(kSaltoDeLinea);
+}
+
+// ---- search and listing -------------------------------------------------------------
+
+// The exact kind compares with "=", which ignores case: a name holding "%"
+// or "_" finds only itself.
+void PanelTasas::BuscarTasaPorDescripcion(bool silenciosa) {
+    try {
+        Busqueda busqueda;
+        if (silenciosa) {
+            busqueda = UltimaBusqueda();
+        } else if (const auto pedida = PedirBusqueda(QStringLiteral("Buscar tasa por descripción"))) {
+            busqueda = *pedida;
+        }
+        ui::SetMousePointer(ui::vbArrowHourglass);
+        if (!busqueda.texto.isEmpty()) {
+            auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
+            bee->SetGrillaDestino(grdTasas);
+            bee->LlenarGrilla(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE ") +
+                                  busqueda.Condicion(QStringLiteral("Descripcion")) + QStringLiteral(" ORDER BY Descripcion"),
+                              adocntEmpresaActual(), 0);
+        }
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        if (silenciosa && e.Number() == tessel::SinRegistros) {
+            grdTasas->SetDataRowCount(0);
+            grdTasas->SetDataRowCount(1);
+        } else {
+            MostrarMensajeError(e, QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"));
+        }
+    }
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+void PanelTasas::ImprimirListado() {
+    try {
+        frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
+        report::ReportEngine& reporte = principal.reporte();
+        reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\tasas.rep"));
+        reporte.SetDatabaseConnectionString(QStringLiteral("IVA"), adocntEmpresaActual().ConnectionString());
+        reporte.SetParamValue(QStringLiteral("EMPRESA"), principal.RazonSocialEmpresa());
+        reporte.SetParamValue(QStringLiteral("NOMBRELISTADO"), QStringLiteral("Listado de tasas"));
+        reporte.SetShowProgress(false);
+        reporte.SetPreview(true);
+        reporte.Execute();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::E_UNEXPECTED)
+            ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
+        else
+            MostrarMensajeError(e, QStringLiteral("PanelTasas_ImprimirListado"));
+    }
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+// Enter moves to the next box; the alícuota box takes digits, Backspace and
+// the decimal comma only. Ctrl and Alt chords pass (paste, the host's keys):
+// the save checks what a paste brought in.
+bool PanelTasas::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    if (!caja || (caja != txtTasas[1] && caja != txtTasas[2])) return PanelHospedado::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress) return false;
+    const auto& tecla = static_cast<const QKeyEvent&>(*evento);
+    if ((tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
+        !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        focusNextChild();
+        return true;
+    }
+    if (caja != txtTasas[2] || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    const QString texto = tecla.text();
+    if (texto.size() != 1 || !texto.at(0).isPrint()) return false;  // Backspace and keys that type nothing
+    const QChar c = texto.at(0);
+    return !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','));
+}
+
+}  // namespace qolta

@@ -1,0 +1,77 @@
+#pragma once
+// The VAT rates of the current company (table Tasas of the company
+// database): created, renamed or given a new percentage, deleted, searched
+// by name and listed. Hosted third in the list bar of both VAT windows as
+// "pnlTasas"; the host forwards its toolbar as actions. Works on the company
+// connection only and tells no other panel of its writes: the rate lists
+// elsewhere show the change when they are next filled.
+//
+// The edit frame is enabled only between new or modify and a stored save
+// or cancel. Writes go through Pelmora's ActividadesABM; after each write the
+// last search of the shared search prompt runs again without the prompt.
+//
+// A rate that imputation accounts or suppliers still name is not deleted:
+// their VAT would silently become 0.
+
+#include "vouchers/panelhospedado.h"
+
+#include <QString>
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+
+namespace grid {
+class Grilla;
+}
+
+namespace qolta {
+
+class PanelTasas : public PanelHospedado {
+    Q_OBJECT
+public:
+    explicit PanelTasas(QWidget* parent = nullptr);
+
+    // 0 new, 1 save, 2 modify, 3 delete, 4 print, 5 search, 6 cancel.
+    void RealizarAccion(std::int32_t accion) override;
+
+    // Loads the grid's current row into the fields (a double click).
+    void grdTasas_DblClick();
+
+    QGroupBox* fraTasas;
+    // 1 the description, 2 the alícuota; element 0 is unused.
+    QLineEdit* txtTasas[3] = {};
+    // 0 (hidden) the IdTasa of the rate shown, "" until one is shown.
+    QLabel* lblTasas[3] = {};
+    grid::Grilla* grdTasas;
+    QStatusBar* staTasas;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void MostrarUltimaTasaCargada();
+    void AccionNuevo();
+    void AccionModificar();
+    void AccionCancelar();
+    void AccionGuardarTasa();
+    // The checked alícuota as it goes into SQL; nothing when a check failed
+    // (its message shown and the focus in its box).
+    bool InformacionTasaValida(QString& alicuotaSQL);
+    void GuardarInformacionTasa(const QString& alicuotaSQL);
+    void ActualizarInformacionTasa(const QString& alicuotaSQL);
+    // After a stored insert or update: the silent search, the frame closed.
+    void TrasEscribir();
+    void AvisarDescripcionDuplicada();
+    void AccionEliminarTasa();
+    // The message that tells why the rate cannot go; "" when nothing names it.
+    QString UsosDeTasa(const QString& idTasa);
+    void BuscarTasaPorDescripcion(bool silenciosa);
+    void ImprimirListado();
+
+    bool modificando_ = false;  // the save updates the rate shown, else inserts
+};
+
+}  // namespace qolta
