@@ -6,10 +6,10 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
-#include "report/reportengine.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
+#include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "tessel/beegrid.h"
@@ -235,11 +235,7 @@ void PanelTasas::GuardarInformacionTasa(const QString& alicuotaSQL) {
             PrimerCampo(QStringLiteral("SELECT IdTasa FROM Tasas WHERE Descripcion = ") + descripcion, adocntEmpresaActual()).ToText());
         TrasEscribir();
     } catch (const com::Error& e) {
-        datosCorrectos_ = false;
-        if (e.Number() == com::err::E_FAIL)
-            AvisarDescripcionDuplicada();
-        else
-            MostrarMensajeError(e, QStringLiteral("PanelTasas-GuardarInformacionTasa"));
+        FalloAlEscribir(e, QStringLiteral("PanelTasas-GuardarInformacionTasa"));
     }
 }
 
@@ -259,12 +255,18 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
                                 adocntEmpresaActual());
         TrasEscribir();
     } catch (const com::Error& e) {
-        datosCorrectos_ = false;
-        if (e.Number() == com::err::E_FAIL)
-            AvisarDescripcionDuplicada();
-        else
-            MostrarMensajeError(e, QStringLiteral("PanelTasas-ActualizarInformacionTasa"));
+        FalloAlEscribir(e, QStringLiteral("PanelTasas-ActualizarInformacionTasa"));
     }
+}
+
+// The database refuses a second rate of the same name (E_FAIL); anything
+// else is reported.
+void PanelTasas::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
+    datosCorrectos_ = false;
+    if (e.Number() == com::err::E_FAIL)
+        AvisarDescripcionDuplicada();
+    else
+        MostrarMensajeError(e, etiqueta);
 }
 
 void PanelTasas::TrasEscribir() {
@@ -351,22 +353,10 @@ void PanelTasas::BuscarTasaPorDescripcion(bool silenciosa) {
 }
 
 void PanelTasas::ImprimirListado() {
-    try {
-        frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-        report::ReportEngine& reporte = principal.reporte();
-        reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\tasas.rep"));
-        reporte.SetDatabaseConnectionString(QStringLiteral("IVA"), adocntEmpresaActual().ConnectionString());
-        reporte.SetParamValue(QStringLiteral("EMPRESA"), principal.RazonSocialEmpresa());
-        reporte.SetParamValue(QStringLiteral("NOMBRELISTADO"), QStringLiteral("Listado de tasas"));
-        reporte.SetShowProgress(false);
-        reporte.SetPreview(true);
-        reporte.Execute();
-    } catch (const com::Error& e) {
-        if (e.Number() == com::err::E_UNEXPECTED)
-            ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
-        else
-            MostrarMensajeError(e, QStringLiteral("PanelTasas_ImprimirListado"));
-    }
+    qolta::ImprimirListado(QStringLiteral("tasas"), adocntEmpresaActual(),
+                           {{QStringLiteral("EMPRESA"), ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa()},
+                            {QStringLiteral("NOMBRELISTADO"), QStringLiteral("Listado de tasas")}},
+                           QStringLiteral("PanelTasas_ImprimirListado"));
 }
 
 // ---- keys ------------------------------------------------------------------------------

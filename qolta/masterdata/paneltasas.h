@@ -27,6 +27,10 @@ namespace grid {
 class Grilla;
 }
 
+namespace com {
+class Error;
+}
+
 namespace qolta {
 
 class PanelTasas : public PanelHospedado {
@@ -65,6 +69,7 @@ private:
     // After a stored insert or update: the silent search, the frame closed.
     void TrasEscribir();
     void AvisarDescripcionDuplicada();
+    void FalloAlEscribir(const com::Error& e, const QString& etiqueta);
     void AccionEliminarTasa();
     // The message that tells why the rate cannot go; "" when nothing names it.
     QString UsosDeTasa(const QString& idTasa);

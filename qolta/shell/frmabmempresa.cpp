@@ -6,7 +6,6 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "masterdata/frmlocalidad.h"
-#include "report/reportengine.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
@@ -14,6 +13,7 @@
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/iconos.h"
+#include "shell/listados.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/tiposiva.h"
@@ -505,19 +505,7 @@ void frmABMEmpresa::BuscarLocalidadPorNombre() {
 }
 
 void frmABMEmpresa::ImprimirListado() {
-    try {
-        report::ReportEngine& reporte = Principal().reporte();
-        reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\empresas.rep"));
-        reporte.SetDatabaseConnectionString(QStringLiteral("IVA"), adocntEmpresas().ConnectionString());
-        reporte.SetShowProgress(false);
-        reporte.SetPreview(true);
-        reporte.Execute();
-    } catch (const com::Error& e) {
-        if (e.Number() == com::err::E_UNEXPECTED)
-            ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
-        else
-            MostrarMensajeError(e, QStringLiteral("frmABMEmpresa_ImprimirListado"));
-    }
+    qolta::ImprimirListado(QStringLiteral("empresas"), adocntEmpresas(), {}, QStringLiteral("frmABMEmpresa_ImprimirListado"));
 }
 
 // ---- services for other windows ----------------------------------------------------------

@@ -1,0 +1,33 @@
+#include "shell/listados.h"
+
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "report/reportengine.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+
+namespace qolta {
+
+void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,
+                     const QString& etiqueta) {
+    try {
+        report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
+        reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
+        reporte.SetDatabaseConnectionString(QStringLiteral("IVA"), cn.ConnectionString());
+        for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
+        reporte.SetShowProgress(false);
+        reporte.SetPreview(true);
+        reporte.Execute();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::E_UNEXPECTED)
+            ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
+        else
+            MostrarMensajeError(e, etiqueta);
+    }
+}
+
+}  // namespace qolta

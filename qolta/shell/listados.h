@@ -1,0 +1,25 @@
+#pragma once
+// The listings of the program's record windows, printed through the main
+// window's report engine into its preview.
+
+#include "com/variant.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace ado {
+class Connection;
+}
+
+namespace qolta {
+
+// The template "reportes\<plantilla>.rep" of the program folder, its queries
+// on `cn` under the alias "IVA", with the parameters given. A template whose
+// query finds no row says "No hay datos para imprimir en el informe."
+// ("Imprimir informe"); any other failure goes to the error reporter under
+// `etiqueta`.
+void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,
+                     const QString& etiqueta);
+
+}  // namespace qolta
