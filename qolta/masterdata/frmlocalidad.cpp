@@ -38,25 +38,11 @@ frmLocalidad::frmLocalidad()
 
     grdLocalidad->setObjectName(QStringLiteral("grdLocalidad"));
     grdLocalidad->Columns().At(0).SetWidth(330);
-    struct Columna {
-        const char* clave;
-        const char* titulo;
-        com::VarType tipo;
-        int ancho;
-    };
-    const Columna columnas[] = {
+    AgregarColumnasDeLectura(*grdLocalidad, {
         {"cp", "Código Postal", com::VarType::Long, 1500},
         {"ciudad", "Nombre", com::VarType::String, 4605},
         {"provincia", "Provincia", com::VarType::String, 2505},
-    };
-    for (const Columna& c : columnas) {
-        grid::Column& col = grdLocalidad->Columns().Add(QLatin1String(c.clave));
-        col.SetCaption(QString::fromUtf8(c.titulo));
-        col.SetDataType(c.tipo);
-        col.SetWidth(c.ancho);
-        col.SetReadOnly(true);
-    }
-    grdLocalidad->SetEditable(false);
+    });
 
     staLocalidad->setObjectName(QStringLiteral("staLocalidad"));
     staLocalidad->setSizeGripEnabled(false);

@@ -51,24 +51,10 @@ frmProvImputacion::frmProvImputacion()
 
     grdProvImputacion->setObjectName(QStringLiteral("grdProvImputacion"));
     grdProvImputacion->Columns().At(0).SetWidth(330);
-    struct Columna {
-        const char* clave;
-        const char* titulo;
-        com::VarType tipo;
-        int ancho;
-    };
-    const Columna columnas[] = {
+    AgregarColumnasDeLectura(*grdProvImputacion, {
         {"cuenta", "Cuenta de Imputación", com::VarType::String, 4500},
         {"iva", "Total IVA Inscripto", com::VarType::Currency, 1845},
-    };
-    for (const Columna& c : columnas) {
-        grid::Column& col = grdProvImputacion->Columns().Add(QLatin1String(c.clave));
-        col.SetCaption(QString::fromUtf8(c.titulo));
-        col.SetDataType(c.tipo);
-        col.SetWidth(c.ancho);
-        col.SetReadOnly(true);
-    }
-    grdProvImputacion->SetEditable(false);
+    });
 
     staProvImputacion->setObjectName(QStringLiteral("staProvImputacion"));
     staProvImputacion->setSizeGripEnabled(false);

@@ -1,5 +1,7 @@
 #include "shell/ayudantes.h"
 
+#include "grid/grilla.h"
+
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -189,6 +191,17 @@ QChar TeclaAltAlSoltar::Liberacion(const QKeyEvent& evento) {
     if (tecla_ == 0 || evento.key() != tecla_ || evento.isAutoRepeat()) return {};
     tecla_ = 0;
     return letra_;
+}
+
+void AgregarColumnasDeLectura(grid::Grilla& grilla, std::initializer_list<ColumnaDeLectura> columnas) {
+    for (const ColumnaDeLectura& c : columnas) {
+        grid::Column& col = grilla.Columns().Add(QLatin1String(c.clave));
+        col.SetCaption(QString::fromUtf8(c.titulo));
+        col.SetDataType(c.tipo);
+        col.SetWidth(c.ancho);
+        col.SetReadOnly(true);
+    }
+    grilla.SetEditable(false);
 }
 
 }  // namespace qolta

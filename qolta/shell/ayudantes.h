@@ -4,10 +4,13 @@
 // number's decimal comma turned into a point for SQL, type-ahead in combo
 // boxes, the process's separators, and file-path helpers.
 
+#include "com/variant.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QAction;
@@ -16,6 +19,9 @@ class QIcon;
 class QKeyEvent;
 class QToolBar;
 class QWidget;
+namespace grid {
+class Grilla;
+}
 
 namespace qolta {
 
@@ -94,5 +100,15 @@ private:
     int tecla_ = 0;
     QChar letra_;
 };
+
+// The data columns of a listing grid, appended after its heading column, all
+// read-only; the grid is made not editable.
+struct ColumnaDeLectura {
+    const char* clave;
+    const char* titulo;
+    com::VarType tipo;
+    int ancho;
+};
+void AgregarColumnasDeLectura(grid::Grilla& grilla, std::initializer_list<ColumnaDeLectura> columnas);
 
 }  // namespace qolta
