@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
@@ -325,31 +326,13 @@ QString PanelTasas::UsosDeTasa(const QString& idTasa) {
 // The exact kind compares with "=", which ignores case: a name holding "%"
 // or "_" finds only itself.
 void PanelTasas::BuscarTasaPorDescripcion(bool silenciosa) {
-    try {
-        Busqueda busqueda;
-        if (silenciosa) {
-            busqueda = UltimaBusqueda();
-        } else if (const auto pedida = PedirBusqueda(QStringLiteral("Buscar tasa por descripción"))) {
-            busqueda = *pedida;
-        }
-        ui::SetMousePointer(ui::vbArrowHourglass);
-        if (!busqueda.texto.isEmpty()) {
-            auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
-            bee->SetGrillaDestino(grdTasas);
-            bee->LlenarGrilla(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE ") +
-                                  busqueda.Condicion(QStringLiteral("Descripcion")) + QStringLiteral(" ORDER BY Descripcion"),
-                              adocntEmpresaActual(), 0);
-        }
-    } catch (const com::Error& e) {
-        ui::SetMousePointer(ui::vbDefault);
-        if (silenciosa && e.Number() == tessel::SinRegistros) {
-            grdTasas->SetDataRowCount(0);
-            grdTasas->SetDataRowCount(1);
-        } else {
-            MostrarMensajeError(e, QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"));
-        }
-    }
-    ui::SetMousePointer(ui::vbDefault);
+    BuscarEnGrilla(
+        *grdTasas, silenciosa, QStringLiteral("Buscar tasa por descripción"),
+        [](const Busqueda& b) {
+            return QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE ") + b.Condicion(QStringLiteral("Descripcion")) +
+                   QStringLiteral(" ORDER BY Descripcion");
+        },
+        QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"));
 }
 
 void PanelTasas::ImprimirListado() {

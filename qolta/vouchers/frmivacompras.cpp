@@ -1,6 +1,7 @@
 #include "vouchers/frmivacompras.h"
 
 #include "masterdata/paneltasas.h"
+#include "masterdata/paneltipocomprobante.h"
 
 namespace qolta {
 
@@ -17,6 +18,7 @@ frmIvaCompras::frmIvaCompras()
     SetKeyPreview(true);
     // The work frame owns the panel.
     AgregarPanel(3, *new PanelTasas);
+    AgregarPanel(7, *new PanelTipoComprobante);
 }
 
 }  // namespace qolta

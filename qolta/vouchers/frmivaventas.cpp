@@ -1,6 +1,7 @@
 #include "vouchers/frmivaventas.h"
 
 #include "masterdata/paneltasas.h"
+#include "masterdata/paneltipocomprobante.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ frmIVAVentas::frmIVAVentas()
                   {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"}}) {
     // The work frame owns the panel.
     AgregarPanel(3, *new PanelTasas);
+    AgregarPanel(6, *new PanelTipoComprobante);
 }
 
 bool frmIVAVentas::KeyDown(QKeyEvent& evento) { return teclaAlt_.Presion(evento); }

@@ -1,0 +1,262 @@
+#include "masterdata/paneltipocomprobante.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/busquedaengrilla.h"
+#include "shell/consultasql.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "vouchers/panelivacompras.h"
+#include "vouchers/ventanaiva.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace qolta {
+
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+
+}  // namespace
+
+PanelTipoComprobante::PanelTipoComprobante(QWidget* parent) : PanelHospedado(parent) {
+    setObjectName(QStringLiteral("pnlTipoComp"));
+
+    fraImputacion[0] = new QGroupBox(QStringLiteral("Tipos de comprobantes"), this);
+    fraImputacion[0]->setObjectName(QStringLiteral("fraImputacion0"));
+    auto* campos = new QGridLayout(fraImputacion[0]);
+    txt = new QLineEdit(fraImputacion[0]);
+    txt->setObjectName(QStringLiteral("txt"));
+    txt->setMaxLength(50);
+    txt->installEventFilter(this);
+    lbl[0] = new QLabel(QStringLiteral("Có&digo:"), fraImputacion[0]);
+    lbl[1] = new QLabel(QStringLiteral("Descri&pción:"), fraImputacion[0]);
+    lbl[2] = new QLabel(fraImputacion[0]);
+    for (int i = 0; i < 3; ++i) lbl[i]->setObjectName(QStringLiteral("lbl%1").arg(i));
+    lbl[1]->setBuddy(txt);
+    campos->addWidget(lbl[0], 0, 0);
+    campos->addWidget(lbl[2], 0, 1);
+    campos->addWidget(lbl[1], 1, 0);
+    campos->addWidget(txt, 1, 1);
+
+    fraImputacion[1] = new QGroupBox(QStringLiteral("Resultados de busqueda"), this);
+    fraImputacion[1]->setObjectName(QStringLiteral("fraImputacion1"));
+    grd = new grid::Grilla(fraImputacion[1]);
+    grd->setObjectName(QStringLiteral("grd"));
+    grd->SetEditable(false);
+    grd->SetAllowEdit(false);
+    grd->Columns().At(0).SetWidth(330);
+    const struct {
+        const char* clave;
+        QString titulo;
+        com::VarType tipo;
+        int ancho;
+    } columnas[] = {{"Field0", QStringLiteral("Codigo"), com::VarType::String, 1005},
+                    {"Field1", QStringLiteral("Descripción"), com::VarType::String, 4350},
+                    {"Field2", QStringLiteral("tasaasociada"), com::VarType::Long, 1200}};
+    for (const auto& c : columnas) {
+        grid::Column& col = grd->Columns().Add(QString::fromLatin1(c.clave));
+        col.SetCaption(c.titulo);
+        col.SetDataType(c.tipo);
+        col.SetWidth(c.ancho);
+    }
+    grd->Columns().At(3).SetHidden(true);
+    connect(grd, &grid::Grilla::DblClick, this, &PanelTipoComprobante::grd_DblClick);
+    (new QVBoxLayout(fraImputacion[1]))->addWidget(grd);
+
+    stbarImputaciones = new QStatusBar(this);
+    stbarImputaciones->setObjectName(QStringLiteral("stbarImputaciones"));
+    stbarImputaciones->setSizeGripEnabled(false);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(fraImputacion[0]);
+    columna->addWidget(fraImputacion[1], 1);
+    columna->addWidget(stbarImputaciones);
+}
+
+void PanelTipoComprobante::RealizarAccion(std::int32_t accion) {
+    switch (accion) {
+        case kNuevo: AccionNuevo(); break;
+        case kGuardar: AccionGuardar(); break;
+        case kModificar: AccionModificar(); break;
+        case kEliminar:
+            ui::MsgBox(QStringLiteral("No se pueden eliminar los tipos de comprobantes"), ui::vbInformation,
+                       QStringLiteral("Eliminar comprobante"));
+            break;
+        case kBuscar: AccionBuscar(false); break;
+        case kCancelar:
+            fraImputacion[0]->setEnabled(false);
+            MostrarUltimoTipoCargado();
+            break;
+        default: break;  // print included: there is no listing of types
+    }
+}
+
+// ---- new and modify -------------------------------------------------------------
+
+// The number is taken here once: two windows adding at the same time propose
+// the same one, and the database decides at save.
+void PanelTipoComprobante::AccionNuevo() {
+    fraImputacion[0]->setEnabled(true);
+    lbl[2]->clear();
+    txt->clear();
+    modificando_ = false;
+    lbl[2]->setText(QString::number(CodigoNuevoTipo()));
+    txt->setFocus();
+}
+
+// With nothing shown there is nothing to save: the host's save goes back off.
+void PanelTipoComprobante::AccionModificar() {
+    if (txt->text().isEmpty())
+        if (auto* host = qobject_cast<VentanaIVA*>(window())) host->HabilitarNuevo();
+    fraImputacion[0]->setEnabled(true);
+    modificando_ = true;
+    txt->setFocus();
+}
+
+std::int32_t PanelTipoComprobante::CodigoNuevoTipo() {
+    try {
+        const com::Variant maximo =
+            PrimerCampo(QStringLiteral("SELECT Max(IdComprobante) FROM TiposDeComprobantes"), adocntEmpresaActual());
+        return maximo.IsNull() ? 1 : std::int32_t(maximo.CLng()) + 1;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelTipoComprobante_CodigoNuevoTipo"));
+        return 0;
+    }
+}
+
+// ---- save -----------------------------------------------------------------------
+
+void PanelTipoComprobante::AccionGuardar() {
+    ui::SetMousePointer(ui::vbHourglass);
+    if (!DatosImputacionesCorrectos())
+        datosCorrectos_ = false;
+    else if (modificando_)
+        ActualizarRegistro();
+    else
+        AgregarRegistro();
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+// Blanks pass: only an empty description is refused.
+bool PanelTipoComprobante::DatosImputacionesCorrectos() {
+    if (!txt->text().isEmpty()) return true;
+    ui::MsgBox(QStringLiteral("La descripción del tipo de comprobante no puede estar en blanco.\nIngrese una descripción para el mismo."),
+               ui::vbInformation, QStringLiteral("Descripción incorrecta"));
+    txt->setFocus();
+    return false;
+}
+
+// The number label goes in as a number: a text that is none matches no row
+// and names no column.
+void PanelTipoComprobante::AgregarRegistro() {
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante, Descripcion, formato) VALUES (%1, %2, '')")
+                                 .arg(EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null")), TextoSQL(txt->text())),
+                             adocntEmpresaActual());
+        fraImputacion[0]->setEnabled(false);
+        datosCorrectos_ = true;
+        RecargarTiposDeEntrada();
+    } catch (const com::Error& e) {
+        FalloAlEscribir(e, QStringLiteral("PanelTipoComprobante-AgregarRegistro"));
+    }
+}
+
+void PanelTipoComprobante::ActualizarRegistro() {
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->ActualizarRegistro(QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion = %1 WHERE IdComprobante = %2")
+                                    .arg(TextoSQL(txt->text()), EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null"))),
+                                adocntEmpresaActual());
+        fraImputacion[0]->setEnabled(false);
+        datosCorrectos_ = true;
+        AccionBuscar(true);
+        RecargarTiposDeEntrada();
+    } catch (const com::Error& e) {
+        FalloAlEscribir(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
+    }
+}
+
+void PanelTipoComprobante::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
+    datosCorrectos_ = false;
+    MostrarMensajeError(e, etiqueta);
+}
+
+// Only the host's own entry panel is told; another VAT window's lists the
+// change when it is opened again.
+void PanelTipoComprobante::RecargarTiposDeEntrada() {
+    if (auto* host = qobject_cast<VentanaIVA*>(window())) host->PanelEntrada().LlenarCboTiposComp();
+}
+
+// ---- showing a type -----------------------------------------------------------
+
+void PanelTipoComprobante::AccionBuscar(bool silenciosa) {
+    BuscarEnGrilla(
+        *grd, silenciosa, QStringLiteral("Buscar por descripción"),
+        [](const Busqueda& b) {
+            return QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE ") +
+                   b.Condicion(QStringLiteral("Descripcion"));
+        },
+        QStringLiteral("PanelTipoComprobante-AccionBuscar"));
+}
+
+void PanelTipoComprobante::MostrarUltimoTipoCargado() {
+    try {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT * FROM TiposDeComprobantes"), adocntEmpresaActual(), ado::adOpenStatic);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) return;
+        rs.MoveLast();
+        lbl[2]->setText(rs(0).Value().ToText());
+        txt->setText(rs(1).Value().ToText());
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::DB_E_PARAMNOTOPTIONAL && e.Number() != com::err::ConnectionInvalid)
+            MostrarMensajeError(e, QStringLiteral("PanelTipoComprobante-MostrarUltimoTipoCargado"));
+    }
+}
+
+// One found type loads as well as many; the blank row of a silent search
+// that found nothing does not.
+void PanelTipoComprobante::grd_DblClick() {
+    grid::Grilla& g = *grd;
+    const int fila = g.Row();
+    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
+    const QString codigo = g.CellAt(fila, 1).Value().ToText();
+    if (codigo.isEmpty()) return;
+    lbl[2]->setText(codigo);
+    txt->setText(g.CellAt(fila, 2).Value().ToText());
+}
+
+// ---- keys -----------------------------------------------------------------------
+
+bool PanelTipoComprobante::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto != txt) return PanelHospedado::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(txt, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress) return false;
+    const auto& tecla = static_cast<const QKeyEvent&>(*evento);
+    if ((tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) ||
+        (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+        return false;
+    focusNextChild();
+    return true;
+}
+
+}  // namespace qolta

@@ -1,0 +1,255 @@
+// The voucher type panel hosted in the VAT windows, driven through their
+// toolbars: the proposed numbers, the types added and renamed as stored, the
+// entry panel's type list after each write, the refusals, and the searches
+// through the shared prompt.
+#include "grid/grilla.h"
+#include "masterdata/paneltipocomprobante.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "shell/consultasql.h"
+#include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
+#include "vouchers/panelivacompras.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+using qolta::PanelTipoComprobante;
+using qolta::VentanaIVA;
+
+namespace {
+
+// Toolbar buttons of the host.
+enum { kNuevo = 2, kGuardar = 3, kModificar = 4, kEliminar = 5, kCancelar = 6, kBuscar = 7, kImprimir = 8 };
+
+std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
+    return [texto, tipo](QWidget& w) {
+        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
+        b.txtBuscar->setText(texto);
+        b.optBuscar[tipo]->click();
+        b.cmdBuscar->click();
+    };
+}
+
+class PanelTipoComprobantePrueba : public prueba::EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        // The template's types: 1 "Factura" ... 66 "Despacho de importación".
+        ElegirEmpresa();
+    }
+    void TearDown() override {
+        ui::Ventana<qolta::frmIvaCompras>::Descargar();
+        ui::Ventana<qolta::frmIVAVentas>::Descargar();
+        ui::Ventana<qolta::frmBuscarDesc>::Descargar();
+        VentanaEmpresas::TearDown();
+    }
+
+    // The window of the book opened from the main window, with the panel shown.
+    VentanaIVA& Abrir(bool compras) {
+        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(compras ? 4 : 3);
+        VentanaIVA* v = compras ? static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIvaCompras>::SiCargada())
+                                : static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIVAVentas>::SiCargada());
+        EXPECT_NE(v, nullptr);
+        v->lstbar_ItemClick(compras ? 7 : 6);
+        return *v;
+    }
+    static PanelTipoComprobante& Panel(const VentanaIVA& v) {
+        auto* p = v.findChild<PanelTipoComprobante*>(QStringLiteral("pnlTipoComp"));
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    static QStringList TiposDeEntrada(const VentanaIVA& v) {
+        QStringList tipos;
+        const QComboBox& c = *v.PanelEntrada().cboIvaCompras;
+        for (int i = 0; i < c.count(); ++i) tipos << c.itemText(i);
+        return tipos;
+    }
+    // The stored description of that number; "" when none.
+    QString Tipo(int id) {
+        return qolta::PrimerCampo(QStringLiteral("SELECT Descripcion FROM TiposDeComprobantes WHERE IdComprobante = %1").arg(id),
+                                  qolta::adocntEmpresaActual())
+            .ToText();
+    }
+    static void Buscar(VentanaIVA& v, ui::Guion& guion, const QString& texto, int tipo) {
+        guion.Modal(Pedir(texto, tipo));
+        v.tlb_ButtonClick(kBuscar);
+    }
+    static QStringList Filas(const PanelTipoComprobante& p) {
+        QStringList filas;
+        grid::Grilla& g = *p.grd;
+        for (int f = 1; f <= g.DataRowCount(); ++f)
+            filas << g.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + g.CellAt(f, 2).Value().ToText();
+        return filas;
+    }
+};
+
+TEST_F(PanelTipoComprobantePrueba, AgregaConElNumeroPropuestoYLaEntradaLoLista) {
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    EXPECT_EQ(v.PanelActivo(), &p);
+    EXPECT_EQ(p.lbl[2]->text(), QString());
+    EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+    EXPECT_FALSE(p.DatosCorrectos());
+
+    ui::Guion guion;
+    Buscar(v, guion, QStringLiteral("Nota"), qolta::frmBuscarDesc::EmpiezaCon);
+    const QStringList buscadas = Filas(p);
+    ASSERT_EQ(buscadas.size(), 2);
+    v.tlb_ButtonClick(kNuevo);
+    EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("67"));
+    EXPECT_EQ(p.txt->text(), QString());
+    // Blanks and an apostrophe are stored as typed.
+    p.txt->setText(QStringLiteral(" Nota d'ajuste "));
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_TRUE(p.DatosCorrectos());
+    EXPECT_FALSE(p.fraImputacion[0]->isEnabled());
+    EXPECT_EQ(Tipo(67), QStringLiteral(" Nota d'ajuste "));
+    EXPECT_TRUE(TiposDeEntrada(v).contains(QStringLiteral(" Nota d'ajuste ")));
+    EXPECT_EQ(Filas(p), buscadas);  // no search after an insert
+    EXPECT_EQ(guion.Mostrados().size(), 1u);  // the prompt only
+
+    // A table without types proposes 1.
+    Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes"));
+    v.tlb_ButtonClick(kNuevo);
+    EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("1"));
+}
+
+TEST_F(PanelTipoComprobantePrueba, ModificaYSoloLaEntradaDeSuVentanaRecargaLosTipos) {
+    for (const bool compras : {true, false}) {
+        SCOPED_TRACE(compras ? "compras" : "ventas");
+        VentanaIVA& otra = Abrir(!compras);
+        VentanaIVA& v = Abrir(compras);
+        PanelTipoComprobante& p = Panel(v);
+        const QString antes = compras ? QStringLiteral("Recibo") : QStringLiteral("Recibo X");
+        const QString despues = antes + QStringLiteral(" X");
+        ui::Guion guion;
+        Buscar(v, guion, antes.toLower(), qolta::frmBuscarDesc::Exacta);
+        ASSERT_EQ(Filas(p), QStringList{QStringLiteral("4|") + antes});
+        p.grd->SetRow(1);
+        p.grd_DblClick();
+        EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("4"));
+        v.tlb_ButtonClick(kModificar);
+        p.txt->setText(despues);
+        v.tlb_ButtonClick(kGuardar);
+        EXPECT_TRUE(p.DatosCorrectos());
+        EXPECT_FALSE(p.fraImputacion[0]->isEnabled());
+        EXPECT_EQ(Tipo(4), despues);
+        EXPECT_TRUE(TiposDeEntrada(v).contains(despues));
+        EXPECT_FALSE(TiposDeEntrada(v).contains(antes));
+        EXPECT_TRUE(TiposDeEntrada(otra).contains(antes));
+        // The exact search repeated finds the old name no more: one blank row, no message.
+        EXPECT_EQ(Filas(p), QStringList{QStringLiteral("|")});
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+
+        // Cancel shows the table's last type.
+        v.tlb_ButtonClick(kModificar);
+        v.tlb_ButtonClick(kCancelar);
+        EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("66"));
+        EXPECT_EQ(p.txt->text(), QStringLiteral("Despacho de importación"));
+        EXPECT_FALSE(p.fraImputacion[0]->isEnabled());
+        ui::Ventana<qolta::frmIvaCompras>::Descargar();
+        ui::Ventana<qolta::frmIVAVentas>::Descargar();
+    }
+}
+
+TEST_F(PanelTipoComprobantePrueba, RechazosConSuMensajeSinCambiarNada) {
+    VentanaIVA& v = Abrir(false);
+    PanelTipoComprobante& p = Panel(v);
+    const struct {
+        int boton;
+        const char* descripcion;
+        QString texto;
+        const char* titulo;
+    } casos[] = {
+        {kEliminar, "Factura", QStringLiteral("No se pueden eliminar los tipos de comprobantes"), "Eliminar comprobante"},
+        {kGuardar, "",
+         QStringLiteral("La descripción del tipo de comprobante no puede estar en blanco.\nIngrese una descripción para el mismo."),
+         "Descripción incorrecta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        ui::Guion guion;
+        guion.Aceptar();
+        v.tlb_ButtonClick(kNuevo);
+        p.txt->setText(QString::fromUtf8(c.descripcion));
+        v.tlb_ButtonClick(c.boton);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, c.texto);
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        EXPECT_FALSE(p.DatosCorrectos());
+        EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+        EXPECT_EQ(Tipo(1), QStringLiteral("Factura"));
+        EXPECT_EQ(Tipo(67), QString());
+        v.tlb_ButtonClick(kCancelar);
+    }
+
+    // Print does nothing; a description of blanks only is stored.
+    ui::Guion guion;
+    v.tlb_ButtonClick(kImprimir);
+    v.tlb_ButtonClick(kNuevo);
+    p.txt->setText(QStringLiteral("   "));
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_TRUE(p.DatosCorrectos());
+    EXPECT_EQ(Tipo(67), QStringLiteral("   "));
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+TEST_F(PanelTipoComprobantePrueba, ModificarSinTipoMostradoVuelveLaBarraAlReposo) {
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    v.tlb_ButtonClick(kModificar);
+    EXPECT_FALSE(v.Boton(kGuardar)->isEnabled());
+    EXPECT_TRUE(v.Boton(kNuevo)->isEnabled());
+    EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+    // New then starts a normal addition.
+    v.tlb_ButtonClick(kNuevo);
+    EXPECT_TRUE(v.Boton(kGuardar)->isEnabled());
+    p.txt->setText(QStringLiteral("Ticket factura"));
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(Tipo(67), QStringLiteral("Ticket factura"));
+}
+
+TEST_F(PanelTipoComprobantePrueba, LaBusquedaExactaComparaSinComodines) {
+    Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES (70,'Factura_A','')"));
+    Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES (71,'FacturaBA','')"));
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    const struct {
+        const char* texto;
+        int tipo;
+        QStringList filas;
+    } casos[] = {
+        {"factura_a", 0, {QStringLiteral("70|Factura_A")}},
+        {"Factura", 1, {QStringLiteral("1|Factura"), QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+        {"ura_A", 2, {QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+        {"Crédito", 3, {QStringLiteral("3|Nota de Crédito")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ui::Guion guion;
+        Buscar(v, guion, QString::fromUtf8(c.texto), c.tipo);
+        EXPECT_EQ(Filas(p), c.filas);
+        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, QStringLiteral("Buscar por descripción"));
+    }
+    // Nothing found: the reporter's notice, the grid as it was.
+    ui::Guion guion;
+    guion.Modal(Pedir(QStringLiteral("Factura%"), 0)).Aceptar();
+    v.tlb_ButtonClick(kBuscar);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
+    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("3|Nota de Crédito")});
+}
+
+}  // namespace
