@@ -80,25 +80,10 @@ PanelTasas::PanelTasas(QWidget* parent) : PanelHospedado(parent) {
     campos->setColumnStretch(2, 1);
     fraTasas->setEnabled(false);
 
-    grdTasas = new grid::Grilla(this);
-    grdTasas->setObjectName(QStringLiteral("grdTasas"));
-    grdTasas->SetEditable(false);
-    grdTasas->SetAllowEdit(false);
-    grdTasas->Columns().At(0).SetWidth(330);
-    const struct {
-        const char* clave;
-        QString titulo;
-        com::VarType tipo;
-        int ancho;
-    } columnas[] = {{"Field0", QStringLiteral("Codigo"), com::VarType::String, 1005},
-                    {"Field1", QStringLiteral("Descripción"), com::VarType::String, 3450},
-                    {"Field2", QStringLiteral("Alícuota"), com::VarType::Double, 1005}};
-    for (const auto& c : columnas) {
-        grid::Column& col = grdTasas->Columns().Add(QString::fromLatin1(c.clave));
-        col.SetCaption(c.titulo);
-        col.SetDataType(c.tipo);
-        col.SetWidth(c.ancho);
-    }
+    grdTasas = GrillaDeBusqueda(this, QStringLiteral("grdTasas"),
+                                {{QStringLiteral("Codigo"), com::VarType::String, 1005},
+                                 {QStringLiteral("Descripción"), com::VarType::String, 3450},
+                                 {QStringLiteral("Alícuota"), com::VarType::Double, 1005}});
     connect(grdTasas, &grid::Grilla::DblClick, this, &PanelTasas::grdTasas_DblClick);
 
     staTasas = new QStatusBar(this);

@@ -54,25 +54,10 @@ PanelTipoComprobante::PanelTipoComprobante(QWidget* parent) : PanelHospedado(par
 
     fraImputacion[1] = new QGroupBox(QStringLiteral("Resultados de busqueda"), this);
     fraImputacion[1]->setObjectName(QStringLiteral("fraImputacion1"));
-    grd = new grid::Grilla(fraImputacion[1]);
-    grd->setObjectName(QStringLiteral("grd"));
-    grd->SetEditable(false);
-    grd->SetAllowEdit(false);
-    grd->Columns().At(0).SetWidth(330);
-    const struct {
-        const char* clave;
-        QString titulo;
-        com::VarType tipo;
-        int ancho;
-    } columnas[] = {{"Field0", QStringLiteral("Codigo"), com::VarType::String, 1005},
-                    {"Field1", QStringLiteral("Descripción"), com::VarType::String, 4350},
-                    {"Field2", QStringLiteral("tasaasociada"), com::VarType::Long, 1200}};
-    for (const auto& c : columnas) {
-        grid::Column& col = grd->Columns().Add(QString::fromLatin1(c.clave));
-        col.SetCaption(c.titulo);
-        col.SetDataType(c.tipo);
-        col.SetWidth(c.ancho);
-    }
+    grd = GrillaDeBusqueda(fraImputacion[1], QStringLiteral("grd"),
+                           {{QStringLiteral("Codigo"), com::VarType::String, 1005},
+                            {QStringLiteral("Descripción"), com::VarType::String, 4350},
+                            {QStringLiteral("tasaasociada"), com::VarType::Long, 1200}});
     grd->Columns().At(3).SetHidden(true);
     connect(grd, &grid::Grilla::DblClick, this, &PanelTipoComprobante::grd_DblClick);
     (new QVBoxLayout(fraImputacion[1]))->addWidget(grd);

@@ -9,6 +9,22 @@
 
 namespace qolta {
 
+grid::Grilla* GrillaDeBusqueda(QWidget* padre, const QString& nombre, std::initializer_list<ColumnaDeBusqueda> columnas) {
+    auto* g = new grid::Grilla(padre);
+    g->setObjectName(nombre);
+    g->SetEditable(false);
+    g->SetAllowEdit(false);
+    g->Columns().At(0).SetWidth(330);
+    int i = 0;
+    for (const auto& c : columnas) {
+        grid::Column& col = g->Columns().Add(QStringLiteral("Field%1").arg(i++));
+        col.SetCaption(c.titulo);
+        col.SetDataType(c.tipo);
+        col.SetWidth(c.ancho);
+    }
+    return g;
+}
+
 void BuscarEnGrilla(grid::Grilla& grilla, bool silenciosa, const QString& titulo,
                     const std::function<QString(const Busqueda&)>& consulta, const QString& etiqueta) {
     try {

@@ -4,14 +4,27 @@
 
 #include "shell/frmbuscardesc.h"
 
+#include "com/variant.h"
+
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 namespace grid {
 class Grilla;
 }
 
 namespace qolta {
+
+// A result column: caption, type and width in twips.
+struct ColumnaDeBusqueda {
+    QString titulo;
+    com::VarType tipo;
+    int ancho;
+};
+// A grid of that name for search results, read-only, its row-heading column
+// 330 twips wide, with the data columns Field0, Field1... in that order.
+grid::Grilla* GrillaDeBusqueda(QWidget* padre, const QString& nombre, std::initializer_list<ColumnaDeBusqueda> columnas);
 
 // Asks the prompt with that caption, or takes its last search when silent;
 // without a text nothing changes. Otherwise fills the grid with the rows of
