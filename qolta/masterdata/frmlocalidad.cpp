@@ -22,12 +22,7 @@ frmLocalidad::frmLocalidad()
       tlbLocalidad(new QToolBar(this)),
       grdLocalidad(new grid::Grilla(this)),
       staLocalidad(new QStatusBar(this)) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QStringLiteral("Ventana Localidad"));
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    VentanaDeBordeFijo(*this, QStringLiteral("Ventana Localidad"));
     SetKeyPreview(true);
 
     tlbLocalidad->setObjectName(QStringLiteral("tlbLocalidad"));

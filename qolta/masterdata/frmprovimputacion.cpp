@@ -31,12 +31,7 @@ frmProvImputacion::frmProvImputacion()
       lblProvImputacion(new QLabel(QStringLiteral("Nombre proveedor"), fraProvImputacion)),
       grdProvImputacion(new grid::Grilla(this)),
       staProvImputacion(new QStatusBar(this)) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QStringLiteral("Totalización del IVA por cuenta de imputación"));
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    VentanaDeBordeFijo(*this, QStringLiteral("Totalización del IVA por cuenta de imputación"));
 
     tlb->setObjectName(QStringLiteral("tlb"));
     tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -144,6 +144,19 @@ QString RecortarEnNulo(const QString& texto) {
     return nulo < 0 ? texto : texto.left(nulo);
 }
 
+void LetraDeVentana(QWidget& ventana) {
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    ventana.setFont(letra);
+}
+
+void VentanaDeBordeFijo(QWidget& ventana, const QString& titulo) {
+    ventana.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    ventana.setWindowTitle(titulo);
+    LetraDeVentana(ventana);
+}
+
 void CrearBarraDeRegistro(QToolBar& barra, QAction* (&botones)[11], const std::function<void(int)>& alPulsar) {
     barra.setObjectName(QStringLiteral("tlb"));
     barra.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

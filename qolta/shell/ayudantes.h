@@ -72,6 +72,12 @@ QString ObtenerCaminoCorto(const QString& camino);
 QString RecortarEnNulo(const QString& texto);
 inline QString TextoHastaNulo(const QString& texto) { return RecortarEnNulo(texto); }
 
+// The windows' letter, Arial 8.25.
+void LetraDeVentana(QWidget& ventana);
+// A fixed-border window with its title and only a close box, in the
+// windows' letter (the postal-code, period and per-account windows).
+void VentanaDeBordeFijo(QWidget& ventana, const QString& titulo);
+
 // The toolbar of the record windows: button 1 an empty spacer, then "Nuevo",
 // "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir",
 // "Ayuda" and "Salir" as buttons 2 to 10 (named "tlb2" ... "tlb10"), each

@@ -66,9 +66,7 @@ Teclas TeclasDeCaja(int indice) {
 frmABMEmpresa::frmABMEmpresa() : ui::Formulario(QStringLiteral("frmABMEmpresa")) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Empresas del estudio contable"));
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    LetraDeVentana(*this);
     SetKeyPreview(true);
 
     // Toolbar: button 1 is an empty spacer; 2 to 10 get their images at load.

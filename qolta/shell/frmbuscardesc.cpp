@@ -23,9 +23,7 @@ namespace qolta {
 frmBuscarDesc::frmBuscarDesc() : ui::Formulario(QStringLiteral("frmBuscarDesc")) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    LetraDeVentana(*this);
     SetKeyPreview(true);
     // The prompt shows its last text selected at every showing.
     SetPintarEnCadaMuestra(true);

@@ -12,12 +12,7 @@
 namespace qolta {
 
 frmSeleccionFecha::frmSeleccionFecha() : ui::Formulario(QStringLiteral("frmSeleccionFecha")) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QStringLiteral("Selección de fechas"));
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    VentanaDeBordeFijo(*this, QStringLiteral("Selección de fechas"));
     SetKeyPreview(true);
 
     const QString etiquetas[2] = {QStringLiteral("&Fecha Inicial:"), QStringLiteral("Fec&ha Final:")};

@@ -40,9 +40,7 @@ VentanaIVA::VentanaIVA(const Libro& libro)
       totales_(new PanelTotal(marco_)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    LetraDeVentana(*this);
 
     // Toolbar: button 1 is an empty spacer; 2 to 10 get their images at load.
     CrearBarraDeRegistro(*tlb_, botones_, [this](int indice) { tlb_ButtonClick(indice); });
