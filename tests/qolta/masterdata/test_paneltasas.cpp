@@ -26,17 +26,10 @@
 using qolta::PanelHospedado;
 using qolta::PanelTasas;
 
+using prueba::Pedir;
+
 namespace {
 
-// The search prompt: the text typed with that kind, then the search button.
-std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
-    return [texto, tipo](QWidget& w) {
-        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
-        b.txtBuscar->setText(texto);
-        b.optBuscar[tipo]->click();
-        b.cmdBuscar->click();
-    };
-}
 
 class PanelTasasPrueba : public prueba::EmpresaEnVentana {
 protected:

@@ -28,19 +28,13 @@
 using qolta::PanelTipoComprobante;
 using qolta::VentanaIVA;
 
+using prueba::Pedir;
+
 namespace {
 
 // Toolbar buttons of the host.
 enum { kNuevo = 2, kGuardar = 3, kModificar = 4, kEliminar = 5, kCancelar = 6, kBuscar = 7, kImprimir = 8 };
 
-std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
-    return [texto, tipo](QWidget& w) {
-        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
-        b.txtBuscar->setText(texto);
-        b.optBuscar[tipo]->click();
-        b.cmdBuscar->click();
-    };
-}
 
 class PanelTipoComprobantePrueba : public prueba::EmpresaEnVentana {
 protected:

@@ -2,16 +2,32 @@
 
 #include "ado/recordset.h"
 #include "grid/grilla.h"
+#include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
 namespace prueba {
+
+std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
+    return [texto, tipo](QWidget& w) {
+        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
+        if (texto.isEmpty()) {
+            QTest::keyClick(b.txtBuscar, Qt::Key_Escape);
+            return;
+        }
+        b.txtBuscar->setText(texto);
+        b.optBuscar[tipo]->click();
+        b.cmdBuscar->click();
+    };
+}
 
 PanelDePrueba::PanelDePrueba() = default;
 PanelDePrueba::~PanelDePrueba() = default;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -26,6 +27,10 @@ class PanelIVACompras;
 }
 
 namespace prueba {
+
+// The shared search prompt's step: the text typed with that kind, then the
+// search button; an empty text leaves the prompt with Esc.
+std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
 
 class PanelDePrueba {
 protected:

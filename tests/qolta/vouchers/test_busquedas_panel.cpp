@@ -27,24 +27,12 @@
 
 using qolta::PanelIVACompras;
 
+using prueba::Pedir;
+
 namespace {
 
 const QString kDAmico = QStringLiteral("Distribuidora D'Amico SRL - 20123456786-Córdoba-Responsable Inscripto");
 
-// The search prompt's step: the text typed with that kind, then the search
-// button; an empty text leaves the prompt with Esc.
-std::function<void(QWidget&)> Pedir(const char* texto, int tipo) {
-    return [texto, tipo](QWidget& w) {
-        auto& b = static_cast<qolta::frmBuscarDesc&>(w);
-        if (!*texto) {
-            QTest::keyClick(b.txtBuscar, Qt::Key_Escape);
-            return;
-        }
-        b.txtBuscar->setText(QString::fromUtf8(texto));
-        b.optBuscar[tipo]->click();
-        b.cmdBuscar->click();
-    };
-}
 
 class BusquedasPanel : public prueba::PanelEnVentana {
 protected:
