@@ -17,8 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTime>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -53,14 +51,7 @@ frmProvImputacion::frmProvImputacion()
 
     staProvImputacion->setObjectName(QStringLiteral("staProvImputacion"));
     staProvImputacion->setSizeGripEnabled(false);
-    auto* hora = new QLabel(staProvImputacion);
-    hora->setObjectName(QStringLiteral("staHora"));
-    staProvImputacion->addPermanentWidget(hora);
-    auto ponerHora = [hora] { hora->setText(QTime::currentTime().toString(QStringLiteral("HH:mm"))); };
-    ponerHora();
-    auto* reloj = new QTimer(this);
-    connect(reloj, &QTimer::timeout, hora, ponerHora);
-    reloj->start(1000);
+    RelojEnBarraDeEstado(*staProvImputacion, false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,11 +16,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QLocale>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 #include <QTranslator>
 #include <QToolBar>
 #include <QToolButton>
@@ -155,6 +160,26 @@ void VentanaDeBordeFijo(QWidget& ventana, const QString& titulo) {
                            Qt::MSWindowsFixedSizeDialogHint);
     ventana.setWindowTitle(titulo);
     LetraDeVentana(ventana);
+}
+
+void RelojEnBarraDeEstado(QStatusBar& barra, bool conFecha) {
+    auto* hora = new QLabel(&barra);
+    hora->setObjectName(QStringLiteral("staHora"));
+    barra.addPermanentWidget(hora);
+    QLabel* fecha = nullptr;
+    if (conFecha) {
+        fecha = new QLabel(&barra);
+        fecha->setObjectName(QStringLiteral("staFecha"));
+        barra.addPermanentWidget(fecha);
+    }
+    auto poner = [hora, fecha] {
+        hora->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        if (fecha) fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    };
+    poner();
+    auto* reloj = new QTimer(&barra);
+    QObject::connect(reloj, &QTimer::timeout, hora, poner);
+    reloj->start(1000);
 }
 
 void CrearBarraDeRegistro(QToolBar& barra, QAction* (&botones)[11], const std::function<void(int)>& alPulsar) {

@@ -17,6 +17,7 @@ class QAction;
 class QComboBox;
 class QIcon;
 class QKeyEvent;
+class QStatusBar;
 class QToolBar;
 class QWidget;
 namespace grid {
@@ -77,6 +78,10 @@ void LetraDeVentana(QWidget& ventana);
 // A fixed-border window with its title and only a close box, in the
 // windows' letter (the postal-code, period and per-account windows).
 void VentanaDeBordeFijo(QWidget& ventana, const QString& titulo);
+
+// The clock of a window's status bar: the time ("staHora") and, when asked,
+// the date ("staFecha"), kept current while the bar lives.
+void RelojEnBarraDeEstado(QStatusBar& barra, bool conFecha);
 
 // The toolbar of the record windows: button 1 an empty spacer, then "Nuevo",
 // "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir",

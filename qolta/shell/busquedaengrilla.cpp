@@ -5,6 +5,7 @@
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "tessel/beegrid.h"
+#include "ui/mensajes.h"
 #include "ui/puntero.h"
 
 namespace qolta {
@@ -26,7 +27,8 @@ grid::Grilla* GrillaDeBusqueda(QWidget* padre, const QString& nombre, std::initi
 }
 
 void BuscarEnGrilla(grid::Grilla& grilla, bool silenciosa, const QString& titulo,
-                    const std::function<QString(const Busqueda&)>& consulta, const QString& etiqueta) {
+                    const std::function<QString(const Busqueda&)>& consulta, const QString& etiqueta,
+                    ado::Connection* conexion, const std::optional<AvisoSinFilas>& sinFilas) {
     try {
         Busqueda busqueda;
         if (silenciosa) {
@@ -38,12 +40,14 @@ void BuscarEnGrilla(grid::Grilla& grilla, bool silenciosa, const QString& titulo
         ui::SetMousePointer(ui::vbArrowHourglass);
         auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
         bee->SetGrillaDestino(&grilla);
-        bee->LlenarGrilla(consulta(busqueda), adocntEmpresaActual(), 0);
+        bee->LlenarGrilla(consulta(busqueda), conexion ? *conexion : adocntEmpresaActual(), 0);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         if (silenciosa && e.Number() == tessel::SinRegistros) {
             grilla.SetDataRowCount(0);
             grilla.SetDataRowCount(1);
+        } else if (sinFilas && e.Number() == tessel::SinRegistros) {
+            ui::MsgBox(sinFilas->texto, ui::vbInformation, sinFilas->titulo);
         } else {
             MostrarMensajeError(e, etiqueta);
         }

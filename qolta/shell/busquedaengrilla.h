@@ -9,7 +9,11 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
+namespace ado {
+class Connection;
+}
 namespace grid {
 class Grilla;
 }
@@ -26,12 +30,21 @@ struct ColumnaDeBusqueda {
 // 330 twips wide, with the data columns Field0, Field1... in that order.
 grid::Grilla* GrillaDeBusqueda(QWidget* padre, const QString& nombre, std::initializer_list<ColumnaDeBusqueda> columnas);
 
+// The notice of a search through the prompt that finds no row (information
+// icon); the grid keeps its rows.
+struct AvisoSinFilas {
+    QString texto;
+    QString titulo;
+};
+
 // Asks the prompt with that caption, or takes its last search when silent;
 // without a text nothing changes. Otherwise fills the grid with the rows of
-// the query built from the search, on the company connection. A silent search
-// that finds nothing leaves one blank row and shows nothing; every other
-// error goes to the error reporter with the tag.
+// the query built from the search, on the given connection (none: the company
+// connection). A silent search that finds nothing leaves one blank row and
+// shows nothing; one through the prompt shows the notice when one is given;
+// every other error goes to the error reporter with the tag.
 void BuscarEnGrilla(grid::Grilla& grilla, bool silenciosa, const QString& titulo,
-                    const std::function<QString(const Busqueda&)>& consulta, const QString& etiqueta);
+                    const std::function<QString(const Busqueda&)>& consulta, const QString& etiqueta,
+                    ado::Connection* conexion = nullptr, const std::optional<AvisoSinFilas>& sinFilas = std::nullopt);
 
 }  // namespace qolta

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -625,7 +626,9 @@ TEST_F(Empresas, TeclasDeLaVentana) {
     ui::Guion guion;
     guion.Modal([](QWidget& w) {
         auto& l = static_cast<qolta::frmLocalidad&>(w);
-        EXPECT_GT(l.grdLocalidad->DataRowCount(), 10);
+        // It opens idle and searches nothing by itself.
+        EXPECT_EQ(l.grdLocalidad->DataRowCount(), 0);
+        EXPECT_FALSE(l.fraLocalidad->isEnabled());
         // Every column shows whole: nothing to scroll sideways to.
         QCoreApplication::processEvents();
         auto* vista = l.grdLocalidad->findChild<QTableView*>();
