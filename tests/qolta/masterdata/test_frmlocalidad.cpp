@@ -108,18 +108,16 @@ TEST_F(Localidad, AbreEnReposoConLaGrillaVacia) {
 }
 
 TEST_F(Localidad, CadaRechazoDelGuardadoConSuMensaje) {
+    const QString sinLocalidad = QStringLiteral(
+        "La localidad no puede estar en blanco ya que es un campo requerido.\nPor favor ingrese la localidad del código postal.");
     const struct {
         const char *cp, *ciudad, *provincia;
         int foco;
         QString texto;
         const char* titulo;
     } casos[] = {
-        {"1234", "", "Santa Fe", 0,
-         QStringLiteral("La localidad no puede estar en blanco ya que es un campo requerido.\nPor favor ingrese la localidad del código postal."),
-         "Localidad incorrecta"},
-        {"1234", "   ", "Santa Fe", 0,
-         QStringLiteral("La localidad no puede estar en blanco ya que es un campo requerido.\nPor favor ingrese la localidad del código postal."),
-         "Localidad incorrecta"},
+        {"1234", "", "Santa Fe", 0, sinLocalidad, "Localidad incorrecta"},
+        {"1234", "   ", "Santa Fe", 0, sinLocalidad, "Localidad incorrecta"},
         {"", "Casilda", "", 2,
          QStringLiteral("La provincia no puede estar en blanco ya que es un campo requerido.\nPor favor ingrese la provincia del código postal."),
          "Provincia incorrecta"},
