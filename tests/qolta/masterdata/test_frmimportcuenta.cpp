@@ -93,6 +93,17 @@ protected:
                                             "ORDER BY NombreCuenta"));
     }
 
+    // Opens the window, moves the accounts named and presses "Salir", which
+    // gets one box answered; gives the stored accounts as they were before.
+    QString MoverYSalir(ui::Guion& guion, std::initializer_list<const char*> nombres) {
+        Abrir();
+        for (const char* nombre : nombres) Mover(frmImportCuenta::kOrigen, QString::fromUtf8(nombre), frmImportCuenta::kUna);
+        const QString antes = Guardadas();
+        guion.Aceptar();
+        F().btnSalir->trigger();
+        return antes;
+    }
+
     void Clic(int fila, int col) {
         QTableView* v = Lista(frmImportCuenta::kDestino).findChild<QTableView*>();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
@@ -237,12 +248,7 @@ TEST_F(ImportCuenta, SalirRenumeraYTraduceLasTasas) {
     SembrarOrigen({"'1','Fletes','Compra',2", "'20','Honorarios','Compra',1", "'2','Alquileres','Compra',3",
                    "'30','Seguros','Compra',4", "'31','Varios','Compra',Null"});
     ui::Guion guion;
-    Abrir();
-    for (const char* nombre : {"Fletes", "Honorarios", "Alquileres", "Seguros", "Varios"})
-        Mover(frmImportCuenta::kOrigen, QString::fromUtf8(nombre), frmImportCuenta::kUna);
-    guion.Aceptar();
-    F().btnSalir->trigger();
-
+    MoverYSalir(guion, {"Fletes", "Honorarios", "Alquileres", "Seguros", "Varios"});
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cuentas sin tasa de IVA"));
     EXPECT_EQ(guion.Ultimo().texto,
@@ -259,12 +265,7 @@ TEST_F(ImportCuenta, SalirRechazaUnNombreEnUsoYNadaSeEscribe) {
     // "Ventas exentas" is company 1's sales account: it moves, but is refused.
     SembrarOrigen({"'1','Fletes','Compra',2", "'40','Ventas exentas','Compra',2"});
     ui::Guion guion;
-    Abrir();
-    Mover(frmImportCuenta::kOrigen, QStringLiteral("Fletes"), frmImportCuenta::kUna);
-    Mover(frmImportCuenta::kOrigen, QStringLiteral("Ventas exentas"), frmImportCuenta::kUna);
-    const QString antes = Guardadas();
-    guion.Aceptar();
-    F().btnSalir->trigger();
+    const QString antes = MoverYSalir(guion, {"Fletes", "Ventas exentas"});
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La descripción de la cuenta de imputación 'Ventas exentas' ya ha sido") + ui::vbCrLf +
                                         QStringLiteral("asignado a otra cuenta. Por favor ingrese un nueva descripción para la "
@@ -289,12 +290,7 @@ TEST_F(ImportCuenta, UnaEscrituraFallidaNoDejaNadaAMedias) {
     Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('999999999999','Tope','Venta',Null)"));
     SembrarOrigen({"'50','Fletes','Compra',2", "'1','Honorarios','Compra',1"});
     ui::Guion guion;
-    Abrir();
-    Mover(frmImportCuenta::kOrigen, QStringLiteral("Fletes"), frmImportCuenta::kUna);
-    Mover(frmImportCuenta::kOrigen, QStringLiteral("Honorarios"), frmImportCuenta::kUna);
-    const QString antes = Guardadas();
-    guion.Aceptar();
-    F().btnSalir->trigger();
+    const QString antes = MoverYSalir(guion, {"Fletes", "Honorarios"});
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
     EXPECT_EQ(Guardadas(), antes);
