@@ -1,11 +1,501 @@
 #include "masterdata/frmimportcuenta.h"
 
-namespace qolta {
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/archivosempresa.h"
+#include "shell/ayudantes.h"
+#include "shell/consultasql.h"
+#include "shell/frmprincipal.h"
+#include "shell/iconos.h"
+#include "shell/llenarcombo.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "tessel/beegrid.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
 
-frmImportCuenta::frmImportCuenta() : ui::Formulario(QStringLiteral("frmImportCuenta")) {
-    setWindowTitle(QStringLiteral("Importar cuentas de imputaciones"));
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace qolta {
+namespace {
+
+constexpr int kLargoCodigo = 12;
+constexpr int kLargoNombre = 50;
+constexpr std::int32_t kRojo = grid::RGB(255, 0, 0);
+
+std::unique_ptr<pelmora::ActividadesABM> NuevoABM() {
+    return com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
 }
 
+// True when the query on the company connection finds a row.
+bool HayCuenta(const QString& condicion) {
+    return NuevoABM()->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + condicion,
+                                       adocntEmpresaActual());
+}
+
+// Both lists read the same columns: the account and, when it has one, its
+// rate's description and percentage in that database.
+QString ConsultaCuentas(const QString& tipo) {
+    return QStringLiteral("SELECT cuentasimputacion.idcuenta, cuentasimputacion.NombreCuenta, cuentasimputacion.idtasa, "
+                          "Tasas.Descripcion, Tasas.Alicuota FROM cuentasimputacion LEFT JOIN Tasas "
+                          "ON cuentasimputacion.idtasa = Tasas.IdTasa WHERE cuentasimputacion.Tipo = ") +
+           TextoSQL(tipo);
+}
+
+// Fills the list from the query; false when it found no row (the list is
+// then left as it was).
+bool LlenarLista(grid::Grilla& lista, const QString& sql, ado::Connection& cn) {
+    try {
+        auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
+        bee->SetGrillaDestino(&lista);
+        bee->LlenarGrilla(sql, cn);
+        lista.Refresh();
+        return true;
+    } catch (const com::Error& e) {
+        if (e.Number() == tessel::SinRegistros) return false;
+        throw;
+    }
+}
+
+void PrepararLista(grid::Grilla& lista, const QString& nombre) {
+    lista.setObjectName(nombre);
+    lista.Columns().At(0).SetWidth(330);
+    struct {
+        const char* clave;
+        const char* titulo;
+        com::VarType tipo;
+        int ancho;
+        bool oculta;
+    } const columnas[] = {
+        {"Codigo", "Código", com::VarType::String, 1005, false},
+        {"Descripcion", "Descripción", com::VarType::String, 2700, false},
+        {"tasa", "tasa", com::VarType::Long, 1200, true},
+        {"tasadescripcion", "tasadescripcion", com::VarType::String, 1200, true},
+        {"alicuota", "alicuota", com::VarType::Double, 1200, true},
+    };
+    for (const auto& c : columnas) {
+        grid::Column& col = lista.Columns().Add(QLatin1String(c.clave));
+        col.SetCaption(QString::fromUtf8(c.titulo));
+        col.SetDataType(c.tipo);
+        col.SetWidth(c.ancho);
+        col.SetHidden(c.oculta);
+        col.SetReadOnly(c.oculta);
+    }
+    lista.SetAllowAddNew(false);
+}
+
+// Appends a copy of the row to the other list; gives the new row's index.
+int CopiarFila(grid::Grilla& de, int fila, grid::Grilla& a) {
+    const int nueva = a.DataRowCount() + 1;
+    a.SetDataRowCount(nueva);
+    for (int col = 1; col <= de.DataColCount(); ++col) a.CellAt(nueva, col).SetValue(de.CellAt(fila, col).Value());
+    return nueva;
+}
+
+// A code that reads as a whole number; nothing for any other code.
+std::optional<long long> CodigoNumerico(const QString& codigo) {
+    const QString t = codigo.trimmed();
+    if (t.isEmpty() || t.size() > 18) return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return t.toLongLong();
+}
+
+bool TieneTasa(const com::Variant& tasa) {
+    const QString id = tasa.ToText().trimmed();
+    return !id.isEmpty() && id != QLatin1String("0");
+}
+
+// The current company's rate with the source rate's description and
+// percentage; nothing when it has none.
+std::optional<std::int32_t> TasaEquivalente(const com::Variant& descripcion, const com::Variant& alicuota) {
+    if (descripcion.ToText().isEmpty() || !alicuota.IsNumber()) return std::nullopt;
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT IdTasa, Alicuota FROM Tasas WHERE Descripcion = ") + TextoSQL(descripcion.ToText()),
+            adocntEmpresaActual(), ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    if (rs.Eof() || !rs(1).Value().IsNumber()) return std::nullopt;
+    // Percentages are stored as doubles: equal up to binary noise.
+    if (std::fabs(rs(1).Value().CDbl() - alicuota.CDbl()) > 1e-6) return std::nullopt;
+    return rs(0).Value().CLng();
+}
+
+}  // namespace
+
+frmImportCuenta::frmImportCuenta()
+    : ui::Formulario(QStringLiteral("frmImportCuenta")),
+      tlb(new QToolBar(this)),
+      cboImportar(new QComboBox(this)),
+      lblImportar(new QLabel(QStringLiteral("Nombre empresa"), this)),
+      stbarImportar(new QStatusBar(this)),
+      staAviso(new QLabel(stbarImportar)) {
+    VentanaDeBordeFijo(*this, QStringLiteral("Importar cuentas de imputaciones"));
+    SetKeyPreview(true);
+
+    tlb->setObjectName(QStringLiteral("tlb"));
+    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    btnSalir = tlb->addAction(QStringLiteral("Salir"));
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    connect(btnSalir, &QAction::triggered, this, &frmImportCuenta::Salir);
+
+    const char* marcos[] = {"Origen de la Cuenta", "Destino de la cuenta"};
+    for (int i = 0; i < 2; ++i) {
+        fraImportar[i] = new QGroupBox(QString::fromUtf8(marcos[i]), this);
+        fraImportar[i]->setObjectName(QStringLiteral("fraImportar%1").arg(i));
+        grdImportar[i] = new grid::Grilla(fraImportar[i]);
+        PrepararLista(*grdImportar[i], QStringLiteral("grdImportar%1").arg(i));
+    }
+    grdImportar[kOrigen]->SetEditable(false);
+    grid::Grilla& destino = *grdImportar[kDestino];
+    destino.SetAllowDelete(true);
+
+    cboImportar->setObjectName(QStringLiteral("cboImportar"));
+    lblImportar->setObjectName(QStringLiteral("lblImportar"));
+    lblImportar->setStyleSheet(QStringLiteral("color: blue"));
+    connect(cboImportar, &QComboBox::activated, this, &frmImportCuenta::cboImportar_Click);
+
+    auto* origen = new QVBoxLayout(fraImportar[kOrigen]);
+    origen->addWidget(cboImportar);
+    origen->addWidget(grdImportar[kOrigen], 1);
+    auto* destinoMarco = new QVBoxLayout(fraImportar[kDestino]);
+    destinoMarco->addWidget(lblImportar);
+    destinoMarco->addWidget(grdImportar[kDestino], 1);
+
+    const char* flechas[] = {">>", ">", "<", "<<"};
+    const char* ayudas[] = {
+        "Importar todas las cuentas de imputación de la empresa origen a la de destino",
+        "Importar solo la cuenta de imputación seleccionada",
+        "Eliminar un cuenta de imputación importada",
+        "Eliminar todas las cuentas de imputación importadas",
+    };
+    auto* botones = new QVBoxLayout;
+    botones->addStretch();
+    for (int i = 0; i < 4; ++i) {
+        cmdImportar[i] = new QPushButton(QLatin1String(flechas[i]), this);
+        cmdImportar[i]->setObjectName(QStringLiteral("cmdImportar%1").arg(i));
+        cmdImportar[i]->setToolTip(QString::fromUtf8(ayudas[i]));
+        connect(cmdImportar[i], &QPushButton::clicked, this, [this, i] { cmdImportar_Click(i); });
+        botones->addWidget(cmdImportar[i]);
+    }
+    botones->addStretch();
+
+    connect(grdImportar[kOrigen], &grid::Grilla::DblClick, this, [this] { cmdImportar_Click(kUna); });
+    connect(&destino, &grid::Grilla::DblClick, this, [this] { cmdImportar_Click(kQuitarUna); });
+
+    // Only the code of a moved account is edited here (and its name, once a
+    // name was refused); the own accounts are the company's and stay as they are.
+    connect(&destino, &grid::Grilla::BeforeEdit, this, [this](grid::BeforeEditArgs& args) {
+        args.cancel = !EsImportada(args.row) || !(args.col == kCodigo || (args.col == kNombre && nombresEditables_));
+    });
+    connect(&destino, &grid::Grilla::EditKeyPress, this, [this](grid::EditKeyPressArgs& args) {
+        const int largo = args.col == kCodigo ? kLargoCodigo : kLargoNombre;
+        if (args.keyAscii != 8 && grdImportar[kDestino]->EditText().size() >= largo) args.keyAscii = 0;
+    });
+    connect(&destino, &grid::Grilla::ValidateEdit, this, [](grid::ValidateEditArgs& args) {
+        const QString texto = args.newValue.ToText();
+        const int largo = args.col == kCodigo ? kLargoCodigo : kLargoNombre;
+        args.cancel = texto.trimmed().isEmpty() || texto.size() > largo;
+    });
+    // The Delete key gives a moved account back to the source list; the
+    // company's own accounts cannot go from here.
+    connect(&destino, &grid::Grilla::BeforeDelete, this, [this](grid::BeforeDeleteArgs& args) {
+        args.cancel = true;
+        if (EsImportada(args.row)) {
+            QuitarCuentaImportada(args.row);
+            return;
+        }
+        ui::MsgBox(QStringLiteral("La cuenta de imputación seleccionada no puede ser eliminada desde") + ui::vbCrLf +
+                       QStringLiteral("esta ventana ya que pertenece a la empresa con la que actualmente se") + ui::vbCrLf +
+                       QStringLiteral("está trabajando."),
+                   ui::vbInformation, QStringLiteral("Imposible eliminar cuenta"));
+    });
+
+    staAviso->setObjectName(QStringLiteral("staAviso"));
+    stbarImportar->setObjectName(QStringLiteral("stbarImportar"));
+    stbarImportar->setSizeGripEnabled(false);
+    stbarImportar->addWidget(staAviso, 1);
+
+    auto* listas = new QHBoxLayout;
+    listas->addWidget(fraImportar[kOrigen], 1);
+    listas->addLayout(botones);
+    listas->addWidget(fraImportar[kDestino], 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb);
+    layout->addLayout(listas, 1);
+    layout->addWidget(stbarImportar);
+    setFixedSize(2 * grdImportar[kOrigen]->WidthForColumns() + 110, 420);
+}
+
+frmImportCuenta::~frmImportCuenta() = default;
+
 void frmImportCuenta::TipoDeCuenta(const QString& tipo) { tipoDeCuenta_ = tipo; }
+
+void frmImportCuenta::Load() {
+    CentrarFormulario(*this);
+    btnSalir->setIcon(Icono(QStringLiteral("salir")));
+}
+
+void frmImportCuenta::Paint() {
+    LlenarEmpresas();
+    LlenarDestino();
+    lblImportar->setText(ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa());
+}
+
+void frmImportCuenta::Unload(bool&) { cnOrigen_.reset(); }
+
+bool frmImportCuenta::KeyUp(QKeyEvent& evento) {
+    if (evento.key() != Qt::Key_F1) return false;
+    ui::MostrarAyuda(QStringLiteral("importar.html"));
+    return true;
+}
+
+// A company list that cannot be filled leaves nothing to import from.
+void frmImportCuenta::LlenarEmpresas() {
+    try {
+        cboImportar->clear();
+        LlenarCombo().LlenarComboSQL(*cboImportar,
+                                     QStringLiteral("SELECT RazonSocial FROM empresas WHERE idEmpresa <> ") +
+                                         QString::number(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa()),
+                                     adocntEmpresas());
+    } catch (const com::Error&) {
+    }
+}
+
+void frmImportCuenta::LlenarDestino() {
+    ui::RelojArena reloj;
+    grdImportar[kDestino]->SetDataRowCount(0);
+    try {
+        LlenarLista(*grdImportar[kDestino], ConsultaCuentas(tipoDeCuenta_), adocntEmpresaActual());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmImportCuenta-LlenarDestino"));
+    }
+    cuentasPropias_ = grdImportar[kDestino]->DataRowCount();
+}
+
+void frmImportCuenta::cboImportar_Click() {
+    const QString empresa = cboImportar->currentText();
+    if (empresa.isEmpty()) return;
+    ui::RelojArena reloj;
+    staAviso->clear();
+    cnOrigen_.reset();
+    // The list shows the chosen company's accounts or none: never those of
+    // the company chosen before.
+    grdImportar[kOrigen]->SetDataRowCount(0);
+
+    QString nombreBd;
+    try {
+        // Another company of the same name is never the current one.
+        nombreBd = PrimerCampo(QStringLiteral("SELECT nombreBd FROM empresas WHERE razonSocial = ") + TextoSQL(empresa) +
+                                   QStringLiteral(" AND idEmpresa <> ") +
+                                   QString::number(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa()),
+                               adocntEmpresas())
+                       .ToText()
+                       .trimmed();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmImportCuenta - RutaBDEmpresa"));
+        return;
+    }
+    if (nombreBd.isEmpty()) return;
+    // The stored name only ever names a file inside the company folder.
+    if (!NombreDeArchivoSeguro(nombreBd)) {
+        ui::MsgBox(QStringLiteral("El archivo de la base de datos de la empresa seleccionada ('") + nombreBd +
+                       QStringLiteral("')") + ui::vbCrLf +
+                       QStringLiteral("no es un archivo de la carpeta de las bases de datos. No se abrirá."),
+                   ui::vbInformation, QStringLiteral("Base de datos no válida"));
+        return;
+    }
+    ConectarDB(nombreBd);
+    BuscarCuentas();
+}
+
+void frmImportCuenta::ConectarDB(const QString& nombreBd) {
+    try {
+        auto cn = std::make_unique<ado::Connection>();
+        frmPrincipal::AbrirBDEmpresa(*cn, nombreBd);
+        cn->SetCursorLocation(ado::adUseClient);
+        cnOrigen_ = std::move(cn);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmImportarCuenta - ConectarDB"));
+    }
+}
+
+void frmImportCuenta::BuscarCuentas() {
+    if (!cnOrigen_ || cnOrigen_->State() != ado::adStateOpen) return;
+    try {
+        if (!LlenarLista(*grdImportar[kOrigen], ConsultaCuentas(tipoDeCuenta_), *cnOrigen_))
+            staAviso->setText(QStringLiteral("La empresa seleccionada no tiene asignada cuentas de imputación."));
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmImpotCuenta-BuscarCuentas"));
+    }
+}
+
+bool frmImportCuenta::EsImportada(int fila) const { return fila > cuentasPropias_ && fila <= grdImportar[kDestino]->DataRowCount(); }
+
+void frmImportCuenta::cmdImportar_Click(int indice) {
+    grid::Grilla& origen = *grdImportar[kOrigen];
+    grid::Grilla& destino = *grdImportar[kDestino];
+    try {
+        switch (indice) {
+            case kTodas:
+                for (int fila = origen.DataRowCount(); fila >= 1; --fila) ImportarCuenta(fila);
+                break;
+            case kUna: ImportarCuenta(origen.Row()); break;
+            case kQuitarUna: QuitarCuentaImportada(destino.Row()); break;
+            case kQuitarTodas:
+                for (int fila = destino.DataRowCount(); fila > cuentasPropias_; --fila) QuitarCuentaImportada(fila);
+                break;
+            default: break;
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmImportCuenta-cmdImportar_Click"));
+    }
+}
+
+void frmImportCuenta::ImportarCuenta(int fila) {
+    grid::Grilla& origen = *grdImportar[kOrigen];
+    grid::Grilla& destino = *grdImportar[kDestino];
+    if (fila < 1 || fila > origen.DataRowCount()) return;
+    const QString nombre = origen.CellAt(fila, kNombre).Value().ToText();
+    if (HayCuenta(QStringLiteral("NombreCuenta = ") + TextoSQL(nombre) + QStringLiteral(" AND Tipo = ") + TextoSQL(tipoDeCuenta_))) {
+        ui::MsgBox(QStringLiteral("La cuenta de imputación '") + nombre + QStringLiteral("' ya existe.") + ui::vbCrLf +
+                       QStringLiteral("La misma no será agregada a la empresa actual."),
+                   ui::vbInformation, QStringLiteral("Cuenta existente"));
+        destino.setFocus();
+        return;
+    }
+    const int nueva = CopiarFila(origen, fila, destino);
+    destino.CellAt(nueva, kCodigo).Style().SetForeColor(kRojo);
+    destino.CellAt(nueva, kNombre).Style().SetForeColor(kRojo);
+    origen.Rows().Remove(fila);
+}
+
+void frmImportCuenta::QuitarCuentaImportada(int fila) {
+    grid::Grilla& destino = *grdImportar[kDestino];
+    if (!EsImportada(fila)) return;
+    destino.CancelEdit();
+    CopiarFila(destino, fila, *grdImportar[kOrigen]);
+    destino.Rows().Remove(fila);
+}
+
+// The greatest code, as a number, among the company's accounts of both types
+// and the moved rows as they stand; codes that are no whole number take no part.
+long long frmImportCuenta::MayorCodigo() {
+    long long mayor = 0;
+    const auto considerar = [&mayor](const QString& codigo) {
+        if (const auto n = CodigoNumerico(codigo)) mayor = std::max(mayor, *n);
+    };
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion"), adocntEmpresaActual(), ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    for (; !rs.Eof(); rs.MoveNext()) considerar(rs(0).Value().ToText());
+    grid::Grilla& destino = *grdImportar[kDestino];
+    for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila)
+        considerar(destino.CellAt(fila, kCodigo).Value().ToText());
+    return mayor;
+}
+
+bool frmImportCuenta::ValidarCuentasImportadas() {
+    grid::Grilla& destino = *grdImportar[kDestino];
+    for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila) {
+        const QString codigo = destino.CellAt(fila, kCodigo).Value().ToText();
+        bool tomado = HayCuenta(QStringLiteral("idcuenta = ") + TextoSQL(codigo));
+        for (int antes = cuentasPropias_ + 1; !tomado && antes < fila; ++antes)
+            tomado = destino.CellAt(antes, kCodigo).Value().ToText().compare(codigo, Qt::CaseInsensitive) == 0;
+        if (tomado) destino.CellAt(fila, kCodigo).SetValue(QString::number(MayorCodigo() + 1));
+
+        const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
+        if (HayCuenta(QStringLiteral("NombreCuenta = ") + TextoSQL(nombre))) {
+            ui::MsgBox(QStringLiteral("La descripción de la cuenta de imputación '") + nombre + QStringLiteral("' ya ha sido") +
+                           ui::vbCrLf +
+                           QStringLiteral("asignado a otra cuenta. Por favor ingrese un nueva descripción para la cuenta de imputación."),
+                       ui::vbInformation, QStringLiteral("Descripción duplicada"));
+            nombresEditables_ = true;
+            destino.SetRow(fila);
+            destino.SetCol(kNombre);
+            destino.setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+// All moved accounts or none. Each keeps a rate only when the current
+// company has one with the same description and percentage: a rate id of
+// another database names some other rate here. `sinTasa` gets the accounts
+// whose source rate has no match.
+bool frmImportCuenta::GuardarCuentasImportadas(QStringList& sinTasa) {
+    grid::Grilla& destino = *grdImportar[kDestino];
+    ui::RelojArena reloj;
+    try {
+        ado::Transaccion transaccion(adocntEmpresaActual());
+        auto abm = NuevoABM();
+        for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila) {
+            const QString codigo = destino.CellAt(fila, kCodigo).Value().ToText();
+            const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
+            const com::Variant descripcion = destino.CellAt(fila, kTasaDescripcion).Value();
+            std::optional<std::int32_t> tasa;
+            if (TieneTasa(destino.CellAt(fila, kTasa).Value())) {
+                tasa = TasaEquivalente(descripcion, destino.CellAt(fila, kTasaAlicuota).Value());
+                if (!tasa) {
+                    QString linea = codigo + QStringLiteral(" - ") + nombre;
+                    if (!descripcion.ToText().isEmpty()) linea += QStringLiteral(" (tasa de origen: ") + descripcion.ToText() + QLatin1Char(')');
+                    sinTasa << linea;
+                }
+            }
+            abm->AgregarRegistro(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES (") +
+                                     TextoSQL(codigo) + QLatin1Char(',') + TextoSQL(nombre) + QLatin1Char(',') +
+                                     TextoSQL(tipoDeCuenta_) + QLatin1Char(',') +
+                                     (tasa ? QString::number(*tasa) : QStringLiteral("Null")) + QLatin1Char(')'),
+                                 adocntEmpresaActual());
+        }
+        transaccion.Commit();
+        return true;
+    } catch (const com::Error& e) {
+        sinTasa.clear();
+        MostrarMensajeError(e, QStringLiteral("frmImportarCuentas-GuardarCuentasImportadas"));
+        return false;
+    }
+}
+
+// A failed write leaves nothing written and the window open with the moved
+// accounts, so that the user may try again.
+void frmImportCuenta::Salir() {
+    grdImportar[kDestino]->EndEdit();
+    try {
+        if (!ValidarCuentasImportadas()) return;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmImportCuenta-ValidarCuentasImportadas"));
+        return;
+    }
+    QStringList sinTasa;
+    if (!GuardarCuentasImportadas(sinTasa)) return;
+    if (!sinTasa.isEmpty())
+        ui::MsgBox(QStringLiteral("Las siguientes cuentas se importaron sin tasa de IVA asociada, porque la empresa actual") + ui::vbCrLf +
+                       QStringLiteral("no tiene una tasa con la misma descripción y alícuota que la empresa de origen:") + ui::vbCrLf +
+                       sinTasa.join(ui::vbCrLf),
+                   ui::vbInformation, QStringLiteral("Cuentas sin tasa de IVA"));
+    Descargar();
+}
 
 }  // namespace qolta

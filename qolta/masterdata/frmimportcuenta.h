@@ -2,10 +2,35 @@
 // "Importar cuentas de imputaciones": copies imputation accounts of one type
 // from another client company's database into the current company's. The
 // account panel sets the type and shows the window modally.
+//
+// The right list (destination) holds the current company's own accounts of
+// the type, then the accounts moved over (red); the left list (source) the
+// chosen company's accounts not moved yet. "Salir" renumbers moved accounts
+// whose code is taken, refuses a name the current company already uses, and
+// writes them all in one transaction: each keeps a VAT rate only when the
+// current company has one with the same description and percentage. Closing
+// the window any other way writes nothing.
 
 #include "ui/formulario.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+
+namespace ado {
+class Connection;
+}
+namespace grid {
+class Grilla;
+}
 
 namespace qolta {
 
@@ -13,13 +38,65 @@ class frmImportCuenta : public ui::Formulario {
     Q_OBJECT
 public:
     frmImportCuenta();
+    ~frmImportCuenta() override;
 
     // "Compra" or "Venta", set before the window is shown.
     void TipoDeCuenta(const QString& tipo);
     QString TipoDeCuenta() const { return tipoDeCuenta_; }
 
+    // The lists' data columns: code, name, the rate id, and (hidden, carried
+    // with the row) the source rate's description and percentage, by which
+    // the rate is found again in the current company.
+    enum Columna { kCodigo = 1, kNombre = 2, kTasa = 3, kTasaDescripcion = 4, kTasaAlicuota = 5 };
+    enum Lista { kDestino = 0, kOrigen = 1 };
+    enum Boton { kTodas = 0, kUna = 1, kQuitarUna = 2, kQuitarTodas = 3 };
+
+    // The company choice, as a click in the company list does.
+    void cboImportar_Click();
+    // The buttons ">>", ">", "<", "<<".
+    void cmdImportar_Click(int indice);
+    // "Salir": checks, writes and closes; a refusal keeps the window open.
+    void Salir();
+
+    // Rows of the destination list that are the current company's own.
+    int CuentasPropias() const { return cuentasPropias_; }
+
+    QToolBar* tlb;
+    QAction* btnSalir;
+    QGroupBox* fraImportar[2];
+    QComboBox* cboImportar;
+    QLabel* lblImportar;
+    grid::Grilla* grdImportar[2];
+    QPushButton* cmdImportar[4];
+    QStatusBar* stbarImportar;
+    // The status bar's first panel.
+    QLabel* staAviso;
+
+protected:
+    void Load() override;
+    // The lists are filled at the first showing, once the caller has set the
+    // type.
+    void Paint() override;
+    void Unload(bool& cancelar) override;
+    bool KeyUp(QKeyEvent& evento) override;
+
 private:
+    void LlenarEmpresas();
+    void LlenarDestino();
+    void ConectarDB(const QString& nombreBd);
+    void BuscarCuentas();
+    void ImportarCuenta(int fila);
+    void QuitarCuentaImportada(int fila);
+    bool EsImportada(int fila) const;
+    bool ValidarCuentasImportadas();
+    bool GuardarCuentasImportadas(QStringList& sinTasa);
+    long long MayorCodigo();
+
     QString tipoDeCuenta_;
+    int cuentasPropias_ = 0;
+    // After a name was refused, the names of moved accounts may be corrected.
+    bool nombresEditables_ = false;
+    std::unique_ptr<ado::Connection> cnOrigen_;
 };
 
 }  // namespace qolta

@@ -62,6 +62,10 @@ public:
 
     // Opens the master connection on the master database of the settings.
     void ConectarBDEmpresas();
+    // Opens a closed connection on the company database of that file name in
+    // the company folder, under the installation's database password; 53
+    // when the file is missing.
+    static void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
     // Puts back the separators the program found at start.
     void ReestablecerConfiguracion();
     // True when the load step ended the program (the master database could
@@ -108,7 +112,6 @@ private:
         QString cp, direccion, telefono;
     };
 
-    void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
     QString CiudadDeCodigoPostal(const QString& codigoPostal);
     void GuardarPeriodo();
     void MostrarPeriodoGuardado(int fila, std::int32_t codigo);
