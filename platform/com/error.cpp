@@ -32,6 +32,7 @@ QString DefaultDescription(std::int32_t number) {
         {PathNotFound, QStringLiteral("No se encontró la ruta de acceso")},
         {ObjectVariableNotSet, QStringLiteral("Variable de objeto o bloque With no establecido")},
         {InvalidUseOfNull, QStringLiteral("Uso no válido de Null")},
+        {BadFileFormat, QStringLiteral("Formato de archivo no válido")},
         {InvalidPropertyValue, QStringLiteral("El valor de la propiedad no es válido")},
         {ObjectRequired, QStringLiteral("Se requiere un objeto")},
         {InvalidPicture, QStringLiteral("La imagen no es válida")},

@@ -29,6 +29,7 @@ constexpr std::int32_t PathFileAccessError = 75;     // path or file cannot be a
 constexpr std::int32_t PathNotFound = 76;            // folder not found
 constexpr std::int32_t ObjectVariableNotSet = 91;    // object not set (Nothing)
 constexpr std::int32_t InvalidUseOfNull = 94;        // Null where a value is required
+constexpr std::int32_t BadFileFormat = 321;          // a file whose content is not in the form expected
 constexpr std::int32_t InvalidPropertyValue = 380;   // a value the property does not take
 constexpr std::int32_t InvalidPropertyArrayIndex = 381;  // index outside a property array
 constexpr std::int32_t ObjectRequired = 424;         // an object is needed where none was given

@@ -136,7 +136,7 @@ void Grilla::SaveText(const QString& fileName, int flags, const QString& separat
     if (!file.commit()) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
 }
 
-void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QString& separator) {
+void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QString& separator, bool exact) {
     if (format != FileFormat::Text)
         com::Raise(com::err::InvalidProcedureCall, kSource, QStringLiteral("Sólo se leen archivos de texto."));
     const QChar sep = CheckSeparator(separator);
@@ -149,6 +149,12 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
     std::vector<std::unique_ptr<DataRow>> rows;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const auto& fields = lines[l];
+        if (exact && int(fields.size()) != DataColCount())
+            com::Raise(com::err::BadFileFormat, kSource,
+                       QStringLiteral("La línea %1 del archivo tiene %2 y debe tener %3.")
+                           .arg(l + 1)
+                           .arg(fields.size() == 1 ? QStringLiteral("1 campo") : QStringLiteral("%1 campos").arg(fields.size()))
+                           .arg(DataColCount()));
         if (int(fields.size()) > DataColCount())
             com::Raise(com::err::InvalidProcedureCall, kSource,
                        QStringLiteral("La línea %1 del archivo tiene %2 celdas y la grilla %3 columnas.")
@@ -160,6 +166,11 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
             const Column& column = columns_->At(int(f) + 1);
             bool ok = true;
             com::Variant v = ReadTyped(fields[f], column, &ok);
+            if (!ok && exact)
+                com::Raise(com::err::BadFileFormat, kSource,
+                           QStringLiteral("La línea %1 del archivo tiene en la columna \"%2\" el valor \"%3\", que no es válido para esa columna.")
+                               .arg(l + 1)
+                               .arg(column.Caption(), fields[f]));
             if (!ok) v = com::Variant(fields[f]);  // kept as the text it was
             row->cells[f + 1].value = v;
         }

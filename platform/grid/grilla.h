@@ -268,11 +268,15 @@ public:
     }
     // Replaces the data rows by the lines of a text file written as above.
     // 53 file not found, 75 unreadable, 5 when a line has more cells than the
-    // grid has data columns; the grid is unchanged on any error.
+    // grid has data columns; the grid is unchanged on any error. With
+    // `exact`, every line must hold one cell per data column and every cell
+    // must read as its column's type: otherwise 321, its description naming
+    // the first line that does not.
     void LoadFromFile(const QString& fileName, FileFormat format = FileFormat::Text,
-                      const QString& separator = QStringLiteral("|"));
-    void LoadFromFile(const QString& fileName, int format, const QString& separator = QStringLiteral("|")) {
-        LoadFromFile(fileName, FileFormat(format), separator);
+                      const QString& separator = QStringLiteral("|"), bool exact = false);
+    void LoadFromFile(const QString& fileName, int format, const QString& separator = QStringLiteral("|"),
+                      bool exact = false) {
+        LoadFromFile(fileName, FileFormat(format), separator, exact);
     }
 
     // Twips to pixels of this screen, and back.

@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
@@ -21,7 +22,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -330,27 +330,11 @@ void PanelTasas::ImprimirListado() {
 // ---- keys ------------------------------------------------------------------------------
 
 // Enter moves to the next box; the alícuota box takes digits, Backspace and
-// the decimal comma only. Ctrl and Alt chords pass (paste, the host's keys):
-// the save checks what a paste brought in.
+// the decimal comma only.
 bool PanelTasas::eventFilter(QObject* objeto, QEvent* evento) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (!caja || (caja != txtTasas[1] && caja != txtTasas[2])) return PanelHospedado::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (evento->type() != QEvent::KeyPress) return false;
-    const auto& tecla = static_cast<const QKeyEvent&>(*evento);
-    if ((tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
-        !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
-        focusNextChild();
-        return true;
-    }
-    if (caja != txtTasas[2] || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
-    const QString texto = tecla.text();
-    if (texto.size() != 1 || !texto.at(0).isPrint()) return false;  // Backspace and keys that type nothing
-    const QChar c = texto.at(0);
-    return !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','));
+    return FiltrarCajaDeRegistro(*caja, *evento, caja == txtTasas[2]);
 }
 
 }  // namespace qolta

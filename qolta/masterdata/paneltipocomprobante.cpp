@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
@@ -18,7 +19,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -231,17 +231,7 @@ void PanelTipoComprobante::grd_DblClick() {
 
 bool PanelTipoComprobante::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto != txt) return PanelHospedado::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(txt, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (evento->type() != QEvent::KeyPress) return false;
-    const auto& tecla = static_cast<const QKeyEvent&>(*evento);
-    if ((tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) ||
-        (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
-        return false;
-    focusNextChild();
-    return true;
+    return FiltrarCajaDeRegistro(*txt, *evento);
 }
 
 }  // namespace qolta

@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QToolBar>
 #include <QToolButton>
@@ -54,6 +55,51 @@ QString ComaPorPunto(const QString& texto) {
     const int coma = t.indexOf(QLatin1Char(','));
     if (coma >= 0) t[coma] = QLatin1Char('.');
     return t;
+}
+
+namespace {
+
+// The decimal separator the number boxes and cells take (the program's comma).
+char16_t SeparadorDecimal() {
+    const QString sep = loc::DecimalSeparator();
+    return sep.isEmpty() ? u',' : sep.at(0).unicode();
+}
+
+}  // namespace
+
+int TeclaDecimal(int c, bool aceptaMenos) {
+    if (c == '.') c = SeparadorDecimal();
+    if ((c >= '0' && c <= '9') || c == 8 || c == SeparadorDecimal() || (aceptaMenos && c == '-')) return c;
+    return 0;
+}
+
+std::optional<double> LeerDecimalEscrito(const QString& texto) {
+    const QString dec = QRegularExpression::escape(loc::DecimalSeparator());
+    const QString mil = QRegularExpression::escape(loc::ThousandsSeparator());
+    const QRegularExpression forma(QStringLiteral("^(\\d+|\\d{1,3}(%1\\d{3})+)(%2\\d+)?$").arg(mil, dec));
+    const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch()) return std::nullopt;
+    return loc::ParseNumber(t);
+}
+
+bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal) {
+    if (evento.type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(&caja, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (evento.type() != QEvent::KeyPress) return false;
+    const auto& tecla = static_cast<const QKeyEvent&>(evento);
+    if ((tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
+        !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(&caja, &tab);
+        return true;
+    }
+    if (!decimal || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    const QString texto = tecla.text();
+    if (texto.size() != 1 || !texto.at(0).isPrint()) return false;  // Backspace and keys that type nothing
+    const int c = texto.at(0).unicode();
+    return c == '.' || TeclaDecimal(c, false) == 0;
 }
 
 int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista) {

@@ -11,13 +11,16 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QEvent;
 class QIcon;
 class QKeyEvent;
 class QStatusBar;
+class QLineEdit;
 class QToolBar;
 class QWidget;
 namespace grid {
@@ -34,6 +37,23 @@ bool FormularioCargado(const QString& nombre);
 std::int16_t OpcionSeleccionada(const QList<QAbstractButton*>& opciones, int limiteInferior = 0);
 // The first "," of a number's text becomes "."; further commas stay.
 QString ComaPorPunto(const QString& texto);
+
+// A key typed into a decimal number box or cell: '.' becomes the decimal
+// comma; then digits, Backspace (8), the comma and, when allowed, '-' pass.
+// The key to deliver, 0 to drop it.
+int TeclaDecimal(int c, bool aceptaMenos);
+// A decimal number as typed: digits with an optional decimal comma, the
+// thousands grouped by points in threes or not grouped at all ("1.250,50",
+// "1250,5", "350"). A point that cannot be a thousands point ("350.50") makes
+// the text no number: read either way it would be a hundred times off.
+std::optional<double> LeerDecimalEscrito(const QString& texto);
+
+// The keys of a record panel's text box, for the panel's event filter: focus
+// selects the box's whole text; a plain Enter sends Tab, so the focus moves
+// on; a decimal box types only digits, Backspace and the decimal comma (a
+// point is dropped). Ctrl and Alt chords pass (paste, the host's keys): a
+// pasted number is checked where it is read. True when the event is used up.
+bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal = false);
 
 // Type-ahead for a combo box's key-press handler: gives the key code to
 // deliver (0 drops it). Backspace (8), 32..127 complete against the items'

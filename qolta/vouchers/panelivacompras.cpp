@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -66,34 +65,6 @@ int CaracterDe(const QKeyEvent& evento) {
 }
 
 bool EsDigito(int c) { return c >= '0' && c <= '9'; }
-
-// The decimal separator the number boxes and cells take (the program's comma).
-char16_t SeparadorDecimal() {
-    const QString sep = loc::DecimalSeparator();
-    return sep.isEmpty() ? u',' : sep.at(0).unicode();
-}
-
-// A decimal number as the boxes and cells take it: '.' becomes the decimal
-// comma; then digits, Backspace, the comma and, when allowed, '-' pass. The
-// key to deliver, 0 to drop it.
-int TeclaDecimal(int c, bool aceptaMenos) {
-    if (c == '.') c = SeparadorDecimal();
-    if (EsDigito(c) || c == 8 || c == SeparadorDecimal() || (aceptaMenos && c == '-')) return c;
-    return 0;
-}
-
-// The exchange rate as typed: digits with an optional decimal comma, the
-// thousands grouped by points in threes or not grouped at all ("1.250,50",
-// "1250,5", "350"). A point that cannot be a thousands point ("350.50") makes
-// the text no rate: read either way it would be a rate a hundred times off.
-std::optional<double> LeerCotizacion(const QString& texto) {
-    const QString dec = QRegularExpression::escape(loc::DecimalSeparator());
-    const QString mil = QRegularExpression::escape(loc::ThousandsSeparator());
-    const QRegularExpression forma(QStringLiteral("^(\\d+|\\d{1,3}(%1\\d{3})+)(%2\\d+)?$").arg(mil, dec));
-    const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch()) return std::nullopt;
-    return loc::ParseNumber(t);
-}
 
 double NumeroONulo(const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); }
 
@@ -765,7 +736,7 @@ com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta)
 bool PanelIVACompras::ConvertirImportesDolar(ComprobanteAGuardar& comprobante) {
     const QString texto = txtIVA[1]->text();
     if (texto.trimmed().isEmpty()) return true;
-    const std::optional<double> cotizacion = LeerCotizacion(texto);
+    const std::optional<double> cotizacion = LeerDecimalEscrito(texto);
     if (!cotizacion || !(*cotizacion > 0)) {
         ui::MsgBox(QStringLiteral("La cotización del dólar ingresada no es válida.") + ui::vbCrLf +
                        QStringLiteral("Por favor ingrese un número mayor a cero, por ejemplo 1.250,50."),

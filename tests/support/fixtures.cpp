@@ -4,6 +4,8 @@
 #include "ado/recordset.h"
 #include "com/error.h"
 
+#include <QProcess>
+
 namespace prueba {
 
 int NumeroDeError(const std::function<void()>& llamada) {
@@ -13,6 +15,13 @@ int NumeroDeError(const std::function<void()>& llamada) {
         return e.Number();
     }
     return 0;
+}
+
+QString TextoDePdf(const QString& ruta) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList Columnas(ado::Connection& cn, const QString& tabla) {

@@ -33,6 +33,9 @@ private:
 // The number of the error the call raised; 0 when it raised none.
 int NumeroDeError(const std::function<void()>& llamada);
 
+// The text of a PDF file as pdftotext lays it out, pages split by form feeds.
+QString TextoDePdf(const QString& ruta);
+
 // The columns of a table, in their order.
 QStringList Columnas(ado::Connection& cn, const QString& tabla);
 // A query's rows as one text: fields joined by "|", rows by ";", Null as "NULL".

@@ -112,6 +112,45 @@ TEST_F(Archivos, ErroresDeTexto) {
     EXPECT_EQ(g.CellAt(2, 3).Value(), Variant("z"));
 }
 
+// An exact load takes only lines of one cell per column, each of its
+// column's type, and names the first line that is not.
+TEST_F(Archivos, CargaExactaRechazaLineasQueNoCorresponden) {
+    Llenar();
+    const QString ruta = carpeta.Ruta(QStringLiteral("exacto.txt"));
+    const struct {
+        const char* texto;
+        const char* descripcion;
+    } casos[] = {
+        {"1|a|2|09/03/2024|Verdadero|3\r\n7|corto\r\n", "La línea 2 del archivo tiene 2 campos y debe tener 6."},
+        {"\r\n", "La línea 1 del archivo tiene 1 campo y debe tener 6."},
+        {"1|a|2|09/03/2024|Verdadero|3\r\n1|a|2|09/03/2024|Verdadero|3\r\nx|b|2|09/03/2024|Verdadero|3",
+         "La línea 3 del archivo tiene en la columna \"Código\" el valor \"x\", que no es válido para esa columna."},
+    };
+    for (const auto& c : casos) {
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.texto);
+        }
+        try {
+            g.LoadFromFile(ruta, grid::FileFormat::Text, QStringLiteral("|"), true);
+            ADD_FAILURE() << c.texto;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), err::BadFileFormat);
+            EXPECT_EQ(e.Description(), QString::fromUtf8(c.descripcion));
+        }
+        EXPECT_EQ(g.DataRowCount(), 4);  // untouched
+        EXPECT_EQ(g.CellAt(1, 2).Value(), Variant("A|B"));
+    }
+    g.SaveToFile(ruta);
+    grid::Grilla otra;
+    prueba::DefinirColumnas(otra);
+    otra.LoadFromFile(ruta, grid::FileFormat::Text, QStringLiteral("|"), true);
+    ASSERT_EQ(otra.DataRowCount(), 4);  // what the grid saves loads back exactly
+    EXPECT_EQ(otra.Array().Value(0, 1), Variant("A|B"));
+    EXPECT_EQ(otra.Array().Value(1, 2), Variant(-0.01));
+}
+
 TEST_F(Archivos, PlanillaConEncabezadosYCeldasTipadas) {
     Llenar();
     const QString ruta = carpeta.Ruta(QStringLiteral("libroiva.xls"));

@@ -29,6 +29,18 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
     };
 }
 
+void ClicEnCelda(grid::Grilla& g, int fila, int col) {
+    QTableView* v = g.findChild<QTableView*>();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
+}
+
+void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ClicEnCelda(g, fila, col);
+    for (const QChar c : texto) QTest::keyClick(g.window()->focusWidget(), c.toLatin1());
+    QTest::keyClick(g.window()->focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
+}
+
 PanelDePrueba::PanelDePrueba() = default;
 PanelDePrueba::~PanelDePrueba() = default;
 
@@ -80,17 +92,9 @@ QTableView* PanelDePrueba::Vista() const { return panel->grdImporte->findChild<Q
 
 grid::Grilla& PanelDePrueba::Grilla() const { return *panel->grdImporte; }
 
-void PanelDePrueba::ClicEnCelda(int fila, int col) {
-    QTableView* v = Vista();
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
-}
+void PanelDePrueba::ClicEnCelda(int fila, int col) { prueba::ClicEnCelda(Grilla(), fila, col); }
 
-void PanelDePrueba::EscribirCelda(int fila, int col, const QString& texto) {
-    ClicEnCelda(fila, col);
-    Teclear(texto);
-    Tecla(Qt::Key_Return);
-    QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
-}
+void PanelDePrueba::EscribirCelda(int fila, int col, const QString& texto) { EscribirEnCelda(Grilla(), fila, col, texto); }
 
 void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) {
     ClicEnCelda(fila, col);

@@ -32,6 +32,12 @@ namespace prueba {
 // search button; an empty text leaves the prompt with Esc.
 std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
 
+// A grid on screen driven as a user does: a click on a cell; keys typed into
+// it (the first key opens its editor) where its window has the focus, and
+// Enter to accept.
+void ClicEnCelda(grid::Grilla& g, int fila, int col);
+void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+
 class PanelDePrueba {
 protected:
     PanelDePrueba();

@@ -108,13 +108,13 @@ TEST_F(VentanasIVA, TituloListaDePanelesYPanelDeComprobantes) {
         const char* grupo;
         QStringList items;
         const char* entrada;
-        int tipos;  // the voucher types' item
+        QList<int> ofrecidos;  // the items whose panels are offered so far
     } libros[] = {
         {&compras, "IVA Compras",
          {"Comprobantes de compra", "Proveedores", "Tasas", "Imputaciones", "Cargar Totales", "Gasoil", "Tipo comprobantes"},
-         "pnlIvaCompras", 7},
+         "pnlIvaCompras", {1, 3, 6, 7}},
         {&ventas, "IVA Ventas", {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"},
-         "pnlIvaVentas", 6},
+         "pnlIvaVentas", {1, 3, 6}},
     };
     for (const auto& l : libros) {
         const ui::ListBar& barra = l.v->ListaPaneles();
@@ -122,8 +122,8 @@ TEST_F(VentanasIVA, TituloListaDePanelesYPanelDeComprobantes) {
         QStringList items;
         for (int i = 1; i <= barra.ItemCount(1); ++i) items << barra.ItemCaption(1, i);
         EXPECT_EQ(items, l.items);
-        // The entry panel, the rate panel and the voucher types are offered so far; the others keep their places, greyed.
-        for (int i = 1; i <= barra.ItemCount(1); ++i) EXPECT_EQ(barra.ItemEnabled(1, i), i == 1 || i == 3 || i == l.tipos) << i;
+        // The panels still to come keep their places, greyed.
+        for (int i = 1; i <= barra.ItemCount(1); ++i) EXPECT_EQ(barra.ItemEnabled(1, i), l.ofrecidos.contains(i)) << i;
         ASSERT_NE(l.v->PanelActivo(), nullptr);
         EXPECT_EQ(l.v->PanelActivo()->objectName(), QString::fromUtf8(l.entrada));
         EXPECT_EQ(l.v->Boton(3)->text(), QStringLiteral("Listo"));

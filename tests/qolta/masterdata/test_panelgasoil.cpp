@@ -1,0 +1,326 @@
+// The diesel-tax credit sheet in the purchase VAT window, driven as a user
+// does: credits to the cent and their total, the rate box, the sheet saved
+// and loaded through the window's toolbar, the refusals that keep a file's
+// columns in place, and the listing printed into a PDF file.
+#include "grid/grilla.h"
+#include "masterdata/panelgasoil.h"
+#include "printer/printer.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "shell/frmprincipal.h"
+#include "support/fixtures.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using qolta::PanelGasoil;
+using qolta::VentanaIVA;
+
+namespace {
+
+// Toolbar buttons of the host.
+enum { kGuardar = 3, kBuscar = 7 };
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+void Escribir(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class PanelGasoilPrueba : public prueba::EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        ElegirEmpresa();  // its open period is 03-2024
+        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(4);
+        v = ui::Ventana<qolta::frmIvaCompras>::SiCargada();
+        ASSERT_NE(v, nullptr);
+        v->Mostrar();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        v->lstbar_ItemClick(6);
+        p = v->findChild<PanelGasoil*>(QStringLiteral("pnlGasoil"));
+        ASSERT_NE(p, nullptr);
+    }
+    void TearDown() override {
+        ui::Ventana<qolta::frmIvaCompras>::Descargar();
+        VentanaEmpresas::TearDown();
+    }
+
+    grid::Grilla& G() const { return *p->grdGasoil; }
+    // A row typed as the user does: the invoice number, then the litres.
+    void Fila(int fila, const QString& factura, const QString& litros) {
+        prueba::EscribirEnCelda(G(), fila, 1, factura);
+        prueba::EscribirEnCelda(G(), fila, 2, litros);
+    }
+    QString Texto(int fila, int col) const { return G().CellAt(fila, col).Text(); }
+    // The sheet as the cells show it, one "factura|litros|crédito" per row.
+    QStringList Hoja() const {
+        QStringList filas;
+        for (int f = 1; f <= G().DataRowCount(); ++f) filas << Texto(f, 1) + '|' + Texto(f, 2) + '|' + Texto(f, 3);
+        return filas;
+    }
+    QString Total() const { return p->lblGasoil[2]->text(); }
+    // The rate box's text replaced by one typed or pasted.
+    void Tasa(const QString& texto) { p->txtGasoil->setText(texto); }
+
+    VentanaIVA* v = nullptr;
+    PanelGasoil* p = nullptr;
+};
+
+}  // namespace
+
+// The window's buttons while the sheet is shown: only save, search, help and exit.
+TEST_F(PanelGasoilPrueba, LaVentanaOfreceSoloGuardarYBuscar) {
+    EXPECT_EQ(v->PanelActivo(), p);
+    QStringList encendidos;
+    for (int i = 2; i <= 10; ++i)
+        if (v->Boton(i)->isEnabled()) encendidos << QString::number(i);
+    EXPECT_EQ(encendidos.join(' '), QStringLiteral("3 7 9 10"));
+    EXPECT_EQ(v->Boton(3)->text(), QStringLiteral("Guardar"));
+    EXPECT_EQ(p->txtGasoil->text(), QStringLiteral("0,15"));
+    EXPECT_EQ(Total(), QString());
+    EXPECT_FALSE(p->DatosCorrectos());
+}
+
+TEST_F(PanelGasoilPrueba, CreditoDeCadaFilaAlCentavoYTotal) {
+    const struct {
+        const char* factura;
+        const char* litros;  // as typed: a point is the decimal comma
+        const char* credito;
+    } casos[] = {{"A-0001", "1000", "150"}, {"A-0002", "10", "1,5"}, {"A-0003", "12.5", "1,88"}};
+    for (int i = 0; i < 3; ++i) {
+        Fila(i + 1, QString::fromUtf8(casos[i].factura), QString::fromUtf8(casos[i].litros));
+        EXPECT_EQ(G().CellAt(i + 1, 3).Value().CDbl(), QString::fromUtf8(casos[i].credito).replace(',', '.').toDouble())
+            << casos[i].litros;
+        if (i == 1) {
+            p->btnGasoil[0]->click();
+            EXPECT_EQ(Total(), QStringLiteral("151,50"));
+        }
+    }
+    EXPECT_EQ(Hoja(), (QStringList{"A-0001|1000|150", "A-0002|10|1,5", "A-0003|12,5|1,88"}));
+    p->btnGasoil[0]->click();
+    EXPECT_EQ(Total(), QStringLiteral("153,38"));
+
+    // The credit cannot be typed.
+    prueba::EscribirEnCelda(G(), 1, 3, QStringLiteral("9"));
+    EXPECT_EQ(Texto(1, 3), QStringLiteral("150"));
+
+    // Litres without an invoice number compute nothing; the number typed
+    // afterwards neither: the litres must be entered again.
+    ui::Guion guion;
+    guion.Aceptar();
+    prueba::EscribirEnCelda(G(), 4, 2, QStringLiteral("50"));
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Omitió Nº Factura"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Debe ingresar el número de factura correspondiente."));
+    prueba::EscribirEnCelda(G(), 4, 1, QStringLiteral("A-0004"));
+    EXPECT_EQ(Texto(4, 3), QString());
+    prueba::EscribirEnCelda(G(), 4, 2, QStringLiteral("50"));
+    EXPECT_EQ(Texto(4, 3), QStringLiteral("7,5"));
+
+    // A new rate leaves the credits computed; a row without its invoice
+    // number, or without its litres, counts for nothing.
+    Tasa(QStringLiteral("0,2"));
+    G().CellAt(2, 1).SetValue(com::Variant());
+    prueba::EscribirEnCelda(G(), 3, 2, QStringLiteral("1\b"));  // the litres taken away
+    EXPECT_EQ(Texto(3, 3), QString());
+    p->btnGasoil[0]->click();
+    EXPECT_EQ(Total(), QStringLiteral("157,50"));
+
+    // Clearing leaves one empty row and no total; the rate stays.
+    p->btnGasoil[1]->click();
+    EXPECT_EQ(Hoja(), QStringList{"||"});
+    EXPECT_EQ(Total(), QString());
+    EXPECT_EQ(p->txtGasoil->text(), QStringLiteral("0,2"));
+    p->btnGasoil[0]->click();
+    EXPECT_EQ(Total(), QStringLiteral("0,00"));
+}
+
+// A rate that is not a number says so and leaves the credit as it was; the
+// box types only digits and the decimal comma.
+TEST_F(PanelGasoilPrueba, TasaQueNoEsUnNumero) {
+    Fila(1, QStringLiteral("A-0001"), QStringLiteral("1000"));
+    ui::Guion guion;
+    for (const char* tasa : {"", "1,2,3", "0.15", "abc"}) {
+        Tasa(QString::fromUtf8(tasa));
+        guion.Aceptar();
+        prueba::EscribirEnCelda(G(), 1, 2, QStringLiteral("2000"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Tasa incorrecta")) << tasa;
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La tasa por litro debe ser un número con coma decimal, por ejemplo 0,15.\n"
+                                                       "El crédito de la fila no se calculó."));
+        EXPECT_EQ(Texto(1, 3), QStringLiteral("150")) << tasa;
+    }
+    EXPECT_EQ(guion.Mostrados().size(), 4u);
+
+    p->txtGasoil->clear();
+    p->txtGasoil->setFocus();
+    QCoreApplication::processEvents();
+    for (const char c : QByteArray("1.2x,5")) QTest::keyClick(p->txtGasoil, c);
+    EXPECT_EQ(p->txtGasoil->text(), QStringLiteral("12,5"));
+    prueba::EscribirEnCelda(G(), 1, 2, QStringLiteral("10"));
+    EXPECT_EQ(Texto(1, 3), QStringLiteral("125"));
+}
+
+// The window's save writes the sheet to a file, its search loads it back;
+// a cancelled dialog does nothing and says nothing.
+TEST_F(PanelGasoilPrueba, LaPlanillaVaAUnArchivoYVuelve) {
+    Fila(1, QStringLiteral("A-0001"), QStringLiteral("1000"));
+    Fila(2, QStringLiteral("B\\2 x"), QStringLiteral("10"));
+    const QStringList hoja = Hoja();
+    const QString ruta = carpeta.Ruta(QStringLiteral("planilla.txt"));
+
+    ui::Guion guion;
+    guion.ElegirArchivo(ruta);
+    v->tlb_ButtonClick(kGuardar);
+    EXPECT_TRUE(p->DatosCorrectos());
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().clase, ui::Clase::Guardar);
+    EXPECT_EQ(guion.Ultimo().filtro, QStringLiteral("Archivo de texto |*.txt"));
+    EXPECT_EQ(Leer(ruta), QByteArray("A-0001|1000|150\r\nB\\\\2 x|10|1,5\r\n"));
+
+    p->btnGasoil[0]->click();
+    p->btnGasoil[1]->click();
+    guion.ElegirArchivo(ruta);
+    v->tlb_ButtonClick(kBuscar);
+    EXPECT_EQ(guion.Ultimo().clase, ui::Clase::Abrir);
+    EXPECT_EQ(Hoja(), hoja);
+    EXPECT_EQ(Total(), QString());  // a load does not total
+
+    // Cancelled: nothing written, nothing loaded, no message.
+    Escribir(ruta, "C-1|1|0,15\r\n");
+    guion.CancelarArchivo().CancelarArchivo();
+    v->tlb_ButtonClick(kGuardar);
+    v->tlb_ButtonClick(kBuscar);
+    EXPECT_EQ(Leer(ruta), QByteArray("C-1|1|0,15\r\n"));
+    EXPECT_EQ(Hoja(), hoja);
+    EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty());
+}
+
+// A "|" or a line break inside an invoice number would split its line of the
+// file: refused as typed, and at the save for one that a file brought in.
+TEST_F(PanelGasoilPrueba, UnaBarraEnLaFacturaSeRechaza) {
+    ui::Guion guion;
+    guion.Aceptar();
+    prueba::EscribirEnCelda(G(), 1, 1, QStringLiteral("A|B"));
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Nº Factura incorrecto"));
+    EXPECT_EQ(guion.Ultimo().texto,
+              QStringLiteral("El número de factura no puede contener el carácter \"|\" ni saltos de línea.\nPor favor corríjalo."));
+    EXPECT_EQ(Hoja(), QStringList{"||"});
+
+    const QString ruta = carpeta.Ruta(QStringLiteral("ajena.txt"));
+    Escribir(ruta, "A-1|10|1,5\r\nA\\|B|10|1,5\r\n");
+    guion.ElegirArchivo(ruta);
+    v->tlb_ButtonClick(kBuscar);
+    ASSERT_EQ(Hoja(), (QStringList{"A-1|10|1,5", "A|B|10|1,5"}));
+    guion.Aceptar();
+    v->tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Guardar planilla"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El número de factura de la fila 2 contiene el carácter \"|\" o un salto de línea.\n"
+                                                   "Corríjalo antes de guardar la planilla; no se guardó nada."));
+    EXPECT_TRUE(guion.De(ui::Clase::Guardar).empty());  // no file asked for
+    EXPECT_EQ(Leer(ruta), QByteArray("A-1|10|1,5\r\nA\\|B|10|1,5\r\n"));
+}
+
+// A file that is not a sheet is refused, naming its first wrong line, and
+// the sheet stays as it was.
+TEST_F(PanelGasoilPrueba, UnArchivoQueNoEsUnaPlanillaNoSeCarga) {
+    Fila(1, QStringLiteral("A-0001"), QStringLiteral("1000"));
+    const QStringList hoja = Hoja();
+    const struct {
+        const char* bytes;
+        const char* linea;
+    } casos[] = {
+        {"A-1|10|1,5\r\nA-2|10\r\n", "La línea 2 del archivo tiene 2 campos y debe tener 3."},
+        {"A-1;10;1,5\r\n", "La línea 1 del archivo tiene 1 campo y debe tener 3."},
+        {"A-1|10|1,5|x\r\n", "La línea 1 del archivo tiene 4 campos y debe tener 3."},
+        {"A-1|diez|1,5\r\n",
+         "La línea 1 del archivo tiene en la columna \"Litros Gasoil\" el valor \"diez\", que no es válido para esa columna."},
+    };
+    const QString ruta = carpeta.Ruta(QStringLiteral("otra.txt"));
+    ui::Guion guion;
+    for (const auto& c : casos) {
+        Escribir(ruta, c.bytes);
+        guion.ElegirArchivo(ruta).Aceptar();
+        v->tlb_ButtonClick(kBuscar);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Abrir planilla"));
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El archivo elegido no es una planilla de gasoil y no se cargó:\n") +
+                                            QString::fromUtf8(c.linea));
+        EXPECT_EQ(Hoja(), hoja) << c.bytes;
+    }
+}
+
+class ListadoGasoil : public PanelGasoilPrueba {
+protected:
+    void SetUp() override {
+        PanelGasoilPrueba::SetUp();
+        pr.KillDoc();
+        pr.SetPaperSize(QPageSize::A4);
+        pr.SetOrientation(printer::vbPRORPortrait);
+        pr.SetMargins(QMarginsF(10, 10, 10, 10));
+        pr.SetDestinationPdf(pdf);
+    }
+    void TearDown() override {
+        pr.SetDestinationDefault();
+        PanelGasoilPrueba::TearDown();
+    }
+    printer::Printer& pr = printer::Printer::Instance();
+    const QString pdf = carpeta.Ruta(QStringLiteral("listado.pdf"));
+};
+
+TEST_F(ListadoGasoil, ElListadoLlevaLasFilasYElTotal) {
+    Fila(1, QStringLiteral("A-0001"), QStringLiteral("1000"));
+    Fila(2, QStringLiteral("A-0002"), QStringLiteral("10"));
+    prueba::EscribirEnCelda(G(), 3, 1, QStringLiteral("A-0003"));  // no litres yet
+    p->btnGasoil[2]->click();
+    EXPECT_EQ(Total(), QStringLiteral("151,50"));  // totalled first
+
+    const QString texto = prueba::TextoDePdf(pdf);
+    for (const char* patron : {"Listado Gasoil", "Valor Tasa: 0,15", "Período: 03-2024", "Nº Factura\\s+Litros Gasoil\\s+Crédito",
+                               "A-0001\\s+1000\\s+150\\n", "A-0002\\s+10\\s+1,5\\n", "A-0003\\n", "Total:151,50", "Página N° 1"})
+        EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(patron)))) << patron << "\n" << texto.toStdString();
+    EXPECT_EQ(texto.count(QChar(u'\f')), 1);
+}
+
+// A long sheet breaks into pages, every row above the page's footer, each
+// page with its header and footer.
+TEST_F(ListadoGasoil, UnaHojaLargaOcupaVariasPaginasSinPisarElPie) {
+    const int filas = 120;
+    G().SetDataRowCount(filas);
+    for (int f = 1; f <= filas; ++f) {
+        G().CellAt(f, 1).SetValue(QStringLiteral("F-%1").arg(f, 4, 10, QLatin1Char('0')));
+        if (f % 2) G().CellAt(f, 2).SetValue(10.0);  // every other row without litres nor credit
+        if (f % 2) G().CellAt(f, 3).SetValue(1.5);
+    }
+    p->btnGasoil[2]->click();
+    const printer::Document& doc = pr.LastDocument();
+    ASSERT_GE(doc.PageCount(), 3);
+    int impresas = 0;
+    for (int i = 0; i < doc.PageCount(); ++i) {
+        const printer::Page& pagina = doc.pages[std::size_t(i)];
+        EXPECT_NE(pagina.FindText(QStringLiteral("Listado Gasoil")), nullptr) << i;
+        EXPECT_NE(pagina.FindText(QStringLiteral("Página N° %1").arg(i + 1)), nullptr) << i;
+        const double pie = pagina.setup.PrintableHeight() - 10;  // mm
+        for (const printer::Item* t : pagina.Items(printer::Item::Text)) {
+            if (t->italic) continue;  // the header's title and the footer
+            EXPECT_LT(t->y + 4, pie) << t->text.toStdString() << " p" << i + 1;
+            if (t->text.startsWith(QStringLiteral("F-"))) ++impresas;
+        }
+    }
+    EXPECT_EQ(impresas, filas);
+    EXPECT_NE(doc.pages.back().FindText(QStringLiteral("Total:90,00")), nullptr);
+}
