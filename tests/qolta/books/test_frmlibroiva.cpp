@@ -73,22 +73,24 @@ protected:
         VentanaEmpresas::TearDown();
     }
 
-    void Compra(const char* valores) {
-        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
-                "IvaPercepcion,Periodo)",
+    // A voucher header (id, type, date, number, counterpart, internal tax,
+    // VAT perception, period) or amount rows of the purchase or sales book.
+    void Cabecera(bool compra, const char* valores) {
+        Sembrar(compra ? "FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
+                         "IvaPercepcion,Periodo)"
+                       : "FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,"
+                         "IvaPercepcion,Periodo)",
                 {valores});
     }
-    void ImportesDeCompra(std::initializer_list<const char*> filas) {
-        Sembrar("ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)", filas);
+    void FilasDeImportes(bool compra, std::initializer_list<const char*> filas) {
+        Sembrar(compra ? "ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)"
+                       : "ImportesVentas (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta)",
+                filas);
     }
-    void Venta(const char* valores) {
-        Sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,"
-                "IvaPercepcion,Periodo)",
-                {valores});
-    }
-    void ImportesDeVenta(std::initializer_list<const char*> filas) {
-        Sembrar("ImportesVentas (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta)", filas);
-    }
+    void Compra(const char* valores) { Cabecera(true, valores); }
+    void ImportesDeCompra(std::initializer_list<const char*> filas) { FilasDeImportes(true, filas); }
+    void Venta(const char* valores) { Cabecera(false, valores); }
+    void ImportesDeVenta(std::initializer_list<const char*> filas) { FilasDeImportes(false, filas); }
 
     // The book of a kind as the hub asks for it; no box may appear.
     void Mostrar(int tipo, bool discriminar = false) {
