@@ -20,6 +20,8 @@ double Redondear(double value, int decimals) {
     return r == 0 ? 0.0 : r;  // no "-0"
 }
 
+std::int64_t Centavos(double value) { return std::llround(Redondear(value) * 100.0); }
+
 double RedondearBanquero(double value) {
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);

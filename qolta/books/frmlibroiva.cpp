@@ -1,45 +1,328 @@
 #include "books/frmlibroiva.h"
 
-#include "ado/recordset.h"
+#include "books/frminformes.h"
+#include "com/variant.h"
 #include "grid/grilla.h"
+#include "shell/ayudantes.h"
+#include "shell/frmprincipal.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace qolta {
+namespace {
 
-// The window's members only; the book's queries, grids and totals come next.
+frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
+
+// The counterpart column of both grids, and the per-rate pairs that a sales
+// book has no use for ("Neto 27%" to "IVA Vs.").
+constexpr int kColumnaContraparte = 4;
+constexpr int kPrimeraColumnaVentas = 10;
+constexpr int kUltimaColumnaVentas = 13;
+// Column hiding starts at "Pos.IVA - CUIT".
+constexpr int kPrimeraColumnaOcultable = 5;
+
+void ColumnasDelLibro(grid::Grilla& grilla, std::initializer_list<ColumnaDeLectura> columnas) {
+    grilla.Columns().At(0).SetWidth(250);
+    AgregarColumnasDeLectura(grilla, columnas);
+    grilla.Columns().At(1).SetHidden(true);
+}
+
+// A cell holds a value unless it is empty, or a number (or a number's text)
+// equal to zero; any other text counts as a value.
+bool TieneValor(const com::Variant& valor) {
+    if (valor.IsEmpty() || valor.IsNull()) return false;
+    if (valor.IsNumber()) return valor.CDbl() != 0;
+    if (valor.IsText()) {
+        if (valor.TextValue().trimmed().isEmpty()) return false;
+        return !com::IsNumeric(valor) || valor.CDbl() != 0;
+    }
+    return true;
+}
+
+void CambiarLetra(QWidget& control, double puntos) {
+    QFont letra = control.font();
+    letra.setPointSizeF(puntos);
+    control.setFont(letra);
+}
+
+}  // namespace
+
+QString AbreviaturaComprobante(std::int32_t idComprobante) {
+    switch (idComprobante) {
+        case 1: return QStringLiteral("FAC");
+        case 2: return QStringLiteral("ND");
+        case 3: return QStringLiteral("NC");
+        case 4: return QStringLiteral("REC");
+        case 7: return QStringLiteral("TIC");
+        case 8: return QStringLiteral("Z");
+        case 9: return QStringLiteral("PLA");
+        case 10: return QStringLiteral("CRE");
+        case 11: return QStringLiteral("LAG");
+        default: return idComprobante > 0 ? QStringLiteral("OT") : QString();
+    }
+}
+
+QString AbreviaturaPosicionIVA(std::int32_t posicionIVA) {
+    switch (posicionIVA) {
+        case 1: return QStringLiteral("EX");
+        case 2: return QStringLiteral("CF");
+        case 3: return QStringLiteral("NI");
+        case 4: return QStringLiteral("INS");
+        case 6: return QStringLiteral("MON");
+        default: return QString();
+    }
+}
+
 frmLibroIva::frmLibroIva() : ui::Formulario(QStringLiteral("frmLibroIva")) {
-    auto* layout = new QVBoxLayout(this);
-    for (int i = 0; i < 2; ++i) fraVisualizacion[i] = new QGroupBox(this);
-    for (auto*& etiqueta : lblVisualizacion) etiqueta = new QLabel(this);
-    chk = new QCheckBox(QStringLiteral("Ocultar columnas sin valores o con todos ceros"), this);
-    grdVisualizacion = new grid::Grilla(this);
-    grdDiscriminado = new grid::Grilla(this);
-    staVisualizacion = new QStatusBar(this);
+    LetraDeVentana(*this);
+    SetKeyPreview(true);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
     tlb = new QToolBar(this);
-    layout->addWidget(grdVisualizacion);
+    tlb->setObjectName(QStringLiteral("tlb"));
+    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    fraVisualizacion[0] = new QGroupBox(QStringLiteral("Datos Informe"), this);
+    fraVisualizacion[1] = new QGroupBox(QStringLiteral("Totales"), this);
+    for (int i = 0; i < 2; ++i) fraVisualizacion[i]->setObjectName(QStringLiteral("fraVisualizacion%1").arg(i));
+    for (int i = 0; i < 10; ++i) {
+        lblVisualizacion[i] = new QLabel(fraVisualizacion[i < 2 ? 0 : 1]);
+        lblVisualizacion[i]->setObjectName(QStringLiteral("lblVisualizacion%1").arg(i));
+    }
+    auto* datos = new QVBoxLayout(fraVisualizacion[0]);
+    datos->addWidget(lblVisualizacion[0]);
+    datos->addWidget(lblVisualizacion[1]);
+    // Two lines of four totals; "Total:" under "Percepción IVA:".
+    auto* totales = new QGridLayout(fraVisualizacion[1]);
+    const int orden[2][4] = {{3, 2, 4, 9}, {6, 7, 8, 5}};
+    for (int fila = 0; fila < 2; ++fila)
+        for (int col = 0; col < 4; ++col) totales->addWidget(lblVisualizacion[orden[fila][col]], fila, col);
+    EscribirTotales(nullptr);
+
+    chk = new QCheckBox(QStringLiteral("Ocultar columnas sin valores o con todos ceros"), this);
+    chk->setObjectName(QStringLiteral("chk"));
+    connect(chk, &QCheckBox::clicked, this, [this](bool marcada) {
+        if (marcada)
+            OcultarColumnasVacias();
+        else
+            MostrarTodasLasColumnas();
+    });
+
+    grdVisualizacion = new grid::Grilla;
+    grdVisualizacion->setObjectName(QStringLiteral("grdVisualizacion"));
+    ColumnasDelLibro(*grdVisualizacion, {
+        {"Field0", "", com::VarType::Long, 600},
+        {"Field1", "Fecha", com::VarType::Date, 1000},
+        {"Field2", "Tipo y Nro Comp.", com::VarType::String, 2000},
+        {"Field4", "Proveedor", com::VarType::String, 3000},
+        {"Field5", "Pos.IVA - CUIT", com::VarType::String, 1700},
+        {"Field7", "Neto Gravado", com::VarType::Currency, 1600},
+        {"Field8", "Exento", com::VarType::Currency, 1500},
+        {"Pecep IB", "Percep.IB", com::VarType::Currency, 1400},
+        {"Percep IVA", "Percep.IVA", com::VarType::Currency, 1400},
+        {"Retenc", "Retenc", com::VarType::Currency, 1400},
+        {"Field11", "IVA Insc.", com::VarType::Currency, 1500},
+        {"Field10", "Imp.Interno", com::VarType::Currency, 1400},
+        {"Field13", "Monto Total", com::VarType::Currency, 1700},
+    });
+    grdDiscriminado = new grid::Grilla;
+    grdDiscriminado->setObjectName(QStringLiteral("grdDiscriminado"));
+    // The keys of "Neto 21%", "Neto 10,5%" and "Neto 27%" are the rates
+    // whose amounts those pairs take.
+    ColumnasDelLibro(*grdDiscriminado, {
+        {"id", "", com::VarType::Long, 600},
+        {"fecha", "Fecha", com::VarType::Date, 1000},
+        {"Tipo", "Tipo y Nro Comp.", com::VarType::String, 2000},
+        {"Prov", "Proveedor", com::VarType::String, 2600},
+        {"CUIT", "Pos.IVA - CUIT", com::VarType::String, 1700},
+        {"21", "Neto 21%", com::VarType::Currency, 1500},
+        {"IVA21", "IVA 21%", com::VarType::Currency, 1400},
+        {"10.5", "Neto 10,5%", com::VarType::Currency, 1500},
+        {"IVA10", "IVA 10,5%", com::VarType::Currency, 1400},
+        {"27", "Neto 27%", com::VarType::Currency, 1500},
+        {"IVA27", "IVA 27%", com::VarType::Currency, 1400},
+        {"otroNG", "Neto Vs.", com::VarType::Currency, 1500},
+        {"otroIVA", "IVA Vs.", com::VarType::Currency, 1400},
+        {"Exento", "Exento", com::VarType::Currency, 1500},
+        {"Percep", "Percep/Ret.", com::VarType::Currency, 1500},
+        {"ImpInterno", "Imp.Interno", com::VarType::Currency, 1400},
+        {"Total", "Monto Total", com::VarType::Currency, 1700},
+    });
+    // Both grids take the same place; the active one is in front.
+    auto* lugarGrillas = new QWidget(this);
+    pilaGrillas_ = new QStackedLayout(lugarGrillas);
+    pilaGrillas_->setContentsMargins(0, 0, 0, 0);
+    pilaGrillas_->addWidget(grdVisualizacion);
+    pilaGrillas_->addWidget(grdDiscriminado);
+    pilaGrillas_->setCurrentWidget(grdVisualizacion);
+
+    staVisualizacion = new QStatusBar(this);
+    staVisualizacion->setObjectName(QStringLiteral("staVisualizacion"));
+    staVisualizacion->setSizeGripEnabled(false);
+    staPanel1_ = new QLabel(staVisualizacion);
+    staPanel1_->setObjectName(QStringLiteral("staPanel1"));
+    // Panel 1 takes the bar's width but for the room of the panels after it.
+    staVisualizacion->addWidget(staPanel1_, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb);
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(6, 4, 6, 4);
+    cuerpo->addWidget(fraVisualizacion[0]);
+    cuerpo->addWidget(chk);
+    cuerpo->addWidget(lugarGrillas, 1);
+    cuerpo->addWidget(fraVisualizacion[1]);
+    layout->addLayout(cuerpo, 1);
+    layout->addWidget(staVisualizacion);
+    resize(1024, 700);
 }
 
 void frmLibroIva::IdCliente(std::int32_t valor) { idCliente_ = valor; }
-void frmLibroIva::DiscriminarIVAenColumnas(bool valor) { discriminar_ = valor; }
+
+void frmLibroIva::DiscriminarIVAenColumnas(bool valor) {
+    discriminar_ = valor;
+    pilaGrillas_->setCurrentWidget(valor ? grdDiscriminado : grdVisualizacion);
+}
+
 void frmLibroIva::ImputacionMostrar(const QString& valor) { imputacion_ = valor; }
-void frmLibroIva::TipoDeInforme(std::int32_t valor) { tipo_ = valor; }
+
+void frmLibroIva::TipoDeInforme(std::int32_t valor) {
+    switch (valor) {
+        case 1: case 3: case 5: case 8: MostrarColumnaProveedor(); break;
+        case 2: case 4: case 6: case 7: MostrarColumnaCliente(); break;
+        default: break;
+    }
+    tipo_ = valor;
+}
+
 void frmLibroIva::FechaInicial(const QString& valor) {
     if (!valor.isEmpty()) fechaInicial_ = valor;
 }
+
 void frmLibroIva::FechaFinal(const QString& valor) {
     if (!valor.isEmpty()) fechaFinal_ = valor;
 }
-void frmLibroIva::FormatearDatosFrame() {}
-void frmLibroIva::MostrarInforme() {}
-void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ado::Recordset& rsImportes) {
-    rsComprobantes.Close();
-    rsImportes.Close();
+
+grid::Grilla& frmLibroIva::GrillaActiva() const { return discriminar_ ? *grdDiscriminado : *grdVisualizacion; }
+
+QString frmLibroIva::PeriodoInforme() const {
+    if (const frmInformes* informes = ui::Ventana<frmInformes>::SiCargada()) return informes->Periodo();
+    return Principal().PeriodoEmpresa();
+}
+
+void frmLibroIva::FormatearDatosFrame() {
+    grdVisualizacion->SetDataRowCount(0);
+    grdVisualizacion->SetDataRowCount(1);
+    lblVisualizacion[0]->setText(Principal().RazonSocialEmpresa());
+    QString rango;
+    switch (tipo_) {
+        case 1: case 2: case 5: case 6:
+            rango = QStringLiteral("Fecha Inicial:") + fechaInicial_ + QStringLiteral(" - Fecha Final:") + fechaFinal_;
+            break;
+        case 7: case 8:
+            rango = QStringLiteral("Período Inicial:") + fechaInicial_ + QStringLiteral(" - Período Final:") + fechaFinal_;
+            break;
+        default: rango = QStringLiteral("Período:") + PeriodoInforme(); break;
+    }
+    lblVisualizacion[1]->setText(rango);
+}
+
+bool frmLibroIva::DatosInformeCorrectos() {
+    if (Principal().RazonSocialEmpresa().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Antes de visualizar los comprobantes, se debe") + ui::vbCrLf +
+                       QStringLiteral("seleccionar una empresa en el formulario de empresas."),
+                   ui::vbInformation, QStringLiteral("Seleccionar Empresa"));
+        Principal().Mostrar();
+        return false;
+    }
+    if (tipo_ == 1 || tipo_ == 2) {
+        // A date that does not read as one is refused like a reversed range:
+        // no query may run on it.
+        const auto inicial = com::DateTime::Parse(fechaInicial_);
+        const auto final_ = com::DateTime::Parse(fechaFinal_);
+        if (!inicial || !final_ || inicial->Date() > final_->Date()) {
+            ui::MsgBox(QStringLiteral("La fecha inicial tomada para buscar los comprobantes") + ui::vbCrLf +
+                           QStringLiteral("no puede ser mayor a la final. Vuelva a ingresar el intervalo") + ui::vbCrLf +
+                           QStringLiteral("de fechas en el formulario de informes"),
+                       ui::vbInformation, QStringLiteral("Intervalo de fechas incorrectas"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmLibroIva::MostrarInforme() {
+    FormatearDatosFrame();
+    if (!DatosInformeCorrectos()) return;
+    switch (tipo_) {
+        case 1: case 3: case 8: BuscarComprobantesDeCompra(); break;
+        case 2: case 4: case 7: BuscarComprobantesDeVentas(); break;
+        default: break;
+    }
+}
+
+void frmLibroIva::MostrarColumnaProveedor() {
+    grdVisualizacion->Columns().At(kColumnaContraparte).SetCaption(QStringLiteral("Proveedor"));
+    grdDiscriminado->Columns().At(kColumnaContraparte).SetCaption(QStringLiteral("Proveedor"));
+    for (int col = kPrimeraColumnaVentas; col <= kUltimaColumnaVentas; ++col) grdDiscriminado->Columns().At(col).SetHidden(false);
+}
+
+void frmLibroIva::MostrarColumnaCliente() {
+    grdVisualizacion->Columns().At(kColumnaContraparte).SetCaption(QStringLiteral("Cliente"));
+    grdDiscriminado->Columns().At(kColumnaContraparte).SetCaption(QStringLiteral("Cliente"));
+    for (int col = kPrimeraColumnaVentas; col <= kUltimaColumnaVentas; ++col) grdDiscriminado->Columns().At(col).SetHidden(true);
+}
+
+void frmLibroIva::OcultarColumnasVacias() {
+    grid::Grilla& grilla = GrillaActiva();
+    for (int col = kPrimeraColumnaOcultable; col <= grilla.DataColCount(); ++col) {
+        grid::Column& columna = grilla.Columns().At(col);
+        if (columna.Hidden()) continue;
+        bool conValor = false;
+        for (int fila = 1; fila <= grilla.DataRowCount() && !conValor; ++fila)
+            conValor = TieneValor(grilla.CellAt(fila, col).Value());
+        if (!conValor) columna.SetHidden(true);
+    }
+}
+
+void frmLibroIva::MostrarTodasLasColumnas() {
+    grid::Grilla& grilla = GrillaActiva();
+    for (int col = kPrimeraColumnaOcultable; col <= grilla.DataColCount(); ++col) grilla.Columns().At(col).SetHidden(false);
+}
+
+void frmLibroIva::Paint() {
+    if (acomodado_) return;
+    AcomodarControles();
+    acomodado_ = true;
+}
+
+void frmLibroIva::Unload(bool&) { acomodado_ = false; }
+
+void frmLibroIva::AcomodarControles() {
+    // The grids take the room between the two frames, and the status bar's
+    // panel 1 its width, through the layouts; what is tuned here is the
+    // letter and the totals' places.
+    const double base = font().pointSizeF();
+    const bool alta = grdVisualizacion->PixelsToTwips(height()) >= 15450;
+    const double extra = alta ? 2 : 1;
+    for (QGroupBox* marco : fraVisualizacion) CambiarLetra(*marco, base + extra);
+    for (QLabel* etiqueta : lblVisualizacion) CambiarLetra(*etiqueta, base + extra);
+    const int corrimiento = grdVisualizacion->TwipsToPixels(350);
+    for (int i : {2, 7, 4, 8, 5, 9}) lblVisualizacion[i]->setIndent(corrimiento);
+    if (alta) {
+        grdVisualizacion->SetFontSize(grdVisualizacion->FontSize() + 1);
+        grdVisualizacion->SetHeadingFontSize(grdVisualizacion->HeadingFontSize() + 1);
+    }
 }
 
 }  // namespace qolta

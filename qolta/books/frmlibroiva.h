@@ -9,6 +9,11 @@
 // book of the hub's period, 4 sales book, 5/6 purchases/sales of one
 // province and account (periods "mm/yyyy"), 7 one customer's sales and
 // 8 one supplier's purchases over a range of periods ("MM-yyyy").
+//
+// The period of the queries is the reports hub's period box while the hub is
+// loaded, else the current company's open period. Amounts are summed in whole
+// cents, so every cell, total and "Total:" agrees to the cent with the stored
+// rows.
 
 #include "ui/formulario.h"
 
@@ -18,6 +23,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QStackedLayout;
 class QStatusBar;
 class QToolBar;
 
@@ -31,6 +37,14 @@ class Grilla;
 
 namespace qolta {
 
+// The book's abbreviation of a voucher type: 1 "FAC", 2 "ND", 3 "NC", 4 "REC",
+// 7 "TIC", 8 "Z", 9 "PLA", 10 "CRE", 11 "LAG", any other positive id "OT",
+// zero or less "".
+QString AbreviaturaComprobante(std::int32_t idComprobante);
+// The book's abbreviation of a VAT position: 1 "EX", 2 "CF", 3 "NI", 4 "INS",
+// 6 "MON"; any other value "".
+QString AbreviaturaPosicionIVA(std::int32_t posicionIVA);
+
 class frmLibroIva : public ui::Formulario {
     Q_OBJECT
 public:
@@ -42,6 +56,7 @@ public:
     void DiscriminarIVAenColumnas(bool valor);
     bool DiscriminarIVAenColumnas() const { return discriminar_; }
     void ImputacionMostrar(const QString& valor);
+    QString ImputacionMostrar() const { return imputacion_; }
     // 1 to 8 sets the kind's captions and hidden columns first; any other
     // value is stored without touching the grids.
     void TipoDeInforme(std::int32_t valor);
@@ -52,13 +67,29 @@ public:
     QString FechaInicial() const { return fechaInicial_; }
     QString FechaFinal() const { return fechaFinal_; }
 
+    // The heading labels by kind; grdVisualizacion left with one blank row.
     void FormatearDatosFrame();
+    // Checks that a company is selected (and, for the drafts, the dates),
+    // then queries and fills the kind's book: purchases for 1, 3 and 8,
+    // sales for 2, 4 and 7; 5 and 6 are filled by their caller.
     void MostrarInforme();
     // The voucher rows in their order, each with its amount rows (read by
     // position: amount, VAT, amount type; field 4 the account's rate while
     // the per-rate grid is active) and the running totals. Both recordsets
-    // are closed afterwards.
+    // are closed afterwards. Kinds 5 to 8 bring no rate: they are always
+    // shown in grdVisualizacion. Errors reach the caller.
     void LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ado::Recordset& rsImportes);
+
+    // Column hiding on the active grid, from "Pos.IVA - CUIT" to the last
+    // column: hides the shown columns without a non-zero value (a text that
+    // is no number counts as a value), or shows them all again.
+    void OcultarColumnasVacias();
+    void MostrarTodasLasColumnas();
+
+    // The grid in front: grdDiscriminado while DiscriminarIVAenColumnas.
+    grid::Grilla& GrillaActiva() const;
+    // The period the queries filter on, read afresh at each call.
+    QString PeriodoInforme() const;
 
     QGroupBox* fraVisualizacion[2] = {};
     // 0 the heading (company or counterpart), 1 the range, 2..9 the totals.
@@ -69,13 +100,31 @@ public:
     QStatusBar* staVisualizacion = nullptr;
     QToolBar* tlb = nullptr;
 
+protected:
+    void Paint() override;
+    void Unload(bool& cancelar) override;
+
 private:
+    struct Totales;
+
+    bool DatosInformeCorrectos();
+    void BuscarComprobantesDeCompra();
+    void BuscarComprobantesDeVentas();
+    void BuscarComprobantes(bool compra);
+    void MostrarColumnaProveedor();
+    void MostrarColumnaCliente();
+    void EscribirTotales(const Totales* totales);
+    void AcomodarControles();
+
     std::int32_t idCliente_ = 0;
     bool discriminar_ = false;
     QString imputacion_;
     std::int32_t tipo_ = 0;
     QString fechaInicial_;
     QString fechaFinal_;
+    bool acomodado_ = false;
+    QStackedLayout* pilaGrillas_ = nullptr;  // owned by its container
+    QLabel* staPanel1_ = nullptr;
 };
 
 }  // namespace qolta

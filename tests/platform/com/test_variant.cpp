@@ -144,6 +144,16 @@ TEST(Redondeo, MitadLejosDeCeroSinRuidoBinario) {
     for (const Caso& c : casos) EXPECT_DOUBLE_EQ(com::Redondear(c.valor), c.esperado) << c.valor;
 }
 
+TEST(Redondeo, CentavosComoRedondearYDeVuelta) {
+    const std::pair<double, std::int64_t> casos[] = {
+        {1.005, 101}, {-1.005, -101}, {0.1 + 0.2, 30}, {1000000.31, 100000031}, {12345678901.23, 1234567890123}, {-0.004, 0},
+    };
+    for (const auto& [valor, centavos] : casos) {
+        EXPECT_EQ(com::Centavos(valor), centavos) << valor;
+        EXPECT_EQ(com::DeCentavos(centavos), com::Redondear(valor)) << valor;
+    }
+}
+
 TEST(Errores, FuenteReemplazadaOAgregada) {
     const com::Error e(err::vbObjectError + 1512, QStringLiteral("Sin registros"), QStringLiteral("Grilla"));
     EXPECT_EQ(e.Number(), static_cast<std::int32_t>(0x800405E8u));
