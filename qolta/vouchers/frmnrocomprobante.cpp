@@ -1,0 +1,7 @@
+#include "vouchers/frmnrocomprobante.h"
+
+namespace qolta {
+
+frmNroComprobante::frmNroComprobante() : ui::Formulario(QStringLiteral("frmNroComprobante")) {}
+
+}  // namespace qolta
