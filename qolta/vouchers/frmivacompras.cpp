@@ -1,5 +1,6 @@
 #include "vouchers/frmivacompras.h"
 
+#include "masterdata/panelcliente.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -17,6 +18,9 @@ frmIvaCompras::frmIvaCompras()
                    "Tipo comprobantes"}}) {
     SetKeyPreview(true);
     // The work frame owns the panel.
+    auto* proveedores = new PanelCliente(1);
+    proveedores->setObjectName(QStringLiteral("pnlProveedor"));
+    AgregarPanel(2, *proveedores);
     AgregarPanel(3, *new PanelTasas);
     AgregarPanel(7, *new PanelTipoComprobante);
 }

@@ -7,6 +7,8 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "masterdata/frmnuevocliente.h"
+#include "masterdata/panelcliente.h"
 #include "shell/consultasql.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -15,6 +17,7 @@
 #include "ui/formulario.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
+#include "ui/ventana.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/panelivacompras_guardar.h"
 
@@ -834,7 +837,16 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
     }
 }
 
-// F3: the quick addition of a customer or supplier, which has no window yet.
-void PanelIVACompras::MostrarNuevoCliente() {}
+// F3: the quick addition of a customer or supplier of this panel's book. The
+// window reports its own failures; nothing is read back from it.
+void PanelIVACompras::MostrarNuevoCliente() {
+    try {
+        frmNuevoCliente& ventana = ui::Ventana<frmNuevoCliente>::Instancia();
+        ventana.pnlCliente->SetCliente_Proveedor(compra_ ? 1 : 0);
+        ui::MostrarModal(ventana);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("MostrarNuevoCliente"));
+    }
+}
 
 }  // namespace qolta
