@@ -42,6 +42,12 @@ const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
 void Avisar(const QStringList& lineas, const QString& titulo) {
     ui::MsgBox(lineas.join(QLatin1Char('\n')), ui::vbInformation, titulo);
 }
+// A check that failed: its message, then the focus where the user corrects it.
+bool Rechazar(const QStringList& lineas, const QString& titulo, QWidget* campo) {
+    Avisar(lineas, titulo);
+    campo->setFocus();
+    return false;
+}
 
 // The item the combo shows: an editable combo may hold a typed text that is
 // none of its items, and then nothing counts as chosen.
@@ -62,17 +68,6 @@ void ElegirPorCodigo(QComboBox& cbo, const com::Variant& codigo) {
         SeleccionarElementoCBO(cbo, i);
     else
         cbo.setCurrentIndex(-1);
-}
-
-// The character a key types, 8 for Backspace; 0 for keys that type nothing
-// and for Ctrl and Alt chords (paste, the host's keys).
-int CaracterDe(const QKeyEvent& tecla) {
-    if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    if (tecla.key() == Qt::Key_Backspace) return 8;
-    const QString texto = tecla.text();
-    if (texto.size() != 1) return 0;
-    const char16_t c = texto.at(0).unicode();
-    return c < 32 || c == 127 ? 0 : c;
 }
 
 }  // namespace
@@ -417,10 +412,9 @@ bool PanelCliente::ValidarInformacionCliente() {
     try {
         const auto codigo = EnteroSQL(txtCliente[0]->text());
         if (!codigo || codigo->toInt() <= 0) {
-            Avisar({QStringLiteral("El código debe ser un número entero mayor a 0."), QStringLiteral("Por favor controle el código ingresado.")},
-                   QStringLiteral("Código incorrecto"));
-            txtCliente[0]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("El código debe ser un número entero mayor a 0."),
+                             QStringLiteral("Por favor controle el código ingresado.")},
+                            QStringLiteral("Código incorrecto"), txtCliente[0]);
         }
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         if (!modificando_ &&
@@ -431,48 +425,36 @@ bool PanelCliente::ValidarInformacionCliente() {
             txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
         }
         if (txtCliente[1]->text().trimmed().isEmpty()) {
-            Avisar({QStringLiteral("La Razón Social no puede estar en blanco ya que es un campo requerido."),
-                    QStringLiteral("Por favor ingrese la razon social.")},
-                   QStringLiteral("Razon social incorrecta"));
-            txtCliente[1]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("La Razón Social no puede estar en blanco ya que es un campo requerido."),
+                             QStringLiteral("Por favor ingrese la razon social.")},
+                            QStringLiteral("Razon social incorrecta"), txtCliente[1]);
         }
         if (cboCliente[0]->currentText().isEmpty()) {
-            Avisar({QStringLiteral("La provincia no puede estar en blanco ya que es un campo requerido."),
-                    QStringLiteral("Por favor seleccione la provincia.")},
-                   QStringLiteral("Provincia incorrecta"));
-            cboCliente[0]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("La provincia no puede estar en blanco ya que es un campo requerido."),
+                             QStringLiteral("Por favor seleccione la provincia.")},
+                            QStringLiteral("Provincia incorrecta"), cboCliente[0]);
         }
         if (cboCliente[1]->currentText().isEmpty()) {
-            Avisar({QStringLiteral("La posición ante la AFIP no puede estar en blanco "),
-                    QStringLiteral("ya que es un campo requerido. Por favor seleccione una posición.")},
-                   QStringLiteral("Posición IVA incorrecta"));
-            cboCliente[1]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("La posición ante la AFIP no puede estar en blanco "),
+                             QStringLiteral("ya que es un campo requerido. Por favor seleccione una posición.")},
+                            QStringLiteral("Posición IVA incorrecta"), cboCliente[1]);
         }
         if (NombreDuplicado(EnteroSQL(txtCliente[0]->text()).value_or(QStringLiteral("0")))) {
-            Avisar({QStringLiteral("Ya existe cargado un %1 con el nombre ingresado.").arg(Contraparte()),
-                    QStringLiteral("No se puede tener 2 %1 con el mismo nombre.")
-                        .arg(Proveedores() ? QStringLiteral("proveedores") : QStringLiteral("clientes"))},
-                   QStringLiteral("Nombre duplicado"));
-            txtCliente[1]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("Ya existe cargado un %1 con el nombre ingresado.").arg(Contraparte()),
+                             QStringLiteral("No se puede tener 2 %1 con el mismo nombre.")
+                                 .arg(Proveedores() ? QStringLiteral("proveedores") : QStringLiteral("clientes"))},
+                            QStringLiteral("Nombre duplicado"), txtCliente[1]);
         }
         const int documento = ElementoElegido(*cboCliente[5]);
         if (documento < 0) {
-            Avisar({QStringLiteral("El número de identificación del documento del cliente "),
-                    QStringLiteral("es un campo requerido. Por favor seleccione de la lista.")},
-                   QStringLiteral("Dato requerido"));
-            cboCliente[5]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("El número de identificación del documento del cliente "),
+                             QStringLiteral("es un campo requerido. Por favor seleccione de la lista.")},
+                            QStringLiteral("Dato requerido"), cboCliente[5]);
         }
         if (txtCliente[6]->text().isEmpty()) {
-            Avisar({QStringLiteral("El CUIT es un dato requerido, por favor ingrese un número de CUIT válido o DNI, en caso de ser un "
-                                   "consumidor final debera completar con ceros.")},
-                   QStringLiteral("Dato requerido"));
-            txtCliente[6]->setFocus();
-            return false;
+            return Rechazar({QStringLiteral("El CUIT es un dato requerido, por favor ingrese un número de CUIT válido o DNI, en caso "
+                                            "de ser un consumidor final debera completar con ceros.")},
+                            QStringLiteral("Dato requerido"), txtCliente[6]);
         }
         const int tipoDocumento = cboCliente[5]->itemData(documento).toInt();
         if ((tipoDocumento == 80 || tipoDocumento == 86) && !VerificarCUIT(txtCliente[6]->text())) {

@@ -113,6 +113,7 @@ private:
 
     void BuscarClientesPorDescripcion(bool silenciosa);
     void BuscarClientesPorCUIT();
+    void BuscarPor(const QString& columna, bool silenciosa, const QString& titulo, const QString& etiqueta);
     void ImprimirListado();
     void BuscarComprobantesEnElPeriodo();
     void DiscriminarIVA();

@@ -45,25 +45,25 @@ QString PeriodoSQL(const QString& periodo) {
 // The exact kind compares with "=", which ignores case: a name holding "%"
 // or "_" finds only itself.
 void PanelCliente::BuscarClientesPorDescripcion(bool silenciosa) {
-    BuscarEnGrilla(
-        *grdCliente, silenciosa, QStringLiteral("Buscar por nombre"),
-        [this](const Busqueda& b) {
-            return QStringLiteral("SELECT %1, razonsocial FROM %2 WHERE %3 ORDER BY razonsocial")
-                .arg(Clave(), Tabla(), b.Condicion(QStringLiteral("razonsocial")));
-        },
-        QStringLiteral("BuscarClientesPorDescripcion"));
+    BuscarPor(QStringLiteral("razonsocial"), silenciosa, QStringLiteral("Buscar por nombre"),
+              QStringLiteral("BuscarClientesPorDescripcion"));
 }
 
 // A CUIT is usually searched whole: the prompt opens on the exact kind.
 void PanelCliente::BuscarClientesPorCUIT() {
     ui::Ventana<frmBuscarDesc>::Instancia().optBuscar[frmBuscarDesc::Exacta]->setChecked(true);
+    BuscarPor(QStringLiteral("CUIT"), false, QStringLiteral("Buscar por CUIT"), QStringLiteral("BuscarClientesPorCUIT"));
+}
+
+// Code and name of the counterparts whose column matches, by name.
+void PanelCliente::BuscarPor(const QString& columna, bool silenciosa, const QString& titulo, const QString& etiqueta) {
     BuscarEnGrilla(
-        *grdCliente, false, QStringLiteral("Buscar por CUIT"),
-        [this](const Busqueda& b) {
+        *grdCliente, silenciosa, titulo,
+        [this, columna](const Busqueda& b) {
             return QStringLiteral("SELECT %1, razonsocial FROM %2 WHERE %3 ORDER BY razonsocial")
-                .arg(Clave(), Tabla(), b.Condicion(QStringLiteral("CUIT")));
+                .arg(Clave(), Tabla(), b.Condicion(columna));
         },
-        QStringLiteral("BuscarClientesPorCUIT"));
+        etiqueta);
 }
 
 // ---- listing ---------------------------------------------------------------------------

@@ -57,17 +57,6 @@ bool EsEnter(const QKeyEvent& evento) {
            (evento.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
 }
 
-// The character a key types, as the key handlers see it: 8 for Backspace, 0
-// for keys that type nothing (arrows, Delete, Enter, shortcuts).
-int CaracterDe(const QKeyEvent& evento) {
-    if (evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    if (evento.key() == Qt::Key_Backspace) return 8;
-    const QString texto = evento.text();
-    if (texto.size() != 1) return 0;
-    const char16_t c = texto.at(0).unicode();
-    return c < 32 || c == 127 ? 0 : c;
-}
-
 bool EsDigito(int c) { return c >= '0' && c <= '9'; }
 
 // The decimal separator the number boxes and cells take (the program's comma).

@@ -123,13 +123,7 @@ protected:
         return valores.join(QLatin1Char('|'));
     }
     // The grid's rows as "code|name".
-    QStringList Filas() {
-        QStringList filas;
-        grid::Grilla& g = *panel->grdCliente;
-        for (int f = 1; f <= g.DataRowCount(); ++f)
-            filas << g.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + g.CellAt(f, 2).Value().ToText();
-        return filas;
-    }
+    QStringList Filas() { return prueba::FilasDeBusqueda(*panel->grdCliente); }
     // A search through the prompt (action 5).
     void Buscar(ui::Guion& guion, const QString& texto, int tipo) {
         guion.Modal(Pedir(texto, tipo));
@@ -423,12 +417,7 @@ TEST_F(PanelClientePrueba, BuscaPorNombreYPorCuitDesdeLosLibros) {
     EXPECT_EQ(clientes.Cliente_Proveedor(), kClientes);
     EXPECT_TRUE(ventas.BuscarConMenu());
 
-    const auto filas = [&clientes] {
-        QStringList f;
-        for (int i = 1; i <= clientes.grdCliente->DataRowCount(); ++i)
-            f << clientes.grdCliente->CellAt(i, 1).Value().ToText() + QLatin1Char('|') + clientes.grdCliente->CellAt(i, 2).Value().ToText();
-        return f;
-    };
+    const auto filas = [&clientes] { return prueba::FilasDeBusqueda(*clientes.grdCliente); };
     // The CUIT search opens on the exact kind whatever the prompt held; the
     // list is in name order.
     const struct {

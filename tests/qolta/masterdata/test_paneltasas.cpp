@@ -64,13 +64,7 @@ protected:
         panel->RealizarAccion(PanelHospedado::kBuscar);
     }
     // The grid's rows as "id|description".
-    QStringList Filas() {
-        QStringList filas;
-        grid::Grilla& g = *panel->grdTasas;
-        for (int f = 1; f <= g.DataRowCount(); ++f)
-            filas << g.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + g.CellAt(f, 2).Value().ToText();
-        return filas;
-    }
+    QStringList Filas() { return prueba::FilasDeBusqueda(*panel->grdTasas); }
     void Elegir(int fila) {
         panel->grdTasas->SetRow(fila);
         panel->grdTasas_DblClick();

@@ -29,6 +29,13 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
     };
 }
 
+QStringList FilasDeBusqueda(grid::Grilla& grilla) {
+    QStringList filas;
+    for (int f = 1; f <= grilla.DataRowCount(); ++f)
+        filas << grilla.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + grilla.CellAt(f, 2).Value().ToText();
+    return filas;
+}
+
 PanelDePrueba::PanelDePrueba() = default;
 PanelDePrueba::~PanelDePrueba() = default;
 

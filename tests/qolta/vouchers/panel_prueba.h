@@ -31,6 +31,8 @@ namespace prueba {
 // The shared search prompt's step: the text typed with that kind, then the
 // search button; an empty text leaves the prompt with Esc.
 std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
+// The rows of a search-result grid: data columns 1 and 2 joined by '|'.
+QStringList FilasDeBusqueda(grid::Grilla& grilla);
 
 class PanelDePrueba {
 protected:
