@@ -115,97 +115,68 @@ PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : Pan
         fraCliente[i] = new QGroupBox(i == 2 ? QStringLiteral("Tasas") : QString(), this);
         fraCliente[i]->setObjectName(QStringLiteral("fraCliente%1").arg(i));
     }
+    // The fields in their tab order, each with its label, in its frame's grid.
+    enum Tipo { Caja, Combo };
     const struct {
+        Tipo tipo;
         int indice;
-        const char* rotulo;
-        int largo;
-        bool negrita;
-    } cajas[] = {{0, "Código:", 5, true},          {1, "Razón Social:", 80, true}, {2, "Teléfono:", 25, false},
-                 {3, "E-mail:", 50, false},        {6, "CUIT:", 13, false},        {5, "Nº agente ret:", 15, false},
-                 {4, "Ing. Brutos:", 15, false}};
-    const struct {
-        int indice;
+        int marco;
         const char* rotulo;
         bool negrita;
+        int largo;  // boxes: the most characters
+        int fila, columna, ancho;
         const char* ayuda;
-    } combos[] = {{0, "Provincia:", true, nullptr},
-                  {1, "Posic. IVA:", true, nullptr},
-                  {5, "Nº Identificación", true, nullptr},
-                  {2, "IVA Inscripto:", false, "Alícuota de IVA del Proveedor Responsable Inscripto"},
-                  {3, "IVA No Inscripto:", false, "Alícuota de IVA del Proveedor Responsable No Inscripto"},
-                  {4, "IVA Percepción:", false, "Alícuota de IVA del Proveedor que es Agente de Percepción"}};
-    const auto rotulo = [](const char* texto, bool negrita, QWidget* padre) {
-        auto* l = new QLabel(QString::fromUtf8(texto), padre);
-        if (negrita) {
-            QFont letra = l->font();
-            letra.setBold(true);
-            l->setFont(letra);
-        }
-        return l;
+    } campos[] = {
+        {Caja, 0, 0, "Código:", true, 5, 0, 0, 1, nullptr},
+        {Caja, 1, 0, "Razón Social:", true, 80, 1, 0, 3, nullptr},
+        {Caja, 2, 0, "Teléfono:", false, 25, 2, 0, 1, nullptr},
+        {Caja, 3, 0, "E-mail:", false, 50, 2, 2, 1, nullptr},
+        {Combo, 0, 0, "Provincia:", true, 0, 3, 0, 1, nullptr},
+        {Combo, 1, 1, "Posic. IVA:", true, 0, 0, 0, 1, nullptr},
+        {Combo, 5, 1, "Nº Identificación", true, 0, 1, 0, 1, nullptr},
+        {Caja, 6, 1, "CUIT:", false, 13, 2, 0, 1, "Ingrese el número de CUIT sin guiones"},
+        {Caja, 5, 1, "Nº agente ret:", false, 15, 3, 0, 1, nullptr},
+        {Combo, 2, 2, "IVA Inscripto:", false, 0, 0, 0, 1, "Alícuota de IVA del Proveedor Responsable Inscripto"},
+        {Combo, 3, 2, "IVA No Inscripto:", false, 0, 1, 0, 1, "Alícuota de IVA del Proveedor Responsable No Inscripto"},
+        {Combo, 4, 2, "IVA Percepción:", false, 0, 2, 0, 1, "Alícuota de IVA del Proveedor que es Agente de Percepción"},
+        {Caja, 4, 1, "Ing. Brutos:", false, 15, 4, 0, 1, nullptr},
     };
-    QLabel* rotulosCaja[7] = {};
-    for (const auto& c : cajas) {
-        QWidget* padre = c.indice <= 3 ? fraCliente[0] : fraCliente[1];
-        txtCliente[c.indice] = new QLineEdit(padre);
-        txtCliente[c.indice]->setObjectName(QStringLiteral("txtCliente%1").arg(c.indice));
-        txtCliente[c.indice]->setMaxLength(c.largo);
-        txtCliente[c.indice]->installEventFilter(this);
-        rotulosCaja[c.indice] = rotulo(c.rotulo, c.negrita, padre);
-        rotulosCaja[c.indice]->setBuddy(txtCliente[c.indice]);
+    QGridLayout* rejillas[3];
+    for (int i = 0; i < 3; ++i) rejillas[i] = new QGridLayout(fraCliente[i]);
+    QWidget* anterior = nullptr;
+    for (const auto& c : campos) {
+        QWidget* padre = fraCliente[c.marco];
+        QWidget* control;
+        if (c.tipo == Caja) {
+            auto* caja = new QLineEdit(padre);
+            caja->setObjectName(QStringLiteral("txtCliente%1").arg(c.indice));
+            caja->setMaxLength(c.largo);
+            control = txtCliente[c.indice] = caja;
+        } else {
+            auto* combo = new QComboBox(padre);
+            combo->setObjectName(QStringLiteral("cboCliente%1").arg(c.indice));
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);  // completion is AutoFind's
+            control = cboCliente[c.indice] = combo;
+        }
+        control->installEventFilter(this);
+        if (c.ayuda) control->setToolTip(QString::fromUtf8(c.ayuda));
+        auto* rotulo = new QLabel(QString::fromUtf8(c.rotulo), padre);
+        if (c.negrita) {
+            QFont letra = rotulo->font();
+            letra.setBold(true);
+            rotulo->setFont(letra);
+        }
+        rotulo->setBuddy(control);
+        rejillas[c.marco]->addWidget(rotulo, c.fila, c.columna);
+        rejillas[c.marco]->addWidget(control, c.fila, c.columna + 1, 1, c.ancho);
+        if (anterior) setTabOrder(anterior, control);
+        anterior = control;
     }
-    txtCliente[6]->setToolTip(QStringLiteral("Ingrese el número de CUIT sin guiones"));
-    QLabel* rotulosCombo[6] = {};
-    for (const auto& c : combos) {
-        QWidget* padre = c.indice == 0 ? fraCliente[0] : c.indice >= 2 && c.indice <= 4 ? fraCliente[2] : fraCliente[1];
-        cboCliente[c.indice] = new QComboBox(padre);
-        cboCliente[c.indice]->setObjectName(QStringLiteral("cboCliente%1").arg(c.indice));
-        cboCliente[c.indice]->setEditable(true);
-        cboCliente[c.indice]->setInsertPolicy(QComboBox::NoInsert);
-        cboCliente[c.indice]->setCompleter(nullptr);  // completion is AutoFind's
-        cboCliente[c.indice]->installEventFilter(this);
-        if (c.ayuda) cboCliente[c.indice]->setToolTip(QString::fromUtf8(c.ayuda));
-        rotulosCombo[c.indice] = rotulo(c.rotulo, c.negrita, padre);
-        rotulosCombo[c.indice]->setBuddy(cboCliente[c.indice]);
-    }
-
-    // First frame: code, name, phone, e-mail and province.
-    auto* primero = new QGridLayout(fraCliente[0]);
-    primero->addWidget(rotulosCaja[0], 0, 0);
-    primero->addWidget(txtCliente[0], 0, 1);
-    primero->addWidget(rotulosCaja[1], 1, 0);
-    primero->addWidget(txtCliente[1], 1, 1, 1, 3);
-    primero->addWidget(rotulosCaja[2], 2, 0);
-    primero->addWidget(txtCliente[2], 2, 1);
-    primero->addWidget(rotulosCaja[3], 2, 2);
-    primero->addWidget(txtCliente[3], 2, 3);
-    primero->addWidget(rotulosCombo[0], 3, 0);
-    primero->addWidget(cboCliente[0], 3, 1);
-    primero->setColumnStretch(3, 1);
-    // Second frame: VAT position, document, CUIT, agent number, the rates and
-    // the gross-income number.
-    auto* tasas = new QGridLayout(fraCliente[2]);
-    for (int i = 2; i <= 4; ++i) {
-        tasas->addWidget(rotulosCombo[i], i - 2, 0);
-        tasas->addWidget(cboCliente[i], i - 2, 1);
-    }
-    auto* segundo = new QGridLayout(fraCliente[1]);
-    segundo->addWidget(rotulosCombo[1], 0, 0);
-    segundo->addWidget(cboCliente[1], 0, 1);
-    segundo->addWidget(rotulosCombo[5], 1, 0);
-    segundo->addWidget(cboCliente[5], 1, 1);
-    segundo->addWidget(rotulosCaja[6], 2, 0);
-    segundo->addWidget(txtCliente[6], 2, 1);
-    segundo->addWidget(rotulosCaja[5], 3, 0);
-    segundo->addWidget(txtCliente[5], 3, 1);
-    segundo->addWidget(rotulosCaja[4], 4, 0);
-    segundo->addWidget(txtCliente[4], 4, 1);
-    segundo->addWidget(fraCliente[2], 0, 2, 5, 1);
-    segundo->setColumnStretch(2, 1);
-
-    QWidget* orden[] = {txtCliente[0],    txtCliente[1],    txtCliente[2],    txtCliente[3], cboCliente[0],
-                        cboCliente[1],    cboCliente[5],    txtCliente[6],    txtCliente[5], cboCliente[2],
-                        cboCliente[3],    cboCliente[4],    txtCliente[4]};
-    for (std::size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+    rejillas[0]->setColumnStretch(3, 1);
+    rejillas[1]->addWidget(fraCliente[2], 0, 2, 5, 1);
+    rejillas[1]->setColumnStretch(2, 1);
 
     grdCliente = GrillaDeBusqueda(this, QStringLiteral("grdCliente"),
                                   {{QStringLiteral("Codigo"), com::VarType::String, 1005},

@@ -225,10 +225,7 @@ TEST_F(PanelClientePrueba, CadaRechazoDelGuardadoConSuMensaje) {
         ui::Guion guion;
         guion.Aceptar();
         panel->RealizarAccion(PanelHospedado::kGuardar);
-        ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_EQ(guion.Ultimo().texto, c.texto);
-        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
-        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        prueba::UnAviso(guion, c.texto, QString::fromUtf8(c.titulo));
         EXPECT_FALSE(panel->DatosCorrectos());
         EXPECT_TRUE(panel->fraCliente[0]->isEnabled());
         EXPECT_EQ(Cuantos(tabla), 1);
@@ -273,10 +270,10 @@ TEST_F(PanelClientePrueba, UnCodigoTomadoEntretantoSeReemplazaYSeGuarda) {
     ui::Guion guion;
     guion.Aceptar();
     panel->RealizarAccion(PanelHospedado::kGuardar);
-    ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El código asignado al cliente ya se encuentra asignado a otro cliente.\n"
-                                                   "Por favor controle el código ingresado."));
-    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Código duplicado"));
+    prueba::UnAviso(guion,
+                    QStringLiteral("El código asignado al cliente ya se encuentra asignado a otro cliente.\n"
+                                   "Por favor controle el código ingresado."),
+                    QStringLiteral("Código duplicado"));
     EXPECT_TRUE(panel->DatosCorrectos());
     EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("4"));
     EXPECT_TRUE(Fila(kClientes, 4).startsWith(QStringLiteral("razonsocial=Nueva SA|")));
@@ -374,9 +371,7 @@ TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraOt
         ui::Guion guion;
         guion.Aceptar();
         panel->RealizarAccion(PanelHospedado::kEliminar);
-        ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_EQ(guion.Ultimo().texto, c.texto);
-        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        prueba::UnAviso(guion, c.texto, QString::fromUtf8(c.titulo));
         EXPECT_EQ(Cuantos(tabla), 2);
 
         panel->txtCliente[0]->setText(QStringLiteral("6"));

@@ -4,6 +4,7 @@
 #include "grid/grilla.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
+#include "ui/guion.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QComboBox>
@@ -27,6 +28,13 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
         b.optBuscar[tipo]->click();
         b.cmdBuscar->click();
     };
+}
+
+void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo) {
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().texto, texto);
+    EXPECT_EQ(guion.Ultimo().titulo, titulo);
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
 }
 
 QStringList FilasDeBusqueda(grid::Grilla& grilla) {
