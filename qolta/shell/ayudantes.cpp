@@ -137,6 +137,15 @@ int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista) {
     }
 }
 
+int CaracterDe(const QKeyEvent& tecla) {
+    if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (tecla.key() == Qt::Key_Backspace) return 8;
+    const QString texto = tecla.text();
+    if (texto.size() != 1) return 0;
+    const char16_t c = texto.at(0).unicode();
+    return c < 32 || c == 127 ? 0 : c;
+}
+
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto) {
     if (texto.isEmpty()) return;
     const int indice = combo.findText(texto, Qt::MatchStartsWith);

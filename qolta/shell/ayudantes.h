@@ -60,6 +60,10 @@ bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal = false
 // beginnings without regard to case; any other key is dropped. Errors go to
 // the error reporter with the tag "AutoFind".
 int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista);
+// The character code a key types, as the key-press handlers see it: 8 for
+// Backspace; 0 for keys that type nothing and for Ctrl, Alt and Meta chords
+// (paste, the windows' own keys).
+int CaracterDe(const QKeyEvent& tecla);
 // Selects the first item that begins with the text; "" or no match changes nothing.
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto);
 // Width in pixels of the combo's drop-down list; false when it is refused.

@@ -1,6 +1,7 @@
 #include "vouchers/frmivacompras.h"
 
 #include "masterdata/panelgasoil.h"
+#include "masterdata/panelcliente.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -18,6 +19,9 @@ frmIvaCompras::frmIvaCompras()
                    "Tipo comprobantes"}}) {
     SetKeyPreview(true);
     // The work frame owns the panel.
+    auto* proveedores = new PanelCliente(1);
+    proveedores->setObjectName(QStringLiteral("pnlProveedor"));
+    AgregarPanel(2, *proveedores);
     AgregarPanel(3, *new PanelTasas);
     AgregarPanel(6, *new PanelGasoil);
     AgregarPanel(7, *new PanelTipoComprobante);

@@ -1,5 +1,6 @@
 #include "vouchers/frmivaventas.h"
 
+#include "masterdata/panelcliente.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -18,6 +19,7 @@ frmIVAVentas::frmIVAVentas()
                   "fraVenta",
                   {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"}}) {
     // The work frame owns the panel.
+    AgregarPanel(2, *new PanelCliente(0));
     AgregarPanel(3, *new PanelTasas);
     AgregarPanel(6, *new PanelTipoComprobante);
 }

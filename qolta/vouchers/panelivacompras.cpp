@@ -7,6 +7,8 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "masterdata/frmnuevocliente.h"
+#include "masterdata/panelcliente.h"
 #include "shell/consultasql.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -15,6 +17,7 @@
 #include "ui/formulario.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
+#include "ui/ventana.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/panelivacompras_guardar.h"
 
@@ -51,17 +54,6 @@ const QString kTituloImpuestoInterno = QStringLiteral("Impuesto interno");
 bool EsEnter(const QKeyEvent& evento) {
     return (evento.key() == Qt::Key_Return || evento.key() == Qt::Key_Enter) &&
            (evento.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
-}
-
-// The character a key types, as the key handlers see it: 8 for Backspace, 0
-// for keys that type nothing (arrows, Delete, Enter, shortcuts).
-int CaracterDe(const QKeyEvent& evento) {
-    if (evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    if (evento.key() == Qt::Key_Backspace) return 8;
-    const QString texto = evento.text();
-    if (texto.size() != 1) return 0;
-    const char16_t c = texto.at(0).unicode();
-    return c < 32 || c == 127 ? 0 : c;
 }
 
 bool EsDigito(int c) { return c >= '0' && c <= '9'; }
@@ -805,7 +797,16 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
     }
 }
 
-// F3: the quick addition of a customer or supplier, which has no window yet.
-void PanelIVACompras::MostrarNuevoCliente() {}
+// F3: the quick addition of a customer or supplier of this panel's book. The
+// window reports its own failures; nothing is read back from it.
+void PanelIVACompras::MostrarNuevoCliente() {
+    try {
+        frmNuevoCliente& ventana = ui::Ventana<frmNuevoCliente>::Instancia();
+        ventana.pnlCliente->SetCliente_Proveedor(compra_ ? 1 : 0);
+        ui::MostrarModal(ventana);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("MostrarNuevoCliente"));
+    }
+}
 
 }  // namespace qolta

@@ -236,8 +236,8 @@ private:
     // refused save, say) must not wipe the amounts typed for this supplier.
     bool PuedePrecargar(std::int32_t codigoProveedor) const;
     std::int32_t proveedorPrecargado_ = 0;
-    // F3: the quick-add window of a customer or supplier, which the program
-    // does not have yet.
+    // F3: the quick-add window, on a supplier in purchases and a customer in
+    // sales.
     void MostrarNuevoCliente();
 
     bool compra_ = false;

@@ -64,13 +64,7 @@ protected:
         panel->RealizarAccion(PanelHospedado::kBuscar);
     }
     // The grid's rows as "id|description".
-    QStringList Filas() {
-        QStringList filas;
-        grid::Grilla& g = *panel->grdTasas;
-        for (int f = 1; f <= g.DataRowCount(); ++f)
-            filas << g.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + g.CellAt(f, 2).Value().ToText();
-        return filas;
-    }
+    QStringList Filas() { return prueba::FilasDeBusqueda(*panel->grdTasas); }
     void Elegir(int fila) {
         panel->grdTasas->SetRow(fila);
         panel->grdTasas_DblClick();
@@ -152,10 +146,7 @@ TEST_F(PanelTasasPrueba, CadaRechazoDelGuardadoConSuMensaje) {
         panel->RealizarAccion(PanelHospedado::kNuevo);
         Escribir(QString::fromUtf8(c.descripcion), QString::fromUtf8(c.alicuota));
         panel->RealizarAccion(PanelHospedado::kGuardar);
-        ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_EQ(guion.Ultimo().texto, c.texto);
-        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
-        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        prueba::UnAviso(guion, c.texto, QString::fromUtf8(c.titulo));
         EXPECT_FALSE(panel->DatosCorrectos());
         EXPECT_TRUE(panel->fraTasas->isEnabled());
         EXPECT_EQ(Tasa(QStringLiteral("7")), QString());

@@ -80,13 +80,7 @@ protected:
         guion.Modal(Pedir(texto, tipo));
         v.tlb_ButtonClick(kBuscar);
     }
-    static QStringList Filas(const PanelTipoComprobante& p) {
-        QStringList filas;
-        grid::Grilla& g = *p.grd;
-        for (int f = 1; f <= g.DataRowCount(); ++f)
-            filas << g.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + g.CellAt(f, 2).Value().ToText();
-        return filas;
-    }
+    static QStringList Filas(const PanelTipoComprobante& p) { return prueba::FilasDeBusqueda(*p.grd); }
 };
 
 TEST_F(PanelTipoComprobantePrueba, AgregaConElNumeroPropuestoYLaEntradaLoLista) {

@@ -4,6 +4,7 @@
 #include "grid/grilla.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
+#include "ui/guion.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QComboBox>
@@ -39,6 +40,20 @@ void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     for (const QChar c : texto) QTest::keyClick(g.window()->focusWidget(), c.toLatin1());
     QTest::keyClick(g.window()->focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
+}
+
+void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo) {
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().texto, texto);
+    EXPECT_EQ(guion.Ultimo().titulo, titulo);
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+}
+
+QStringList FilasDeBusqueda(grid::Grilla& grilla) {
+    QStringList filas;
+    for (int f = 1; f <= grilla.DataRowCount(); ++f)
+        filas << grilla.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + grilla.CellAt(f, 2).Value().ToText();
+    return filas;
 }
 
 PanelDePrueba::PanelDePrueba() = default;

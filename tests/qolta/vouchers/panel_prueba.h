@@ -25,12 +25,20 @@ class Grilla;
 namespace qolta {
 class PanelIVACompras;
 }
+namespace ui {
+class Guion;
+}
 
 namespace prueba {
 
 // The shared search prompt's step: the text typed with that kind, then the
 // search button; an empty text leaves the prompt with Esc.
 std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
+// The script showed one box only: that text and caption, with the
+// information icon (a refusal of a panel's own).
+void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo);
+// The rows of a search-result grid: data columns 1 and 2 joined by '|'.
+QStringList FilasDeBusqueda(grid::Grilla& grilla);
 
 // A grid on screen driven as a user does: a click on a cell; keys typed into
 // it (the first key opens its editor) where its window has the focus, and

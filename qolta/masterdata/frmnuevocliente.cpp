@@ -1,0 +1,63 @@
+#include "masterdata/frmnuevocliente.h"
+
+#include "grid/grilla.h"
+#include "masterdata/panelcliente.h"
+#include "shell/ayudantes.h"
+#include "shell/iconos.h"
+#include "ui/puntero.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qolta {
+
+frmNuevoCliente::frmNuevoCliente()
+    : ui::Formulario(QStringLiteral("frmNuevoCliente")), tlb(new QToolBar(this)), pnlCliente(new PanelCliente(1, this)) {
+    VentanaDeBordeFijo(*this, QStringLiteral("Agregar nuevo Cliente-Proveedor"));
+
+    tlb->setObjectName(QStringLiteral("tlb"));
+    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlb->setIconSize(QSize(24, 24));
+    botones[1] = tlb->addSeparator();
+    const char* titulos[] = {"Guardar", "Salir"};
+    for (int indice = 2; indice <= 3; ++indice) {
+        botones[indice] = tlb->addAction(QString::fromUtf8(titulos[indice - 2]));
+        botones[indice]->setObjectName(QStringLiteral("tlb%1").arg(indice));
+        connect(botones[indice], &QAction::triggered, this, [this, indice] { tlb_ButtonClick(indice); });
+    }
+
+    // Only the panel's two field frames belong to a quick addition: its
+    // result list and buttons lie outside the window.
+    pnlCliente->grdCliente->hide();
+    for (QPushButton* boton : pnlCliente->btnCliente) boton->hide();
+    pnlCliente->staClientes->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb);
+    layout->addWidget(pnlCliente, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+}
+
+void frmNuevoCliente::Load() {
+    CentrarFormulario(*this);
+    pnlCliente->RealizarAccion(PanelCliente::kNuevo);
+    botones[2]->setIcon(Icono(QStringLiteral("guardar")));
+    botones[3]->setIcon(Icono(QStringLiteral("salir")));
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+void frmNuevoCliente::tlb_ButtonClick(int indice) {
+    if (indice == 2) {
+        pnlCliente->RealizarAccion(PanelCliente::kGuardar);
+        if (pnlCliente->DatosCorrectos()) Descargar();
+    } else if (indice == 3) {
+        Descargar();
+    }
+}
+
+}  // namespace qolta

@@ -1,0 +1,575 @@
+#include "masterdata/panelcliente.h"
+
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/ayudantes.h"
+#include "shell/busquedaengrilla.h"
+#include "shell/consultasql.h"
+#include "shell/llenarcombo.h"
+#include "shell/mensajeerror.h"
+#include "shell/provincias.h"
+#include "shell/tiposiva.h"
+#include "shell/variables.h"
+#include "shell/verificadorcuit.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <utility>
+#include <vector>
+
+namespace qolta {
+
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+
+// Shows a refusal of the panel's own (information icon, lines joined).
+void Avisar(const QStringList& lineas, const QString& titulo) {
+    ui::MsgBox(lineas.join(QLatin1Char('\n')), ui::vbInformation, titulo);
+}
+// A check that failed: its message, then the focus where the user corrects it.
+bool Rechazar(const QStringList& lineas, const QString& titulo, QWidget* campo) {
+    Avisar(lineas, titulo);
+    campo->setFocus();
+    return false;
+}
+
+// The item the combo shows: an editable combo may hold a typed text that is
+// none of its items, and then nothing counts as chosen.
+int ElementoElegido(const QComboBox& cbo) {
+    const int i = cbo.currentIndex();
+    return i >= 0 && cbo.itemText(i) == cbo.currentText() ? i : -1;
+}
+// The chosen item's code; 0 when none is chosen.
+std::int32_t CodigoElegido(const QComboBox& cbo) {
+    const int i = ElementoElegido(cbo);
+    return i < 0 ? 0 : cbo.itemData(i).toInt();
+}
+// Selects the item of that code; no item with it, or no code, leaves the
+// combo without a selection.
+void ElegirPorCodigo(QComboBox& cbo, const com::Variant& codigo) {
+    const int i = codigo.IsNull() || codigo.IsEmpty() || codigo.CLng() <= 0 ? -1 : cbo.findData(int(codigo.CLng()));
+    if (i >= 0)
+        SeleccionarElementoCBO(cbo, i);
+    else
+        cbo.setCurrentIndex(-1);
+}
+
+}  // namespace
+
+// ---- the record's columns -------------------------------------------------------------
+
+// The values of one counterpart in the table's column order, as they go into
+// SQL: an insert lists them without column names, an update names them.
+struct PanelCliente::Valores {
+    QString codigo;
+    std::vector<std::pair<QString, QString>> columnas;  // after the key: column, value
+};
+
+PanelCliente::Valores PanelCliente::ValoresDelFormulario() {
+    const auto texto = [this](int i) { return TextoSQL(txtCliente[i]->text()); };
+    const auto codigo = [this](int i) { return QString::number(CodigoElegido(*cboCliente[i])); };
+    Valores v;
+    v.codigo = EnteroSQL(txtCliente[0]->text()).value_or(QString());
+    v.columnas = {
+        {QStringLiteral("razonsocial"), texto(1)},
+        {QStringLiteral("CUIT"), texto(6)},
+        {QStringLiteral("idprovincia"), QString::number(Provincias().CodigoProvincia(cboCliente[0]->currentText()))},
+        {QStringLiteral("PosicionIVA"),
+         QString::number(TiposIVA().CodigoPosicionIVA(cboCliente[1]->currentText(), adocntEmpresaActual()))},
+        {QStringLiteral("IngresosBrutos"), texto(4)},
+        {QStringLiteral("Email"), texto(3)},
+        {QStringLiteral("Telefono"), texto(2)},
+    };
+    if (Proveedores()) {
+        v.columnas.insert(v.columnas.end(), {{QStringLiteral("TasaIVAInscr"), codigo(2)},
+                                             {QStringLiteral("TasaIVANoInscr"), codigo(3)},
+                                             {QStringLiteral("TasaIVARetenc"), codigo(4)},
+                                             {QStringLiteral("nroagenteret"), texto(5)}});
+    }
+    v.columnas.emplace_back(QStringLiteral("idDocumento"), codigo(5));
+    return v;
+}
+
+// ---- creation and mode ---------------------------------------------------------------
+
+PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : PanelHospedado(parent), clienteProveedor_(clienteProveedor) {
+    setObjectName(QStringLiteral("pnlCliente"));
+
+    for (int i = 0; i < 3; ++i) {
+        fraCliente[i] = new QGroupBox(i == 2 ? QStringLiteral("Tasas") : QString(), this);
+        fraCliente[i]->setObjectName(QStringLiteral("fraCliente%1").arg(i));
+    }
+    // The fields in their tab order, each with its label, in its frame's grid.
+    enum Tipo { Caja, Combo };
+    const struct {
+        Tipo tipo;
+        int indice;
+        int marco;
+        const char* rotulo;
+        bool negrita;
+        int largo;  // boxes: the most characters
+        int fila, columna, ancho;
+        const char* ayuda;
+    } campos[] = {
+        {Caja, 0, 0, "Código:", true, 5, 0, 0, 1, nullptr},
+        {Caja, 1, 0, "Razón Social:", true, 80, 1, 0, 3, nullptr},
+        {Caja, 2, 0, "Teléfono:", false, 25, 2, 0, 1, nullptr},
+        {Caja, 3, 0, "E-mail:", false, 50, 2, 2, 1, nullptr},
+        {Combo, 0, 0, "Provincia:", true, 0, 3, 0, 1, nullptr},
+        {Combo, 1, 1, "Posic. IVA:", true, 0, 0, 0, 1, nullptr},
+        {Combo, 5, 1, "Nº Identificación", true, 0, 1, 0, 1, nullptr},
+        {Caja, 6, 1, "CUIT:", false, 13, 2, 0, 1, "Ingrese el número de CUIT sin guiones"},
+        {Caja, 5, 1, "Nº agente ret:", false, 15, 3, 0, 1, nullptr},
+        {Combo, 2, 2, "IVA Inscripto:", false, 0, 0, 0, 1, "Alícuota de IVA del Proveedor Responsable Inscripto"},
+        {Combo, 3, 2, "IVA No Inscripto:", false, 0, 1, 0, 1, "Alícuota de IVA del Proveedor Responsable No Inscripto"},
+        {Combo, 4, 2, "IVA Percepción:", false, 0, 2, 0, 1, "Alícuota de IVA del Proveedor que es Agente de Percepción"},
+        {Caja, 4, 1, "Ing. Brutos:", false, 15, 4, 0, 1, nullptr},
+    };
+    QGridLayout* rejillas[3];
+    for (int i = 0; i < 3; ++i) rejillas[i] = new QGridLayout(fraCliente[i]);
+    QWidget* anterior = nullptr;
+    for (const auto& c : campos) {
+        QWidget* padre = fraCliente[c.marco];
+        QWidget* control;
+        if (c.tipo == Caja) {
+            auto* caja = new QLineEdit(padre);
+            caja->setObjectName(QStringLiteral("txtCliente%1").arg(c.indice));
+            caja->setMaxLength(c.largo);
+            control = txtCliente[c.indice] = caja;
+        } else {
+            auto* combo = new QComboBox(padre);
+            combo->setObjectName(QStringLiteral("cboCliente%1").arg(c.indice));
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);  // completion is AutoFind's
+            control = cboCliente[c.indice] = combo;
+        }
+        control->installEventFilter(this);
+        if (c.ayuda) control->setToolTip(QString::fromUtf8(c.ayuda));
+        auto* rotulo = new QLabel(QString::fromUtf8(c.rotulo), padre);
+        if (c.negrita) {
+            QFont letra = rotulo->font();
+            letra.setBold(true);
+            rotulo->setFont(letra);
+        }
+        rotulo->setBuddy(control);
+        rejillas[c.marco]->addWidget(rotulo, c.fila, c.columna);
+        rejillas[c.marco]->addWidget(control, c.fila, c.columna + 1, 1, c.ancho);
+        if (anterior) setTabOrder(anterior, control);
+        anterior = control;
+    }
+    rejillas[0]->setColumnStretch(3, 1);
+    rejillas[1]->addWidget(fraCliente[2], 0, 2, 5, 1);
+    rejillas[1]->setColumnStretch(2, 1);
+
+    grdCliente = GrillaDeBusqueda(this, QStringLiteral("grdCliente"),
+                                  {{QStringLiteral("Codigo"), com::VarType::String, 1005},
+                                   {QStringLiteral("Razón Social"), com::VarType::String, 4500}});
+    connect(grdCliente, &grid::Grilla::DblClick, this, &PanelCliente::grdCliente_DblClick);
+
+    btnCliente[0] = new QPushButton(QStringLiteral("Discriminar I&VA"), this);
+    btnCliente[1] = new QPushButton(QStringLiteral("Ver Com&probantes"), this);
+    btnCliente[1]->setToolTip(QStringLiteral("Ver los comprobantes que tiene el cliente/proveedor en el período de la empresa"));
+    for (int i = 0; i < 2; ++i) {
+        btnCliente[i]->setObjectName(QStringLiteral("btnCliente%1").arg(i));
+        connect(btnCliente[i], &QPushButton::clicked, this, [this, i] { btnCliente_Click(i); });
+    }
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(btnCliente[1]);
+    botones->addWidget(btnCliente[0]);
+    botones->addStretch();
+
+    staClientes = new QStatusBar(this);
+    staClientes->setObjectName(QStringLiteral("staClientes"));
+    staClientes->setSizeGripEnabled(false);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(fraCliente[0]);
+    columna->addWidget(fraCliente[1]);
+    columna->addWidget(grdCliente, 1);
+    columna->addLayout(botones);
+    columna->addWidget(staClientes);
+
+    try {
+        LlenarCombo llenar;
+        llenar.LlenarConProvincias(*cboCliente[0]);
+        llenar.LlenarConTiposDeIVA(*cboCliente[1], adocntEmpresaActual());
+        llenar.LlenarConDocumentosIDComprador(*cboCliente[5]);
+        for (int i = 2; i <= 4; ++i) EstablecerAnchoDropdown(*cboCliente[i], 200);
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::ConnectionInvalid) MostrarMensajeError(e, QStringLiteral("PanelCliente_Activate"));
+    }
+    fraCliente[0]->setEnabled(false);
+    fraCliente[1]->setEnabled(false);
+    PrepararModo();
+}
+
+// The host's mode brings in the supplier-only controls and the first
+// counterpart; without a company there is nothing to show.
+void PanelCliente::PrepararModo() {
+    try {
+        fraCliente[2]->setEnabled(Proveedores());
+        btnCliente[0]->setEnabled(Proveedores());
+        if (Proveedores()) LlenarTasas();
+        MostrarCliente(0);
+    } catch (const com::Error&) {
+    }
+}
+
+void PanelCliente::SetCliente_Proveedor(std::int32_t modo) {
+    clienteProveedor_ = modo;
+    fraCliente[2]->setEnabled(Proveedores());
+    txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
+}
+
+void PanelCliente::LlenarTasas() {
+    LlenarCombo llenar;
+    for (int i = 2; i <= 4; ++i) {
+        cboCliente[i]->clear();
+        llenar.LlenarConTasas(*cboCliente[i]);
+    }
+}
+
+QString PanelCliente::Tabla() const { return Proveedores() ? QStringLiteral("Proveedores") : QStringLiteral("Clientes"); }
+QString PanelCliente::Clave() const { return Proveedores() ? QStringLiteral("idproveedor") : QStringLiteral("idcliente"); }
+QString PanelCliente::TablaFacturas() const {
+    return Proveedores() ? QStringLiteral("FacturasCompras") : QStringLiteral("FacturasVentas");
+}
+QString PanelCliente::Contraparte() const { return Proveedores() ? QStringLiteral("proveedor") : QStringLiteral("cliente"); }
+
+void PanelCliente::RealizarAccion(std::int32_t accion) {
+    switch (accion) {
+        case kNuevo: AccionNuevo(); break;
+        case kGuardar: AccionGuardar(); break;
+        case kModificar: AccionModificar(); break;
+        case kEliminar: EliminarCliente(); break;
+        case kImprimir: ImprimirListado(); break;
+        case kBuscar: BuscarClientesPorDescripcion(false); break;
+        case kCancelar: AccionCancelar(); break;
+        case kBuscarPorCuit: BuscarClientesPorCUIT(); break;
+        default: break;
+    }
+}
+
+// ---- showing a counterpart -------------------------------------------------------
+
+// The highest code plus one (numeric order of the key); 1 for an empty table.
+std::int32_t PanelCliente::CodigoNuevoCliente() {
+    try {
+        const com::Variant maximo = PrimerCampo(QStringLiteral("SELECT Max(%1) FROM %2").arg(Clave(), Tabla()), adocntEmpresaActual());
+        return maximo.IsNull() ? 1 : std::int32_t(maximo.CLng()) + 1;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelCliente_CodigoNuevoCliente"));
+        return 0;
+    }
+}
+
+// Columns are read by position; idDocumento, added to the tables later, by name.
+bool PanelCliente::MostrarCliente(std::int32_t codigo) {
+    if (codigo < 0) return false;
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(codigo == 0 ? QStringLiteral("SELECT TOP 1 * FROM %1 ORDER BY %2").arg(Tabla(), Clave())
+                        : QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(Tabla(), Clave()).arg(codigo),
+            adocntEmpresaActual(), ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    if (rs.Eof()) return false;
+    const auto texto = [&rs](int i) { return rs(i).Value().ToText(); };
+    const auto id = [&rs](int i) {
+        const com::Variant v = rs(i).Value();
+        return v.IsNull() || v.IsEmpty() ? 0 : std::int32_t(v.CLng());
+    };
+    txtCliente[0]->setText(texto(0));
+    txtCliente[1]->setText(texto(1));
+    txtCliente[2]->setText(texto(7));
+    txtCliente[3]->setText(texto(6));
+    txtCliente[4]->setText(texto(5));
+    txtCliente[6]->setText(texto(2));
+    SeleccionarContenidoEnCombo(*cboCliente[0], Provincias().NombreProvincia(id(3)));
+    ElegirPorCodigo(*cboCliente[5], rs(QStringLiteral("idDocumento")).Value());
+    if (Proveedores()) {
+        LlenarTasas();
+        for (int i = 2; i <= 4; ++i) ElegirPorCodigo(*cboCliente[i], rs(i + 6).Value());
+        txtCliente[5]->setText(texto(11));
+    }
+    SeleccionarContenidoEnCombo(*cboCliente[1],
+                                TiposIVA().NombrePosicionIVA(id(4), adocntEmpresaActual()));
+    return true;
+}
+
+void PanelCliente::LimpiarCampos() {
+    for (QLineEdit* caja : txtCliente) caja->clear();
+}
+
+void PanelCliente::grdCliente_DblClick() {
+    grid::Grilla& g = *grdCliente;
+    const int fila = g.Row();
+    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
+    const auto codigo = EnteroSQL(g.CellAt(fila, 1).Value().ToText());
+    if (!codigo) return;
+    try {
+        MostrarCliente(codigo->toInt());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelCliente_grdCliente_DblClick"));
+    }
+}
+
+// ---- new, modify, cancel -------------------------------------------------------------
+
+// The document type keeps its selection: it is usually the same for the next one.
+void PanelCliente::AccionNuevo() {
+    fraCliente[0]->setEnabled(true);
+    fraCliente[1]->setEnabled(true);
+    for (int i : {1, 3, 4, 2, 6, 5}) txtCliente[i]->clear();
+    for (int i : {0, 2, 3, 4, 1}) {
+        if ((i >= 2 && i <= 4 && !Proveedores()) || cboCliente[i]->count() == 0) continue;
+        SeleccionarElementoCBO(*cboCliente[i], 0);
+    }
+    modificando_ = false;
+    txtCliente[0]->setEnabled(true);
+    txtCliente[1]->setFocus();
+    txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
+}
+
+void PanelCliente::AccionModificar() {
+    fraCliente[0]->setEnabled(true);
+    fraCliente[1]->setEnabled(true);
+    txtCliente[0]->setEnabled(false);
+    txtCliente[1]->setFocus();
+    modificando_ = true;
+}
+
+void PanelCliente::AccionCancelar() {
+    try {
+        MostrarCliente(0);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelCliente_Cancelar"));
+    }
+    fraCliente[0]->setEnabled(false);
+    fraCliente[1]->setEnabled(false);
+}
+
+// ---- save ----------------------------------------------------------------------------
+
+void PanelCliente::AccionGuardar() {
+    ui::RelojArena reloj;
+    if (!ValidarInformacionCliente())
+        datosCorrectos_ = false;
+    else if (modificando_)
+        ActualizarInformacionCliente();
+    else
+        GuardarInformacionCliente();
+}
+
+// The checks in the order the user corrects them; a code already taken is
+// replaced by the next free one and is no refusal.
+bool PanelCliente::ValidarInformacionCliente() {
+    try {
+        const auto codigo = EnteroSQL(txtCliente[0]->text());
+        if (!codigo || codigo->toInt() <= 0) {
+            return Rechazar({QStringLiteral("El código debe ser un número entero mayor a 0."),
+                             QStringLiteral("Por favor controle el código ingresado.")},
+                            QStringLiteral("Código incorrecto"), txtCliente[0]);
+        }
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        if (!modificando_ &&
+            abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(Clave(), Tabla(), *codigo), adocntEmpresaActual())) {
+            Avisar({QStringLiteral("El código asignado al %1 ya se encuentra asignado a otro %1.").arg(Contraparte()),
+                    QStringLiteral("Por favor controle el código ingresado.")},
+                   QStringLiteral("Código duplicado"));
+            txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
+        }
+        if (txtCliente[1]->text().trimmed().isEmpty()) {
+            return Rechazar({QStringLiteral("La Razón Social no puede estar en blanco ya que es un campo requerido."),
+                             QStringLiteral("Por favor ingrese la razon social.")},
+                            QStringLiteral("Razon social incorrecta"), txtCliente[1]);
+        }
+        if (cboCliente[0]->currentText().isEmpty()) {
+            return Rechazar({QStringLiteral("La provincia no puede estar en blanco ya que es un campo requerido."),
+                             QStringLiteral("Por favor seleccione la provincia.")},
+                            QStringLiteral("Provincia incorrecta"), cboCliente[0]);
+        }
+        if (cboCliente[1]->currentText().isEmpty()) {
+            return Rechazar({QStringLiteral("La posición ante la AFIP no puede estar en blanco "),
+                             QStringLiteral("ya que es un campo requerido. Por favor seleccione una posición.")},
+                            QStringLiteral("Posición IVA incorrecta"), cboCliente[1]);
+        }
+        if (NombreDuplicado(EnteroSQL(txtCliente[0]->text()).value_or(QStringLiteral("0")))) {
+            return Rechazar({QStringLiteral("Ya existe cargado un %1 con el nombre ingresado.").arg(Contraparte()),
+                             QStringLiteral("No se puede tener 2 %1 con el mismo nombre.")
+                                 .arg(Proveedores() ? QStringLiteral("proveedores") : QStringLiteral("clientes"))},
+                            QStringLiteral("Nombre duplicado"), txtCliente[1]);
+        }
+        const int documento = ElementoElegido(*cboCliente[5]);
+        if (documento < 0) {
+            return Rechazar({QStringLiteral("El número de identificación del documento del cliente "),
+                             QStringLiteral("es un campo requerido. Por favor seleccione de la lista.")},
+                            QStringLiteral("Dato requerido"), cboCliente[5]);
+        }
+        if (txtCliente[6]->text().isEmpty()) {
+            return Rechazar({QStringLiteral("El CUIT es un dato requerido, por favor ingrese un número de CUIT válido o DNI, en caso "
+                                            "de ser un consumidor final debera completar con ceros.")},
+                            QStringLiteral("Dato requerido"), txtCliente[6]);
+        }
+        const int tipoDocumento = cboCliente[5]->itemData(documento).toInt();
+        if ((tipoDocumento == 80 || tipoDocumento == 86) && !VerificarCUIT(txtCliente[6]->text())) {
+            AvisarCuitIncorrecto();
+            txtCliente[6]->setFocus();
+            return false;
+        }
+        return true;
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::TypeMismatch) MostrarMensajeError(e, QStringLiteral("ValidarInformacionCliente"));
+        return false;
+    }
+}
+
+// The same name in any case of letters; "=" so that a name holding "%" or
+// "_" is compared as written.
+bool PanelCliente::NombreDuplicado(const QString& codigo) {
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        return abm->CodigoDuplicado(QStringLiteral("SELECT razonsocial FROM %1 WHERE razonsocial = %2 AND %3 <> %4")
+                                        .arg(Tabla(), TextoSQL(txtCliente[1]->text()), Clave(), codigo),
+                                    adocntEmpresaActual());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelCliente_NombreDuplicado"));
+        return false;
+    }
+}
+
+// Without a column list: the values follow the table's column order.
+void PanelCliente::GuardarInformacionCliente() {
+    try {
+        const Valores v = ValoresDelFormulario();
+        QStringList valores{v.codigo};
+        for (const auto& [columna, valor] : v.columnas) valores << valor;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->AgregarRegistro(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Tabla(), valores.join(QStringLiteral(", "))),
+                             adocntEmpresaActual());
+        fraCliente[0]->setEnabled(false);
+        fraCliente[1]->setEnabled(false);
+        datosCorrectos_ = true;
+    } catch (const com::Error& e) {
+        datosCorrectos_ = false;
+        MostrarMensajeError(e, QStringLiteral("GuardarInformacionCliente"));
+    }
+}
+
+void PanelCliente::ActualizarInformacionCliente() {
+    try {
+        const Valores v = ValoresDelFormulario();
+        QStringList asignaciones;
+        for (const auto& [columna, valor] : v.columnas) asignaciones << columna + QStringLiteral(" = ") + valor;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->ActualizarRegistro(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                                    .arg(Tabla(), asignaciones.join(QStringLiteral(", ")), Clave(), v.codigo),
+                                adocntEmpresaActual());
+        modificando_ = false;
+        datosCorrectos_ = true;
+        BuscarClientesPorDescripcion(true);
+        txtCliente[0]->setEnabled(true);
+        fraCliente[0]->setEnabled(false);
+        fraCliente[1]->setEnabled(false);
+    } catch (const com::Error& e) {
+        datosCorrectos_ = false;
+        MostrarMensajeError(e, QStringLiteral("ActualizarInformacionCliente"));
+    }
+}
+
+// ---- delete ----------------------------------------------------------------------------
+
+// A counterpart that vouchers of any period name stays: the books would
+// lose its name and CUIT. After a delete the boxes show another counterpart,
+// never the one deleted.
+void PanelCliente::EliminarCliente() {
+    try {
+        const auto codigo = EnteroSQL(txtCliente[0]->text());
+        if (!codigo) return;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        const QString columna = Proveedores() ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente");
+        if (abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(columna, TablaFacturas(), *codigo),
+                                 adocntEmpresaActual())) {
+            ui::MsgBox(QStringLiteral("No se eliminará ya que el %1 tiene comprobantes asociados.").arg(Contraparte()), ui::vbInformation,
+                       Proveedores() ? QStringLiteral("Proveedor con comprobantes") : QStringLiteral("Cliente con comprobantes"));
+            return;
+        }
+        if (!abm->BorrarRegistro(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), adocntEmpresaActual(),
+                                 true))
+            return;
+        BuscarClientesPorDescripcion(true);
+        if (!MostrarCliente(1) && !MostrarCliente(0)) LimpiarCampos();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("EliminarCliente"));
+    }
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+// Enter moves to the next control; the combos complete what is typed against
+// their lists; the code and CUIT boxes take digits and Backspace only; a box
+// or combo selects its text when entered; leaving the CUIT box checks it.
+bool PanelCliente::eventFilter(QObject* objeto, QEvent* evento) {
+    QLineEdit* caja = nullptr;
+    QComboBox* combo = nullptr;
+    for (QLineEdit* t : txtCliente)
+        if (objeto == t) caja = t;
+    for (QComboBox* c : cboCliente)
+        if (objeto == c) combo = c;
+    if (!caja && !combo) return PanelHospedado::eventFilter(objeto, evento);
+    switch (evento->type()) {
+        case QEvent::FocusIn:
+            QMetaObject::invokeMethod(caja ? caja : combo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
+            return false;
+        case QEvent::FocusOut: {
+            // A leave is the focus going to another control, not the window
+            // losing it or closing.
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (caja == txtCliente[6] && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && caja->isVisible())
+                SalirDeCuit();
+            return false;
+        }
+        case QEvent::KeyPress: break;
+        default: return false;
+    }
+    const auto& tecla = static_cast<const QKeyEvent&>(*evento);
+    if ((tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
+        !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        focusNextChild();
+        return true;
+    }
+    const int c = CaracterDe(tecla);
+    if (c == 0) return false;
+    if (combo) return AutoFind(*combo, c, false) == 0;
+    if (caja == txtCliente[0] || caja == txtCliente[6]) return !((c >= '0' && c <= '9') || c == 8);
+    return false;
+}
+
+// With a CUIT or CUIL chosen, or no document at all, the check digit must hold.
+void PanelCliente::SalirDeCuit() {
+    const int documento = ElementoElegido(*cboCliente[5]);
+    const int tipo = documento < 0 ? 0 : cboCliente[5]->itemData(documento).toInt();
+    if (documento >= 0 && tipo != 80 && tipo != 86) return;
+    if (VerificarCUIT(txtCliente[6]->text())) return;
+    AvisarCuitIncorrecto();
+    QMetaObject::invokeMethod(txtCliente[6], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    datosCorrectos_ = false;
+}
+
+}  // namespace qolta
