@@ -125,6 +125,15 @@ struct RecordsetData {
         }
         // The first field of a name wins, as it does by position.
         for (int i = n - 1; i >= 0; --i) byName.insert(columns[i].name.toLower(), i);
+        // SQLite may name a selected "tabla.campo" after its whole text (in
+        // grouped joins, say); the field is still found by "campo", as long
+        // as no other field bears that name.
+        for (int i = 0; i < n; ++i) {
+            const QString nombre = columns[i].name.toLower();
+            const int punto = nombre.lastIndexOf(QLatin1Char('.'));
+            if (punto > 0 && !nombre.contains(QLatin1Char('(')) && !byName.contains(nombre.mid(punto + 1)))
+                byName.insert(nombre.mid(punto + 1), i);
+        }
 
         std::vector<int> storage(n, SQLITE_NULL);
         for (; rc == SQLITE_ROW; rc = p.Step()) {

@@ -159,3 +159,19 @@ TEST_F(BaseDePrueba, ElArregloDeGetRowsYElRecordsetNoSeVenLosCambios) {
     EXPECT_THROW(m(5, 0), com::Error);
     EXPECT_THROW(m(0, 2), com::Error);
 }
+
+// A selected "tabla.campo" is found by "campo" whatever name the database
+// gives the column; a plain name that another field bears stays that field's.
+TEST_F(BaseDePrueba, CampoCalificadoSeEncuentraPorSuNombre) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT Sum(ImportesCompras.Importe), ImportesCompras.IdFacturaCompra FROM ImportesCompras INNER JOIN "
+                           "(FacturasCompras INNER JOIN Proveedores ON FacturasCompras.IdProveedor = Proveedores.IdProveedor) "
+                           "ON ImportesCompras.IdFacturaCompra = FacturasCompras.IdFacturaCompra "
+                           "WHERE cdate(FacturasCompras.Periodo) BETWEEN #2024/01/01# AND #2024/12/01# "
+                           "GROUP BY ImportesCompras.IdFacturaCompra, ImportesCompras.TipoImporte"),
+            *cn, ado::adOpenStatic);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs("IdFacturaCompra").Value().CLng(), rs(1).Value().CLng());
+    EXPECT_EQ(rs("ImportesCompras.IdFacturaCompra").Value().CLng(), rs(1).Value().CLng());
+}
