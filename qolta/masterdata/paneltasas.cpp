@@ -137,11 +137,9 @@ void PanelTasas::MostrarUltimaTasaCargada() {
 
 void PanelTasas::grdTasas_DblClick() {
     grid::Grilla& g = *grdTasas;
-    const int fila = g.Row();
-    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
-    const QString codigo = g.CellAt(fila, 1).Value().ToText();
-    if (codigo.isEmpty()) return;
-    lblTasas[0]->setText(codigo);
+    const int fila = FilaElegida(g);
+    if (fila == 0) return;
+    lblTasas[0]->setText(g.CellAt(fila, 1).Value().ToText());
     txtTasas[1]->setText(g.CellAt(fila, 2).Value().ToText());
     txtTasas[2]->setText(g.CellAt(fila, 3).Value().ToText());
 }
@@ -335,17 +333,9 @@ void PanelTasas::ImprimirListado() {
 bool PanelTasas::eventFilter(QObject* objeto, QEvent* evento) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (!caja || (caja != txtTasas[1] && caja != txtTasas[2])) return PanelHospedado::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
+    if (TeclaDeCaja(*caja, *evento)) return true;
     if (evento->type() != QEvent::KeyPress) return false;
     const auto& tecla = static_cast<const QKeyEvent&>(*evento);
-    if ((tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
-        !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
-        focusNextChild();
-        return true;
-    }
     if (caja != txtTasas[2] || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
     const QString texto = tecla.text();
     if (texto.size() != 1 || !texto.at(0).isPrint()) return false;  // Backspace and keys that type nothing

@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -184,7 +183,7 @@ void PanelTipoComprobante::FalloAlEscribir(const com::Error& e, const QString& e
 // Only the host's own entry panel is told; another VAT window's lists the
 // change when it is opened again.
 void PanelTipoComprobante::RecargarTiposDeEntrada() {
-    if (auto* host = qobject_cast<VentanaIVA*>(window())) host->PanelEntrada().LlenarCboTiposComp();
+    if (PanelIVACompras* entrada = PanelEntradaDelHost(*this)) entrada->LlenarCboTiposComp();
 }
 
 // ---- showing a type -----------------------------------------------------------
@@ -219,11 +218,9 @@ void PanelTipoComprobante::MostrarUltimoTipoCargado() {
 // that found nothing does not.
 void PanelTipoComprobante::grd_DblClick() {
     grid::Grilla& g = *grd;
-    const int fila = g.Row();
-    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
-    const QString codigo = g.CellAt(fila, 1).Value().ToText();
-    if (codigo.isEmpty()) return;
-    lbl[2]->setText(codigo);
+    const int fila = FilaElegida(g);
+    if (fila == 0) return;
+    lbl[2]->setText(g.CellAt(fila, 1).Value().ToText());
     txt->setText(g.CellAt(fila, 2).Value().ToText());
 }
 
@@ -231,17 +228,7 @@ void PanelTipoComprobante::grd_DblClick() {
 
 bool PanelTipoComprobante::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto != txt) return PanelHospedado::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(txt, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (evento->type() != QEvent::KeyPress) return false;
-    const auto& tecla = static_cast<const QKeyEvent&>(*evento);
-    if ((tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) ||
-        (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
-        return false;
-    focusNextChild();
-    return true;
+    return TeclaDeCaja(*txt, *evento);
 }
 
 }  // namespace qolta

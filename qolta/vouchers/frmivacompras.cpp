@@ -1,5 +1,6 @@
 #include "vouchers/frmivacompras.h"
 
+#include "masterdata/panelimputaciones.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -18,6 +19,7 @@ frmIvaCompras::frmIvaCompras()
     SetKeyPreview(true);
     // The work frame owns the panel.
     AgregarPanel(3, *new PanelTasas);
+    AgregarPanel(4, *new PanelImputaciones(0));
     AgregarPanel(7, *new PanelTipoComprobante);
 }
 

@@ -1,5 +1,6 @@
 #include "vouchers/frmivaventas.h"
 
+#include "masterdata/panelimputaciones.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -19,6 +20,7 @@ frmIVAVentas::frmIVAVentas()
                   {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"}}) {
     // The work frame owns the panel.
     AgregarPanel(3, *new PanelTasas);
+    AgregarPanel(4, *new PanelImputaciones(1));
     AgregarPanel(6, *new PanelTipoComprobante);
 }
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <cstdint>
 
+class QLineEdit;
+
 namespace qolta {
 
 class PanelHospedado : public QWidget {
@@ -35,6 +37,11 @@ public:
     bool DatosCorrectos() const { return datosCorrectos_; }
 
 protected:
+    // The record panels' text boxes, from the panel's event filter: focus
+    // selects the whole text, and Enter (without Ctrl, Alt or Shift) moves on
+    // to the next field as Tab would. True when the event was that Enter.
+    bool TeclaDeCaja(QLineEdit& caja, QEvent& evento);
+
     bool datosCorrectos_ = false;
 };
 

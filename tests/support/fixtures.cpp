@@ -3,6 +3,10 @@
 #include "ado/catalog.h"
 #include "ado/recordset.h"
 #include "com/error.h"
+#include "ui/presentador.h"
+
+#include <QPrinter>
+#include <QProcess>
 
 namespace prueba {
 
@@ -13,6 +17,22 @@ int NumeroDeError(const std::function<void()>& llamada) {
         return e.Number();
     }
     return 0;
+}
+
+std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf) {
+    return [pdf](const ui::PedidoVistaPrevia& vista) {
+        QPrinter impresora;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        vista.dibujar(impresora);
+    };
+}
+
+QString TextoDePdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList Columnas(ado::Connection& cn, const QString& tabla) {

@@ -13,6 +13,10 @@
 #include <optional>
 #include <ostream>
 
+namespace ui {
+struct PedidoVistaPrevia;
+}
+
 // Test failures show texts as text.
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
@@ -44,6 +48,13 @@ QString Filas(ado::Recordset& rs);
 std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});
 // Opens an existing file.
 std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& clave = {});
+
+// A print-preview step (ui::Guion::VistaPrevia) that prints the pages into
+// that PDF file, as the user would from the preview.
+std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf);
+// The text of a PDF file as pdftotext lays it out; "<pdftotext failed>" when
+// it could not be read.
+QString TextoDePdf(const QString& pdf);
 
 // An open connection to a file that the test can destroy and replace by
 // another one at the very same address: an object that kept the first one

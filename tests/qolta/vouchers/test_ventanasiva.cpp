@@ -122,8 +122,8 @@ TEST_F(VentanasIVA, TituloListaDePanelesYPanelDeComprobantes) {
         QStringList items;
         for (int i = 1; i <= barra.ItemCount(1); ++i) items << barra.ItemCaption(1, i);
         EXPECT_EQ(items, l.items);
-        // The entry panel, the rate panel and the voucher types are offered so far; the others keep their places, greyed.
-        for (int i = 1; i <= barra.ItemCount(1); ++i) EXPECT_EQ(barra.ItemEnabled(1, i), i == 1 || i == 3 || i == l.tipos) << i;
+        // The entry panel, the rates, the accounts and the voucher types are offered so far; the others keep their places, greyed.
+        for (int i = 1; i <= barra.ItemCount(1); ++i) EXPECT_EQ(barra.ItemEnabled(1, i), i == 1 || i == 3 || i == 4 || i == l.tipos) << i;
         ASSERT_NE(l.v->PanelActivo(), nullptr);
         EXPECT_EQ(l.v->PanelActivo()->objectName(), QString::fromUtf8(l.entrada));
         EXPECT_EQ(l.v->Boton(3)->text(), QStringLiteral("Listo"));
