@@ -252,7 +252,7 @@ void PanelImputaciones::AgregarRegistro() {
         datosCorrectos_ = true;
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
-        FalloAlEscribir(e, QStringLiteral("PanelImputaciones-AgregarRegistro"));
+        FalloAlGuardar(e, QStringLiteral("PanelImputaciones-AgregarRegistro"));
     }
 }
 
@@ -270,13 +270,8 @@ void PanelImputaciones::ActualizarRegistro() {
         AccionBuscar(true);
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
-        FalloAlEscribir(e, QStringLiteral("PanelImputaciones-ActualizarRegistro"));
+        FalloAlGuardar(e, QStringLiteral("PanelImputaciones-ActualizarRegistro"));
     }
-}
-
-void PanelImputaciones::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
-    datosCorrectos_ = false;
-    MostrarMensajeError(e, etiqueta);
 }
 
 void PanelImputaciones::RecargarCuentasDeEntrada() {

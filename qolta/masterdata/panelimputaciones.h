@@ -29,9 +29,8 @@ class Grilla;
 }
 
 namespace com {
-class Error;
 class Variant;
-}  // namespace com
+}
 
 namespace qolta {
 
@@ -85,7 +84,6 @@ private:
     bool DatosImputacionesCorrectos();
     void AgregarRegistro();
     void ActualizarRegistro();
-    void FalloAlEscribir(const com::Error& e, const QString& etiqueta);
     void RecargarCuentasDeEntrada();
     void AccionEliminar();
     // True when a stored voucher names the account, as an amount row's or as

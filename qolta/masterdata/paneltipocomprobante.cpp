@@ -156,7 +156,7 @@ void PanelTipoComprobante::AgregarRegistro() {
         datosCorrectos_ = true;
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
-        FalloAlEscribir(e, QStringLiteral("PanelTipoComprobante-AgregarRegistro"));
+        FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-AgregarRegistro"));
     }
 }
 
@@ -171,13 +171,8 @@ void PanelTipoComprobante::ActualizarRegistro() {
         AccionBuscar(true);
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
-        FalloAlEscribir(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
+        FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
     }
-}
-
-void PanelTipoComprobante::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
-    datosCorrectos_ = false;
-    MostrarMensajeError(e, etiqueta);
 }
 
 // Only the host's own entry panel is told; another VAT window's lists the

@@ -1,5 +1,7 @@
 #include "vouchers/panelhospedado.h"
 
+#include "shell/mensajeerror.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +21,11 @@ bool PanelHospedado::TeclaDeCaja(QLineEdit& caja, QEvent& evento) {
         return false;
     focusNextChild();
     return true;
+}
+
+void PanelHospedado::FalloAlGuardar(const com::Error& e, const QString& etiqueta) {
+    datosCorrectos_ = false;
+    MostrarMensajeError(e, etiqueta);
 }
 
 }  // namespace qolta

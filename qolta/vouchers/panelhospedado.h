@@ -9,6 +9,10 @@
 
 class QLineEdit;
 
+namespace com {
+class Error;
+}
+
 namespace qolta {
 
 class PanelHospedado : public QWidget {
@@ -41,6 +45,9 @@ protected:
     // selects the whole text, and Enter (without Ctrl, Alt or Shift) moves on
     // to the next field as Tab would. True when the event was that Enter.
     bool TeclaDeCaja(QLineEdit& caja, QEvent& evento);
+    // A save that failed: DatosCorrectos false, the error to the error
+    // reporter under the tag.
+    void FalloAlGuardar(const com::Error& e, const QString& etiqueta);
 
     bool datosCorrectos_ = false;
 };

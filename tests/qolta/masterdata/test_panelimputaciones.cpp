@@ -299,29 +299,16 @@ TEST_F(PanelImputacionesPrueba, LaBusquedaExactaComparaSinComodinesYSoloEnSuTipo
             {"'20','Gastos_A','Compra',1", "'21','GastosBA','Compra',1", "'22','Gastos_A','Venta',1"});
     VentanaIVA& v = Abrir(true);
     PanelImputaciones& p = Panel(v);
-    const struct {
-        const char* texto;
-        int tipo;
-        QStringList filas;
-    } casos[] = {
-        {"gastos_a", 0, {QStringLiteral("20|Gastos_A|1")}},
-        {"Gastos", 1, {QStringLiteral("4|Gastos exentos|6"), QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
-        {"s_a", 2, {QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
-        {"CADERÍ", 3, {QStringLiteral("1|Mercaderías|1")}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto);
-        ui::Guion guion;
-        Buscar(v, guion, QString::fromUtf8(c.texto), c.tipo);
-        EXPECT_EQ(Filas(p), c.filas);
-        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, QStringLiteral("Buscar por descripción"));
-    }
-    // A sales account is not found from purchases: the reporter's notice, the grid as it was.
-    ui::Guion guion;
-    guion.Modal(Pedir(QStringLiteral("Ventas gravadas"), 0)).Aceptar();
-    v.tlb_ButtonClick(kBuscar);
-    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
-    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("1|Mercaderías|1")});
+    // The last search finds a sales account's name from purchases: nothing.
+    prueba::ComprobarBusquedas(
+        {
+            {"gastos_a", 0, {QStringLiteral("20|Gastos_A|1")}},
+            {"Gastos", 1, {QStringLiteral("4|Gastos exentos|6"), QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
+            {"s_a", 2, {QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
+            {"CADERÍ", 3, {QStringLiteral("1|Mercaderías|1")}},
+        },
+        QStringLiteral("Buscar por descripción"), QStringLiteral("Ventas gravadas"), [&v] { v.tlb_ButtonClick(kBuscar); },
+        [&p] { return Filas(p); });
 }
 
 TEST_F(PanelImputacionesPrueba, LaTasaDeLaCuentaSeEligePorSuCodigo) {

@@ -221,29 +221,15 @@ TEST_F(PanelTipoComprobantePrueba, LaBusquedaExactaComparaSinComodines) {
     Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES (71,'FacturaBA','')"));
     VentanaIVA& v = Abrir(true);
     PanelTipoComprobante& p = Panel(v);
-    const struct {
-        const char* texto;
-        int tipo;
-        QStringList filas;
-    } casos[] = {
-        {"factura_a", 0, {QStringLiteral("70|Factura_A")}},
-        {"Factura", 1, {QStringLiteral("1|Factura"), QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
-        {"ura_A", 2, {QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
-        {"Crédito", 3, {QStringLiteral("3|Nota de Crédito")}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto);
-        ui::Guion guion;
-        Buscar(v, guion, QString::fromUtf8(c.texto), c.tipo);
-        EXPECT_EQ(Filas(p), c.filas);
-        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, QStringLiteral("Buscar por descripción"));
-    }
-    // Nothing found: the reporter's notice, the grid as it was.
-    ui::Guion guion;
-    guion.Modal(Pedir(QStringLiteral("Factura%"), 0)).Aceptar();
-    v.tlb_ButtonClick(kBuscar);
-    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
-    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("3|Nota de Crédito")});
+    prueba::ComprobarBusquedas(
+        {
+            {"factura_a", 0, {QStringLiteral("70|Factura_A")}},
+            {"Factura", 1, {QStringLiteral("1|Factura"), QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+            {"ura_A", 2, {QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+            {"Crédito", 3, {QStringLiteral("3|Nota de Crédito")}},
+        },
+        QStringLiteral("Buscar por descripción"), QStringLiteral("Factura%"), [&v] { v.tlb_ButtonClick(kBuscar); },
+        [&p] { return Filas(p); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "grid/grilla.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
+#include "ui/guion.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QComboBox>
@@ -27,6 +28,25 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
         b.optBuscar[tipo]->click();
         b.cmdBuscar->click();
     };
+}
+
+void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QString& titulo, const QString& inexistente,
+                        const std::function<void()>& buscar, const std::function<QStringList()>& filas) {
+    QStringList ultimas;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ui::Guion guion;
+        guion.Modal(Pedir(QString::fromUtf8(c.texto), c.tipo));
+        buscar();
+        EXPECT_EQ(filas(), c.filas);
+        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, titulo);
+        ultimas = c.filas;
+    }
+    ui::Guion guion;
+    guion.Modal(Pedir(inexistente, 0)).Aceptar();
+    buscar();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
+    EXPECT_EQ(filas(), ultimas);
 }
 
 PanelDePrueba::PanelDePrueba() = default;

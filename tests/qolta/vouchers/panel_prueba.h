@@ -32,6 +32,18 @@ namespace prueba {
 // search button; an empty text leaves the prompt with Esc.
 std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
 
+// A search through the prompt, and the grid's rows it gives.
+struct CasoDeBusqueda {
+    const char* texto;
+    int tipo;
+    QStringList filas;
+};
+// Each case searched through the prompt of that caption (`buscar` starts the
+// search, `filas` reads the grid), then an exact search for `inexistente`:
+// the error reporter's notice, and the grid as the last case left it.
+void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QString& titulo, const QString& inexistente,
+                        const std::function<void()>& buscar, const std::function<QStringList()>& filas);
+
 class PanelDePrueba {
 protected:
     PanelDePrueba();
