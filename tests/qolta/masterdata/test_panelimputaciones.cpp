@@ -15,9 +15,8 @@
 #include "ui/guion.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
-#include "vouchers/frmivacompras.h"
-#include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
+#include "vouchers/ventanaiva.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,22 +46,13 @@ protected:
         ElegirEmpresa();
     }
     void TearDown() override {
-        ui::Ventana<qolta::frmIvaCompras>::Descargar();
-        ui::Ventana<qolta::frmIVAVentas>::Descargar();
+        CerrarVentanasIVA();
         ui::Ventana<qolta::frmImportCuenta>::Descargar();
-        ui::Ventana<qolta::frmBuscarDesc>::Descargar();
         VentanaEmpresas::TearDown();
     }
 
     // The window of the book opened from the main window, with the panel shown.
-    VentanaIVA& Abrir(bool compras) {
-        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(compras ? 4 : 3);
-        VentanaIVA* v = compras ? static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIvaCompras>::SiCargada())
-                                : static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIVAVentas>::SiCargada());
-        EXPECT_NE(v, nullptr);
-        v->lstbar_ItemClick(4);
-        return *v;
-    }
+    VentanaIVA& Abrir(bool compras) { return AbrirLibro(compras, 4); }
     static PanelImputaciones& Panel(const VentanaIVA& v) {
         auto* p = v.findChild<PanelImputaciones*>(QStringLiteral("pnlImputacion"));
         EXPECT_NE(p, nullptr);
@@ -237,7 +227,9 @@ TEST_F(PanelImputacionesPrueba, CadaRechazoDelGuardadoConSuMensajeSinGuardarNada
         EXPECT_EQ(guion.Ultimo().texto, c.texto);
         EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
         EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
-        if (c.caja >= 0) EXPECT_EQ(v.focusWidget(), p.txtImputacion[c.caja]);
+        if (c.caja >= 0) {
+            EXPECT_EQ(v.focusWidget(), p.txtImputacion[c.caja]);
+        }
         EXPECT_FALSE(p.DatosCorrectos());
         EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
         EXPECT_TRUE(v.Boton(kGuardar)->isEnabled());  // the host stays in its edit state

@@ -7,7 +7,6 @@
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
@@ -44,21 +43,12 @@ protected:
         ElegirEmpresa();
     }
     void TearDown() override {
-        ui::Ventana<qolta::frmIvaCompras>::Descargar();
-        ui::Ventana<qolta::frmIVAVentas>::Descargar();
-        ui::Ventana<qolta::frmBuscarDesc>::Descargar();
+        CerrarVentanasIVA();
         VentanaEmpresas::TearDown();
     }
 
     // The window of the book opened from the main window, with the panel shown.
-    VentanaIVA& Abrir(bool compras) {
-        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(compras ? 4 : 3);
-        VentanaIVA* v = compras ? static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIvaCompras>::SiCargada())
-                                : static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIVAVentas>::SiCargada());
-        EXPECT_NE(v, nullptr);
-        v->lstbar_ItemClick(compras ? 7 : 6);
-        return *v;
-    }
+    VentanaIVA& Abrir(bool compras) { return AbrirLibro(compras, compras ? 7 : 6); }
     static PanelTipoComprobante& Panel(const VentanaIVA& v) {
         auto* p = v.findChild<PanelTipoComprobante*>(QStringLiteral("pnlTipoComp"));
         EXPECT_NE(p, nullptr);

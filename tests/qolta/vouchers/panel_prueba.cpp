@@ -3,8 +3,12 @@
 #include "ado/recordset.h"
 #include "grid/grilla.h"
 #include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QComboBox>
@@ -159,6 +163,21 @@ void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual
 void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {
     for (const char* valores : filas)
         Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QString::fromUtf8(columnas), QString::fromUtf8(valores)));
+}
+
+qolta::VentanaIVA& EmpresaEnVentana::AbrirLibro(bool compras, int item) {
+    ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(compras ? 4 : 3);
+    qolta::VentanaIVA* v = compras ? static_cast<qolta::VentanaIVA*>(ui::Ventana<qolta::frmIvaCompras>::SiCargada())
+                                   : static_cast<qolta::VentanaIVA*>(ui::Ventana<qolta::frmIVAVentas>::SiCargada());
+    EXPECT_NE(v, nullptr);
+    v->lstbar_ItemClick(item);
+    return *v;
+}
+
+void EmpresaEnVentana::CerrarVentanasIVA() {
+    ui::Ventana<qolta::frmIvaCompras>::Descargar();
+    ui::Ventana<qolta::frmIVAVentas>::Descargar();
+    ui::Ventana<qolta::frmBuscarDesc>::Descargar();
 }
 
 std::vector<ImporteGuardado> EmpresaEnVentana::Importes(bool compra) {

@@ -24,7 +24,8 @@ class Grilla;
 }
 namespace qolta {
 class PanelIVACompras;
-}
+class VentanaIVA;
+}  // namespace qolta
 
 namespace prueba {
 
@@ -105,6 +106,11 @@ protected:
     void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
     // The amount rows of the book, in the order they were stored.
     std::vector<ImporteGuardado> Importes(bool compra);
+    // The VAT window of the book opened from the main window's toolbar, with
+    // that item of its list bar chosen.
+    qolta::VentanaIVA& AbrirLibro(bool compras, int item);
+    // Unloads both VAT windows and the search prompt.
+    static void CerrarVentanasIVA();
 };
 
 // The company made current and an entry panel to drive.
