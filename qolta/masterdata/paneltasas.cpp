@@ -137,11 +137,9 @@ void PanelTasas::MostrarUltimaTasaCargada() {
 
 void PanelTasas::grdTasas_DblClick() {
     grid::Grilla& g = *grdTasas;
-    const int fila = g.Row();
-    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
-    const QString codigo = g.CellAt(fila, 1).Value().ToText();
-    if (codigo.isEmpty()) return;
-    lblTasas[0]->setText(codigo);
+    const int fila = FilaElegida(g);
+    if (fila == 0) return;
+    lblTasas[0]->setText(g.CellAt(fila, 1).Value().ToText());
     txtTasas[1]->setText(g.CellAt(fila, 2).Value().ToText());
     txtTasas[2]->setText(g.CellAt(fila, 3).Value().ToText());
 }

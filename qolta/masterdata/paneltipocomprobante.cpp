@@ -157,7 +157,7 @@ void PanelTipoComprobante::AgregarRegistro() {
         datosCorrectos_ = true;
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
-        FalloAlEscribir(e, QStringLiteral("PanelTipoComprobante-AgregarRegistro"));
+        FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-AgregarRegistro"));
     }
 }
 
@@ -172,19 +172,14 @@ void PanelTipoComprobante::ActualizarRegistro() {
         AccionBuscar(true);
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
-        FalloAlEscribir(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
+        FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
     }
-}
-
-void PanelTipoComprobante::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
-    datosCorrectos_ = false;
-    MostrarMensajeError(e, etiqueta);
 }
 
 // Only the host's own entry panel is told; another VAT window's lists the
 // change when it is opened again.
 void PanelTipoComprobante::RecargarTiposDeEntrada() {
-    if (auto* host = qobject_cast<VentanaIVA*>(window())) host->PanelEntrada().LlenarCboTiposComp();
+    if (PanelIVACompras* entrada = PanelEntradaDelHost(*this)) entrada->LlenarCboTiposComp();
 }
 
 // ---- showing a type -----------------------------------------------------------
@@ -219,11 +214,9 @@ void PanelTipoComprobante::MostrarUltimoTipoCargado() {
 // that found nothing does not.
 void PanelTipoComprobante::grd_DblClick() {
     grid::Grilla& g = *grd;
-    const int fila = g.Row();
-    if (fila < 1 || fila >= g.RowCount() || g.Rows().At(fila).Type() != grid::RowType::Data) return;
-    const QString codigo = g.CellAt(fila, 1).Value().ToText();
-    if (codigo.isEmpty()) return;
-    lbl[2]->setText(codigo);
+    const int fila = FilaElegida(g);
+    if (fila == 0) return;
+    lbl[2]->setText(g.CellAt(fila, 1).Value().ToText());
     txt->setText(g.CellAt(fila, 2).Value().ToText());
 }
 

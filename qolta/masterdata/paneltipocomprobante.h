@@ -20,10 +20,6 @@ namespace grid {
 class Grilla;
 }
 
-namespace com {
-class Error;
-}
-
 namespace qolta {
 
 class PanelTipoComprobante : public PanelHospedado {
@@ -58,7 +54,6 @@ private:
     bool DatosImputacionesCorrectos();
     void AgregarRegistro();
     void ActualizarRegistro();
-    void FalloAlEscribir(const com::Error& e, const QString& etiqueta);
     void RecargarTiposDeEntrada();
     void AccionBuscar(bool silenciosa);
     void MostrarUltimoTipoCargado();

@@ -26,6 +26,12 @@ grid::Grilla* GrillaDeBusqueda(QWidget* padre, const QString& nombre, std::initi
     return g;
 }
 
+int FilaElegida(grid::Grilla& grilla) {
+    const int fila = grilla.Row();
+    if (fila < 1 || fila >= grilla.RowCount() || grilla.Rows().At(fila).Type() != grid::RowType::Data) return 0;
+    return grilla.CellAt(fila, 1).Value().ToText().isEmpty() ? 0 : fila;
+}
+
 void BuscarEnGrilla(grid::Grilla& grilla, bool silenciosa, const QString& titulo,
                     const std::function<QString(const Busqueda&)>& consulta, const QString& etiqueta,
                     ado::Connection* conexion, const std::optional<AvisoSinFilas>& sinFilas) {

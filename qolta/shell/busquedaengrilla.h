@@ -29,6 +29,10 @@ struct ColumnaDeBusqueda {
 // A grid of that name for search results, read-only, its row-heading column
 // 330 twips wide, with the data columns Field0, Field1... in that order.
 grid::Grilla* GrillaDeBusqueda(QWidget* padre, const QString& nombre, std::initializer_list<ColumnaDeBusqueda> columnas);
+// The grid's current row when it is a data row with a code in data column 1
+// (a double click loads that record); 0 otherwise, as on the blank row that
+// a silent search without result leaves.
+int FilaElegida(grid::Grilla& grilla);
 
 // The notice of a search through the prompt that finds no row (information
 // icon); the grid keeps its rows.

@@ -2,6 +2,7 @@
 
 #include "masterdata/panelgasoil.h"
 #include "masterdata/panelcliente.h"
+#include "masterdata/panelimputaciones.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -23,6 +24,7 @@ frmIvaCompras::frmIvaCompras()
     proveedores->setObjectName(QStringLiteral("pnlProveedor"));
     AgregarPanel(2, *proveedores);
     AgregarPanel(3, *new PanelTasas);
+    AgregarPanel(4, *new PanelImputaciones(0));
     AgregarPanel(6, *new PanelGasoil);
     AgregarPanel(7, *new PanelTipoComprobante);
 }

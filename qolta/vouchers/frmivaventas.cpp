@@ -1,6 +1,7 @@
 #include "vouchers/frmivaventas.h"
 
 #include "masterdata/panelcliente.h"
+#include "masterdata/panelimputaciones.h"
 #include "masterdata/paneltasas.h"
 #include "masterdata/paneltipocomprobante.h"
 
@@ -21,6 +22,7 @@ frmIVAVentas::frmIVAVentas()
     // The work frame owns the panel.
     AgregarPanel(2, *new PanelCliente(0));
     AgregarPanel(3, *new PanelTasas);
+    AgregarPanel(4, *new PanelImputaciones(1));
     AgregarPanel(6, *new PanelTipoComprobante);
 }
 

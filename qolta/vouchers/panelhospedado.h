@@ -7,6 +7,12 @@
 #include <QWidget>
 #include <cstdint>
 
+class QLineEdit;
+
+namespace com {
+class Error;
+}
+
 namespace qolta {
 
 class PanelHospedado : public QWidget {
@@ -35,6 +41,10 @@ public:
     bool DatosCorrectos() const { return datosCorrectos_; }
 
 protected:
+    // A save that failed: DatosCorrectos false, the error to the error
+    // reporter under the tag.
+    void FalloAlGuardar(const com::Error& e, const QString& etiqueta);
+
     bool datosCorrectos_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QAction>
@@ -98,6 +100,15 @@ void VentanaIVA::AgregarPanel(int item, PanelHospedado& panel) {
 QAction* VentanaIVA::Boton(int indice) const { return indice >= 1 && indice <= 10 ? botones_[indice] : nullptr; }
 
 bool VentanaIVA::BuscarConMenu() const { return botones_[7]->menu() != nullptr; }
+
+PanelIVACompras* PanelEntradaDelHost(const QWidget& panel) {
+    VentanaIVA* host = nullptr;
+    if (panel.window()->objectName().toUpper() == QLatin1String("FRMIVAVENTAS"))
+        host = ui::Ventana<frmIVAVentas>::SiCargada();
+    else
+        host = ui::Ventana<frmIvaCompras>::SiCargada();
+    return host ? &host->PanelEntrada() : nullptr;
+}
 
 // ---- load, caption, company --------------------------------------------------------
 

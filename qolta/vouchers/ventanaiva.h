@@ -106,4 +106,10 @@ private:
     std::int32_t codigoEmpresa_ = 0;  // the company the window loaded for
 };
 
+// The entry panel that a hosted panel's writes concern, found by the name of
+// the window that holds the panel: the sales window's when that name,
+// upper-cased, is "FRMIVAVENTAS", the purchase window's for any other name;
+// nullptr while that window is not loaded (it lists afresh when it loads).
+PanelIVACompras* PanelEntradaDelHost(const QWidget& panel);
+
 }  // namespace qolta

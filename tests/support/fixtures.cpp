@@ -3,7 +3,9 @@
 #include "ado/catalog.h"
 #include "ado/recordset.h"
 #include "com/error.h"
+#include "ui/presentador.h"
 
+#include <QPrinter>
 #include <QProcess>
 
 namespace prueba {
@@ -17,9 +19,18 @@ int NumeroDeError(const std::function<void()>& llamada) {
     return 0;
 }
 
-QString TextoDePdf(const QString& ruta) {
+std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf) {
+    return [pdf](const ui::PedidoVistaPrevia& vista) {
+        QPrinter impresora;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        vista.dibujar(impresora);
+    };
+}
+
+QString TextoDePdf(const QString& pdf) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -13,6 +13,10 @@
 #include <optional>
 #include <ostream>
 
+namespace ui {
+struct PedidoVistaPrevia;
+}
+
 // Test failures show texts as text.
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
@@ -33,9 +37,6 @@ private:
 // The number of the error the call raised; 0 when it raised none.
 int NumeroDeError(const std::function<void()>& llamada);
 
-// The text of a PDF file as pdftotext lays it out, pages split by form feeds.
-QString TextoDePdf(const QString& ruta);
-
 // The columns of a table, in their order.
 QStringList Columnas(ado::Connection& cn, const QString& tabla);
 // A query's rows as one text: fields joined by "|", rows by ";", Null as "NULL".
@@ -47,6 +48,13 @@ QString Filas(ado::Recordset& rs);
 std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& clave = {});
 // Opens an existing file.
 std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& clave = {});
+
+// A print-preview step (ui::Guion::VistaPrevia) that prints the pages into
+// that PDF file, as the user would from the preview.
+std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf);
+// The text of a PDF file as pdftotext lays it out; "<pdftotext failed>" when
+// it could not be read.
+QString TextoDePdf(const QString& pdf);
 
 // An open connection to a file that the test can destroy and replace by
 // another one at the very same address: an object that kept the first one

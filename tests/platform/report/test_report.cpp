@@ -17,7 +17,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -27,13 +26,6 @@ using report::ReportEngine;
 namespace {
 
 const QString kPlantillas = QStringLiteral(QOLTA_REPORTES_DIR);
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 std::int32_t ErrorOf(const std::function<void()>& f, QString* description = nullptr) {
     try {
@@ -91,14 +83,7 @@ protected:
 
     QString PreviewPdf() const { return carpeta.Ruta(QStringLiteral("vista.pdf")); }
     // The user prints the preview into PreviewPdf(), then closes it.
-    void PrintThePreviewToPdf() {
-        guion.VistaPrevia([this](const ui::PedidoVistaPrevia& preview) {
-            QPrinter pdf;
-            pdf.setOutputFormat(QPrinter::PdfFormat);
-            pdf.setOutputFileName(PreviewPdf());
-            preview.dibujar(pdf);
-        });
-    }
+    void PrintThePreviewToPdf() { guion.VistaPrevia(prueba::ImprimirEnPdf(PreviewPdf())); }
     std::vector<ui::Mostrado> Previews() const { return guion.De(ui::Clase::VistaPrevia); }
 
     prueba::Carpeta carpeta;
@@ -117,7 +102,7 @@ TEST_F(ReportTest, TheCompanyListPrintsEveryCompanyInNameOrderWithItsFooter) {
     ASSERT_EQ(Previews().size(), 1u);
     EXPECT_EQ(Previews()[0].titulo, QStringLiteral("Listado de empresas"));
     EXPECT_EQ(Previews()[0].paginas, 1);
-    const QString text = PdfText(PreviewPdf());
+    const QString text = prueba::TextoDePdf(PreviewPdf());
     for (const char* s : {"Listado de empresas", "Álvarez SA", "O'Brien y Cía", "Zárate SRL", "30-22222222-3", "20-11111111-2",
                           "27-33333333-4", "12-2023", "Razón social", "Página N° 1", "Cantidad de empresas: 3"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
@@ -159,7 +144,7 @@ TEST_F(ReportTest, ALongListBreaksIntoPagesEachWithHeadsAndPageNumber) {
     }
     EXPECT_EQ(lines, 150);
     EXPECT_TRUE(doc.pages.back().Texts().contains(QStringLiteral("Cantidad de empresas: 150")));
-    EXPECT_TRUE(PdfText(PreviewPdf()).contains(QStringLiteral("Empresa 150")));
+    EXPECT_TRUE(prueba::TextoDePdf(PreviewPdf()).contains(QStringLiteral("Empresa 150")));
 }
 
 TEST_F(ReportTest, ATemplateWhoseQueryGivesNoRowsRaisesEUnexpected) {
@@ -412,7 +397,7 @@ TEST_F(ReportTest, WithoutPreviewThePagesGoToTheSystemPrinter) {
     r.SetPreview(false);
     r.Execute();
     EXPECT_TRUE(guion.Mostrados().empty());
-    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Acme SA")));
+    EXPECT_TRUE(prueba::TextoDePdf(pdf).contains(QStringLiteral("Acme SA")));
 }
 
 TEST_F(ReportTest, ThePrintDialogComesFirstWhenAskedForAndCancellingPrintsNothing) {
@@ -434,7 +419,7 @@ TEST_F(ReportTest, ThePrintDialogComesFirstWhenAskedForAndCancellingPrintsNothin
     r.Execute();
     EXPECT_EQ(guion.De(ui::Clase::Impresora).size(), 2u);
     EXPECT_TRUE(Previews().empty());
-    EXPECT_TRUE(PdfText(chosenPdf).contains(QStringLiteral("Acme SA")));
+    EXPECT_TRUE(prueba::TextoDePdf(chosenPdf).contains(QStringLiteral("Acme SA")));
     EXPECT_FALSE(QFile::exists(systemPdf));
 }
 

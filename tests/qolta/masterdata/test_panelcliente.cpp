@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -463,13 +462,6 @@ TEST_F(PanelClientePrueba, BuscaPorNombreYPorCuitDesdeLosLibros) {
 
 // ---- listings -------------------------------------------------------------------------
 
-QString TextoDePdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(PanelClientePrueba, LosListadosSalenConLasFilasDeLaEmpresaOAvisanQueNoHayDatos) {
     Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA,IngresosBrutos,Telefono)",
             {"1,'D''Amico Hnos','20123456786',6,4,'904-1','351-1'", "2,'Zárate SRL','30711111112',21,6,'',''",
@@ -492,7 +484,7 @@ TEST_F(PanelClientePrueba, LosListadosSalenConLasFilasDeLaEmpresaOAvisanQueNoHay
     const std::vector<ui::Mostrado> vistas = guion.De(ui::Clase::VistaPrevia);
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].titulo, QStringLiteral("Listado de clientes"));
-    const QString texto = TextoDePdf(pdf);
+    const QString texto = prueba::TextoDePdf(pdf);
     for (const char* s : {"Empresa de Prueba SA", "Listado de clientes", "D'Amico Hnos", "20-12345678-6", "Córdoba",
                           "Responsable Inscripto", "904-1", "Zárate SRL", "Monotributista", "00000000", "Consumidor Final",
                           "Razón social", "Página N° 1", "Cantidad de clientes: 3"})

@@ -227,30 +227,16 @@ TEST_F(PanelTasasPrueba, LaBusquedaExactaComparaSinComodines) {
     Ejecutar(QStringLiteral("INSERT INTO Tasas (Descripcion, Alicuota) VALUES ('Tasa 5 especial', 5)"));
     Ejecutar(QStringLiteral("INSERT INTO Tasas (Descripcion, Alicuota) VALUES ('Tasa_A', 1)"));
     Ejecutar(QStringLiteral("INSERT INTO Tasas (Descripcion, Alicuota) VALUES ('TasaBA', 1)"));
-    const struct {
-        const char* texto;
-        int tipo;
-        QStringList filas;
-    } casos[] = {
-        {"Tasa 5%", 0, {QStringLiteral("7|Tasa 5%")}},
-        {"tasa 5%", 0, {QStringLiteral("7|Tasa 5%")}},
-        {"Tasa_A", 0, {QStringLiteral("9|Tasa_A")}},
-        {"Tasa 5", 1, {QStringLiteral("8|Tasa 5 especial"), QStringLiteral("7|Tasa 5%")}},
-        {"21%", 2, {QStringLiteral("1|IVA 21%")}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto);
-        ui::Guion guion;
-        Buscar(guion, QString::fromUtf8(c.texto), c.tipo);
-        EXPECT_EQ(Filas(), c.filas);
-        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, QStringLiteral("Buscar tasa por descripción"));
-    }
-    // Nothing found: the reporter's notice, the grid as it was.
-    ui::Guion guion;
-    guion.Modal(Pedir(QStringLiteral("Inexistente"), 0)).Aceptar();
-    panel->RealizarAccion(PanelHospedado::kBuscar);
-    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
-    EXPECT_EQ(Filas(), QStringList{QStringLiteral("1|IVA 21%")});
+    prueba::ComprobarBusquedas(
+        {
+            {"Tasa 5%", 0, {QStringLiteral("7|Tasa 5%")}},
+            {"tasa 5%", 0, {QStringLiteral("7|Tasa 5%")}},
+            {"Tasa_A", 0, {QStringLiteral("9|Tasa_A")}},
+            {"Tasa 5", 1, {QStringLiteral("8|Tasa 5 especial"), QStringLiteral("7|Tasa 5%")}},
+            {"21%", 2, {QStringLiteral("1|IVA 21%")}},
+        },
+        QStringLiteral("Buscar tasa por descripción"), QStringLiteral("Inexistente"),
+        [this] { panel->RealizarAccion(PanelHospedado::kBuscar); }, [this] { return Filas(); });
 }
 
 TEST_F(PanelTasasPrueba, ElListadoSaleEnLaVistaPreviaOAvisaQueNoHayDatos) {

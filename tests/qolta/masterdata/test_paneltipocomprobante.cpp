@@ -7,7 +7,6 @@
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
@@ -44,21 +43,12 @@ protected:
         ElegirEmpresa();
     }
     void TearDown() override {
-        ui::Ventana<qolta::frmIvaCompras>::Descargar();
-        ui::Ventana<qolta::frmIVAVentas>::Descargar();
-        ui::Ventana<qolta::frmBuscarDesc>::Descargar();
+        CerrarVentanasIVA();
         VentanaEmpresas::TearDown();
     }
 
     // The window of the book opened from the main window, with the panel shown.
-    VentanaIVA& Abrir(bool compras) {
-        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(compras ? 4 : 3);
-        VentanaIVA* v = compras ? static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIvaCompras>::SiCargada())
-                                : static_cast<VentanaIVA*>(ui::Ventana<qolta::frmIVAVentas>::SiCargada());
-        EXPECT_NE(v, nullptr);
-        v->lstbar_ItemClick(compras ? 7 : 6);
-        return *v;
-    }
+    VentanaIVA& Abrir(bool compras) { return AbrirLibro(compras, compras ? 7 : 6); }
     static PanelTipoComprobante& Panel(const VentanaIVA& v) {
         auto* p = v.findChild<PanelTipoComprobante*>(QStringLiteral("pnlTipoComp"));
         EXPECT_NE(p, nullptr);
@@ -215,29 +205,15 @@ TEST_F(PanelTipoComprobantePrueba, LaBusquedaExactaComparaSinComodines) {
     Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES (71,'FacturaBA','')"));
     VentanaIVA& v = Abrir(true);
     PanelTipoComprobante& p = Panel(v);
-    const struct {
-        const char* texto;
-        int tipo;
-        QStringList filas;
-    } casos[] = {
-        {"factura_a", 0, {QStringLiteral("70|Factura_A")}},
-        {"Factura", 1, {QStringLiteral("1|Factura"), QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
-        {"ura_A", 2, {QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
-        {"Crédito", 3, {QStringLiteral("3|Nota de Crédito")}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto);
-        ui::Guion guion;
-        Buscar(v, guion, QString::fromUtf8(c.texto), c.tipo);
-        EXPECT_EQ(Filas(p), c.filas);
-        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, QStringLiteral("Buscar por descripción"));
-    }
-    // Nothing found: the reporter's notice, the grid as it was.
-    ui::Guion guion;
-    guion.Modal(Pedir(QStringLiteral("Factura%"), 0)).Aceptar();
-    v.tlb_ButtonClick(kBuscar);
-    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
-    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("3|Nota de Crédito")});
+    prueba::ComprobarBusquedas(
+        {
+            {"factura_a", 0, {QStringLiteral("70|Factura_A")}},
+            {"Factura", 1, {QStringLiteral("1|Factura"), QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+            {"ura_A", 2, {QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+            {"Crédito", 3, {QStringLiteral("3|Nota de Crédito")}},
+        },
+        QStringLiteral("Buscar por descripción"), QStringLiteral("Factura%"), [&v] { v.tlb_ButtonClick(kBuscar); },
+        [&p] { return Filas(p); });
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include "ado/recordset.h"
 #include "grid/grilla.h"
 #include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QComboBox>
@@ -54,6 +58,25 @@ QStringList FilasDeBusqueda(grid::Grilla& grilla) {
     for (int f = 1; f <= grilla.DataRowCount(); ++f)
         filas << grilla.CellAt(f, 1).Value().ToText() + QLatin1Char('|') + grilla.CellAt(f, 2).Value().ToText();
     return filas;
+}
+
+void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QString& titulo, const QString& inexistente,
+                        const std::function<void()>& buscar, const std::function<QStringList()>& filas) {
+    QStringList ultimas;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ui::Guion guion;
+        guion.Modal(Pedir(QString::fromUtf8(c.texto), c.tipo));
+        buscar();
+        EXPECT_EQ(filas(), c.filas);
+        EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, titulo);
+        ultimas = c.filas;
+    }
+    ui::Guion guion;
+    guion.Modal(Pedir(inexistente, 0)).Aceptar();
+    buscar();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
+    EXPECT_EQ(filas(), ultimas);
 }
 
 PanelDePrueba::PanelDePrueba() = default;
@@ -158,6 +181,21 @@ void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual
 void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {
     for (const char* valores : filas)
         Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QString::fromUtf8(columnas), QString::fromUtf8(valores)));
+}
+
+qolta::VentanaIVA& EmpresaEnVentana::AbrirLibro(bool compras, int item) {
+    ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(compras ? 4 : 3);
+    qolta::VentanaIVA* v = compras ? static_cast<qolta::VentanaIVA*>(ui::Ventana<qolta::frmIvaCompras>::SiCargada())
+                                   : static_cast<qolta::VentanaIVA*>(ui::Ventana<qolta::frmIVAVentas>::SiCargada());
+    EXPECT_NE(v, nullptr);
+    v->lstbar_ItemClick(item);
+    return *v;
+}
+
+void EmpresaEnVentana::CerrarVentanasIVA() {
+    ui::Ventana<qolta::frmIvaCompras>::Descargar();
+    ui::Ventana<qolta::frmIVAVentas>::Descargar();
+    ui::Ventana<qolta::frmBuscarDesc>::Descargar();
 }
 
 std::vector<ImporteGuardado> EmpresaEnVentana::Importes(bool compra) {

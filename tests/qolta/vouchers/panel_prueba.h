@@ -24,7 +24,8 @@ class Grilla;
 }
 namespace qolta {
 class PanelIVACompras;
-}
+class VentanaIVA;
+}  // namespace qolta
 namespace ui {
 class Guion;
 }
@@ -45,6 +46,18 @@ QStringList FilasDeBusqueda(grid::Grilla& grilla);
 // Enter to accept.
 void ClicEnCelda(grid::Grilla& g, int fila, int col);
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+
+// A search through the prompt, and the grid's rows it gives.
+struct CasoDeBusqueda {
+    const char* texto;
+    int tipo;
+    QStringList filas;
+};
+// Each case searched through the prompt of that caption (`buscar` starts the
+// search, `filas` reads the grid), then an exact search for `inexistente`:
+// the error reporter's notice, and the grid as the last case left it.
+void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QString& titulo, const QString& inexistente,
+                        const std::function<void()>& buscar, const std::function<QStringList()>& filas);
 
 class PanelDePrueba {
 protected:
@@ -107,6 +120,11 @@ protected:
     void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
     // The amount rows of the book, in the order they were stored.
     std::vector<ImporteGuardado> Importes(bool compra);
+    // The VAT window of the book opened from the main window's toolbar, with
+    // that item of its list bar chosen.
+    qolta::VentanaIVA& AbrirLibro(bool compras, int item);
+    // Unloads both VAT windows and the search prompt.
+    static void CerrarVentanasIVA();
 };
 
 // The company made current and an entry panel to drive.

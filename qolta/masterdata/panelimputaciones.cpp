@@ -1,0 +1,435 @@
+#include "masterdata/panelimputaciones.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "masterdata/frmimportcuenta.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/busquedaengrilla.h"
+#include "shell/consultasql.h"
+#include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
+#include "shell/listados.h"
+#include "shell/llenarcombo.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+#include "vouchers/panelivacompras.h"
+#include "vouchers/ventanaiva.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace qolta {
+
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+const QString kCodigoIncorrecto = QStringLiteral("Código incorrecto");
+
+void Avisar(const QString& texto, const QString& titulo) { ui::MsgBox(texto, ui::vbInformation, titulo); }
+
+// A code that reads as a whole number: digits only, blanks around dropped.
+std::optional<qulonglong> CodigoNumerico(const QString& codigo) {
+    const QString digitos = codigo.trimmed();
+    if (digitos.isEmpty() || digitos.size() > 18) return std::nullopt;
+    for (const QChar c : digitos)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return digitos.toULongLong();
+}
+
+}  // namespace
+
+PanelImputaciones::PanelImputaciones(std::int16_t compraVenta, QWidget* parent)
+    : PanelHospedado(parent), compraVenta_(compraVenta) {
+    setObjectName(QStringLiteral("pnlImputacion"));
+
+    fraImputacion[0] = new QGroupBox(QStringLiteral("Imputación"), this);
+    fraImputacion[0]->setObjectName(QStringLiteral("fraImputacion0"));
+    auto* campos = new QGridLayout(fraImputacion[0]);
+    const struct {
+        const char* rotulo;
+        int largo;
+    } cajas[] = {{"Có&digo Cuenta:", 12}, {"Descri&pción:", 50}};
+    for (int i = 0; i < 2; ++i) {
+        txtImputacion[i] = new QLineEdit(fraImputacion[0]);
+        txtImputacion[i]->setObjectName(QStringLiteral("txtImputacion%1").arg(i));
+        txtImputacion[i]->setMaxLength(cajas[i].largo);
+        txtImputacion[i]->installEventFilter(this);
+        lblImputacion[i] = new QLabel(QString::fromUtf8(cajas[i].rotulo), fraImputacion[0]);
+        lblImputacion[i]->setBuddy(txtImputacion[i]);
+        campos->addWidget(lblImputacion[i], i, 0);
+        campos->addWidget(txtImputacion[i], i, 1);
+    }
+    txtImputacion[0]->setFixedWidth(txtImputacion[0]->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
+    cbo = new QComboBox(fraImputacion[0]);
+    cbo->setObjectName(QStringLiteral("cbo"));
+    cbo->setToolTip(QStringLiteral("Tasa de IVA asociada a la cuenta"));
+    lblImputacion[2] = new QLabel(QStringLiteral("Tasa IVA asociada:"), fraImputacion[0]);
+    lblImputacion[2]->setBuddy(cbo);
+    for (int i = 0; i < 3; ++i) lblImputacion[i]->setObjectName(QStringLiteral("lblImputacion%1").arg(i));
+    campos->addWidget(lblImputacion[2], 2, 0);
+    campos->addWidget(cbo, 2, 1, Qt::AlignLeft);
+    campos->setColumnStretch(2, 1);
+
+    fraImputacion[1] = new QGroupBox(QStringLiteral("Cuentas de imputaciones de la empresa"), this);
+    fraImputacion[1]->setObjectName(QStringLiteral("fraImputacion1"));
+    grdImputacion = GrillaDeBusqueda(fraImputacion[1], QStringLiteral("grdImputacion"),
+                                     {{QStringLiteral("Codigo"), com::VarType::String, 1005},
+                                      {QStringLiteral("Descripción"), com::VarType::String, 4350},
+                                      {QStringLiteral("tasaasociada"), com::VarType::Long, 1200}});
+    grdImputacion->Columns().At(3).SetHidden(true);
+    connect(grdImputacion, &grid::Grilla::DblClick, this, &PanelImputaciones::grdImputacion_DblClick);
+    (new QVBoxLayout(fraImputacion[1]))->addWidget(grdImputacion);
+
+    cmdImputacion = new QPushButton(QStringLiteral("Impo&rtar Cuentas"), this);
+    cmdImputacion->setObjectName(QStringLiteral("cmdImputacion"));
+    cmdImputacion->setToolTip(QStringLiteral("Importar cuentas de imputaciones de otra empresa"));
+    connect(cmdImputacion, &QPushButton::clicked, this, &PanelImputaciones::cmdImputacion_Click);
+
+    stbarImputaciones = new QStatusBar(this);
+    stbarImputaciones->setObjectName(QStringLiteral("stbarImputaciones"));
+    stbarImputaciones->setSizeGripEnabled(false);
+
+    auto* boton = new QHBoxLayout;
+    boton->addStretch(1);
+    boton->addWidget(cmdImputacion);
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(fraImputacion[0]);
+    columna->addWidget(fraImputacion[1], 1);
+    columna->addLayout(boton);
+    columna->addWidget(stbarImputaciones);
+
+    DeshabilitarCtles();
+    try {
+        LlenarCombo().LlenarConTasas(*cbo);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelImputaciones-UserControl_Initialize"));
+    }
+    MostrarUltimaImputacionCargada();
+}
+
+QString PanelImputaciones::TipoCuenta() const { return compraVenta_ == 0 ? QStringLiteral("Compra") : QStringLiteral("Venta"); }
+
+void PanelImputaciones::RealizarAccion(std::int32_t accion) {
+    switch (accion) {
+        case kNuevo: AccionNuevo(); break;
+        case kGuardar: AccionGuardar(); break;
+        case kModificar: AccionModificar(); break;
+        case kEliminar: AccionEliminar(); break;
+        case kImprimir: ImprimirListado(); break;
+        case kBuscar: AccionBuscar(false); break;
+        case kCancelar: AccionCancelar(); break;
+        default: break;
+    }
+}
+
+void PanelImputaciones::HabilitarCtles() { fraImputacion[0]->setEnabled(true); }
+void PanelImputaciones::DeshabilitarCtles() { fraImputacion[0]->setEnabled(false); }
+
+// ---- new, modify, cancel -----------------------------------------------------------
+
+// The code is proposed here once: two windows adding at the same time propose
+// the same one, and the check at save refuses the second.
+void PanelImputaciones::AccionNuevo() {
+    HabilitarCtles();
+    txtImputacion[0]->clear();
+    txtImputacion[1]->clear();
+    modificando_ = false;
+    txtImputacion[0]->setEnabled(true);
+    txtImputacion[0]->setText(CodigoNuevaImputacion());
+    txtImputacion[1]->setFocus();
+}
+
+// With nothing shown there is nothing to save: the host's save goes back off.
+void PanelImputaciones::AccionModificar() {
+    if (txtImputacion[0]->text().isEmpty())
+        if (auto* host = qobject_cast<VentanaIVA*>(window())) host->HabilitarNuevo();
+    HabilitarCtles();
+    modificando_ = true;
+    txtImputacion[0]->setEnabled(false);
+    txtImputacion[1]->setFocus();
+}
+
+void PanelImputaciones::AccionCancelar() {
+    DeshabilitarCtles();
+    MostrarUltimaImputacionCargada();
+}
+
+// Codes are text: those that are no whole number ("A1", "4.1") take no part,
+// instead of making the whole proposal fail. Both types count, since a code
+// is unique over both.
+QString PanelImputaciones::CodigoNuevaImputacion() {
+    try {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion"), adocntEmpresaActual(), ado::adOpenForwardOnly,
+                ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        qulonglong mayor = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const auto n = CodigoNumerico(rs(0).Value().ToText())) mayor = qMax(mayor, *n);
+        return QString::number(mayor + 1);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelImputacion_CodigoNuevaImputacion"));
+        return QStringLiteral("0");
+    }
+}
+
+// ---- save -------------------------------------------------------------------------
+
+void PanelImputaciones::AccionGuardar() {
+    ui::SetMousePointer(ui::vbHourglass);
+    if (!DatosImputacionesCorrectos()) {
+        datosCorrectos_ = false;
+    } else if (modificando_) {
+        ActualizarRegistro();
+        txtImputacion[0]->setEnabled(true);
+    } else {
+        AgregarRegistro();
+    }
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+// A code or a name of blanks only is as good as none: no one could tell the
+// account apart in a list.
+bool PanelImputaciones::DatosImputacionesCorrectos() {
+    try {
+        const QString codigo = txtImputacion[0]->text();
+        if (codigo.trimmed().isEmpty()) {
+            Avisar(QStringLiteral("El código de la Cuenta de Imputación no puede estar en blanco.\n"
+                                  "Ingrese un código para la Cuenta de Imputación."),
+                   kCodigoIncorrecto);
+            txtImputacion[0]->setFocus();
+            return false;
+        }
+        if (!modificando_) {
+            auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+            if (abm->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo),
+                                     adocntEmpresaActual())) {
+                Avisar(QStringLiteral("El código de la Cuenta de Imputación ya fue asignado a otra cuenta.\n"
+                                      "Por favor ingrese un nuevo código para la Cuenta de Imputación."),
+                       kCodigoIncorrecto);
+                txtImputacion[0]->setFocus();
+                return false;
+            }
+        }
+        if (txtImputacion[1]->text().trimmed().isEmpty()) {
+            Avisar(QStringLiteral("La descripción de la Cuenta de Imputación no puede estar en blanco.\n"
+                                  "Ingrese una descripción para la Cuenta de Imputación."),
+                   QStringLiteral("Descripción incorrecta"));
+            txtImputacion[1]->setFocus();
+            return false;
+        }
+        return true;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelImputaciones-DatosImputacionesCorrectos"));
+        return false;
+    }
+}
+
+// The boxes keep the new account and the grid is not searched again.
+void PanelImputaciones::AgregarRegistro() {
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->AgregarRegistro(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa) VALUES (%1, %2, %3, %4)")
+                                 .arg(TextoSQL(txtImputacion[0]->text()), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
+                                      QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo))),
+                             adocntEmpresaActual());
+        DeshabilitarCtles();
+        datosCorrectos_ = true;
+        RecargarCuentasDeEntrada();
+    } catch (const com::Error& e) {
+        FalloAlGuardar(e, QStringLiteral("PanelImputaciones-AgregarRegistro"));
+    }
+}
+
+// The code, the key that vouchers name, never changes.
+void PanelImputaciones::ActualizarRegistro() {
+    try {
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET NombreCuenta = %1, Tipo = %2, idtasa = %3 WHERE idcuenta = %4")
+                                    .arg(TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
+                                         QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo)),
+                                         TextoSQL(txtImputacion[0]->text())),
+                                adocntEmpresaActual());
+        DeshabilitarCtles();
+        datosCorrectos_ = true;
+        AccionBuscar(true);
+        RecargarCuentasDeEntrada();
+    } catch (const com::Error& e) {
+        FalloAlGuardar(e, QStringLiteral("PanelImputaciones-ActualizarRegistro"));
+    }
+}
+
+void PanelImputaciones::RecargarCuentasDeEntrada() {
+    if (PanelIVACompras* entrada = PanelEntradaDelHost(*this)) entrada->LlenarComboBeeGrid();
+}
+
+// ---- delete -------------------------------------------------------------------------
+
+void PanelImputaciones::AccionEliminar() {
+    const QString codigo = txtImputacion[0]->text();
+    if (codigo.isEmpty()) return;
+    try {
+        if (CuentaEnComprobantes(codigo)) {
+            AvisarCuentaEnUso();
+            return;
+        }
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        abm->EliminarRegistro(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo), adocntEmpresaActual());
+        txtImputacion[0]->clear();
+        txtImputacion[1]->clear();
+        AccionBuscar(true);
+        MostrarUltimaImputacionCargada();
+        RecargarCuentasDeEntrada();
+    } catch (const com::Error& e) {
+        // The database refuses to delete an account that amount rows name.
+        if (e.Number() == com::err::E_FAIL)
+            AvisarCuentaEnUso();
+        else
+            MostrarMensajeError(e, QStringLiteral("PanelImputaciones-AccionEliminar"));
+    }
+}
+
+// The database guards the amount rows only; the headers name their internal
+// tax and VAT perception accounts by code too, and a deleted account would
+// leave those amounts without an account in the books. A header writes "0"
+// (or nothing) for no account, so code "0" is looked up in amount rows only.
+bool PanelImputaciones::CuentaEnComprobantes(const QString& codigo) {
+    const QString valor = TextoSQL(codigo);
+    QStringList consultas{QStringLiteral("SELECT count(*) FROM ImportesCompras WHERE IdImputacion = ") + valor,
+                          QStringLiteral("SELECT count(*) FROM ImportesVentas WHERE IdImputacion = ") + valor};
+    if (codigo.trimmed() != QLatin1String("0"))
+        for (const char* tabla : {"FacturasCompras", "FacturasVentas"})
+            consultas << QStringLiteral("SELECT count(*) FROM %1 WHERE IdImpInterno = %2 OR IdImpIvaPercepcion = %2")
+                             .arg(QLatin1String(tabla), valor);
+    for (const QString& sql : consultas)
+        if (PrimerCampo(sql, adocntEmpresaActual()).CLng() > 0) return true;
+    return false;
+}
+
+void PanelImputaciones::AvisarCuentaEnUso() {
+    Avisar(QStringLiteral("La cuenta de imputación no se puede eliminar o cambiar porque está asignada a algún comprobante.\n"
+                          "Para eliminarla, primero deberá eliminar los comprobantes que la utilicen"),
+           QStringLiteral("Imposible eliminar cuenta"));
+}
+
+// ---- search and showing an account -------------------------------------------------
+
+// The exact kind compares with "=", which ignores case: a name holding "%"
+// or "_" finds only itself.
+void PanelImputaciones::AccionBuscar(bool silenciosa) {
+    BuscarEnGrilla(
+        *grdImputacion, silenciosa, QStringLiteral("Buscar por descripción"),
+        [this](const Busqueda& b) {
+            return QStringLiteral("SELECT idcuenta, NombreCuenta, idtasa FROM cuentasimputacion WHERE Tipo = ") + TextoSQL(TipoCuenta()) +
+                   QStringLiteral(" AND ") + b.Condicion(QStringLiteral("NombreCuenta"));
+        },
+        QStringLiteral("PanelImputaciones-AccionBuscar"));
+}
+
+void PanelImputaciones::CargarCuenta(const QString& codigo, const QString& nombre, const com::Variant& idTasa) {
+    txtImputacion[0]->setText(codigo);
+    txtImputacion[1]->setText(nombre);
+    const QString tasa = idTasa.ToText();
+    SeleccionarTasa(tasa.isEmpty() ? 0 : idTasa.CLng());
+}
+
+// The rate is chosen by its id: a description chosen by its beginning could
+// pick another rate, and a rate added after the list was filled would leave
+// the previous choice standing, to be written with the account at the next
+// save. Such a rate brings the list up to date; one that no longer exists
+// shows no choice.
+void PanelImputaciones::SeleccionarTasa(std::int32_t idTasa) {
+    if (idTasa <= 0) {
+        cbo->setCurrentIndex(-1);
+        return;
+    }
+    const QVariant id{qint32(idTasa)};
+    int indice = cbo->findData(id);
+    if (indice < 0) {
+        cbo->clear();
+        LlenarCombo().LlenarConTasas(*cbo);
+        indice = cbo->findData(id);
+    }
+    cbo->setCurrentIndex(indice);
+}
+
+void PanelImputaciones::grdImputacion_DblClick() {
+    const int fila = FilaElegida(*grdImputacion);
+    if (fila == 0) return;
+    try {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE idcuenta = ") +
+                    TextoSQL(grdImputacion->CellAt(fila, 1).Value().ToText()),
+                adocntEmpresaActual(), ado::adOpenStatic);
+        rs.SetActiveConnection(nullptr);
+        if (!rs.Eof()) CargarCuenta(rs(0).Value().ToText(), rs(1).Value().ToText(), rs(3).Value());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelImputaciones-grdImputacion_DblClick"));
+    }
+}
+
+void PanelImputaciones::MostrarUltimaImputacionCargada() {
+    try {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo = ") + TextoSQL(TipoCuenta()), adocntEmpresaActual(),
+                ado::adOpenStatic);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) return;
+        rs.MoveLast();
+        CargarCuenta(rs(0).Value().ToText(), rs(1).Value().ToText(), rs(3).Value());
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::DB_E_PARAMNOTOPTIONAL && e.Number() != com::err::ConnectionInvalid)
+            MostrarMensajeError(e, QStringLiteral("PanelImputaciones-MostrarUltimaImputacionCargada"));
+    }
+}
+
+// ---- listing and import ---------------------------------------------------------------
+
+void PanelImputaciones::ImprimirListado() {
+    const auto busqueda = PedirBusqueda(QStringLiteral("Imprimir imputaciones por su nombre"));
+    if (!busqueda) return;
+    qolta::ImprimirListado(
+        QStringLiteral("imputaciones"), adocntEmpresaActual(),
+        {{QStringLiteral("EMPRESA"), ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa()},
+         {QStringLiteral("FILTRO"), QStringLiteral("AND ") + busqueda->Condicion(QStringLiteral("NombreCuenta"))},
+         {QStringLiteral("TIPO"), TipoCuenta()},
+         {QStringLiteral("NOMBRELISTADO"), compraVenta_ == 0 ? QStringLiteral("Listado de imputaciones de compra")
+                                                             : QStringLiteral("Listado de imputaciones de venta")}},
+        QStringLiteral("PanelImputaciones_ImprimirListado"));
+}
+
+void PanelImputaciones::cmdImputacion_Click() {
+    try {
+        auto& f = ui::Ventana<frmImportCuenta>::Instancia();
+        f.TipoDeCuenta(TipoCuenta());
+        ui::MostrarModal(f);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelImputaciones-cmdImputacion_Click"));
+    }
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+bool PanelImputaciones::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto != txtImputacion[0] && objeto != txtImputacion[1]) return PanelHospedado::eventFilter(objeto, evento);
+    return FiltrarCajaDeRegistro(*static_cast<QLineEdit*>(objeto), *evento);
+}
+
+}  // namespace qolta

@@ -1,0 +1,408 @@
+// The imputation account panel hosted in both VAT windows, driven through
+// their toolbars: the proposed codes, the accounts added and changed as
+// stored, the entry panel's account list after each write, every refusal of
+// the save, the delete of an account in use, the searches, the rate shown
+// for an account, the listing and the import window.
+#include "grid/grilla.h"
+#include "masterdata/frmimportcuenta.h"
+#include "masterdata/panelimputaciones.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "report/reportengine.h"
+#include "shell/consultasql.h"
+#include "shell/frmbuscardesc.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+#include "vouchers/panelivacompras.h"
+#include "vouchers/ventanaiva.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using qolta::PanelImputaciones;
+using qolta::PanelIVACompras;
+using qolta::VentanaIVA;
+
+using prueba::Pedir;
+
+namespace {
+
+// Toolbar buttons of the host.
+enum { kNuevo = 2, kGuardar = 3, kModificar = 4, kEliminar = 5, kCancelar = 6, kBuscar = 7, kImprimir = 8 };
+
+class PanelImputacionesPrueba : public prueba::EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        QFile::copy(QStringLiteral(QOLTA_REPORTES_DIR "/imputaciones.rep"), carpeta.Ruta(QStringLiteral("prog/reportes/imputaciones.rep")));
+        // The template's accounts: purchases 1 "Mercaderías", 2 "Servicios", 3 "Bienes de uso"
+        // (rate 1 "IVA 21%"), 4 "Gastos exentos" (rate 6 "Exento"); sales 5 "Ventas gravadas", 6 "Ventas exentas".
+        ElegirEmpresa();
+    }
+    void TearDown() override {
+        CerrarVentanasIVA();
+        ui::Ventana<qolta::frmImportCuenta>::Descargar();
+        VentanaEmpresas::TearDown();
+    }
+
+    // The window of the book opened from the main window, with the panel shown.
+    VentanaIVA& Abrir(bool compras) { return AbrirLibro(compras, 4); }
+    static PanelImputaciones& Panel(const VentanaIVA& v) {
+        auto* p = v.findChild<PanelImputaciones*>(QStringLiteral("pnlImputacion"));
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    // The entry panel's list of accounts as "code=name".
+    static QStringList CuentasDeEntrada(const VentanaIVA& v) {
+        const grid::ValueList& l = v.PanelEntrada().grdImporte->Columns().At(PanelIVACompras::kCuenta).ValueItems();
+        QStringList s;
+        for (int i = 0; i < l.Count(); ++i) s << l.Value(i).ToText() + QLatin1Char('=') + l.Text(i);
+        return s;
+    }
+    // The stored account as "name|type|rate id"; "" when there is none.
+    QString Cuenta(const QString& codigo) {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT NombreCuenta, Tipo, idtasa FROM cuentasimputacion WHERE idcuenta = ") + qolta::TextoSQL(codigo),
+                qolta::adocntEmpresaActual(), ado::adOpenStatic);
+        if (rs.Eof()) return {};
+        return rs(0).Value().ToText() + QLatin1Char('|') + rs(1).Value().ToText() + QLatin1Char('|') + rs(2).Value().ToText();
+    }
+    static void Buscar(VentanaIVA& v, ui::Guion& guion, const QString& texto, int tipo) {
+        guion.Modal(Pedir(texto, tipo));
+        v.tlb_ButtonClick(kBuscar);
+    }
+    // The grid's rows as "code|name|rate id".
+    static QStringList Filas(const PanelImputaciones& p) {
+        QStringList filas;
+        grid::Grilla& g = *p.grdImputacion;
+        for (int f = 1; f <= g.DataRowCount(); ++f)
+            filas << QStringList{g.CellAt(f, 1).Value().ToText(), g.CellAt(f, 2).Value().ToText(), g.CellAt(f, 3).Value().ToText()}.join(
+                QLatin1Char('|'));
+        return filas;
+    }
+    static void Elegir(PanelImputaciones& p, int fila) {
+        p.grdImputacion->SetRow(fila);
+        p.grdImputacion_DblClick();
+    }
+    static void ElegirTasa(PanelImputaciones& p, const QString& tasa) { p.cbo->setCurrentIndex(p.cbo->findText(tasa)); }
+};
+
+TEST_F(PanelImputacionesPrueba, AgregaYModificaYLaEntradaDeSuVentanaListaLaCuentaAlInstante) {
+    VentanaIVA& compras = Abrir(true);
+    VentanaIVA& ventas = Abrir(false);
+    const struct {
+        VentanaIVA* v;
+        VentanaIVA* otra;
+        const char* ultima;  // the last account of the type, shown at start
+        const char* tasaUltima;
+        const char* codigo;  // proposed: both types count
+        const char* tipo;
+    } libros[] = {
+        {&compras, &ventas, "4|Gastos exentos", "Exento", "7", "Compra"},
+        {&ventas, &compras, "6|Ventas exentas", "Exento", "8", "Venta"},
+    };
+    for (const auto& l : libros) {
+        SCOPED_TRACE(l.tipo);
+        VentanaIVA& v = *l.v;
+        v.lstbar_ItemClick(4);
+        PanelImputaciones& p = Panel(v);
+        EXPECT_EQ(v.PanelActivo(), &p);
+        EXPECT_EQ(p.txtImputacion[0]->text() + QLatin1Char('|') + p.txtImputacion[1]->text(), QString::fromUtf8(l.ultima));
+        EXPECT_EQ(p.cbo->currentText(), QString::fromUtf8(l.tasaUltima));
+        EXPECT_FALSE(p.fraImputacion[0]->isEnabled());
+        const QStringList otrasAntes = CuentasDeEntrada(*l.otra);
+
+        ui::Guion guion;
+        Buscar(v, guion, QStringLiteral("a"), qolta::frmBuscarDesc::QueContenga);
+        const QStringList buscadas = Filas(p);
+        v.tlb_ButtonClick(kNuevo);
+        EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+        EXPECT_TRUE(p.txtImputacion[0]->isEnabled());
+        EXPECT_EQ(p.txtImputacion[0]->text(), QString::fromUtf8(l.codigo));
+        EXPECT_EQ(p.txtImputacion[1]->text(), QString());
+        // An apostrophe is stored as typed.
+        p.txtImputacion[1]->setText(QStringLiteral("Fletes D'Amico"));
+        ElegirTasa(p, QStringLiteral("IVA 10,5%"));
+        v.tlb_ButtonClick(kGuardar);
+        const QString codigo = QString::fromUtf8(l.codigo);
+        EXPECT_TRUE(p.DatosCorrectos());
+        EXPECT_FALSE(p.fraImputacion[0]->isEnabled());
+        EXPECT_EQ(Cuenta(codigo), QStringLiteral("Fletes D'Amico|%1|2").arg(QString::fromUtf8(l.tipo)));
+        EXPECT_TRUE(CuentasDeEntrada(v).contains(codigo + QStringLiteral("=Fletes D'Amico")));
+        EXPECT_EQ(CuentasDeEntrada(*l.otra), otrasAntes);
+        EXPECT_EQ(Filas(p), buscadas);  // no search after an insert
+        EXPECT_EQ(p.txtImputacion[1]->text(), QStringLiteral("Fletes D'Amico"));
+
+        // A modify right after changes the new account; the silent search finds it.
+        v.tlb_ButtonClick(kModificar);
+        EXPECT_FALSE(p.txtImputacion[0]->isEnabled());
+        p.txtImputacion[1]->setText(QStringLiteral("Fletes y acarreos"));
+        ElegirTasa(p, QStringLiteral("IVA 21%"));
+        v.tlb_ButtonClick(kGuardar);
+        EXPECT_TRUE(p.DatosCorrectos());
+        EXPECT_TRUE(p.txtImputacion[0]->isEnabledTo(p.fraImputacion[0]));
+        EXPECT_EQ(Cuenta(codigo), QStringLiteral("Fletes y acarreos|%1|1").arg(QString::fromUtf8(l.tipo)));
+        EXPECT_TRUE(CuentasDeEntrada(v).contains(codigo + QStringLiteral("=Fletes y acarreos")));
+        EXPECT_FALSE(CuentasDeEntrada(v).contains(codigo + QStringLiteral("=Fletes D'Amico")));
+        EXPECT_TRUE(Filas(p).contains(codigo + QStringLiteral("|Fletes y acarreos|1")));
+        EXPECT_EQ(guion.Mostrados().size(), 1u);  // the prompt only
+
+        // Cancel shows the type's last account.
+        v.tlb_ButtonClick(kModificar);
+        v.tlb_ButtonClick(kCancelar);
+        EXPECT_EQ(p.txtImputacion[0]->text(), codigo);
+        EXPECT_FALSE(p.fraImputacion[0]->isEnabled());
+    }
+}
+
+TEST_F(PanelImputacionesPrueba, ElCodigoPropuestoEsElMayorNumericoMasUno) {
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    const struct {
+        const char* sentencia;
+        const char* codigo;
+    } casos[] = {
+        {"", "7"},
+        // Numbers, not texts: "10" is above "9"; sales accounts count too; codes that are no whole number do not.
+        {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('10','Diez','Venta',1)", "11"},
+        {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('A99','Letra','Compra',1)", "11"},
+        {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('45.5','Decimal','Compra',1)", "11"},
+        {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('0099','Ceros','Compra',1)", "100"},
+        {"DELETE FROM cuentasimputacion", "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        if (*c.sentencia) Ejecutar(QString::fromUtf8(c.sentencia));
+        ui::Guion guion;
+        v.tlb_ButtonClick(kNuevo);
+        EXPECT_EQ(p.txtImputacion[0]->text(), QString::fromUtf8(c.codigo));
+        EXPECT_TRUE(guion.Mostrados().empty());
+        v.tlb_ButtonClick(kCancelar);
+    }
+}
+
+TEST_F(PanelImputacionesPrueba, CadaRechazoDelGuardadoConSuMensajeSinGuardarNada) {
+    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('A1','Combustibles','Compra',1)"));
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    const QString enBlanco = QStringLiteral(
+        "El código de la Cuenta de Imputación no puede estar en blanco.\nIngrese un código para la Cuenta de Imputación.");
+    const QString asignado = QStringLiteral("El código de la Cuenta de Imputación ya fue asignado a otra cuenta.\n"
+                                            "Por favor ingrese un nuevo código para la Cuenta de Imputación.");
+    const QString sinNombre = QStringLiteral("La descripción de la Cuenta de Imputación no puede estar en blanco.\n"
+                                             "Ingrese una descripción para la Cuenta de Imputación.");
+    const struct {
+        int boton;  // Nuevo or Modificar
+        const char* codigo;
+        const char* nombre;
+        const QString& texto;
+        const char* titulo;
+        int caja;  // the box that gets the focus; -1: none can (the code box is locked while modifying)
+    } casos[] = {
+        {kNuevo, "", "Fletes", enBlanco, "Código incorrecto", 0},
+        {kNuevo, "   ", "Fletes", enBlanco, "Código incorrecto", 0},
+        {kModificar, "", "Fletes", enBlanco, "Código incorrecto", -1},
+        {kNuevo, "5", "Fletes", asignado, "Código incorrecto", 0},  // a sales account's code
+        {kNuevo, "a1", "Fletes", asignado, "Código incorrecto", 0},
+        {kNuevo, "8", "", sinNombre, "Descripción incorrecta", 1},
+        {kNuevo, "8", "   ", sinNombre, "Descripción incorrecta", 1},
+        {kModificar, "4", "", sinNombre, "Descripción incorrecta", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " / " + c.nombre);
+        ui::Guion guion;
+        guion.Aceptar();
+        v.tlb_ButtonClick(c.boton);
+        p.txtImputacion[0]->setText(QString::fromUtf8(c.codigo));
+        p.txtImputacion[1]->setText(QString::fromUtf8(c.nombre));
+        v.tlb_ButtonClick(kGuardar);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, c.texto);
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        if (c.caja >= 0) {
+            EXPECT_EQ(v.focusWidget(), p.txtImputacion[c.caja]);
+        }
+        EXPECT_FALSE(p.DatosCorrectos());
+        EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+        EXPECT_TRUE(v.Boton(kGuardar)->isEnabled());  // the host stays in its edit state
+        EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT count(*) FROM cuentasimputacion"), qolta::adocntEmpresaActual()).CLng(), 7);
+        EXPECT_EQ(Cuenta(QStringLiteral("4")), QStringLiteral("Gastos exentos|Compra|6"));
+        EXPECT_EQ(Cuenta(QStringLiteral("8")), QString());
+        v.tlb_ButtonClick(kCancelar);
+    }
+}
+
+TEST_F(PanelImputacionesPrueba, UnaCuentaQueUsanLosComprobantesNoSeBorra) {
+    Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,IdImpInterno,Periodo)",
+            {"10,1,#2024/03/05#,'A000100000123',5,12.5,'2','03-2024'"});
+    Sembrar("ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)", {"100,'1',21,0,'NG',10"});
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    const QStringList cuentasAntes = CuentasDeEntrada(v);
+    for (const char* nombre : {"Mercaderías", "Servicios"}) {  // an amount row's account, a header's internal tax account
+        SCOPED_TRACE(nombre);
+        ui::Guion guion;
+        Buscar(v, guion, QString::fromUtf8(nombre), qolta::frmBuscarDesc::Exacta);
+        Elegir(p, 1);
+        const QString codigo = p.txtImputacion[0]->text();
+        guion.Aceptar();
+        v.tlb_ButtonClick(kEliminar);
+        ASSERT_EQ(guion.Mostrados().size(), 2u);  // the prompt, then the refusal without a question first
+        EXPECT_EQ(guion.Ultimo().texto,
+                  QStringLiteral("La cuenta de imputación no se puede eliminar o cambiar porque está asignada a algún comprobante.\n"
+                                 "Para eliminarla, primero deberá eliminar los comprobantes que la utilicen"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Imposible eliminar cuenta"));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        EXPECT_EQ(Cuenta(codigo), QString::fromUtf8(nombre) + QStringLiteral("|Compra|1"));
+        EXPECT_EQ(p.txtImputacion[1]->text(), QString::fromUtf8(nombre));
+        EXPECT_EQ(Filas(p).size(), 1);
+        EXPECT_EQ(CuentasDeEntrada(v), cuentasAntes);
+    }
+
+    // A free account asks first; whatever the answer the boxes show the last account.
+    ui::Guion guion;
+    Buscar(v, guion, QStringLiteral("Bienes de uso"), qolta::frmBuscarDesc::Exacta);
+    Elegir(p, 1);
+    guion.Responder(ui::vbNo);
+    v.tlb_ButtonClick(kEliminar);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("¿Está seguro de querer borrar el registro?"));
+    EXPECT_EQ(Cuenta(QStringLiteral("3")), QStringLiteral("Bienes de uso|Compra|1"));
+    EXPECT_EQ(p.txtImputacion[0]->text(), QStringLiteral("4"));
+    Elegir(p, 1);
+    guion.Responder(ui::vbYes);
+    v.tlb_ButtonClick(kEliminar);
+    EXPECT_EQ(Cuenta(QStringLiteral("3")), QString());
+    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("||")});  // the silent search found nothing
+    EXPECT_EQ(p.txtImputacion[0]->text(), QStringLiteral("4"));
+    EXPECT_FALSE(CuentasDeEntrada(v).contains(QStringLiteral("3=Bienes de uso")));
+    EXPECT_EQ(CuentasDeEntrada(v).size(), cuentasAntes.size() - 1);
+}
+
+TEST_F(PanelImputacionesPrueba, LaBusquedaExactaComparaSinComodinesYSoloEnSuTipo) {
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+            {"'20','Gastos_A','Compra',1", "'21','GastosBA','Compra',1", "'22','Gastos_A','Venta',1"});
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    // The last search finds a sales account's name from purchases: nothing.
+    prueba::ComprobarBusquedas(
+        {
+            {"gastos_a", 0, {QStringLiteral("20|Gastos_A|1")}},
+            {"Gastos", 1, {QStringLiteral("4|Gastos exentos|6"), QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
+            {"s_a", 2, {QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
+            {"CADERÍ", 3, {QStringLiteral("1|Mercaderías|1")}},
+        },
+        QStringLiteral("Buscar por descripción"), QStringLiteral("Ventas gravadas"), [&v] { v.tlb_ButtonClick(kBuscar); },
+        [&p] { return Filas(p); });
+}
+
+TEST_F(PanelImputacionesPrueba, LaTasaDeLaCuentaSeEligePorSuCodigo) {
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    // A rate added after the panel filled its list, no rate, and a rate that no longer exists.
+    Ejecutar(QStringLiteral("INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('IVA 2',2)"));
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+            {"'30','Tasa nueva','Compra',7", "'32','Sin tasa','Compra',0", "'33','Tasa borrada','Compra',99"});
+    ui::Guion guion;
+    Buscar(v, guion, QStringLiteral("Tasa nueva"), qolta::frmBuscarDesc::Exacta);
+    Elegir(p, 1);
+    EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 2"));
+    // Saved again as it stands, it keeps its rate.
+    v.tlb_ButtonClick(kModificar);
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(Cuenta(QStringLiteral("30")), QStringLiteral("Tasa nueva|Compra|7"));
+
+    const struct {
+        const char* nombre;
+        int indice;  // -1: no rate chosen
+        const char* guardada;
+    } casos[] = {{"Sin tasa", -1, "Sin tasa|Compra|0"}, {"Tasa borrada", -1, "Tasa borrada|Compra|0"}, {"Mercaderías", 0, nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Buscar(v, guion, QString::fromUtf8(c.nombre), qolta::frmBuscarDesc::Exacta);
+        Elegir(p, 1);
+        if (c.indice < 0) {
+            EXPECT_EQ(p.cbo->currentIndex(), -1);
+            v.tlb_ButtonClick(kModificar);
+            v.tlb_ButtonClick(kGuardar);
+            EXPECT_EQ(Cuenta(p.txtImputacion[0]->text()), QString::fromUtf8(c.guardada));
+        } else {
+            EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 21%"));
+        }
+    }
+}
+
+TEST_F(PanelImputacionesPrueba, ElListadoSaleConLasCuentasDeSuTipoOAvisaQueNoHayDatos) {
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'9','Fletes D''Amico','Compra',0"});
+    VentanaIVA& v = Abrir(true);
+    const QString pdf = carpeta.Ruta(QStringLiteral("imputaciones.pdf"));
+    ui::Guion guion;
+    guion.Modal(Pedir(QStringLiteral("e"), qolta::frmBuscarDesc::QueContenga)).VistaPrevia(prueba::ImprimirEnPdf(pdf));
+    v.tlb_ButtonClick(kImprimir);
+    ASSERT_EQ(guion.De(ui::Clase::VistaPrevia).size(), 1u);
+    EXPECT_EQ(guion.De(ui::Clase::Modal).at(0).titulo, QStringLiteral("Imprimir imputaciones por su nombre"));
+    const QString texto = prueba::TextoDePdf(pdf);
+    SCOPED_TRACE(texto.toStdString());
+    for (const char* t : {"Empresa de Prueba SA", "Listado de imputaciones de compra", "Emitido el", "Código", "Descripción",
+                          "Tasa IVA asociada", "Cantidad de cuentas: 5", "Página N° 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(texto.contains(QStringLiteral("Ventas")));
+    // By name, each with its rate.
+    const QStringList lineas = texto.split(QLatin1Char('\n'));
+    QStringList cuentas;
+    for (const QString& linea : lineas) {
+        const QStringList campos = linea.simplified().split(QLatin1Char(' '));
+        if (campos.size() >= 2 && campos[0].size() == 1 && campos[0].at(0).isDigit()) cuentas << linea.simplified();
+    }
+    EXPECT_EQ(cuentas, (QStringList{QStringLiteral("3 Bienes de uso IVA 21% 21,00"), QStringLiteral("9 Fletes D'Amico"),
+                                    QStringLiteral("4 Gastos exentos Exento 0,00"), QStringLiteral("1 Mercaderías IVA 21% 21,00"),
+                                    QStringLiteral("2 Servicios IVA 21% 21,00")}));
+
+    // The sales book lists its own accounts under its own title.
+    VentanaIVA& ventas = Abrir(false);
+    guion.Modal(Pedir(QStringLiteral("ventas"), qolta::frmBuscarDesc::EmpiezaCon)).VistaPrevia();
+    ventas.tlb_ButtonClick(kImprimir);
+    const QStringList textos = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().pages.at(0).Texts();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Listado de imputaciones de venta")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Ventas gravadas")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Mercaderías")));
+
+    // A name that no account has, apostrophe included: the notice, no preview.
+    guion.Modal(Pedir(QStringLiteral("Fletes d'Amico SA"), qolta::frmBuscarDesc::Exacta)).Aceptar();
+    v.tlb_ButtonClick(kImprimir);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Imprimir informe"));
+    // The prompt left empty prints nothing.
+    guion.Modal(Pedir(QString(), 0));
+    v.tlb_ButtonClick(kImprimir);
+    EXPECT_EQ(guion.De(ui::Clase::VistaPrevia).size(), 2u);
+    EXPECT_EQ(guion.Ultimo().clase, ui::Clase::Modal);
+}
+
+TEST_F(PanelImputacionesPrueba, ImportarCuentasAbreLaVentanaConElTipoDelLibro) {
+    for (const bool compras : {true, false}) {
+        SCOPED_TRACE(compras ? "compras" : "ventas");
+        VentanaIVA& v = Abrir(compras);
+        const QStringList cuentasAntes = CuentasDeEntrada(v);
+        QString tipo;
+        ui::Guion guion;
+        guion.Modal([&tipo](QWidget& w) {
+            auto& f = static_cast<qolta::frmImportCuenta&>(w);
+            tipo = f.TipoDeCuenta();
+            f.Descargar();
+        });
+        Panel(v).cmdImputacion->click();
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("frmImportCuenta"));
+        EXPECT_EQ(tipo, compras ? QStringLiteral("Compra") : QStringLiteral("Venta"));
+        EXPECT_EQ(CuentasDeEntrada(v), cuentasAntes);
+    }
+}
+
+}  // namespace
