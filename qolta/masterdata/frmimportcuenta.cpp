@@ -173,10 +173,10 @@ frmImportCuenta::frmImportCuenta()
     lblImportar->setStyleSheet(QStringLiteral("color: blue"));
     connect(cboImportar, &QComboBox::activated, this, &frmImportCuenta::cboImportar_Click);
 
-    auto* origen = new QVBoxLayout(fraImportar[kOrigen]);
+    auto* origen = new QVBoxLayout(fraImportar[kMarcoOrigen]);
     origen->addWidget(cboImportar);
     origen->addWidget(grdImportar[kOrigen], 1);
-    auto* destinoMarco = new QVBoxLayout(fraImportar[kDestino]);
+    auto* destinoMarco = new QVBoxLayout(fraImportar[kMarcoDestino]);
     destinoMarco->addWidget(lblImportar);
     destinoMarco->addWidget(grdImportar[kDestino], 1);
 
@@ -235,9 +235,9 @@ frmImportCuenta::frmImportCuenta()
     stbarImportar->addWidget(staAviso, 1);
 
     auto* listas = new QHBoxLayout;
-    listas->addWidget(fraImportar[kOrigen], 1);
+    listas->addWidget(fraImportar[kMarcoOrigen], 1);
     listas->addLayout(botones);
-    listas->addWidget(fraImportar[kDestino], 1);
+    listas->addWidget(fraImportar[kMarcoDestino], 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tlb);

@@ -49,6 +49,8 @@ public:
     // the rate is found again in the current company.
     enum Columna { kCodigo = 1, kNombre = 2, kTasa = 3, kTasaDescripcion = 4, kTasaAlicuota = 5 };
     enum Lista { kDestino = 0, kOrigen = 1 };
+    // The frames count the other way: 0 the source, 1 the destination.
+    enum Marco { kMarcoOrigen = 0, kMarcoDestino = 1 };
     enum Boton { kTodas = 0, kUna = 1, kQuitarUna = 2, kQuitarTodas = 3 };
 
     // The company choice, as a click in the company list does.

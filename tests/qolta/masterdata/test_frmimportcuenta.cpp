@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -137,6 +138,12 @@ TEST_F(ImportCuenta, AlAbrirListaLasOtrasEmpresasYLasCuentasDelTipo) {
     ASSERT_EQ(f.cboImportar->count(), 2);  // never the current company
     EXPECT_EQ(f.cboImportar->itemText(0), QStringLiteral("Origen D'Amico SA"));
     EXPECT_EQ(f.lblImportar->text(), QStringLiteral("Empresa de Prueba SA"));
+    // Each frame's caption heads its own list: the other companies' on the
+    // left, the current company's on the right.
+    EXPECT_EQ(qobject_cast<QGroupBox*>(f.cboImportar->parentWidget())->title(), QStringLiteral("Origen de la Cuenta"));
+    EXPECT_EQ(f.grdImportar[frmImportCuenta::kOrigen]->parentWidget(), f.cboImportar->parentWidget());
+    EXPECT_EQ(qobject_cast<QGroupBox*>(f.lblImportar->parentWidget())->title(), QStringLiteral("Destino de la cuenta"));
+    EXPECT_EQ(f.grdImportar[frmImportCuenta::kDestino]->parentWidget(), f.lblImportar->parentWidget());
     EXPECT_EQ(Filas(frmImportCuenta::kOrigen), QStringList{QStringLiteral("10|Fletes")});
     EXPECT_EQ(Filas(frmImportCuenta::kDestino),
               (QStringList{"1|Mercaderías", "2|Servicios", "3|Bienes de uso", "4|Gastos exentos"}));
