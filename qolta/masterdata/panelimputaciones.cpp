@@ -420,6 +420,9 @@ void PanelImputaciones::cmdImputacion_Click() {
         auto& f = ui::Ventana<frmImportCuenta>::Instancia();
         f.TipoDeCuenta(TipoCuenta());
         ui::MostrarModal(f);
+        // Imported accounts are offered in the voucher entry at once, as
+        // the accounts written here are.
+        RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelImputaciones-cmdImputacion_Click"));
     }

@@ -393,15 +393,24 @@ TEST_F(PanelImputacionesPrueba, ImportarCuentasAbreLaVentanaConElTipoDelLibro) {
         const QStringList cuentasAntes = CuentasDeEntrada(v);
         QString tipo;
         ui::Guion guion;
-        guion.Modal([&tipo](QWidget& w) {
+        guion.Modal([&](QWidget& w) {
             auto& f = static_cast<qolta::frmImportCuenta&>(w);
             tipo = f.TipoDeCuenta();
+            // What an import writes: an account of the book.
+            Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion VALUES ('%1','Importada','%2',1)")
+                         .arg(compras ? QStringLiteral("80") : QStringLiteral("81"), tipo));
             f.Descargar();
         });
         Panel(v).cmdImputacion->click();
         EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("frmImportCuenta"));
         EXPECT_EQ(tipo, compras ? QStringLiteral("Compra") : QStringLiteral("Venta"));
-        EXPECT_EQ(CuentasDeEntrada(v), cuentasAntes);
+        // The voucher entry offers the imported account without reopening.
+        QStringList esperadas = cuentasAntes;
+        esperadas << (compras ? QStringLiteral("80=Importada") : QStringLiteral("81=Importada"));
+        QStringList despues = CuentasDeEntrada(v);
+        despues.sort();
+        esperadas.sort();
+        EXPECT_EQ(despues, esperadas);
     }
 }
 
