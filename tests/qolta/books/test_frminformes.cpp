@@ -38,6 +38,14 @@ QString ErrorLog() {
     return QString::fromUtf8(registro.readAll());
 }
 
+// The one box a click showed: a notice with that text and title.
+void UnAviso(const ui::Guion& g, const QString& texto, const QString& titulo) {
+    ASSERT_EQ(g.Mostrados().size(), 1u);
+    EXPECT_EQ(g.Mostrados()[0].texto, texto);
+    EXPECT_EQ(g.Mostrados()[0].titulo, titulo);
+    EXPECT_EQ(g.Mostrados()[0].icono, ui::vbInformation);
+}
+
 class Informes : public prueba::LibroEnVentana {
 protected:
     void SetUp() override {
@@ -215,10 +223,7 @@ TEST_F(Informes, SinPeriodoAvisaParaCualquierOpcionYNoHaceNadaMas) {
                 ui::Guion g;
                 g.Aceptar();
                 f.tlb_ButtonClick(boton);
-                ASSERT_EQ(g.Mostrados().size(), 1u);
-                EXPECT_EQ(g.Mostrados()[0].texto, QStringLiteral("Ingrese el período del cual desea consultar los datos"));
-                EXPECT_EQ(g.Mostrados()[0].titulo, QStringLiteral("Período inexistente"));
-                EXPECT_EQ(g.Mostrados()[0].icono, ui::vbInformation);
+                UnAviso(g, QStringLiteral("Ingrese el período del cual desea consultar los datos"), QStringLiteral("Período inexistente"));
             }
         }
     }
@@ -336,10 +341,7 @@ TEST_F(Informes, UnListadoSinFilasLoDiceYNoMuestraNada) {
         ui::Guion g;
         g.Aceptar();
         Mostrar();
-        ASSERT_EQ(g.Mostrados().size(), 1u);
-        EXPECT_EQ(g.Mostrados()[0].texto, QStringLiteral("No hay datos para imprimir en el informe."));
-        EXPECT_EQ(g.Mostrados()[0].titulo, QStringLiteral("Imprimir informe"));
-        EXPECT_EQ(g.Mostrados()[0].icono, ui::vbInformation);
+        UnAviso(g, QStringLiteral("No hay datos para imprimir en el informe."), QStringLiteral("Imprimir informe"));
     }
     EXPECT_EQ(ErrorLog(), QString());
 }
@@ -376,10 +378,8 @@ TEST_F(Informes, ElPeriodoDeLosTotalesPorTasaYElIntervaloDelRanking) {
             const QStringList textos = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().pages.at(0).Texts();
             EXPECT_TRUE(textos.contains(QStringLiteral("Período: ") + QLatin1String(c.leido))) << textos.join('|').toStdString();
         } else {
-            EXPECT_EQ(g.Mostrados()[0].titulo, QStringLiteral("Período incorrecto"));
-            EXPECT_EQ(g.Mostrados()[0].texto,
-                      QStringLiteral("El período ingresado no es un mes válido.\r\nIngréselo como mm-aaaa, por ejemplo 03-2024."));
-            EXPECT_EQ(g.Mostrados()[0].icono, ui::vbInformation);
+            UnAviso(g, QStringLiteral("El período ingresado no es un mes válido.\r\nIngréselo como mm-aaaa, por ejemplo 03-2024."),
+                    QStringLiteral("Período incorrecto"));
         }
     }
 
@@ -390,8 +390,8 @@ TEST_F(Informes, ElPeriodoDeLosTotalesPorTasaYElIntervaloDelRanking) {
     ui::Guion g;
     g.Aceptar();
     Mostrar();
-    ASSERT_EQ(g.Mostrados().size(), 1u);
-    EXPECT_EQ(g.Mostrados()[0].titulo, QStringLiteral("Intervalo de períodos incorrecto"));
+    UnAviso(g, QStringLiteral("El período inicial del ranking no puede ser posterior al final.\r\nCorrija las fechas del informe."),
+            QStringLiteral("Intervalo de períodos incorrecto"));
     // The same month at both ends lists it.
     f.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 3, 31)));
     g.VistaPrevia();
