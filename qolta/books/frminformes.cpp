@@ -1,32 +1,416 @@
 #include "books/frminformes.h"
 
+#include "books/frmlibroiva.h"
+#include "com/error.h"
+#include "com/errors.h"
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
+#include "shell/listados.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/commondialog.h"
+#include "ui/dtpicker.h"
+#include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
+#include "vouchers/frmnrocomprobante.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace qolta {
+namespace {
 
-frmInformes::frmInformes() : ui::Formulario(QStringLiteral("frmInformes")), txtPeriodo_(new QLineEdit(this)) {
-    txtPeriodo_->setObjectName(QStringLiteral("txtPeriodo"));
-    auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Período:"), txtPeriodo_);
-    resize(640, 420);
+frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
+
+const QString kEtiqueta = QStringLiteral("frmImformes-btnInformes_Click");
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+
+// What an option's click does to a toolbar button.
+enum class Boton { SinCambio, Habilitado, Deshabilitado };
+
+// An option's click: the two action buttons and the display format of each
+// picker (nullptr: the picker is disabled).
+struct Habilitacion {
+    Boton mostrar;
+    Boton imprimir;
+    const char* fechaInicial;
+    const char* fechaFinal;
+};
+
+constexpr Habilitacion kLibroBorrador{Boton::Habilitado, Boton::SinCambio, "dd/MM/yyyy", "dd/MM/yyyy"};
+constexpr Habilitacion kPorMeses{Boton::SinCambio, Boton::SinCambio, "MM/yyyy", "MM/yyyy"};
+constexpr Habilitacion kSinFechas{Boton::Habilitado, Boton::SinCambio, nullptr, nullptr};
+constexpr Habilitacion kVentanaModal{Boton::Habilitado, Boton::Deshabilitado, nullptr, nullptr};
+constexpr Habilitacion kTotales{Boton::Habilitado, Boton::Habilitado, nullptr, nullptr};
+
+// By option index.
+constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
+    kLibroBorrador,                                              // 0 draft purchases book
+    kLibroBorrador,                                              // 1 draft sales book
+    kPorMeses,                                                   // 2 sales per province
+    kPorMeses,                                                   // 3 purchases per province
+    {Boton::Deshabilitado, Boton::Habilitado, "yyyy", nullptr},  // 4 VAT sworn statement
+    kSinFechas,                                                  // 5 sales book
+    kSinFechas,                                                  // 6 purchases book
+    kVentanaModal,                                               // 7 missing sales numbers
+    kSinFechas,                                                  // 8 VAT by customer category
+    kVentanaModal,                                               // 9 CITI export
+    kSinFechas,                                                  // 10 perceptions export
+    kTotales,                                                    // 11 purchase totals by letter
+    kTotales,                                                    // 12 sales totals by letter
+    kPorMeses,                                                   // 13 supplier ranking
+    kSinFechas,                                                  // 14 gross-income perceptions
+    kSinFechas,                                                  // 15 VAT perceptions
+    kTotales,                                                    // 16 purchase totals by rate
+    kTotales,                                                    // 17 sales totals by rate
+};
+
+// The options whose report is in the program. The per-province report
+// (2, 3), the sworn statement (4), VAT by customer category (8), the CITI and
+// perceptions exports (9, 10) and the totals by letter (11, 12) have no window
+// yet: their buttons stay disabled until they do, and Despachar has no branch
+// for them.
+constexpr bool kDisponible[frmInformes::kOpciones] = {
+    true, true, false, false, false, true, true, true, false, false, false, false, false, true, true, true, true, true,
+};
+
+// Captions by index, with their access letters, and the order and groups
+// (separated by a line) in which they are laid out.
+const char* const kTitulos[frmInformes::kOpciones] = {
+    "Borrador Libro de IVA Com&pras",
+    "Borr&ador Libro de IVA Ventas",
+    "Ve&ntas por Provincias y Ctas. de Imputación",
+    "Co&mpras por Provincias y Ctas. de Imputación",
+    "Declaración &Jurada de IVA",
+    "Li&bro de IVA Ventas",
+    "&Libro de IVA Compras",
+    "Nº &de comprobantes de venta faltantes",
+    "Montos de IVA por categoría de cliente",
+    "Informar Compras y Ventas - RG3685",
+    "Exportar percepciones/retenciones",
+    "Total de NG e IVA compra por letra de comprobante",
+    "Total de NG e IVA venta por letra de comprobante",
+    "Ranking de proveedores",
+    "Listado de percepciones ingresos brutos",
+    "Listado de percepciones de IVA",
+    "Total de NG e IVA compra por tasa de IVA",
+    "Total de NG e IVA venta por tasa de IVA",
+};
+constexpr int kLinea = -1;
+constexpr int kOrden[] = {
+    0, 1, kLinea,
+    6, 5, kLinea,
+    3, 2, kLinea,
+    14, 15, kLinea,
+    11, 12, 16, 17, kLinea,
+    4, kLinea,
+    7, 8, 13, kLinea,
+    9, 10,
+};
+
+void Aplicar(QAction& boton, Boton estado) {
+    if (estado != Boton::SinCambio) boton.setEnabled(estado == Boton::Habilitado);
 }
 
-QString frmInformes::Periodo() const { return txtPeriodo_->text(); }
+// The design's measures are twips; the screen's pixels follow its resolution.
+int Pixeles(const QWidget& w, int twips) { return twips * w.logicalDpiX() / 1440; }
+
+}  // namespace
+
+frmInformes::frmInformes() : ui::Formulario(QStringLiteral("frmInformes")) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    LetraDeVentana(*this);
+    // F1 opens the help wherever the focus is.
+    SetKeyPreview(true);
+
+    tlb = new QToolBar(this);
+    CrearBarra(*tlb, botones_, {"Mostrar", "Imprimir", "Ayuda", "Salir"}, [this](int indice) { tlb_ButtonClick(indice); });
+
+    fraInformes[1] = new QGroupBox(QStringLiteral("Informes:"), this);
+    auto* opciones = new QVBoxLayout(fraInformes[1]);
+    opciones->setSpacing(2);
+    for (int i = 0; i < kOpciones; ++i) {
+        optInformes[i] = new QRadioButton(QString::fromUtf8(kTitulos[i]), fraInformes[1]);
+        optInformes[i]->setObjectName(QStringLiteral("optInformes%1").arg(i));
+        optInformes[i]->setEnabled(kDisponible[i]);
+        connect(optInformes[i], &QRadioButton::clicked, this, [this, i] { optInformes_Click(i); });
+    }
+    for (int i : kOrden) {
+        if (i != kLinea) {
+            opciones->addWidget(optInformes[i]);
+            continue;
+        }
+        auto* linea = new QFrame(fraInformes[1]);
+        linea->setObjectName(QStringLiteral("lneInformes"));
+        linea->setFrameShape(QFrame::HLine);
+        linea->setFrameShadow(QFrame::Sunken);
+        opciones->addWidget(linea);
+    }
+
+    fraInformes[0] = new QGroupBox(QStringLiteral("Datos del Informe:"), this);
+    const char* etiquetas[] = {"Período:", "&Fecha Inicial:", "Fec&ha Final:", "Fuente informe:"};
+    for (int i = 0; i < 4; ++i) {
+        lblInformes[i] = new QLabel(QString::fromUtf8(etiquetas[i]), fraInformes[0]);
+        lblInformes[i]->setObjectName(QStringLiteral("lblInformes%1").arg(i));
+        if (i < 3) {
+            QFont negrita = lblInformes[i]->font();
+            negrita.setBold(true);
+            lblInformes[i]->setFont(negrita);
+        }
+    }
+    txtInformes = new QLineEdit(fraInformes[0]);
+    txtInformes->setObjectName(QStringLiteral("txtInformes"));
+    txtInformes->setToolTip(QStringLiteral("Período que se toma como base para la generación del informe"));
+    const char* ayudasFecha[] = {"Seleccionar el período inicial para la confección del informe",
+                                 "Seleccionar el período final para la confección del informe"};
+    for (int i = 0; i < 2; ++i) {
+        dteInformes[i] = new ui::DTPicker(fraInformes[0]);
+        dteInformes[i]->setObjectName(QStringLiteral("dteInformes%1").arg(i));
+        dteInformes[i]->SetCustomFormat(kFormatoFecha);
+        dteInformes[i]->setToolTip(QString::fromUtf8(ayudasFecha[i]));
+        lblInformes[i + 1]->setBuddy(dteInformes[i]);
+    }
+    const char* casillas[] = {"&Configurar Impresora", "Impre&sora matricial", "Discriminar el IVA en columnas diferentes"};
+    for (int i = 0; i < 3; ++i) {
+        chkInformes[i] = new QCheckBox(QString::fromUtf8(casillas[i]), fraInformes[0]);
+        chkInformes[i]->setObjectName(QStringLiteral("chkInformes%1").arg(i));
+    }
+    chkInformes[0]->setToolTip(QStringLiteral("Opciones de Impresión"));
+    chkInformes[1]->setToolTip(QStringLiteral("Optimiza el listado para que se imprima en una impresora matricial"));
+    chkInformes[1]->setChecked(true);
+    txtFuente = new QLineEdit(fraInformes[0]);
+    txtFuente->setObjectName(QStringLiteral("txtFuente"));
+    txtFuente->setToolTip(QStringLiteral("Fuente que se quiere utilizar para imprimir el cuerpo del informe"));
+
+    auto* datos = new QFormLayout(fraInformes[0]);
+    datos->addRow(lblInformes[0], txtInformes);
+    datos->addRow(lblInformes[1], dteInformes[0]);
+    datos->addRow(lblInformes[2], dteInformes[1]);
+    datos->addRow(chkInformes[0]);
+    datos->addRow(chkInformes[1]);
+    datos->addRow(lblInformes[3], txtFuente);
+    datos->addRow(chkInformes[2]);
+
+    staInformes = new QStatusBar(this);
+    staInformes->setObjectName(QStringLiteral("staInformes"));
+    staInformes->setSizeGripEnabled(false);
+    RelojEnBarraDeEstado(*staInformes, false);
+
+    // The options on the left, the report's data beside them.
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(fraInformes[0]);
+    derecha->addStretch(1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setContentsMargins(8, 4, 8, 4);
+    cuerpo->addWidget(fraInformes[1]);
+    cuerpo->addLayout(derecha, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb);
+    layout->addLayout(cuerpo, 1);
+    layout->addWidget(staInformes);
+    setFixedSize(sizeHint().expandedTo(QSize(Pixeles(*this, 8565), Pixeles(*this, 8805))));
+}
+
+QString frmInformes::Periodo() const { return txtInformes->text(); }
+com::DateTime frmInformes::FechaInicial() const { return dteInformes[0]->Value(); }
+com::DateTime frmInformes::FechaFinal() const { return dteInformes[1]->Value(); }
+bool frmInformes::ImpresionEnMatricial() const { return chkInformes[1]->checkState() != Qt::Unchecked; }
+QString frmInformes::FuenteInforme() const { return txtFuente->text(); }
 
 void frmInformes::Load() {
-    auto& principal = ui::Ventana<frmPrincipal>::Instancia();
+    frmPrincipal& principal = Principal();
     setWindowTitle(QStringLiteral("Informes - Empresa: ") + NombreAbreviado(principal.RazonSocialEmpresa(), 30));
-    txtPeriodo_->setText(principal.PeriodoEmpresa());
+    txtInformes->setText(principal.PeriodoEmpresa());
+    // The pickers start on the open period's first and last day, the range
+    // of its draft books.
+    if (const auto inicio = com::DateTime::Parse(principal.PeriodoEmpresa())) {
+        dteInformes[0]->SetValue(*inicio);
+        dteInformes[1]->SetValue(com::DateTime(inicio->Date().addMonths(1).addDays(-1)));
+    }
     CentrarFormulario(*this);
+    CargarImagenesBarra();
     ui::SetMousePointer(ui::vbDefault);
 }
 
 void frmInformes::Paint() { ui::SetMousePointer(ui::vbDefault); }
+
+bool frmInformes::KeyUp(QKeyEvent& evento) {
+    if (evento.key() != Qt::Key_F1) return false;
+    ui::MostrarAyuda(QStringLiteral("informes.html"));
+    return true;
+}
+
+void frmInformes::CargarImagenesBarra() { qolta::CargarImagenesBarra(botones_, {"mostrar", "imprimir", "ayuda", "salir"}); }
+
+void frmInformes::RestablecerFechas() {
+    for (ui::DTPicker* fecha : dteInformes) {
+        fecha->setEnabled(true);
+        fecha->SetCustomFormat(kFormatoFecha);
+    }
+}
+
+void frmInformes::optInformes_Click(int indice) {
+    RestablecerFechas();
+    const Habilitacion& h = kHabilitacion[indice];
+    Aplicar(*botones_[2], h.mostrar);
+    Aplicar(*botones_[3], h.imprimir);
+    const char* formatos[] = {h.fechaInicial, h.fechaFinal};
+    for (int i = 0; i < 2; ++i) {
+        dteInformes[i]->setEnabled(formatos[i] != nullptr);
+        if (formatos[i]) dteInformes[i]->SetCustomFormat(QLatin1String(formatos[i]));
+    }
+    chkInformes[2]->setEnabled(indice == 0 || indice == 1 || indice == 5 || indice == 6);
+}
+
+void frmInformes::tlb_ButtonClick(int indice) {
+    switch (indice) {
+        case 4: ui::MostrarAyuda(QStringLiteral("informes.html")); return;
+        case 5: Descargar(); return;
+        case 2:
+        case 3: break;
+        default: return;
+    }
+    const bool imprimir = indice == 3;
+    try {
+        // Only blanks are no period either.
+        if (txtInformes->text().trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Ingrese el período del cual desea consultar los datos"), ui::vbInformation,
+                       QStringLiteral("Período inexistente"));
+            return;
+        }
+        if (imprimir && chkInformes[0]->checkState() != Qt::Unchecked) {
+            // The shared dialog raises on a cancel only while asked to; the
+            // other windows rely on its not doing so.
+            ui::CommonDialog& dialogo = Principal().cmdImportar();
+            const bool antes = dialogo.CancelError();
+            dialogo.SetCancelError(true);
+            try {
+                dialogo.ShowPrinter();
+            } catch (const com::Error&) {
+                dialogo.SetCancelError(antes);
+                throw;
+            }
+            dialogo.SetCancelError(antes);
+        }
+        QList<QAbstractButton*> opciones;
+        for (QRadioButton* opcion : optInformes) opciones << opcion;
+        Despachar(OpcionSeleccionada(opciones), imprimir);
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::CancelError) MostrarMensajeError(e, kEtiqueta);
+    }
+}
+
+// The selected option (-1: none, which does nothing) with "Mostrar" or
+// "Imprimir". Options 7, 9, 10, 11 and 12 print from their own windows:
+// their "Imprimir" does nothing here.
+void frmInformes::Despachar(int opcion, bool imprimir) {
+    switch (opcion) {
+        case 0: LibroIva(1, imprimir); break;
+        case 1: LibroIva(2, imprimir); break;
+        case 6: LibroIva(3, imprimir); break;
+        case 5: LibroIva(4, imprimir); break;
+        case 7:
+            if (imprimir) break;
+            ui::MostrarModal(ui::Ventana<frmNroComprobante>::Instancia());
+            botones_[3]->setEnabled(true);
+            break;
+        case 13: MostrarRankingProveedores(); break;
+        case 14: MostrarListadoPercepciones(true); break;
+        case 15: MostrarListadoPercepciones(false); break;
+        // The per-rate listings print from the engine's preview, whichever
+        // button asked for them.
+        case 16: MostrarTotalesPorAlicuota(true); break;
+        case 17: MostrarTotalesPorAlicuota(false); break;
+        default: break;
+    }
+}
+
+// Kinds 1 and 2 are the drafts, between the two pickers' dates; 3 and 4 the
+// books of the period box.
+void frmInformes::LibroIva(int tipo, bool imprimir) {
+    frmLibroIva& libro = ui::Ventana<frmLibroIva>::Instancia();
+    libro.TipoDeInforme(tipo);
+    if (tipo == 1 || tipo == 2) {
+        libro.FechaInicial(dteInformes[0]->Format(QStringLiteral("dd/MM/yyyy")));
+        libro.FechaFinal(dteInformes[1]->Format(QStringLiteral("dd/MM/yyyy")));
+    }
+    libro.DiscriminarIVAenColumnas(chkInformes[2]->checkState() != Qt::Unchecked);
+    if (imprimir) {
+        ImprimirLibroIva(libro);
+        return;
+    }
+    libro.MostrarInforme();
+    libro.Mostrar();
+}
+
+// The book prints through its own print action, frmLibroIva::ImprimirInforme
+// (its template, preview and folio counters), without being shown.
+// TODO: the book window has no ImprimirInforme yet; call libro.ImprimirInforme()
+// here in place of the book shown on screen once it does.
+void frmInformes::ImprimirLibroIva(frmLibroIva& libro) {
+    libro.MostrarInforme();
+    libro.Mostrar();
+}
+
+void frmInformes::MostrarRankingProveedores() {
+    const com::DateTime desde = dteInformes[0]->Value();
+    const com::DateTime hasta = dteInformes[1]->Value();
+    // Months compare by year, then month.
+    const QDate primero(desde.Date().year(), desde.Date().month(), 1);
+    const QDate ultimo(hasta.Date().year(), hasta.Date().month(), 1);
+    if (primero > ultimo) {
+        ui::MsgBox(QStringLiteral("El período inicial del ranking no puede ser posterior al final.") + ui::vbCrLf +
+                       QStringLiteral("Corrija las fechas del informe."),
+                   ui::vbInformation, QStringLiteral("Intervalo de períodos incorrecto"));
+        return;
+    }
+    const frmPrincipal& principal = Principal();
+    ImprimirListado(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
+                    {{QStringLiteral("EMPRESA"), principal.RazonSocialEmpresa()},
+                     {QStringLiteral("PERIODODESDE"), dteInformes[0]->Format(QStringLiteral("MM/yyyy"))},
+                     {QStringLiteral("PERIODOHASTA"), dteInformes[1]->Format(QStringLiteral("MM/yyyy"))},
+                     {QStringLiteral("CUIT"), principal.CuitEmpresa()}},
+                    kEtiqueta);
+}
+
+void frmInformes::MostrarListadoPercepciones(bool ingresosBrutos) {
+    ImprimirListado(ingresosBrutos ? QStringLiteral("percepcionesIB") : QStringLiteral("percepcionesIVA"),
+                    {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
+                    {{QStringLiteral("IDEMPRESA"), Principal().CodigoEmpresa()}, {QStringLiteral("PERIODO"), Periodo()}},
+                    kEtiqueta);
+}
+
+// The period goes as "mm-yyyy": a text that names no month is refused here
+// rather than listing nothing.
+void frmInformes::MostrarTotalesPorAlicuota(bool compras) {
+    const auto mes = com::DateTime::Parse(Periodo());
+    if (!mes) {
+        ui::MsgBox(QStringLiteral("El período ingresado no es un mes válido.") + ui::vbCrLf +
+                       QStringLiteral("Ingréselo como mm-aaaa, por ejemplo 03-2024."),
+                   ui::vbInformation, QStringLiteral("Período incorrecto"));
+        return;
+    }
+    const frmPrincipal& principal = Principal();
+    ImprimirListado(compras ? QStringLiteral("comprasporalicuota") : QStringLiteral("ventasporalicuota"),
+                    {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
+                    {{QStringLiteral("EMPRESA"), principal.RazonSocialEmpresa()},
+                     {QStringLiteral("PERIODO"), mes->Date().toString(QStringLiteral("MM-yyyy"))},
+                     {QStringLiteral("CUIT"), principal.CuitEmpresa()}},
+                    kEtiqueta);
+}
 
 }  // namespace qolta

@@ -237,23 +237,33 @@ void RelojEnBarraDeEstado(QStatusBar& barra, bool conFecha) {
     reloj->start(1000);
 }
 
-void CrearBarraDeRegistro(QToolBar& barra, QAction* (&botones)[11], const std::function<void(int)>& alPulsar) {
+void CrearBarra(QToolBar& barra, QAction** botones, std::initializer_list<const char*> titulos,
+                const std::function<void(int)>& alPulsar) {
     barra.setObjectName(QStringLiteral("tlb"));
     barra.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     barra.setIconSize(QSize(24, 24));
     botones[1] = barra.addSeparator();
-    const char* titulos[] = {"Nuevo", "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir", "Ayuda", "Salir"};
-    for (int indice = 2; indice <= 10; ++indice) {
-        QAction* boton = barra.addAction(QString::fromUtf8(titulos[indice - 2]));
+    int indice = 2;
+    for (const char* titulo : titulos) {
+        QAction* boton = barra.addAction(QString::fromUtf8(titulo));
         boton->setObjectName(QStringLiteral("tlb%1").arg(indice));
         QObject::connect(boton, &QAction::triggered, &barra, [alPulsar, indice] { alPulsar(indice); });
-        botones[indice] = boton;
+        botones[indice++] = boton;
     }
 }
 
+void CargarImagenesBarra(QAction** botones, std::initializer_list<const char*> imagenes) {
+    int indice = 2;
+    for (const char* imagen : imagenes) botones[indice++]->setIcon(Icono(QLatin1String(imagen)));
+}
+
+void CrearBarraDeRegistro(QToolBar& barra, QAction* (&botones)[11], const std::function<void(int)>& alPulsar) {
+    CrearBarra(barra, botones, {"Nuevo", "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir", "Ayuda", "Salir"},
+               alPulsar);
+}
+
 void CargarImagenesBarraDeRegistro(QAction* (&botones)[11]) {
-    const char* imagenes[] = {"nuevo", "guardar", "modificar", "eliminar", "cancelar", "buscar", "imprimir", "ayuda", "salir"};
-    for (int indice = 2; indice <= 10; ++indice) botones[indice]->setIcon(Icono(QLatin1String(imagenes[indice - 2])));
+    CargarImagenesBarra(botones, {"nuevo", "guardar", "modificar", "eliminar", "cancelar", "buscar", "imprimir", "ayuda", "salir"});
 }
 
 QAction* AgregarBotonConLetra(QToolBar& barra, const QIcon& icono, const QString& texto) {

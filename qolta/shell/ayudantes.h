@@ -107,6 +107,14 @@ void VentanaDeBordeFijo(QWidget& ventana, const QString& titulo);
 // the date ("staFecha"), kept current while the bar lives.
 void RelojEnBarraDeEstado(QStatusBar& barra, bool conFecha);
 
+// A window's toolbar: button 1 an empty spacer, then one button per caption
+// as buttons 2, 3, ... (named "tlb2", ...), each calling `alPulsar` with its
+// index. `botones` holds room for two more than the captions; [0] stays null.
+void CrearBarra(QToolBar& barra, QAction** botones, std::initializer_list<const char*> titulos,
+                const std::function<void(int)>& alPulsar);
+// Their images, by icon name, for buttons 2, 3, ...
+void CargarImagenesBarra(QAction** botones, std::initializer_list<const char*> imagenes);
+
 // The toolbar of the record windows: button 1 an empty spacer, then "Nuevo",
 // "Guardar", "Modificar", "Eliminar", "Cancelar", "Buscar", "Imprimir",
 // "Ayuda" and "Salir" as buttons 2 to 10 (named "tlb2" ... "tlb10"), each

@@ -14,10 +14,15 @@ namespace qolta {
 
 void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,
                      const QString& etiqueta) {
+    ImprimirListado(plantilla, {{QStringLiteral("IVA"), &cn}}, parametros, etiqueta);
+}
+
+void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
+                     const QList<QPair<QString, com::Variant>>& parametros, const QString& etiqueta) {
     try {
         report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
         reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
-        reporte.SetDatabaseConnectionString(QStringLiteral("IVA"), cn.ConnectionString());
+        for (const auto& [alias, cn] : conexiones) reporte.SetDatabaseConnectionString(alias, cn->ConnectionString());
         for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
         reporte.SetShowProgress(false);
         reporte.SetPreview(true);

@@ -21,5 +21,10 @@ namespace qolta {
 // `etiqueta`.
 void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,
                      const QString& etiqueta);
+// The same with the template's queries on several connections, each under
+// its alias ("GESTION" the company, "EMPRESA" the master database), handed
+// to the engine in the order given.
+void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
+                     const QList<QPair<QString, com::Variant>>& parametros, const QString& etiqueta);
 
 }  // namespace qolta

@@ -1,0 +1,449 @@
+// The reports hub on a company made current in the main window (open period
+// 03-2024): how each option sets the toolbar and the pickers, what "Mostrar"
+// hands the VAT book, the period checks, and the hub's own template listings
+// printed from the preview into a PDF, with their rows and totals, and their
+// answer when the period has nothing to list.
+#include "books/frminformes.h"
+#include "books/frmlibroiva.h"
+#include "grid/grilla.h"
+#include "qolta/books/libro_prueba.h"
+#include "report/reportengine.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/frmnrocomprobante.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using qolta::frmInformes;
+using qolta::frmLibroIva;
+
+namespace {
+
+frmInformes& Hub() { return ui::Ventana<frmInformes>::Instancia(); }
+frmLibroIva& Libro() { return ui::Ventana<frmLibroIva>::Instancia(); }
+
+QString ErrorLog() {
+    QFile registro(qolta::CarpetaPrograma() + QStringLiteral("/Error.log"));
+    if (!registro.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(registro.readAll());
+}
+
+// The one box a click showed: a notice with that text and title.
+void UnAviso(const ui::Guion& g, const QString& texto, const QString& titulo) {
+    ASSERT_EQ(g.Mostrados().size(), 1u);
+    EXPECT_EQ(g.Mostrados()[0].texto, texto);
+    EXPECT_EQ(g.Mostrados()[0].titulo, titulo);
+    EXPECT_EQ(g.Mostrados()[0].icono, ui::vbInformation);
+}
+
+class Informes : public prueba::LibroEnVentana {
+protected:
+    void SetUp() override {
+        LibroEnVentana::SetUp();
+        for (const char* plantilla : {"rankingproveedores", "percepcionesIB", "percepcionesIVA", "comprasporalicuota",
+                                      "ventasporalicuota"}) {
+            const QString archivo = QStringLiteral("/%1.rep").arg(QLatin1String(plantilla));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QOLTA_REPORTES_DIR) + archivo, qolta::CarpetaPrograma() + QStringLiteral("/reportes") + archivo));
+        }
+    }
+
+    void Opcion(int indice) {
+        ASSERT_TRUE(Hub().optInformes[indice]->isEnabled()) << indice;
+        Hub().optInformes[indice]->click();
+    }
+    void Mostrar() { Hub().Boton(2)->trigger(); }
+    void Imprimir() { Hub().Boton(3)->trigger(); }
+
+    // The user prints the preview into a PDF file, then closes it.
+    void ImprimirVistaPreviaEnPdf(ui::Guion& g) {
+        g.VistaPrevia([this](const ui::PedidoVistaPrevia& pedido) {
+            QPrinter impresora;
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            pedido.dibujar(impresora);
+        });
+    }
+
+    // Purchases of 03-2024 from both suppliers, one of 02-2024, and a sale.
+    void SembrarComprobantes() {
+        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+                {"'20','Percepción IIBB Córdoba','Compra',NULL", "'21','Percepción IVA','Compra',NULL",
+                 "'22','Percepción IIBB Bs.As.','Compra',NULL"});
+        Compra("10,1,#2024/03/05#,'A000100000010',5,0,12.5,'03-2024'");
+        ImportesDeCompra({"1000,'1',210,0,'NG',10", "200,'7',21,0,'NG',10", "30.25,'20',0,0,'PER',10", "15,'21',0,0,'PIV',10"});
+        Compra("11,3,#2024/03/10#,'A000100000011',5,0,0,'03-2024'");
+        ImportesDeCompra({"-100,'1',-21,0,'NG',11", "-3.02,'20',0,0,'PER',11"});
+        Compra("12,1,#2024/03/12#,'B000200000012',6,0,0,'03-2024'");
+        ImportesDeCompra({"50,'8',0,0,'NG',12", "80,'4',0,0,'EX',12", "7.77,'22',0,0,'PER',12"});
+        Compra("13,1,#2024/02/20#,'A000100000013',6,0,0,'02-2024'");
+        ImportesDeCompra({"5000,'1',1050,0,'NG',13", "99.99,'20',0,0,'PER',13"});
+        Venta("40,1,#2024/03/04#,'A000200000040',7,0,0,'03-2024'");
+        ImportesDeVenta({"300,'5',63,0,'NG',40", "10,'12',2.7,0,'NG',40"});
+    }
+
+    ui::Guion guion;
+    const QString pdf = carpeta.Ruta(QStringLiteral("listado.pdf"));
+};
+
+TEST_F(Informes, LaVentanaPrincipalLoAbreConLaEmpresaYSuPeriodo) {
+    ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(5);
+    frmInformes* f = ui::Ventana<frmInformes>::SiCargada();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Informes - Empresa: Empresa de Prueba SA"));
+    EXPECT_EQ(f->Periodo(), QStringLiteral("03-2024"));
+    // The pickers start on the open period's first and last day.
+    EXPECT_EQ(f->FechaInicial().Date(), QDate(2024, 3, 1));
+    EXPECT_EQ(f->FechaFinal().Date(), QDate(2024, 3, 31));
+    EXPECT_EQ(f->dteInformes[0]->Text(), QStringLiteral("01/03/2024"));
+    for (QRadioButton* opcion : f->optInformes) EXPECT_FALSE(opcion->isChecked());
+    EXPECT_TRUE(f->Boton(2)->isEnabled());
+    EXPECT_TRUE(f->Boton(3)->isEnabled());
+    EXPECT_FALSE(f->chkInformes[0]->isChecked());
+    EXPECT_TRUE(f->ImpresionEnMatricial());
+    EXPECT_FALSE(f->chkInformes[2]->isChecked());
+    EXPECT_EQ(f->FuenteInforme(), QString());
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+// Each click after the one before it: "Mostrar", "Imprimir", each picker
+// (enabled and its format) and "Discriminar el IVA".
+TEST_F(Informes, CadaOpcionHabilitaSusBotonesSusFechasYElDiscriminado) {
+    struct Caso {
+        int opcion;
+        bool mostrar, imprimir;
+        const char* fecha0;  // nullptr: disabled (its format back at "dd/MM/yyyy")
+        const char* fecha1;
+        bool discriminar;
+    };
+    const Caso casos[] = {
+        {0, true, true, "dd/MM/yyyy", "dd/MM/yyyy", true},
+        {4, false, true, "yyyy", nullptr, false},
+        {3, false, true, "MM/yyyy", "MM/yyyy", false},  // 2, 3 and 13 leave both buttons as they were
+        {13, false, true, "MM/yyyy", "MM/yyyy", false},
+        {1, true, true, "dd/MM/yyyy", "dd/MM/yyyy", true},
+        {7, true, false, nullptr, nullptr, false},
+        {5, true, false, nullptr, nullptr, true},  // "Imprimir" stays disabled
+        {6, true, false, nullptr, nullptr, true},
+        {14, true, false, nullptr, nullptr, false},
+        {16, true, true, nullptr, nullptr, false},
+        {9, true, false, nullptr, nullptr, false},
+        {2, true, false, "MM/yyyy", "MM/yyyy", false},
+        {8, true, false, nullptr, nullptr, false},
+        {11, true, true, nullptr, nullptr, false},
+        {10, true, true, nullptr, nullptr, false},
+        {12, true, true, nullptr, nullptr, false},
+        {15, true, true, nullptr, nullptr, false},
+        {17, true, true, nullptr, nullptr, false},
+    };
+    frmInformes& f = Hub();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcion);
+        f.optInformes_Click(c.opcion);
+        EXPECT_EQ(f.Boton(2)->isEnabled(), c.mostrar);
+        EXPECT_EQ(f.Boton(3)->isEnabled(), c.imprimir);
+        const char* formatos[] = {c.fecha0, c.fecha1};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(f.dteInformes[i]->isEnabled(), formatos[i] != nullptr) << i;
+            EXPECT_EQ(f.dteInformes[i]->CustomFormat(), QString::fromLatin1(formatos[i] ? formatos[i] : "dd/MM/yyyy")) << i;
+        }
+        EXPECT_EQ(f.chkInformes[2]->isEnabled(), c.discriminar);
+    }
+    // The options whose windows the program does not have yet cannot be chosen.
+    for (int i : {2, 3, 4, 8, 9, 10, 11, 12}) EXPECT_FALSE(f.optInformes[i]->isEnabled()) << i;
+    // A click on a button runs the same step.
+    f.optInformes[0]->click();
+    EXPECT_TRUE(f.dteInformes[0]->isEnabled());
+    EXPECT_TRUE(f.chkInformes[2]->isEnabled());
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+// "Mostrar" on a book option: the kind, the drafts' dates as "dd/mm/yyyy",
+// the per-rate choice, the book filled and shown.
+TEST_F(Informes, MostrarUnLibroLePasaElTipoLasFechasYElDiscriminado) {
+    SembrarComprobantes();
+    struct Caso {
+        int opcion;
+        bool discriminar;
+        int tipo;
+        const char* fechaInicial;  // what the book holds afterwards
+        QList<long> comprobantes;  // the rows of its active grid
+    };
+    const Caso casos[] = {
+        {6, false, 3, "", {10, 11, 12}},
+        {0, true, 1, "06/03/2024", {11}},
+        {1, false, 2, "06/03/2024", {}},
+        {5, true, 4, "06/03/2024", {40}},  // the book keeps dates that the hub does not hand over
+    };
+    frmInformes& f = Hub();
+    f.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 3, 6)));
+    f.dteInformes[1]->SetValue(com::DateTime(QDate(2024, 3, 11)));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcion);
+        if (c.comprobantes.isEmpty()) guion.Aceptar();  // "Comprobantes inexistente"
+        Opcion(c.opcion);
+        f.chkInformes[2]->setChecked(c.discriminar);
+        Mostrar();
+        frmLibroIva& libro = Libro();
+        EXPECT_EQ(libro.TipoDeInforme(), c.tipo);
+        EXPECT_EQ(libro.FechaInicial(), QString::fromUtf8(c.fechaInicial));
+        if (*c.fechaInicial) {
+            EXPECT_EQ(libro.FechaFinal(), QStringLiteral("11/03/2024"));
+        }
+        EXPECT_EQ(libro.DiscriminarIVAenColumnas(), c.discriminar);
+        EXPECT_TRUE(libro.isVisible());
+        grid::Grilla& g = libro.GrillaActiva();
+        QList<long> filas;
+        for (int fila = 1; fila <= g.DataRowCount(); ++fila) filas << g.CellAt(fila, 1).Value().CLng();
+        EXPECT_EQ(filas, c.comprobantes);
+    }
+    EXPECT_EQ(guion.Pendientes(), 0);
+}
+
+TEST_F(Informes, SinPeriodoAvisaParaCualquierOpcionYNoHaceNadaMas) {
+    frmInformes& f = Hub();
+    // No option first: a chosen option cannot be unchosen.
+    for (int opcion : {-1, 0, 6, 13, 14, 16}) {
+        if (opcion >= 0) Opcion(opcion);
+        for (const char* periodo : {"", "   "}) {
+            for (int boton : {2, 3}) {
+                SCOPED_TRACE(testing::Message() << '"' << periodo << "\" " << opcion << " " << boton);
+                f.txtInformes->setText(QString::fromUtf8(periodo));
+                f.chkInformes[0]->setChecked(true);  // not even the printer set-up
+                ui::Guion g;
+                g.Aceptar();
+                f.tlb_ButtonClick(boton);
+                UnAviso(g, QStringLiteral("Ingrese el período del cual desea consultar los datos"), QStringLiteral("Período inexistente"));
+            }
+        }
+    }
+    EXPECT_EQ(ui::Ventana<frmLibroIva>::SiCargada(), nullptr);
+}
+
+TEST_F(Informes, SinOpcionSoloSeConfiguraLaImpresoraYCancelarlaNoImprimeNada) {
+    SembrarComprobantes();
+    frmInformes& f = Hub();
+    Mostrar();
+    Imprimir();
+    EXPECT_TRUE(guion.Mostrados().empty());
+
+    f.chkInformes[0]->setChecked(true);
+    guion.AceptarImpresora();
+    Imprimir();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Mostrados()[0].clase, ui::Clase::Impresora);
+
+    // A cancelled set-up ends the click quietly; the shared dialog is left
+    // as the other windows expect it.
+    Opcion(14);
+    guion.CancelarImpresora();
+    Imprimir();
+    EXPECT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().clase, ui::Clase::Impresora);
+    EXPECT_FALSE(ui::Ventana<qolta::frmPrincipal>::Instancia().cmdImportar().CancelError());
+    EXPECT_EQ(ErrorLog(), QString());
+}
+
+// The rows and totals that an accountant checks on each listing, printed
+// from the preview; the figures agree with the VAT book of the same data.
+TEST_F(Informes, CadaListadoImprimeSusFilasYTotalesConLaEmpresaYElPeriodo) {
+    SembrarComprobantes();
+    const QString cuit = ui::Ventana<qolta::frmPrincipal>::Instancia().CuitEmpresa();
+    struct Caso {
+        int opcion;
+        int boton;
+        const char* titulo;  // of the preview
+        QStringList patrones;
+        QStringList ausentes = {};
+    };
+    const Caso casos[] = {
+        {13, 2, "Ranking de proveedores",
+         {"Ranking de proveedores", "Compras de los períodos 02/2024 a 03/2024",
+          "Proveedor\\s+CUIT\\s+Comprob.\\s+Neto gravado\\s+IVA\\s+Total",
+          // Juan Pérez first: his February purchase puts him ahead.
+          "Juan Pérez\\s+2\\s+5.050,00\\s+1.050,00\\s+6.287,76\\n[\\s\\S]*Distribuidora Sur SA\\s+30-71234567-8\\s+2\\s+"
+          "1.100,00\\s+210,00\\s+1.364,73",
+          "Total \\(2 proveedores\\)\\s+4\\s+6.150,00\\s+1.260,00\\s+7.652,49"}},
+        {14, 3, "Listado de percepciones de ingresos brutos",
+         {"Listado de percepciones de ingresos brutos", "Percepciones sufridas en compras - Período: 03-2024",
+          "Cuenta: Percepción IIBB Bs.As.\\s*\\n\\s*12/03/2024\\s+B000200000012\\s+Juan Pérez\\s+7,77",
+          "Total Percepción IIBB Bs.As.\\s+7,77[\\s\\S]*Cuenta: Percepción IIBB Córdoba",
+          "05/03/2024\\s+A000100000010\\s+Distribuidora Sur SA\\s+30-71234567-8\\s+30,25",
+          "10/03/2024\\s+A000100000011\\s+Distribuidora Sur SA\\s+30-71234567-8\\s+-3,02",
+          "Total Percepción IIBB Córdoba\\s+27,23", "Total de percepciones de ingresos brutos\\s+35,00"},
+         {"99,99", "A000100000013"}},
+        {15, 2, "Listado de percepciones de IVA",
+         {"Listado de percepciones de IVA", "Período: 03-2024", "Cuenta: Percepción IVA",
+          "05/03/2024\\s+A000100000010\\s+Distribuidora Sur SA\\s+30-71234567-8\\s+15,00", "Cuenta: Sin cuenta",
+          "05/03/2024\\s+A000100000010\\s+Distribuidora Sur SA\\s+30-71234567-8\\s+12,50",
+          "Total de percepciones de IVA\\s+27,50"}},
+        {16, 2, "Compras por tasa de IVA",
+         {"Total de neto gravado e IVA de compras por tasa de IVA", "Período: 03-2024",
+          "Alícuota %\\s+Neto gravado\\s+IVA\\s+Total", "21,00\\s+900,00\\s+189,00\\s+1.089,00\\n",
+          "10,50\\s+200,00\\s+21,00\\s+221,00\\n", "Sin tasa\\s+50,00\\s+0,00\\s+50,00\\n",
+          "Total del período\\s+1.150,00\\s+210,00\\s+1.360,00"}},
+        {17, 3, "Ventas por tasa de IVA",
+         {"Total de neto gravado e IVA de ventas por tasa de IVA", "27,00\\s+10,00\\s+2,70\\s+12,70\\n[\\s\\S]*21,00\\s+300,00\\s+63,00\\s+363,00",
+          "Total del período\\s+310,00\\s+65,70\\s+375,70"}},
+    };
+    frmInformes& f = Hub();
+    f.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 2, 15)));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcion);
+        QFile::remove(pdf);
+        Opcion(c.opcion);
+        ui::Guion g;
+        ImprimirVistaPreviaEnPdf(g);
+        f.tlb_ButtonClick(c.boton);
+        ASSERT_EQ(g.Mostrados().size(), 1u);
+        EXPECT_EQ(g.Ultimo().clase, ui::Clase::VistaPrevia);
+        EXPECT_EQ(g.Ultimo().texto, QString::fromUtf8(c.titulo));
+        const QString texto = prueba::TextoDePdf(pdf);
+        QStringList patrones = c.patrones;
+        patrones << QStringLiteral("Empresa de Prueba SA") << QStringLiteral("CUIT: ") + cuit << QStringLiteral("Página N° 1");
+        for (const QString& patron : patrones)
+            EXPECT_TRUE(texto.contains(QRegularExpression(patron))) << patron.toStdString() << "\n" << texto.toStdString();
+        for (const QString& ausente : c.ausentes) EXPECT_FALSE(texto.contains(ausente)) << ausente.toStdString();
+    }
+    EXPECT_EQ(ErrorLog(), QString());
+}
+
+// A period, or a range, with nothing to list; a period text that tries to be
+// SQL is a value that matches nothing.
+TEST_F(Informes, UnListadoSinFilasLoDiceYNoMuestraNada) {
+    SembrarComprobantes();
+    struct Caso {
+        int opcion;
+        const char* periodo;
+    };
+    const Caso casos[] = {
+        {13, "03-2024"}, {14, "04-2024"}, {15, "04-2024"}, {16, "04-2024"}, {17, "02-2024"},
+        {14, "03-2024' OR 'x'='x"}, {15, "03-2024' OR 'x'='x"},
+    };
+    frmInformes& f = Hub();
+    // The ranking's months: 2020.
+    f.dteInformes[0]->SetValue(com::DateTime(QDate(2020, 1, 1)));
+    f.dteInformes[1]->SetValue(com::DateTime(QDate(2020, 12, 31)));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.opcion << " " << c.periodo);
+        Opcion(c.opcion);
+        f.txtInformes->setText(QString::fromUtf8(c.periodo));
+        ui::Guion g;
+        g.Aceptar();
+        Mostrar();
+        UnAviso(g, QStringLiteral("No hay datos para imprimir en el informe."), QStringLiteral("Imprimir informe"));
+    }
+    EXPECT_EQ(ErrorLog(), QString());
+}
+
+// The per-rate listings take the period as a month "mm-yyyy": other ways of
+// writing one are read as that month; a text that names none is refused.
+// The ranking's months must not run backwards.
+TEST_F(Informes, ElPeriodoDeLosTotalesPorTasaYElIntervaloDelRanking) {
+    SembrarComprobantes();
+    struct Caso {
+        int opcion;
+        const char* periodo;
+        const char* leido;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {16, "03-2024", "03-2024"}, {16, "3-2024", "03-2024"},   {17, "15/03/2024", "03-2024"},
+        {16, "13-2024", nullptr},   {17, "marzo 2024", nullptr}, {16, "%-2024", nullptr},
+        {16, "03-2024' OR 'x'='x", nullptr},
+    };
+    frmInformes& f = Hub();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.opcion << " " << c.periodo);
+        Opcion(c.opcion);
+        f.txtInformes->setText(QString::fromUtf8(c.periodo));
+        ui::Guion g;
+        if (c.leido) {
+            g.VistaPrevia();
+        } else {
+            g.Aceptar();
+        }
+        Mostrar();
+        ASSERT_EQ(g.Mostrados().size(), 1u);
+        if (c.leido) {
+            const QStringList textos = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().pages.at(0).Texts();
+            EXPECT_TRUE(textos.contains(QStringLiteral("Período: ") + QLatin1String(c.leido))) << textos.join('|').toStdString();
+        } else {
+            UnAviso(g, QStringLiteral("El período ingresado no es un mes válido.\r\nIngréselo como mm-aaaa, por ejemplo 03-2024."),
+                    QStringLiteral("Período incorrecto"));
+        }
+    }
+
+    Opcion(13);
+    f.txtInformes->setText(QStringLiteral("03-2024"));
+    f.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 4, 1)));
+    f.dteInformes[1]->SetValue(com::DateTime(QDate(2024, 3, 31)));
+    ui::Guion g;
+    g.Aceptar();
+    Mostrar();
+    UnAviso(g, QStringLiteral("El período inicial del ranking no puede ser posterior al final.\r\nCorrija las fechas del informe."),
+            QStringLiteral("Intervalo de períodos incorrecto"));
+    // The same month at both ends lists it.
+    f.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 3, 31)));
+    g.VistaPrevia();
+    Mostrar();
+    EXPECT_EQ(g.Ultimo().clase, ui::Clase::VistaPrevia);
+}
+
+TEST_F(Informes, UnaPlantillaQueFaltaVaAlReporteroConLaEtiquetaDelPanel) {
+    SembrarComprobantes();
+    ASSERT_TRUE(QFile::remove(qolta::CarpetaPrograma() + QStringLiteral("/reportes/percepcionesIVA.rep")));
+    Opcion(15);
+    guion.Aceptar();
+    Mostrar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_NE(guion.Mostrados()[0].clase, ui::Clase::VistaPrevia);
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("\"frmImformes-btnInformes_Click\""))) << ErrorLog().toStdString();
+}
+
+TEST_F(Informes, FaltantesSeAbreModalYAlCerrarseHabilitaImprimir) {
+    Opcion(7);
+    EXPECT_FALSE(Hub().Boton(3)->isEnabled());
+    guion.Modal([](QWidget& ventana) {
+        EXPECT_EQ(ventana.objectName(), QStringLiteral("frmNroComprobante"));
+        static_cast<ui::Formulario&>(ventana).Descargar();
+    });
+    Mostrar();
+    EXPECT_EQ(guion.Pendientes(), 0);
+    EXPECT_TRUE(Hub().Boton(3)->isEnabled());
+    // Its "Imprimir" is the window's own: the hub does nothing.
+    Imprimir();
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+}
+
+TEST_F(Informes, AyudaConElBotonOConF1YSalirDejaAbiertoLoQueAbrio) {
+    SembrarComprobantes();
+    ui::SetCarpetaAyuda(QStringLiteral(QOLTA_AYUDA_DIR));
+    frmInformes& f = Hub();
+    f.Mostrar();
+    f.Boton(4)->trigger();
+    f.txtInformes->setFocus();
+    QTest::keyClick(f.txtInformes, Qt::Key_F1);
+    const std::vector<ui::Mostrado> ayudas = guion.De(ui::Clase::Ayuda);
+    ASSERT_EQ(ayudas.size(), 2u);
+    for (const ui::Mostrado& ayuda : ayudas) EXPECT_EQ(ayuda.texto, QStringLiteral("informes.html"));
+    ui::SetCarpetaAyuda(QString());
+
+    Opcion(6);
+    Mostrar();
+    f.Boton(5)->trigger();
+    EXPECT_EQ(ui::Ventana<frmInformes>::SiCargada(), nullptr);
+    ASSERT_NE(ui::Ventana<frmLibroIva>::SiCargada(), nullptr);
+    EXPECT_TRUE(Libro().isVisible());
+}
+
+}  // namespace
