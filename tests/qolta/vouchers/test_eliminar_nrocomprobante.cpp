@@ -37,20 +37,8 @@ QStringList Titulos(const ui::Guion& guion) {
 
 // ---- deletion of a period's vouchers ----------------------------------------
 
-class EliminarComprobantes : public prueba::EmpresaEnVentana {
+class EliminarComprobantes : public prueba::VentanaDeEmpresa<frmEliminarComprobantes> {
 protected:
-    void SetUp() override {
-        VentanaEmpresas::SetUp();
-        ElegirEmpresa();
-        ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
-    }
-    void TearDown() override {
-        ui::Ventana<frmEliminarComprobantes>::Descargar();
-        VentanaEmpresas::TearDown();
-    }
-
-    frmEliminarComprobantes& Ventana() { return ui::Ventana<frmEliminarComprobantes>::Instancia(); }
-
     // Sales 1 and 2 stored in 03-2024, 3 dated in March but stored in
     // 02-2024; purchases 11 in 03-2024 and 12 in 02-2024; each with its
     // amount rows.
@@ -263,19 +251,8 @@ TEST_F(EliminarComprobantes, ElNombreSigueALaEmpresaActual) {
 
 // ---- missing sales numbers ----------------------------------------------------
 
-class NrosFaltantes : public prueba::EmpresaEnVentana {
+class NrosFaltantes : public prueba::VentanaDeEmpresa<frmNroComprobante> {
 protected:
-    void SetUp() override {
-        VentanaEmpresas::SetUp();
-        ElegirEmpresa();
-    }
-    void TearDown() override {
-        ui::Ventana<frmNroComprobante>::Descargar();
-        VentanaEmpresas::TearDown();
-    }
-
-    frmNroComprobante& Ventana() { return ui::Ventana<frmNroComprobante>::Instancia(); }
-
     // Sales vouchers of the type, in the open period unless said otherwise.
     void Sembrar(int tipo, std::initializer_list<const char*> numeros, const char* periodo = "03-2024") {
         for (const char* numero : numeros)
