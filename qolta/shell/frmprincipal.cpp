@@ -8,6 +8,8 @@
 #include "grid/grilla.h"
 #include "maintenance/frmconfig.h"
 #include "pelmora/actividadesabm.h"
+#include "pelmora/compactar.h"
+#include "shell/archivosempresa.h"
 #include "report/reportengine.h"
 #include "settings/settings.h"
 #include "shell/ayudantes.h"
@@ -34,6 +36,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace qolta {
 namespace {
@@ -316,6 +320,30 @@ void frmPrincipal::CerrarConexionEmpresa() {
             throw;
         }
     }
+}
+
+void frmPrincipal::CompactarBaseEmpresa() {
+    ado::Connection& cn = adocntEmpresaActual();
+    const bool abierta = cn.State() == ado::adStateOpen;
+    CerrarConexionEmpresa();
+    std::optional<com::Error> fallo;
+    try {
+        // The file is replaced by its compacted copy: only a plain file name
+        // inside the company folder may be.
+        if (!NombreDeArchivoSeguro(actual_.nombreBD))
+            throw com::Error(com::err::BadFileNameOrNumber,
+                             QStringLiteral("El nombre de la base de datos de la empresa no es un nombre de archivo válido"),
+                             QStringLiteral("frmPrincipal_CompactarBaseEmpresa"));
+        // The folder as stored: an absent setting is Pelmora's own error.
+        QString camino = settings::GetSetting(kApp, kBase, QStringLiteral("CaminoCliente"));
+        auto compactar = com::CreateObject<pelmora::Compactar>(pelmora::Compactar::kClassId);
+        compactar->CompactarBaseDeDatosMDB(camino, actual_.nombreBD, esquema::ClaveBD());
+    } catch (const com::Error& e) {
+        fallo = e;
+    }
+    // The other windows go on working on the company whatever the outcome.
+    if (abierta) cn.Open();
+    if (fallo) throw *fallo;
 }
 
 void frmPrincipal::AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {

@@ -59,6 +59,11 @@ public:
     // Closes the company connection (a transaction left open is rolled back);
     // one closed already is fine.
     void CerrarConexionEmpresa();
+    // Compacts the current company's database through Pelmora: the company
+    // connection is closed first and opened again afterwards, also when the
+    // compaction failed (which leaves the file as it was); that failure then
+    // reaches the caller.
+    void CompactarBaseEmpresa();
 
     // Opens the master connection on the master database of the settings.
     void ConectarBDEmpresas();

@@ -1,7 +1,213 @@
 #include "vouchers/frmeliminarcomprobantes.h"
 
-namespace qolta {
+#include "ado/command.h"
+#include "ado/connection.h"
+#include "com/error.h"
+#include "shell/ayudantes.h"
+#include "shell/frmprincipal.h"
+#include "shell/iconos.h"
+#include "shell/mensajeerror.h"
+#include "shell/periodo.h"
+#include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
 
-frmEliminarComprobantes::frmEliminarComprobantes() : ui::Formulario(QStringLiteral("frmEliminarComprobantes")) {}
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStringList>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qolta {
+namespace {
+
+const QString kEtiqueta = QStringLiteral("EliminarComprobantes");
+
+frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
+
+// The question for one book; true on Yes.
+bool Confirmar(const QString& libro, const QString& titulo, const QString& periodo) {
+    return ui::MsgBox(QStringLiteral("¿Desea eliminar definitivamente los comprobantes de %1 del período %2?").arg(libro, periodo),
+                      ui::vbYesNo | ui::vbQuestion, titulo) == ui::vbYes;
+}
+
+}  // namespace
+
+frmEliminarComprobantes::frmEliminarComprobantes()
+    : ui::Formulario(QStringLiteral("frmEliminarComprobantes")),
+      tlb(new QToolBar(this)),
+      dteEliminarComprobantes(new ui::DTPicker(this)) {
+    VentanaDeBordeFijo(*this, QStringLiteral("Eliminar Comprobantes"));
+    SetKeyPreview(true);
+
+    tlb->setObjectName(QStringLiteral("tlb"));
+    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlb->setIconSize(QSize(24, 24));
+    const char* titulos[] = {"Eliminar", "Ayuda", "Salir"};
+    for (int indice = kEliminar; indice <= kSalir; ++indice) {
+        botones[indice] = tlb->addAction(QString::fromUtf8(titulos[indice - kEliminar]));
+        botones[indice]->setObjectName(QStringLiteral("tlb%1").arg(indice));
+        connect(botones[indice], &QAction::triggered, this, [this, indice] { tlb_ButtonClick(indice); });
+    }
+
+    const QString textos[4] = {QStringLiteral("&Período:"), QString(), QStringLiteral("Empresa:"), QStringLiteral("nombre Empresa")};
+    for (int i : {0, 2, 3}) {
+        lblEliminarComprobante[i] = new QLabel(textos[i], this);
+        lblEliminarComprobante[i]->setObjectName(QStringLiteral("lblEliminarComprobante%1").arg(i));
+    }
+    QFont negrita = font();
+    negrita.setBold(true);
+    lblEliminarComprobante[0]->setFont(negrita);
+    lblEliminarComprobante[0]->setBuddy(dteEliminarComprobantes);
+    lblEliminarComprobante[3]->setStyleSheet(QStringLiteral("color: blue"));
+    lblEliminarComprobante[3]->setWordWrap(true);
+    lblEliminarComprobante[3]->setMinimumSize(219, 26);
+
+    dteEliminarComprobantes->setObjectName(QStringLiteral("dteEliminarComprobantes"));
+    dteEliminarComprobantes->SetCustomFormat(QStringLiteral("MM/yyyy"));
+    dteEliminarComprobantes->setToolTip(QStringLiteral("Seleccione el período en el cual borrará comprobantes"));
+
+    const QString casillas[2] = {QStringLiteral("&Comprobantes de Ventas"), QStringLiteral("Co&mprobantes de Compras")};
+    for (int i = 0; i < 2; ++i) {
+        chkEliminarComprobantes[i] = new QCheckBox(casillas[i], this);
+        chkEliminarComprobantes[i]->setObjectName(QStringLiteral("chkEliminarComprobantes%1").arg(i));
+        chkEliminarComprobantes[i]->setFont(negrita);
+    }
+
+    auto* cuerpo = new QGridLayout;
+    cuerpo->addWidget(lblEliminarComprobante[2], 0, 0, Qt::AlignTop);
+    cuerpo->addWidget(lblEliminarComprobante[3], 0, 1);
+    cuerpo->addWidget(lblEliminarComprobante[0], 1, 0);
+    cuerpo->addWidget(dteEliminarComprobantes, 1, 1, Qt::AlignLeft);
+    cuerpo->addWidget(chkEliminarComprobantes[0], 2, 0, 1, 2);
+    cuerpo->addWidget(chkEliminarComprobantes[1], 3, 0, 1, 2);
+    cuerpo->setContentsMargins(10, 6, 10, 10);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb);
+    layout->addLayout(cuerpo);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmEliminarComprobantes::Load() {
+    CentrarFormulario(*this);
+    frmPrincipal& principal = Principal();
+    if (!principal.RazonSocialEmpresa().isEmpty()) {
+        lblEliminarComprobante[3]->setText(principal.RazonSocialEmpresa());
+        dteEliminarComprobantes->SetText(principal.PeriodoEmpresa());
+    }
+    // The deletion applies to the company current when Eliminar is pressed:
+    // the label names that one, not the one current when the window opened.
+    connect(&principal, &frmPrincipal::EmpresaActualCambiada, this,
+            [this] { lblEliminarComprobante[3]->setText(Principal().RazonSocialEmpresa()); });
+    const char* imagenes[] = {"eliminar", "ayuda", "salir"};
+    for (int indice = kEliminar; indice <= kSalir; ++indice) botones[indice]->setIcon(Icono(QLatin1String(imagenes[indice - kEliminar])));
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+bool frmEliminarComprobantes::KeyUp(QKeyEvent& evento) {
+    if (evento.key() != Qt::Key_F1) return false;
+    ui::MostrarAyuda(QStringLiteral("funcion_eliminar.html"));
+    return true;
+}
+
+void frmEliminarComprobantes::tlb_ButtonClick(int indice) {
+    switch (indice) {
+        case kEliminar:
+            EliminarComprobantes();
+            for (QCheckBox* casilla : chkEliminarComprobantes) casilla->setChecked(false);
+            ui::SetMousePointer(ui::vbDefault);
+            break;
+        case kAyuda: ui::MostrarAyuda(QStringLiteral("funcion_eliminar.html")); break;
+        case kSalir: Descargar(); break;
+        default: break;
+    }
+}
+
+bool frmEliminarComprobantes::DatosCorrectos(const QString& periodo) {
+    if (Principal().RazonSocialEmpresa().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Para realizar este proceso debe seleccionar previamente una empresa del listado de empresas "
+                                  "de la pantalla principal."),
+                   ui::vbInformation, QStringLiteral("Proceso deshabilitado"));
+        return false;
+    }
+    if (!EsPeriodo(periodo)) {
+        ui::MsgBox(QStringLiteral("El período debe escribirse mm-aaaa: el mes de 01 a 12 y el año con cuatro cifras.") + ui::vbCrLf +
+                       QStringLiteral("No se ha eliminado ningún comprobante."),
+                   ui::vbInformation, QStringLiteral("Período incorrecto"));
+        return false;
+    }
+    if (!chkEliminarComprobantes[0]->isChecked() && !chkEliminarComprobantes[1]->isChecked()) {
+        ui::MsgBox(QStringLiteral("Debe seleccionar al menos uno de los tipos de comprobantes"), ui::vbInformation,
+                   QStringLiteral("Comprobantes no seleccionados"));
+        return false;
+    }
+    return true;
+}
+
+void frmEliminarComprobantes::EliminarComprobantes() {
+    const QString periodo = dteEliminarComprobantes->Format(QStringLiteral("MM-yyyy"));
+    if (!DatosCorrectos(periodo)) return;
+
+    // A No to the first question ends everything; a No to the purchases after
+    // a Yes to the sales keeps the purchases and ends after the sales.
+    QStringList tablas;
+    bool completo = true;
+    if (chkEliminarComprobantes[0]->isChecked()) {
+        if (!Confirmar(QStringLiteral("venta"), QStringLiteral("Eliminar Comprobantes de Ventas"), periodo)) return;
+        tablas << QStringLiteral("FacturasVentas");
+    }
+    if (chkEliminarComprobantes[1]->isChecked()) {
+        if (Confirmar(QStringLiteral("compra"), QStringLiteral("Eliminar Comprobantes de Compras"), periodo))
+            tablas << QStringLiteral("FacturasCompras");
+        else
+            completo = false;
+    }
+    if (tablas.isEmpty()) return;
+
+    ui::RelojArena reloj;
+    try {
+        BorrarComprobantes(tablas, periodo);
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, kEtiqueta);
+        ui::MsgBox(QStringLiteral("No se ha eliminado ningún comprobante del período %1.").arg(periodo), ui::vbInformation,
+                   QStringLiteral("Eliminar Comprobantes"));
+        return;
+    }
+    if (!completo) return;
+
+    try {
+        Principal().CompactarBaseEmpresa();
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, kEtiqueta);
+        ui::MsgBox(QStringLiteral("Los comprobantes se han eliminado, pero la base de datos no se ha podido compactar."),
+                   ui::vbInformation, QStringLiteral("Proceso finalizado"));
+        return;
+    }
+    ui::SetMousePointer(ui::vbDefault);
+    ui::MsgBox(QStringLiteral("Los comprobantes se han eliminado con éxito."), ui::vbInformation, QStringLiteral("Proceso finalizado"));
+}
+
+void frmEliminarComprobantes::BorrarComprobantes(const QStringList& tablas, const QString& periodo) {
+    ado::Connection& cn = adocntEmpresaActual();
+    // The amount rows go with their headers (cascading relationship).
+    ado::Transaccion transaccion(cn);
+    for (const QString& tabla : tablas) {
+        ado::Command cmd;
+        cmd.SetActiveConnection(cn);
+        cmd.SetCommandText(QStringLiteral("DELETE * FROM %1 WHERE periodo=:PERIODO").arg(tabla));
+        cmd.Parameters().Append(QStringLiteral("PERIODO"), periodo);
+        cmd.Execute();
+    }
+    transaccion.Commit();
+}
 
 }  // namespace qolta

@@ -23,17 +23,8 @@ namespace {
 // the exact double matches.
 QString Total(const QString& cuenta, double total) { return cuenta + QLatin1Char('|') + QString::number(total, 'g', 17); }
 
-class ProvImputacion : public prueba::EmpresaEnVentana {
+class ProvImputacion : public prueba::VentanaDeEmpresa<frmProvImputacion> {
 protected:
-    void SetUp() override {
-        VentanaEmpresas::SetUp();
-        ElegirEmpresa();
-        ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
-    }
-    void TearDown() override {
-        ui::Ventana<frmProvImputacion>::Descargar();
-        VentanaEmpresas::TearDown();
-    }
 
     // Supplier 5: vouchers 10 and 11 (a credit note dated outside the month)
     // in the open period, 12 in another one; voucher 13 is supplier 6's.
@@ -54,8 +45,6 @@ protected:
                  "476,'1',100,0,'NG',12",
                  "238,'1',50,0,'NG',13"});
     }
-
-    frmProvImputacion& Ventana() { return ui::Ventana<frmProvImputacion>::Instancia(); }
 
     // The grid's rows as "account|total", sorted: the query asks no order.
     QStringList Filas() {

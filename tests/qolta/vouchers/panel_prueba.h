@@ -6,6 +6,8 @@
 
 #include "qolta/shell/ventana_empresas.h"
 #include "com/variant.h"
+#include "shell/frmprincipal.h"
+#include "ui/ventana.h"
 
 #include <QString>
 #include <QStringList>
@@ -125,6 +127,23 @@ protected:
     qolta::VentanaIVA& AbrirLibro(bool compras, int item);
     // Unloads both VAT windows and the search prompt.
     static void CerrarVentanasIVA();
+};
+
+// The company made current (open period 03-2024) and one window of the
+// program on it, unloaded after each test.
+template <class V>
+class VentanaDeEmpresa : public EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        ElegirEmpresa();
+        ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
+    }
+    void TearDown() override {
+        ui::Ventana<V>::Descargar();
+        VentanaEmpresas::TearDown();
+    }
+    V& Ventana() { return ui::Ventana<V>::Instancia(); }
 };
 
 // The company made current and an entry panel to drive.
