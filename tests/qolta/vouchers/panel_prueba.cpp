@@ -31,7 +31,9 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
 
 void ClicEnCelda(grid::Grilla& g, int fila, int col) {
     QTableView* v = g.findChild<QTableView*>();
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
+    const QModelIndex celda = v->model()->index(fila - 1, col);
+    v->scrollTo(celda);  // a row below the grid's height is scrolled to first
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
 }
 
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
@@ -39,6 +41,26 @@ void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     for (const QChar c : texto) QTest::keyClick(g.window()->focusWidget(), c.toLatin1());
     QTest::keyClick(g.window()->focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
+}
+
+void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ClicEnCelda(g, fila, col);
+    QTableView* vista = g.findChild<QTableView*>();
+    QTest::keyClick(g.window()->focusWidget(), Qt::Key_F2);
+    QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
+    for (QComboBox* c : vista->findChildren<QComboBox*>())
+        if (c->isVisible()) lista = c;
+    ASSERT_NE(lista, nullptr);
+    const int indice = lista->findText(texto);
+    ASSERT_GE(indice, 0) << texto.toStdString();
+    lista->showPopup();
+    QTest::keyClick(lista->view(), Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    if (g.IsEditing()) {  // a list that waits for the cell to be accepted
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
 }
 
 PanelDePrueba::PanelDePrueba() = default;
@@ -96,24 +118,7 @@ void PanelDePrueba::ClicEnCelda(int fila, int col) { prueba::ClicEnCelda(Grilla(
 
 void PanelDePrueba::EscribirCelda(int fila, int col, const QString& texto) { EscribirEnCelda(Grilla(), fila, col, texto); }
 
-void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) {
-    ClicEnCelda(fila, col);
-    Tecla(Qt::Key_F2);
-    QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
-    for (QComboBox* c : Vista()->findChildren<QComboBox*>())
-        if (c->isVisible()) lista = c;
-    ASSERT_NE(lista, nullptr);
-    const int indice = lista->findText(texto);
-    ASSERT_GE(indice, 0) << texto.toStdString();
-    lista->showPopup();
-    QTest::keyClick(lista->view(), Qt::Key_Home);
-    for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
-    QTest::keyClick(lista->view(), Qt::Key_Return);
-    if (Grilla().IsEditing()) {  // a list that waits for the cell to be accepted
-        QTest::keyClick(lista, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-}
+void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) { prueba::ElegirEnCelda(Grilla(), fila, col, texto); }
 
 com::Variant PanelDePrueba::Valor(int fila, int col) const { return Grilla().CellAt(fila, col).Value(); }
 

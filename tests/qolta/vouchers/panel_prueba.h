@@ -37,6 +37,8 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
 // Enter to accept.
 void ClicEnCelda(grid::Grilla& g, int fila, int col);
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+// Opens a list cell (F2), drops its list down and picks the entry with Enter.
+void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 
 class PanelDePrueba {
 protected:
