@@ -3,6 +3,7 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
+#include "com/errors.h"
 #include "com/registry.h"
 #include "grid/column.h"
 #include "grid/valuelist.h"
@@ -22,35 +23,52 @@ namespace qolta {
 double NumeroOCero(const com::Variant& valor) { return valor.IsEmpty() || valor.IsNull() ? 0.0 : valor.CDbl(); }
 
 void LlenarListasDeImportes(grid::Column& tipos, grid::Column& cuentas, bool compra, bool conTotalComprobante) {
-    using namespace tipoimporte;
-    tipos.ValueItems().Clear();
-    tipos.SetDropDownList(6);
-    tipos.ValueItems().SetTranslate(true);
-    tipos.ValueItems().SetLimitToList(true);
-    for (const Codigo codigo : {Exento, ImpuestoInterno, NetoGravado, PercepcionIB, PercepcionIVA, Retencion})
-        tipos.ValueItems().Add(com::Variant(std::int32_t(codigo)), Texto(codigo));
-    if (conTotalComprobante) tipos.ValueItems().Add(com::Variant(std::int32_t(TotalComprobante)), Texto(TotalComprobante));
+    try {
+        using namespace tipoimporte;
+        tipos.ValueItems().Clear();
+        tipos.SetDropDownList(6);
+        tipos.ValueItems().SetTranslate(true);
+        tipos.ValueItems().SetLimitToList(true);
+        for (const Codigo codigo : {Exento, ImpuestoInterno, NetoGravado, PercepcionIB, PercepcionIVA, Retencion})
+            tipos.ValueItems().Add(com::Variant(std::int32_t(codigo)), Texto(codigo));
+        if (conTotalComprobante) tipos.ValueItems().Add(com::Variant(std::int32_t(TotalComprobante)), Texto(TotalComprobante));
 
-    cuentas.ValueItems().Clear();
-    cuentas.SetDropDownList(9);
-    cuentas.ValueItems().SetTranslate(true);
-    cuentas.ValueItems().SetLimitToList(true);
-    ado::Recordset rs;
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(compra ? QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Compra' "
-                                    "ORDER BY nombrecuenta")
-                   : QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Venta' "
-                                    "ORDER BY nombrecuenta"),
-            adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-    rs.SetActiveConnection(nullptr);
-    if (rs.Eof()) return;
-    for (; !rs.Eof(); rs.MoveNext()) cuentas.ValueItems().Add(rs(0).Value(), rs(1).Value().ToText());
-    cuentas.ValueItems().SetCloseAction(1);
+        cuentas.ValueItems().Clear();
+        cuentas.SetDropDownList(9);
+        cuentas.ValueItems().SetTranslate(true);
+        cuentas.ValueItems().SetLimitToList(true);
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(compra ? QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Compra' "
+                                        "ORDER BY nombrecuenta")
+                       : QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Venta' "
+                                        "ORDER BY nombrecuenta"),
+                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) return;
+        for (; !rs.Eof(); rs.MoveNext()) cuentas.ValueItems().Add(rs(0).Value(), rs(1).Value().ToText());
+        cuentas.ValueItems().SetCloseAction(1);
+    } catch (const com::Error& e) {
+        // An entry a list refuses ends the fill; what was added stays.
+        if (e.Number() == com::err::GridListFillStop) return;
+        MostrarMensajeError(e, QStringLiteral("LlenarComboBeeGrid"));
+    }
 }
 
 void AvisarImpuestoInternoRepetido() {
     ui::MsgBox(QStringLiteral("Por comprobante solo se puede cargar un monto de impuesto interno."), ui::vbInformation,
                QStringLiteral("Impuesto interno"));
+}
+
+void AvisarContraparteInexistente(bool compra) {
+    if (compra)
+        ui::MsgBox(QStringLiteral("El proveedor ingresado no existe en la base de datos.") + ui::vbCrLf +
+                       QStringLiteral("Por favor ingrese un proveedor existente para la empresa."),
+                   ui::vbInformation, QStringLiteral("Proveedor inexistente"));
+    else
+        ui::MsgBox(QStringLiteral("El cliente ingresado no existe en la base de datos.") + ui::vbCrLf +
+                       QStringLiteral("Por favor ingrese un cliente existente para la empresa."),
+                   ui::vbInformation, QStringLiteral("Cliente inexistente"));
 }
 
 std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QString& codigo) {

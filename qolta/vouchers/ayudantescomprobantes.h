@@ -23,12 +23,16 @@ double NumeroOCero(const com::Variant& valor);
 // 0 "Neto Gravado", 4 "Percepción IB", 6 "Percepción IVA", 2 "Retención" and,
 // when asked, 5 "Total comprobante" last) and the account column's list (the
 // imputation accounts of the book, by name), both drop-down lists limited to
-// their entries. Errors reach the caller; GridListFillStop leaves the entries
-// added before it.
+// their entries. An entry a list refuses ends the fill, keeping the entries
+// added before it; other errors go to the error reporter with the tag
+// "LlenarComboBeeGrid".
 void LlenarListasDeImportes(grid::Column& tipos, grid::Column& cuentas, bool compra, bool conTotalComprobante);
 
 // "Por comprobante solo se puede cargar un monto de impuesto interno."
 void AvisarImpuestoInternoRepetido();
+// The refusal of a voucher whose supplier (customer) the code box does not
+// name.
+void AvisarContraparteInexistente(bool compra);
 
 // The counterpart of a code box: "name - CUIT-province-VAT position" ("Sin
 // CUIT" for an empty CUIT) and its VAT position. Nothing when the text is no

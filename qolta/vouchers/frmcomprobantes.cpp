@@ -222,12 +222,7 @@ QString frmComprobantes::TextoDeEstado() const { return staPanel1_->text(); }
 void frmComprobantes::MostrarEstado(const QString& texto) { staPanel1_->setText(texto); }
 
 void frmComprobantes::LlenarComboBeeGrid() {
-    try {
-        LlenarListasDeImportes(grdNG->Columns().At(kTipo), grdNG->Columns().At(kImputacion), compras_, false);
-    } catch (const com::Error& e) {
-        if (e.Number() == com::err::GridListFillStop) return;
-        MostrarMensajeError(e, QStringLiteral("LlenarComboBeeGrid"));
-    }
+    LlenarListasDeImportes(grdNG->Columns().At(kTipo), grdNG->Columns().At(kImputacion), compras_, false);
 }
 
 // ---- the voucher ---------------------------------------------------------------------

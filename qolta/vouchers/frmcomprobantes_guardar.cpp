@@ -135,13 +135,7 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         }
 
         if (lblComprobante[4]->text().isEmpty()) {
-            if (compras_)
-                Avisar(QStringLiteral("El proveedor ingresado no existe en la base de datos."),
-                       QStringLiteral("Por favor ingrese un proveedor existente para la empresa."),
-                       QStringLiteral("Proveedor inexistente"));
-            else
-                Avisar(QStringLiteral("El cliente ingresado no existe en la base de datos."),
-                       QStringLiteral("Por favor ingrese un cliente existente para la empresa."), QStringLiteral("Cliente inexistente"));
+            AvisarContraparteInexistente(compras_);
             txtComprobante[0]->setFocus();
             return false;
         }

@@ -440,13 +440,7 @@ void PanelIVACompras::LlenarCboTiposComp() {
 }
 
 void PanelIVACompras::LlenarComboBeeGrid() {
-    try {
-        LlenarListasDeImportes(grdImporte->Columns().At(kTipoImporte), grdImporte->Columns().At(kCuenta), compra_, true);
-    } catch (const com::Error& e) {
-        // An entry the list refuses ends the fill; what was added stays.
-        if (e.Number() == com::err::GridListFillStop) return;
-        MostrarMensajeError(e, QStringLiteral("LlenarComboBeeGrid"));
-    }
+    LlenarListasDeImportes(grdImporte->Columns().At(kTipoImporte), grdImporte->Columns().At(kCuenta), compra_, true);
 }
 
 // ---- keys ---------------------------------------------------------------------

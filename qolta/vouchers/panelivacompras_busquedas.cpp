@@ -176,14 +176,7 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
         }
 
         if (lblIva[5]->text().isEmpty()) {
-            if (compra_)
-                ui::MsgBox(QStringLiteral("El proveedor ingresado no existe en la base de datos.") + ui::vbCrLf +
-                               QStringLiteral("Por favor ingrese un proveedor existente para la empresa."),
-                           ui::vbInformation, QStringLiteral("Proveedor inexistente"));
-            else
-                ui::MsgBox(QStringLiteral("El cliente ingresado no existe en la base de datos.") + ui::vbCrLf +
-                               QStringLiteral("Por favor ingrese un cliente existente para la empresa."),
-                           ui::vbInformation, QStringLiteral("Cliente inexistente"));
+            AvisarContraparteInexistente(compra_);
             txtIVA[2]->setFocus();
             return false;
         }

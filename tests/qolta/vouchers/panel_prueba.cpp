@@ -63,6 +63,16 @@ void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     }
 }
 
+QStringList FilasComoTexto(grid::Grilla& g, int columnas) {
+    QStringList filas;
+    for (int f = 1; f <= g.DataRowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= columnas; ++c) celdas << g.CellAt(f, c).Value().ToText();
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
 PanelDePrueba::PanelDePrueba() = default;
 PanelDePrueba::~PanelDePrueba() = default;
 
@@ -122,19 +132,18 @@ void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) { pru
 
 com::Variant PanelDePrueba::Valor(int fila, int col) const { return Grilla().CellAt(fila, col).Value(); }
 
-QStringList PanelDePrueba::FilasComoTexto(int columnas) const {
-    QStringList filas;
-    for (int f = 1; f <= Grilla().DataRowCount(); ++f) {
-        QStringList celdas;
-        for (int c = 1; c <= columnas; ++c) celdas << Valor(f, c).ToText();
-        filas << celdas.join(QLatin1Char('|'));
-    }
-    return filas;
-}
+QStringList PanelDePrueba::FilasComoTexto(int columnas) const { return prueba::FilasComoTexto(Grilla(), columnas); }
 
 std::ostream& operator<<(std::ostream& os, const ImporteGuardado& i) {
     return os << i.importe << " " << i.cuenta.toStdString() << " " << i.ivaInscripto << " " << i.ivaNoInscripto << " "
               << i.tipo.toStdString() << " " << i.factura;
+}
+
+std::ostream& operator<<(std::ostream& os, const CabeceraGuardada& c) {
+    return os << c.tipo << " " << c.fecha.toString(Qt::ISODate).toStdString() << " " << c.numero.toStdString() << " "
+              << c.contraparte << " " << c.impuestoInterno << " " << c.cuentaInterno.toStdString() << " " << c.ivaPercepcion
+              << " " << c.cuentaPercepcion.toStdString() << " " << c.periodo.toStdString() << " " << c.despacho.toStdString()
+              << " " << c.id;
 }
 
 void EmpresaEnVentana::ElegirEmpresa(const QString& nombre) {
@@ -167,6 +176,24 @@ std::vector<ImporteGuardado> EmpresaEnVentana::Importes(bool compra) {
 void PanelEnVentana::TearDown() {
     panel.reset();
     VentanaEmpresas::TearDown();
+}
+
+std::vector<CabeceraGuardada> EmpresaEnVentana::Cabeceras(bool compra) {
+    ado::Recordset rs;
+    rs.Open(compra ? QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,IdImpInterno,"
+                                    "IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion,IdFacturaCompra "
+                                    "FROM FacturasCompras ORDER BY IdFacturaCompra")
+                   : QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,IdImpInterno,"
+                                    "IvaPercepcion,IdImpIvaPercepcion,Periodo,'',IdFacturaVenta "
+                                    "FROM FacturasVentas ORDER BY IdFacturaVenta"),
+            qolta::adocntEmpresaActual());
+    const auto numero = [&rs](int campo) { return rs(campo).Value().IsNull() ? 0.0 : rs(campo).Value().CDbl(); };
+    std::vector<CabeceraGuardada> filas;
+    for (; !rs.Eof(); rs.MoveNext())
+        filas.push_back({rs(0).Value().CLng(), rs(1).Value().CDate().Date(), rs(2).Value().ToText(), rs(3).Value().CLng(), numero(4),
+                         rs(5).Value().ToText(), numero(6), rs(7).Value().ToText(), rs(8).Value().ToText(), rs(9).Value().ToText(),
+                         rs(10).Value().CLng()});
+    return filas;
 }
 
 }  // namespace prueba

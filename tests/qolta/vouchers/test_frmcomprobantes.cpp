@@ -36,29 +36,7 @@ using Importe = prueba::ImporteGuardado;
 
 frmComprobantes& Ventana() { return ui::Ventana<frmComprobantes>::Instancia(); }
 
-// A cell as "" (empty), a number with a point, or its text.
-QString Celda(const com::Variant& v) {
-    if (v.IsEmpty() || v.IsNull()) return {};
-    if (v.IsNumber()) return QString::number(v.CDbl());
-    return v.ToText();
-}
-
-struct Cabecera {
-    long tipo = 0;
-    QDate fecha;
-    QString numero;
-    long contraparte = 0;
-    double impuestoInterno = 0;
-    QString cuentaInterno;
-    double ivaPercepcion = 0;
-    QString cuentaPercepcion, periodo;
-    bool operator==(const Cabecera&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Cabecera& c) {
-    return os << c.tipo << " " << c.fecha.toString(Qt::ISODate).toStdString() << " " << c.numero.toStdString() << " "
-              << c.contraparte << " " << c.impuestoInterno << " " << c.cuentaInterno.toStdString() << " " << c.ivaPercepcion
-              << " " << c.cuentaPercepcion.toStdString() << " " << c.periodo.toStdString();
-}
+using Cabecera = prueba::CabeceraGuardada;
 
 // Suppliers 5 and 6 and customer 7 are registered taxpayers, customer 8 a
 // final consumer. Accounts of the template: purchases 1 "Mercaderías",
@@ -116,15 +94,7 @@ public:
 
     grid::Grilla& Grilla() { return *Ventana().grdNG; }
     // The grid's rows as "id|amount|type|VAT|VAT unregistered|account".
-    QStringList Filas() {
-        QStringList filas;
-        for (int f = 1; f <= Grilla().DataRowCount(); ++f) {
-            QStringList celdas;
-            for (int c = 1; c <= 6; ++c) celdas << Celda(Grilla().CellAt(f, c).Value());
-            filas << celdas.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
+    QStringList Filas() { return prueba::FilasComoTexto(Grilla(), 6); }
     void Escribir(int fila, int col, const QString& texto) { prueba::EscribirEnCelda(Grilla(), fila, col, texto); }
     void Elegir(int fila, int col, const QString& texto) { prueba::ElegirEnCelda(Grilla(), fila, col, texto); }
     // A row typed into the new-row line: amount, type, account.
@@ -157,21 +127,6 @@ public:
         (caja == Ventana().txtComprobante[4] ? Ventana().txtComprobante[0] : Ventana().txtComprobante[4])->setFocus();
     }
     void Guardar() { Ventana().btnGuardar->trigger(); }
-
-    std::vector<Cabecera> Cabeceras(bool compra) {
-        ado::Recordset rs;
-        rs.Open(compra ? QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,IdImpInterno,"
-                                        "IvaPercepcion,IdImpIvaPercepcion,Periodo FROM FacturasCompras ORDER BY IdFacturaCompra")
-                       : QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,IdImpInterno,"
-                                        "IvaPercepcion,IdImpIvaPercepcion,Periodo FROM FacturasVentas ORDER BY IdFacturaVenta"),
-                qolta::adocntEmpresaActual());
-        const auto numero = [&rs](int campo) { return rs(campo).Value().IsNull() ? 0.0 : rs(campo).Value().CDbl(); };
-        std::vector<Cabecera> filas;
-        for (; !rs.Eof(); rs.MoveNext())
-            filas.push_back({rs(0).Value().CLng(), rs(1).Value().CDate().Date(), rs(2).Value().ToText(), rs(3).Value().CLng(),
-                             numero(4), rs(5).Value().ToText(), numero(6), rs(7).Value().ToText(), rs(8).Value().ToText()});
-        return filas;
-    }
 };
 
 TEST_F(Modificacion, CargaElComprobanteConSusFilasYLasDeLaCabecera) {
@@ -188,8 +143,8 @@ TEST_F(Modificacion, CargaElComprobanteConSusFilasYLasDeLaCabecera) {
               QStringLiteral("Proveedor SA - 30712345678-Ciudad Autónoma de Buenos Aires-Responsable Inscripto"));
     // Net taxed, exempt, retentions and perceptions, then the header's
     // internal tax and IVA perception (a "Percepción IVA" row).
-    EXPECT_EQ(Filas(), (QStringList{"2|100|0|21|10.5|1", "6|200|0|42|0|2", "4|50|1|0|0|4", "1|20|2|0|0|4", "3|7|6|0|0|1",
-                                    "5|8|4|0|0|1", "|5.05|3|||2", "|3|6|||1"}));
+    EXPECT_EQ(Filas(), (QStringList{"2|100|0|21|10,5|1", "6|200|0|42|0|2", "4|50|1|0|0|4", "1|20|2|0|0|4", "3|7|6|0|0|1",
+                                    "5|8|4|0|0|1", "|5,05|3|||2", "|3|6|||1"}));
     EXPECT_EQ(Grilla().CellAt(8, frmComprobantes::kTipo).Text(), QStringLiteral("Percepción IVA"));
     EXPECT_EQ(Grilla().CellAt(2, frmComprobantes::kImputacion).Text(), QStringLiteral("Servicios"));
     EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(466.55));
@@ -226,7 +181,7 @@ TEST_F(Modificacion, LoGuardadoSeLeeDeLaBaseYElLibroSeActualiza) {
     EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
 
     const std::vector<Cabecera> cabeceras = {
-        {1, QDate(2024, 3, 20), QStringLiteral("A-0001-0000'124"), 6, 5.05, "2", 0, "", "03-2024"}};
+        {1, QDate(2024, 3, 20), QStringLiteral("A-0001-0000'124"), 6, 5.05, "2", 0, "", "03-2024", "", 1}};
     EXPECT_EQ(Cabeceras(true), cabeceras);
     // The header's IVA perception is an amount row now; the new row after it.
     const std::vector<Importe> importes = {
@@ -234,8 +189,8 @@ TEST_F(Modificacion, LoGuardadoSeLeeDeLaBaseYElLibroSeActualiza) {
         {8, "1", 0, 0, "PER", 1},  {200, "3", 42, 0, "NG", 1},    {3, "1", 0, 0, "PIV", 1}, {10, "1", 2.1, 0, "NG", 1}};
     EXPECT_EQ(Importes(true), importes);
     // The grid as stored: every row has its id but the internal tax's.
-    EXPECT_EQ(Filas(), (QStringList{"2|150|0|21|10.5|1", "6|200|0|42|0|3", "8|10|0|2.1|0|1", "4|50|1|0|0|4", "1|20|2|0|0|4",
-                                    "3|7|6|0|0|1", "5|8|4|0|0|1", "7|3|6|0|0|1", "|5.05|3|||2"}));
+    EXPECT_EQ(Filas(), (QStringList{"2|150|0|21|10,5|1", "6|200|0|42|0|3", "8|10|0|2,1|0|1", "4|50|1|0|0|4", "1|20|2|0|0|4",
+                                    "3|7|6|0|0|1", "5|8|4|0|0|1", "7|3|6|0|0|1", "|5,05|3|||2"}));
     EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(528.65));
     ASSERT_EQ(libro.grdVisualizacion->DataRowCount(), 1);
     EXPECT_EQ(libro.grdVisualizacion->CellAt(1, 13).Value().CDbl(), 518.15);
@@ -467,12 +422,12 @@ TEST_F(Modificacion, UnaFilaSeBorraAlGuardarYDespuesDePreguntar) {
     EXPECT_EQ(Importes(true).size(), 6u);
     EXPECT_EQ(Cabeceras(true)[0].impuestoInterno, 5.05);
     const QStringList filas = Filas();
-    EXPECT_TRUE(filas.contains(QStringLiteral("2|100|0|21|10.5|1")));
-    EXPECT_TRUE(filas.contains(QStringLiteral("|5.05|3|||2")));
+    EXPECT_TRUE(filas.contains(QStringLiteral("2|100|0|21|10,5|1")));
+    EXPECT_TRUE(filas.contains(QStringLiteral("|5,05|3|||2")));
 
     // The account back, the two rows deleted again, and saved.
     Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('3','Bienes de uso','Compra',1)"));
-    ASSERT_EQ(Filas().mid(6), (QStringList{"|10|1|||3", "2|100|0|21|10.5|1", "|5.05|3|||2"}));
+    ASSERT_EQ(Filas().mid(6), (QStringList{"|10|1|||3", "2|100|0|21|10,5|1", "|5,05|3|||2"}));
     guion.Responder(ui::vbYes).Responder(ui::vbYes);
     Suprimir(8);
     Suprimir(8);
