@@ -71,6 +71,16 @@ void AvisarContraparteInexistente(bool compra) {
                    ui::vbInformation, QStringLiteral("Cliente inexistente"));
 }
 
+bool AvisarRechazoDeReglas(const com::Error& e) {
+    if (e.Number() == com::err::SinRegistros)
+        ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Comprobante Duplicado"));
+    else if (e.Number() == com::err::FechaFueraDePeriodo)
+        ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Fecha fuera de período"));
+    else
+        return false;
+    return true;
+}
+
 std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QString& codigo) {
     // The code goes into SQL only as a number.
     const std::optional<QString> numero = EnteroSQL(codigo);

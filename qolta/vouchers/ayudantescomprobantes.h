@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <optional>
 
+namespace com {
+class Error;
+}
 namespace grid {
 class Column;
 }
@@ -33,6 +36,10 @@ void AvisarImpuestoInternoRepetido();
 // The refusal of a voucher whose supplier (customer) the code box does not
 // name.
 void AvisarContraparteInexistente(bool compra);
+// The refusals that the voucher rules raise, told with their description:
+// "Comprobante Duplicado" (base + 1512), "Fecha fuera de período" (base +
+// 1514). False, with nothing shown, for any other error.
+bool AvisarRechazoDeReglas(const com::Error& e);
 
 // The counterpart of a code box: "name - CUIT-province-VAT position" ("Sin
 // CUIT" for an empty CUIT) and its VAT position. Nothing when the text is no

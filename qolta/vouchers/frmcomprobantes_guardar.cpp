@@ -121,17 +121,9 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
             }
             if (!correcto) return false;
         } catch (const com::Error& e) {
-            if (e.Number() == com::err::SinRegistros) {
-                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Comprobante Duplicado"));
-                txtComprobante[4]->setFocus();
-                return false;
-            }
-            if (e.Number() == com::err::FechaFueraDePeriodo) {
-                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Fecha fuera de período"));
-                txtComprobante[4]->setFocus();
-                return false;
-            }
-            throw;
+            if (!AvisarRechazoDeReglas(e)) throw;
+            txtComprobante[4]->setFocus();
+            return false;
         }
 
         if (lblComprobante[4]->text().isEmpty()) {

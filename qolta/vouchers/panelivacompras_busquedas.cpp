@@ -152,17 +152,12 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
                 return false;
             }
         } catch (const com::Error& e) {
-            if (e.Number() == com::err::SinRegistros) {
-                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Comprobante Duplicado"));
-                txtIVA[11]->setFocus();
-                return false;
-            }
-            if (e.Number() == com::err::FechaFueraDePeriodo) {
-                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Fecha fuera de período"));
+            if (!AvisarRechazoDeReglas(e)) throw;
+            if (e.Number() == com::err::FechaFueraDePeriodo)
                 dteIVACompras->setFocus();
-                return false;
-            }
-            throw;
+            else
+                txtIVA[11]->setFocus();
+            return false;
         }
 
         // The modification window stores numbers as typed, with dashes: the
