@@ -218,7 +218,11 @@ bool Comprobantes::DatosComprobanteCorrecto(const QString& nroComprobante, std::
         com::Raise(com::err::SinRegistros, kFuenteDatos,
                    QStringLiteral("El número de comprobante ya fue ingresado en el período ") + periodoHallado + QLatin1Char('.') +
                        ui::vbCrLf + QStringLiteral("El comprobante no se guardará hasta que lo cambie."));
+    return LetraYFechaCorrectas(nroComprobante, idTipoComprobante, posicionEmpresa, posicionContraparte, fecha);
+}
 
+bool Comprobantes::LetraYFechaCorrectas(const QString& nroComprobante, std::int32_t idTipoComprobante,
+                                        std::int32_t posicionEmpresa, std::int32_t posicionContraparte, const QDate& fecha) {
     switch (idTipoComprobante) {
         case 7:
         case 8:

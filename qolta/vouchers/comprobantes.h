@@ -99,6 +99,10 @@ public:
     // the period; sales: any other month). Otherwise true.
     bool DatosComprobanteCorrecto(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t posicionEmpresa,
                                   std::int32_t posicionContraparte, const QDate& fecha, std::int32_t idProveedor);
+    // The same check without the duplicate test: the letter, then the date
+    // (for a voucher whose number may stand twice, as it was stored).
+    bool LetraYFechaCorrectas(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t posicionEmpresa,
+                              std::int32_t posicionContraparte, const QDate& fecha);
 
 private:
     // The voucher letter (the number's first character, any case) against the

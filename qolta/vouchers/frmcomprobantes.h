@@ -2,16 +2,59 @@
 // The modification window of one stored voucher: header, counterpart and
 // amount rows, edited and saved in one transaction. The VAT book sets the
 // book and the voucher, then shows it modeless.
+//
+// The grid shows the voucher's amount rows (net taxed, exempt, retentions,
+// perceptions) and, after them, the internal tax and the IVA perception that
+// the header holds, as rows of their own ("Impuesto Interno", "Percepción
+// IVA"). Nothing is computed but the total. Rows deleted in the grid, like
+// every other edit, reach the database only with "Guardar": the header, the
+// deletions, the changed and the new rows go in one transaction, then the
+// voucher is loaded again and the VAT book, when open, shows its list again.
+// A credit note's amounts are stored negative, whatever was typed.
 
 #include "ui/formulario.h"
 
+#include "com/variant.h"
+
+#include <QString>
 #include <cstdint>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QToolBar;
+
+namespace ado {
+class Recordset;
+}
+namespace grid {
+class Grilla;
+struct BeforeDeleteArgs;
+struct BeforeEditArgs;
+struct EditKeyPressArgs;
+}  // namespace grid
+namespace ui {
+class DTPicker;
+}
 
 namespace qolta {
 
 class frmComprobantes : public ui::Formulario {
     Q_OBJECT
 public:
+    // Data columns of grdNG.
+    static constexpr int kId = 1;
+    static constexpr int kMonto = 2;
+    static constexpr int kTipo = 3;
+    static constexpr int kIvaInscripto = 4;
+    static constexpr int kIvaNoInscripto = 5;
+    static constexpr int kImputacion = 6;
+    static constexpr int kActualizar = 7;
+
     frmComprobantes();
 
     // True: purchase vouchers and suppliers; false: sales and customers.
@@ -21,9 +64,81 @@ public:
     void CodigoComprobante(std::int32_t codigo);
     std::int32_t CodigoComprobante() const { return codigo_; }
 
+    // The grid's amount-type and account lists (the accounts of the book).
+    void LlenarComboBeeGrid();
+    // Appends the stored amount rows of the voucher to the grid.
+    void BuscarImportesComprobante();
+
+    // The text of status panel 1 (hints and the progress of a save).
+    QString TextoDeEstado() const;
+
+    QToolBar* tlb;
+    QAction* btnGuardar;  // toolbar button 2
+    QAction* btnSalir;    // toolbar button 3
+    // 0 "Comprobante", 1 the counterpart, 2 "Importes comprobante".
+    QGroupBox* fraComprobante[3] = {};
+    QComboBox* cboComprobante;
+    // 0 counterpart code, 3 voucher total (display only), 4 voucher number;
+    // 1 and 2 stay null.
+    QLineEdit* txtComprobante[5] = {};
+    ui::DTPicker* dteComprobante;
+    // 3 the code's caption, 4 the counterpart found; the others stay null.
+    QLabel* lblComprobante[5] = {};
+    grid::Grilla* grdNG;
+    QStatusBar* staComprobantes;
+
+protected:
+    void Load() override;
+    bool KeyUp(QKeyEvent& evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
+    void CargarImagenesBarra();
+    void BuscarDatosComprobante();
+    void MostrarDatosComprobante(ado::Recordset& rs);
+    void LlenarGrilla(const QString& sql);
+    // A row appended at the end with those cells.
+    int AgregarFila(const std::vector<com::Variant>& celdas);
+    void CalcularTotalComprobante();
+    void BuscarDatosProveedorCliente();
+    void BuscarClientesPorDescripcion();
+    void SalirDeCodigo();
+    void MostrarEstado(const QString& texto);
+
+    // The grid's editing rules.
+    void grdNG_BeforeEdit(grid::BeforeEditArgs& args);
+    void grdNG_AfterColUpdate(int fila, int col);
+    void grdNG_EditKeyPress(grid::EditKeyPressArgs& args);
+    void grdNG_BeforeDelete(grid::BeforeDeleteArgs& args);
+
+    // "Guardar": checks, the one transaction, the voucher loaded again.
+    void Guardar();
+    bool DatosComprobanteCorrecto();
+    // Every row to store has an amount, a type and an account; one internal
+    // tax at most. The first fault is told and answers false.
+    bool FilasCorrectas();
+    bool ActualizarComprobantes();
+    void ActualizarImportesComprobantes(std::int32_t tipoComprobante);
+    // An amount, VAT or internal tax as the voucher type stores it.
+    double ConSigno(double importe, std::int32_t tipoComprobante) const;
+    // Rows taken out of the grid since the last load come back (a save that
+    // failed deleted nothing).
+    void ReponerFilasQuitadas();
+    void RefrescarLibro();
+
     bool compras_ = true;
     std::int32_t codigo_ = 0;
+    // The header the load found; 0 when none.
+    std::int32_t idHallado_ = 0;
+    // The voucher type as loaded: its sign is the one the grid shows.
+    std::int32_t tipoCargado_ = 0;
+    std::int32_t posicionContraparte_ = 0;
+    bool numeroEditado_ = false;
+    bool contraparteEditada_ = false;
+    // The cells of the rows deleted in the grid since the last load; stored
+    // rows among them are deleted by the next save.
+    std::vector<std::vector<com::Variant>> filasQuitadas_;
+    QLabel* staPanel1_;
 };
 
 }  // namespace qolta

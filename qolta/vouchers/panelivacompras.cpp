@@ -18,6 +18,7 @@
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
+#include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/panelivacompras_guardar.h"
 
@@ -49,16 +50,12 @@ using namespace tipocomprobante;
 // The percentage "Cigarrillos" proposes.
 constexpr double kPorcentajeCigarrillos = 27.36;
 
-const QString kTituloImpuestoInterno = QStringLiteral("Impuesto interno");
-
 bool EsEnter(const QKeyEvent& evento) {
     return (evento.key() == Qt::Key_Return || evento.key() == Qt::Key_Enter) &&
            (evento.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
 }
 
 bool EsDigito(int c) { return c >= '0' && c <= '9'; }
-
-double NumeroONulo(const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); }
 
 }  // namespace
 
@@ -435,35 +432,7 @@ void PanelIVACompras::LlenarCboTiposComp() {
 }
 
 void PanelIVACompras::LlenarComboBeeGrid() {
-    try {
-        grid::Column& tipos = grdImporte->Columns().At(kTipoImporte);
-        tipos.ValueItems().Clear();
-        tipos.SetDropDownList(6);
-        tipos.ValueItems().SetTranslate(true);
-        tipos.ValueItems().SetLimitToList(true);
-        for (const Codigo codigo : {Exento, ImpuestoInterno, NetoGravado, PercepcionIB, PercepcionIVA, Retencion, TotalComprobante})
-            tipos.ValueItems().Add(com::Variant(std::int32_t(codigo)), Texto(codigo));
-
-        grid::Column& cuentas = grdImporte->Columns().At(kCuenta);
-        cuentas.ValueItems().Clear();
-        cuentas.SetDropDownList(9);
-        cuentas.ValueItems().SetTranslate(true);
-        cuentas.ValueItems().SetLimitToList(true);
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(compra_ ? QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Compra' "
-                                         "ORDER BY nombrecuenta")
-                        : QStringLiteral("SELECT idcuenta,nombrecuenta FROM cuentasimputacion WHERE tipo LIKE 'Venta' "
-                                         "ORDER BY nombrecuenta"),
-                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        for (; !rs.Eof(); rs.MoveNext()) cuentas.ValueItems().Add(rs(0).Value(), rs(1).Value().ToText());
-        cuentas.ValueItems().SetCloseAction(1);
-    } catch (const com::Error& e) {
-        // An entry the list refuses ends the fill; what was added stays.
-        if (e.Number() == com::err::GridListFillStop) return;
-        MostrarMensajeError(e, QStringLiteral("LlenarComboBeeGrid"));
-    }
+    LlenarListasDeImportes(grdImporte->Columns().At(kTipoImporte), grdImporte->Columns().At(kCuenta), compra_, true);
 }
 
 // ---- keys ---------------------------------------------------------------------
@@ -656,8 +625,7 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
             case kTipoImporte:
                 if (impuestoInternoCargado_ &&
                     grid::SameStoredValue(grdImporte->CellAt(args.row, kTipoImporte).Value(), com::Variant(ImpuestoInterno))) {
-                    ui::MsgBox(QStringLiteral("Por comprobante solo se puede cargar un monto de impuesto interno."),
-                               ui::vbInformation, kTituloImpuestoInterno);
+                    AvisarImpuestoInternoRepetido();
                     args.cancel = true;
                 }
                 break;
@@ -716,7 +684,7 @@ com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta)
                                        "AND idcuenta=") +
                             TextoSQL(idCuenta),
                         adocntEmpresaActual());
-        return com::Variant(NumeroONulo(alicuota));
+        return com::Variant(NumeroOCero(alicuota));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("TasaRelacionadaImputacion"));
         return {};
@@ -780,12 +748,12 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
         };
         bool conImpuestoInterno = false, conPercepcionIVA = false;
         for (; !rs.Eof(); rs.MoveNext()) {
-            agregarFila(rs(1).Value(), NumeroONulo(rs(2).Value()), DeGuardado(rs(0).Value().ToText()));
-            if (!conImpuestoInterno && NumeroONulo(rs(3).Value()) > 0) {
+            agregarFila(rs(1).Value(), NumeroOCero(rs(2).Value()), DeGuardado(rs(0).Value().ToText()));
+            if (!conImpuestoInterno && NumeroOCero(rs(3).Value()) > 0) {
                 conImpuestoInterno = true;
                 agregarFila(rs(4).Value(), 0, ImpuestoInterno);
             }
-            if (!conPercepcionIVA && NumeroONulo(rs(5).Value()) > 0) {
+            if (!conPercepcionIVA && NumeroOCero(rs(5).Value()) > 0) {
                 conPercepcionIVA = true;
                 agregarFila(rs(6).Value(), 0, PercepcionIB);
             }

@@ -9,7 +9,6 @@
 #include "com/errors.h"
 #include "com/registry.h"
 #include "shell/consultasql.h"
-#include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/mensajeerror.h"
@@ -19,6 +18,7 @@
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
+#include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
 
 #include <QLabel>
@@ -32,39 +32,25 @@ using namespace tipocomprobante;
 
 void PanelIVACompras::BuscarDatosProveedor() {
     try {
-        // The code goes into SQL only as a number; a box that holds none names
-        // no counterpart, and the label must not go on showing the last one.
-        const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
-        if (!codigo) {
+        // A box that holds no number names no counterpart, and the label must
+        // not go on showing the last one.
+        if (!EnteroSQL(txtIVA[2]->text())) {
             lblIva[5]->clear();
             return;
         }
         ui::SetMousePointer(ui::vbArrowHourglass);
         CalcularMontoTotal();
-        const QString sql =
-            compra_ ? QStringLiteral("SELECT razonsocial,cuit,Provincias.nombre,TiposDeIva.descripcion,tiposdeIva.idIVA FROM TiposDeIVA"
-                                     " INNER JOIN (Provincias INNER JOIN Proveedores ON Provincias.idprovincia=Proveedores.idprovincia)"
-                                     " ON TiposDeIva.IdIva=Proveedores.PosicionIVA WHERE idproveedor=")
-                    : QStringLiteral("SELECT razonsocial,cuit,Provincias.nombre,TiposDeIva.descripcion,tiposdeIva.idIVA FROM TiposDeIVA"
-                                     " INNER JOIN (Provincias INNER JOIN Clientes ON Provincias.idprovincia=Clientes.idprovincia)"
-                                     " ON TiposDeIva.IdIva=Clientes.PosicionIVA WHERE idcliente=");
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(sql + *codigo, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        if (rs.Eof() || rs(0).Value().IsNull()) {
+        const std::optional<DatosContraparte> contraparte = BuscarDatosContraparte(compra_, txtIVA[2]->text());
+        if (!contraparte) {
             // Not found: the position of the last counterpart stays; the empty
             // label is what refuses the voucher.
             lblIva[5]->clear();
         } else {
-            const QString cuit = rs(1).Value().IsNull() ? QString() : rs(1).Value().ToText();
-            const QString texto = rs(0).Value().ToText() + QStringLiteral(" - ") +
-                                  (cuit.isEmpty() ? QStringLiteral("Sin CUIT") : cuit) + QLatin1Char('-') +
-                                  rs(2).Value().ToText() + QLatin1Char('-') + rs(3).Value().ToText();
-            posicionIVAProveedor_ = rs(4).Value().CLng();
-            lblIva[5]->setText(texto);
-            if (compra_ && PuedePrecargar(codigo->toInt())) {
-                proveedorPrecargado_ = codigo->toInt();
+            posicionIVAProveedor_ = contraparte->posicionIVA;
+            lblIva[5]->setText(contraparte->descripcion);
+            const std::int32_t codigo = txtIVA[2]->text().trimmed().toInt();
+            if (compra_ && PuedePrecargar(codigo)) {
+                proveedorPrecargado_ = codigo;
                 BuscarUltComprobanteCargado(proveedorPrecargado_);
             }
         }
@@ -96,39 +82,8 @@ void PanelIVACompras::BuscarProveedorPorCUIT() {
 }
 
 void PanelIVACompras::BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta) {
-    try {
-        ui::SetMousePointer(ui::vbHourglass);
-        const std::optional<Busqueda> busqueda = PedirBusqueda(titulo);
-        if (!busqueda) {
-            ui::SetMousePointer(ui::vbDefault);
-            return;
-        }
-        ui::SetMousePointer(ui::vbArrowHourglass);
-        // An exact search compares with "=", which the company database's
-        // text columns take without regard to case.
-        const QString sql = (compra_ ? QStringLiteral("SELECT IdProveedor,razonsocial FROM proveedores WHERE ")
-                                     : QStringLiteral("SELECT IdCliente,razonsocial FROM clientes WHERE ")) +
-                            busqueda->Condicion(columna) + QStringLiteral(" ORDER BY razonsocial");
-        auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
-        bee->SetGrillaDestino(ui::Ventana<frmResultadoBusqueda>::Instancia().grdResultadoBusq);
-        bee->LlenarGrilla(sql, adocntEmpresaActual(), 0);
-        // The list left with Esc chooses nothing: the box keeps its code.
-        const QString codigo = ElegirResultado();
-        if (!codigo.isEmpty()) txtIVA[2]->setText(codigo);
-        ui::SetMousePointer(ui::vbDefault);
-    } catch (const com::Error& e) {
-        ui::SetMousePointer(ui::vbDefault);
-        if (e.Number() == tessel::SinRegistros) {
-            if (compra_)
-                ui::MsgBox(QStringLiteral("No se ha encontrado el proveedor buscado"), ui::vbInformation,
-                           QStringLiteral("Proveedor no encontrado"));
-            else
-                ui::MsgBox(QStringLiteral("No se ha encontrado el cliente buscado"), ui::vbInformation,
-                           QStringLiteral("Cliente no encontrado"));
-        } else {
-            MostrarMensajeError(e, etiqueta);
-        }
-    }
+    const QString codigo = BuscarCodigoContraparte(compra_, titulo, columna, etiqueta);
+    if (!codigo.isEmpty()) txtIVA[2]->setText(codigo);
 }
 
 void PanelIVACompras::BuscarPeriodoComprobante() {
@@ -197,17 +152,12 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
                 return false;
             }
         } catch (const com::Error& e) {
-            if (e.Number() == com::err::SinRegistros) {
-                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Comprobante Duplicado"));
-                txtIVA[11]->setFocus();
-                return false;
-            }
-            if (e.Number() == com::err::FechaFueraDePeriodo) {
-                ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Fecha fuera de período"));
+            if (!AvisarRechazoDeReglas(e)) throw;
+            if (e.Number() == com::err::FechaFueraDePeriodo)
                 dteIVACompras->setFocus();
-                return false;
-            }
-            throw;
+            else
+                txtIVA[11]->setFocus();
+            return false;
         }
 
         // The modification window stores numbers as typed, with dashes: the
@@ -221,14 +171,7 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
         }
 
         if (lblIva[5]->text().isEmpty()) {
-            if (compra_)
-                ui::MsgBox(QStringLiteral("El proveedor ingresado no existe en la base de datos.") + ui::vbCrLf +
-                               QStringLiteral("Por favor ingrese un proveedor existente para la empresa."),
-                           ui::vbInformation, QStringLiteral("Proveedor inexistente"));
-            else
-                ui::MsgBox(QStringLiteral("El cliente ingresado no existe en la base de datos.") + ui::vbCrLf +
-                               QStringLiteral("Por favor ingrese un cliente existente para la empresa."),
-                           ui::vbInformation, QStringLiteral("Cliente inexistente"));
+            AvisarContraparteInexistente(compra_);
             txtIVA[2]->setFocus();
             return false;
         }

@@ -17,6 +17,7 @@
 #include "ui/dtpicker.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
+#include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/panelivacompras.h"
 
@@ -31,8 +32,6 @@ using namespace tipocomprobante;
 
 const QString kTituloGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
 const QString kFuenteGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
-
-double NumeroDeCelda(const com::Variant& valor) { return valor.IsEmpty() || valor.IsNull() ? 0.0 : valor.CDbl(); }
 
 QString InsercionCabecera(const ComprobanteAGuardar& c) {
     const double signo = SignoComprobante(c.idTipoComprobante);
@@ -140,7 +139,7 @@ bool PanelIVACompras::ComprobanteDelPanel(ComprobanteAGuardar& comprobante) {
 
     for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila) {
         const auto celda = [&](int col) { return grdImporte->CellAt(fila, col); };
-        const double importe = NumeroDeCelda(celda(kImporte).Value());
+        const double importe = NumeroOCero(celda(kImporte).Value());
         if (importe == 0 || celda(kTipoImporte).Text().isEmpty()) continue;
         const std::int32_t tipo = celda(kTipoImporte).Value().CLng();
         // A voucher total is only input to the computations and has no amount
@@ -156,8 +155,8 @@ bool PanelIVACompras::ComprobanteDelPanel(ComprobanteAGuardar& comprobante) {
         if (celda(kImporte).Text().isEmpty() || celda(kCuenta).Text().isEmpty()) continue;
         QString cuenta = celda(kCuenta).Value().ToText();
         if (cuenta.isEmpty()) cuenta = Imputaciones().CodigoImputacion(celda(kCuenta).Text());
-        comprobante.importes.push_back({com::Redondear(importe), cuenta, tipo, com::Redondear(NumeroDeCelda(celda(kIvaInscripto).Value())),
-                                        com::Redondear(NumeroDeCelda(celda(kIvaNoInscripto).Value()))});
+        comprobante.importes.push_back({com::Redondear(importe), cuenta, tipo, com::Redondear(NumeroOCero(celda(kIvaInscripto).Value())),
+                                        com::Redondear(NumeroOCero(celda(kIvaNoInscripto).Value()))});
     }
     return true;
 }

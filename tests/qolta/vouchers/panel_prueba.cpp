@@ -36,7 +36,9 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo) {
 
 void ClicEnCelda(grid::Grilla& g, int fila, int col) {
     QTableView* v = g.findChild<QTableView*>();
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila - 1, col)).center());
+    const QModelIndex celda = v->model()->index(fila - 1, col);
+    v->scrollTo(celda);  // a row below the grid's height is scrolled to first
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
 }
 
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
@@ -77,6 +79,36 @@ void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QStri
     buscar();
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
     EXPECT_EQ(filas(), ultimas);
+}
+
+void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ClicEnCelda(g, fila, col);
+    QTableView* vista = g.findChild<QTableView*>();
+    QTest::keyClick(g.window()->focusWidget(), Qt::Key_F2);
+    QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
+    for (QComboBox* c : vista->findChildren<QComboBox*>())
+        if (c->isVisible()) lista = c;
+    ASSERT_NE(lista, nullptr);
+    const int indice = lista->findText(texto);
+    ASSERT_GE(indice, 0) << texto.toStdString();
+    lista->showPopup();
+    QTest::keyClick(lista->view(), Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    if (g.IsEditing()) {  // a list that waits for the cell to be accepted
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+}
+
+QStringList FilasComoTexto(grid::Grilla& g, int columnas) {
+    QStringList filas;
+    for (int f = 1; f <= g.DataRowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= columnas; ++c) celdas << g.CellAt(f, c).Value().ToText();
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    return filas;
 }
 
 PanelDePrueba::PanelDePrueba() = default;
@@ -134,40 +166,22 @@ void PanelDePrueba::ClicEnCelda(int fila, int col) { prueba::ClicEnCelda(Grilla(
 
 void PanelDePrueba::EscribirCelda(int fila, int col, const QString& texto) { EscribirEnCelda(Grilla(), fila, col, texto); }
 
-void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) {
-    ClicEnCelda(fila, col);
-    Tecla(Qt::Key_F2);
-    QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
-    for (QComboBox* c : Vista()->findChildren<QComboBox*>())
-        if (c->isVisible()) lista = c;
-    ASSERT_NE(lista, nullptr);
-    const int indice = lista->findText(texto);
-    ASSERT_GE(indice, 0) << texto.toStdString();
-    lista->showPopup();
-    QTest::keyClick(lista->view(), Qt::Key_Home);
-    for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
-    QTest::keyClick(lista->view(), Qt::Key_Return);
-    if (Grilla().IsEditing()) {  // a list that waits for the cell to be accepted
-        QTest::keyClick(lista, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-}
+void PanelDePrueba::ElegirEnCelda(int fila, int col, const QString& texto) { prueba::ElegirEnCelda(Grilla(), fila, col, texto); }
 
 com::Variant PanelDePrueba::Valor(int fila, int col) const { return Grilla().CellAt(fila, col).Value(); }
 
-QStringList PanelDePrueba::FilasComoTexto(int columnas) const {
-    QStringList filas;
-    for (int f = 1; f <= Grilla().DataRowCount(); ++f) {
-        QStringList celdas;
-        for (int c = 1; c <= columnas; ++c) celdas << Valor(f, c).ToText();
-        filas << celdas.join(QLatin1Char('|'));
-    }
-    return filas;
-}
+QStringList PanelDePrueba::FilasComoTexto(int columnas) const { return prueba::FilasComoTexto(Grilla(), columnas); }
 
 std::ostream& operator<<(std::ostream& os, const ImporteGuardado& i) {
     return os << i.importe << " " << i.cuenta.toStdString() << " " << i.ivaInscripto << " " << i.ivaNoInscripto << " "
               << i.tipo.toStdString() << " " << i.factura;
+}
+
+std::ostream& operator<<(std::ostream& os, const CabeceraGuardada& c) {
+    return os << c.tipo << " " << c.fecha.toString(Qt::ISODate).toStdString() << " " << c.numero.toStdString() << " "
+              << c.contraparte << " " << c.impuestoInterno << " " << c.cuentaInterno.toStdString() << " " << c.ivaPercepcion
+              << " " << c.cuentaPercepcion.toStdString() << " " << c.periodo.toStdString() << " " << c.despacho.toStdString()
+              << " " << c.id;
 }
 
 void EmpresaEnVentana::ElegirEmpresa(const QString& nombre) {
@@ -215,6 +229,24 @@ std::vector<ImporteGuardado> EmpresaEnVentana::Importes(bool compra) {
 void PanelEnVentana::TearDown() {
     panel.reset();
     VentanaEmpresas::TearDown();
+}
+
+std::vector<CabeceraGuardada> EmpresaEnVentana::Cabeceras(bool compra) {
+    ado::Recordset rs;
+    rs.Open(compra ? QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,IdImpInterno,"
+                                    "IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion,IdFacturaCompra "
+                                    "FROM FacturasCompras ORDER BY IdFacturaCompra")
+                   : QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,IdImpInterno,"
+                                    "IvaPercepcion,IdImpIvaPercepcion,Periodo,'',IdFacturaVenta "
+                                    "FROM FacturasVentas ORDER BY IdFacturaVenta"),
+            qolta::adocntEmpresaActual());
+    const auto numero = [&rs](int campo) { return rs(campo).Value().IsNull() ? 0.0 : rs(campo).Value().CDbl(); };
+    std::vector<CabeceraGuardada> filas;
+    for (; !rs.Eof(); rs.MoveNext())
+        filas.push_back({rs(0).Value().CLng(), rs(1).Value().CDate().Date(), rs(2).Value().ToText(), rs(3).Value().CLng(), numero(4),
+                         rs(5).Value().ToText(), numero(6), rs(7).Value().ToText(), rs(8).Value().ToText(), rs(9).Value().ToText(),
+                         rs(10).Value().CLng()});
+    return filas;
 }
 
 }  // namespace prueba

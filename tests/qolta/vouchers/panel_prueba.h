@@ -9,6 +9,7 @@
 #include "shell/frmprincipal.h"
 #include "ui/ventana.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -48,6 +49,10 @@ QStringList FilasDeBusqueda(grid::Grilla& grilla);
 // Enter to accept.
 void ClicEnCelda(grid::Grilla& g, int fila, int col);
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+// Opens a list cell (F2), drops its list down and picks the entry with Enter.
+void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+// A grid's rows as the texts of their first columns' values joined by '|'.
+QStringList FilasComoTexto(grid::Grilla& g, int columnas);
 
 // A search through the prompt, and the grid's rows it gives.
 struct CasoDeBusqueda {
@@ -111,6 +116,21 @@ struct ImporteGuardado {
 };
 std::ostream& operator<<(std::ostream& os, const ImporteGuardado& i);
 
+// A voucher header as it is stored (a sale has no dispatch number).
+struct CabeceraGuardada {
+    long tipo = 0;
+    QDate fecha;
+    QString numero;
+    long contraparte = 0;
+    double impuestoInterno = 0;
+    QString cuentaInterno;
+    double ivaPercepcion = 0;
+    QString cuentaPercepcion, periodo, despacho;
+    long id = 0;
+    bool operator==(const CabeceraGuardada&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const CabeceraGuardada& c);
+
 // The main window on the tests' program folder with a company of its own.
 class EmpresaEnVentana : public VentanaEmpresas {
 protected:
@@ -122,6 +142,8 @@ protected:
     void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
     // The amount rows of the book, in the order they were stored.
     std::vector<ImporteGuardado> Importes(bool compra);
+    // The headers of the book, in the order they were stored.
+    std::vector<CabeceraGuardada> Cabeceras(bool compra);
     // The VAT window of the book opened from the main window's toolbar, with
     // that item of its list bar chosen.
     qolta::VentanaIVA& AbrirLibro(bool compras, int item);

@@ -36,18 +36,6 @@ namespace {
 
 const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
 
-struct FilaCabecera {
-    long tipo = 0;
-    QDate fecha;
-    QString numero;
-    long contraparte = 0;
-    double impuestoInterno = 0;
-    QString cuentaInterno;
-    double ivaPercepcion = 0;
-    QString cuentaPercepcion, periodo, despacho;
-    long id = 0;
-};
-
 using Importe = prueba::ImporteGuardado;
 
 // A company (position 4, open period 03-2024) made current in the main
@@ -95,22 +83,6 @@ protected:
     void TotalImpuestoInterno(double importe) { panel->txtIVA[5]->setText(loc::FormatCurrency(importe)); }
     void Siguiente() { QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton); }
 
-    std::vector<FilaCabecera> Cabeceras(bool compra) {
-        ado::Recordset rs;
-        rs.Open(compra ? QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,IdImpInterno,"
-                                        "IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion,IdFacturaCompra "
-                                        "FROM FacturasCompras ORDER BY IdFacturaCompra")
-                       : QStringLiteral("SELECT IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,IdImpInterno,"
-                                        "IvaPercepcion,IdImpIvaPercepcion,Periodo,'',IdFacturaVenta "
-                                        "FROM FacturasVentas ORDER BY IdFacturaVenta"),
-                qolta::adocntEmpresaActual());
-        std::vector<FilaCabecera> filas;
-        for (; !rs.Eof(); rs.MoveNext())
-            filas.push_back({rs(0).Value().CLng(), rs(1).Value().CDate().Date(), rs(2).Value().ToText(), rs(3).Value().CLng(),
-                             rs(4).Value().CDbl(), rs(5).Value().ToText(), rs(6).Value().CDbl(), rs(7).Value().ToText(),
-                             rs(8).Value().ToText(), rs(9).Value().ToText(), rs(10).Value().CLng()});
-        return filas;
-    }
     QString RegistroDeErrores() const {
         QFile f(carpeta.Ruta(QStringLiteral("prog/Error.log")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();

@@ -1,0 +1,292 @@
+// "Guardar" of the voucher modification window: the checks, then the header,
+// the rows deleted in the grid, the changed and the new amount rows in one
+// transaction on the company connection; the voucher loaded again and the
+// VAT book refreshed.
+#include "vouchers/frmcomprobantes.h"
+
+#include "ado/connection.h"
+#include "books/frmlibroiva.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "com/registry.h"
+#include "grid/grilla.h"
+#include "grid/valuelist.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/consultasql.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/mensajes.h"
+#include "ui/ventana.h"
+#include "vouchers/ayudantescomprobantes.h"
+#include "vouchers/comprobantes.h"
+#include "vouchers/panelivacompras_guardar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+namespace qolta {
+
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+const QString kFuenteDatos = QStringLiteral("frmComprobantes-DatosComprobanteCorrecto");
+
+bool Vacia(const com::Variant& valor) {
+    return valor.IsEmpty() || valor.IsNull() || (valor.IsText() && valor.TextValue().trimmed().isEmpty());
+}
+
+void Avisar(const QString& linea1, const QString& linea2, const QString& titulo) {
+    ui::MsgBox(linea1 + ui::vbCrLf + linea2, ui::vbInformation, titulo);
+}
+
+// The tables and keys of a book.
+struct Tablas {
+    QString cabeceras, importes, claveImporte, claveFactura, contraparte;
+};
+Tablas TablasDelLibro(bool compras) {
+    if (compras)
+        return {QStringLiteral("FacturasCompras"), QStringLiteral("ImportesCompras"), QStringLiteral("idImporteCompra"),
+                QStringLiteral("IdFacturaCompra"), QStringLiteral("IdProveedor")};
+    return {QStringLiteral("FacturasVentas"), QStringLiteral("ImportesVentas"), QStringLiteral("idImporteVenta"),
+            QStringLiteral("IdFacturaVenta"), QStringLiteral("IdCliente")};
+}
+
+// The cells of one grid row, by data column.
+struct Fila {
+    com::Variant id, monto, tipo, ivaInscripto, ivaNoInscripto, imputacion, actualizar;
+
+    Fila(grid::Grilla& g, int fila) {
+        com::Variant* celdas[] = {&id, &monto, &tipo, &ivaInscripto, &ivaNoInscripto, &imputacion, &actualizar};
+        for (int col = 1; col <= 7; ++col) *celdas[col - 1] = g.CellAt(fila, col).Value();
+    }
+    bool Guardada() const { return !Vacia(id); }
+    // A line the user added and left without a value: nothing to store.
+    bool EnBlanco() const {
+        return !Guardada() && Vacia(monto) && Vacia(tipo) && Vacia(ivaInscripto) && Vacia(ivaNoInscripto) && Vacia(imputacion);
+    }
+    bool EsDeTipo(std::int32_t codigo) const { return !Vacia(tipo) && grid::SameStoredValue(tipo, com::Variant(codigo)); }
+};
+
+}  // namespace
+
+void frmComprobantes::Guardar() {
+    // The cell being typed belongs to the voucher.
+    grdNG->EndEdit();
+    MostrarEstado(QStringLiteral("Validando los datos..."));
+    if (!DatosComprobanteCorrecto()) return;
+    MostrarEstado(QStringLiteral("Actualizando los datos..."));
+    if (ActualizarComprobantes()) {
+        // The grid as stored now: the new rows with their ids, so that a
+        // second save updates them instead of inserting them again.
+        BuscarDatosComprobante();
+        MostrarEstado(QStringLiteral("Listo"));
+    } else {
+        ReponerFilasQuitadas();
+        MostrarEstado(QStringLiteral("No se guardaron los cambios del comprobante."));
+    }
+    RefrescarLibro();
+}
+
+void frmComprobantes::RefrescarLibro() {
+    // The book may have been closed while this window stayed open.
+    if (frmLibroIva* libro = ui::Ventana<frmLibroIva>::SiCargada()) libro->MostrarInforme();
+}
+
+bool frmComprobantes::DatosComprobanteCorrecto() {
+    try {
+        Comprobantes reglas;
+        reglas.SetCompra(compras_);
+        // The voucher is no duplicate of itself.
+        reglas.SetIdComprobante(idHallado_);
+        const std::int32_t tipo = reglas.CodigoTipoComprobante(cboComprobante->currentText());
+        const std::optional<QString> codigo = EnteroSQL(txtComprobante[0]->text());
+        if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteDatos);
+        const QString numero = txtComprobante[4]->text();
+        const std::int32_t posicionEmpresa = ui::Ventana<frmPrincipal>::Instancia().PosicionIVA();
+        const QDate fecha = dteComprobante->Value().Date();
+        try {
+            bool correcto = false;
+            try {
+                correcto = reglas.DatosComprobanteCorrecto(numero, tipo, posicionEmpresa, posicionContraparte_, fecha, codigo->toInt());
+            } catch (const com::Error& e) {
+                if (e.Number() != com::err::SinRegistros || numeroEditado_) throw;
+                // The number as it was stored, shared with another voucher:
+                // tolerated, but the letter and the date are still checked.
+                correcto = reglas.LetraYFechaCorrectas(numero, tipo, posicionEmpresa, posicionContraparte_, fecha);
+            }
+            if (!correcto) return false;
+        } catch (const com::Error& e) {
+            if (!AvisarRechazoDeReglas(e)) throw;
+            txtComprobante[4]->setFocus();
+            return false;
+        }
+
+        if (lblComprobante[4]->text().isEmpty()) {
+            AvisarContraparteInexistente(compras_);
+            txtComprobante[0]->setFocus();
+            return false;
+        }
+        if (fecha > QDate::currentDate()) {
+            Avisar(QStringLiteral("La fecha del comprobante no puede ser mayor a la fecha actual."),
+                   QStringLiteral("Por favor ingrese una fecha correcta."), QStringLiteral("Fecha incorrecta"));
+            dteComprobante->setFocus();
+            return false;
+        }
+        return FilasCorrectas();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, kFuenteDatos);
+        return false;
+    }
+}
+
+bool frmComprobantes::FilasCorrectas() {
+    const auto rechazar = [this](int fila, const QString& linea1, const QString& linea2, const QString& titulo) {
+        Avisar(linea1.arg(fila), linea2, titulo);
+        grdNG->SetRow(fila);
+        grdNG->setFocus();
+        return false;
+    };
+    int impuestosInternos = 0;
+    for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
+        const Fila fila(*grdNG, i);
+        if (fila.EnBlanco()) continue;
+        // A row at 0 would be kept as stored, or lost: the user says which.
+        if (NumeroOCero(fila.monto) == 0)
+            return rechazar(i, QStringLiteral("El importe de la fila %1 es 0."),
+                            QStringLiteral("Ingrese el importe o elimine la fila (tecla Supr)."), QStringLiteral("Importe incorrecto"));
+        if (Vacia(fila.tipo))
+            return rechazar(i, QStringLiteral("La fila %1 no tiene tipo de importe."),
+                            QStringLiteral("Elija el tipo de importe de la fila."), QStringLiteral("Tipo de importe"));
+        if (Vacia(fila.imputacion))
+            return rechazar(i, QStringLiteral("La fila %1 no tiene cuenta de imputación."),
+                            QStringLiteral("Elija la cuenta de imputación de la fila."), QStringLiteral("Cuenta de imputación"));
+        if (fila.EsDeTipo(tipoimporte::ImpuestoInterno) && ++impuestosInternos > 1) {
+            AvisarImpuestoInternoRepetido();
+            grdNG->SetRow(i);
+            grdNG->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+double frmComprobantes::ConSigno(double importe, std::int32_t tipoComprobante) const {
+    // A credit note is stored negative, as the entry panel stores it. The
+    // grid shows the amounts as stored and takes no sign, so a credit note's
+    // retyped amount comes positive, and a voucher that becomes or stops
+    // being a credit note turns the sign of all its amounts.
+    if (tipoCargado_ != tipocomprobante::NotaDeCredito && tipoComprobante != tipocomprobante::NotaDeCredito)
+        return com::Redondear(importe);
+    return com::Redondear(SignoComprobante(tipoComprobante) * std::fabs(importe));
+}
+
+bool frmComprobantes::ActualizarComprobantes() {
+    QString etiqueta = QStringLiteral("frmComprobantes_ActualizarComprobantes");
+    try {
+        // The internal tax goes to the header: the grid's one row of that type.
+        double impuestoInterno = 0;
+        QString cuentaImpuestoInterno = QStringLiteral("0");
+        for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
+            const Fila fila(*grdNG, i);
+            if (!fila.EsDeTipo(tipoimporte::ImpuestoInterno)) continue;
+            impuestoInterno = NumeroOCero(fila.monto);
+            cuentaImpuestoInterno = fila.imputacion.ToText();
+        }
+        const std::optional<QString> contraparte = EnteroSQL(txtComprobante[0]->text());
+        if (!contraparte) com::Raise(com::err::TypeMismatch, etiqueta);
+
+        ado::Connection& cn = adocntEmpresaActual();
+        ado::Transaccion transaccion(cn);
+        const std::int32_t tipo = Comprobantes().CodigoTipoComprobante(cboComprobante->currentText());
+        const QString factura = QString::number(codigo_);
+        const Tablas t = TablasDelLibro(compras_);
+
+        for (const std::vector<com::Variant>& quitada : filasQuitadas_) {
+            const com::Variant& id = quitada[std::size_t(kId - 1)];
+            if (Vacia(id)) continue;
+            cn.Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.claveImporte + QLatin1Char('=') +
+                       QString::number(id.CLng()) + QStringLiteral(" AND ") + t.claveFactura + QLatin1Char('=') + factura);
+        }
+
+        // The header's IVA perception is a row of the grid now: it goes in as
+        // an amount row, and the header keeps none.
+        const QString cabecera = QStringLiteral("UPDATE ") + t.cabeceras + QStringLiteral(" SET idComprobante=") + QString::number(tipo) +
+                                 QStringLiteral(",fecha=#") + dteComprobante->Value().Date().toString(QStringLiteral("yyyy/MM/dd")) +
+                                 QStringLiteral("#,NroComprobante=") + TextoSQL(txtComprobante[4]->text()) + QLatin1Char(',') +
+                                 t.contraparte + QLatin1Char('=') + *contraparte + QStringLiteral(",ImpuestoInterno=") +
+                                 ImporteSQL(ConSigno(impuestoInterno, tipo)) + QStringLiteral(",IdImpInterno=") +
+                                 TextoSQL(cuentaImpuestoInterno) + QStringLiteral(",IVAPercepcion=0,IdImpIVAPercepcion='' WHERE ") +
+                                 t.claveFactura + QLatin1Char('=') + factura;
+        {
+            auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+            abm->ActualizarRegistro(cabecera, cn);
+        }
+
+        etiqueta = QStringLiteral("frmComprobantes-ActualizarImportesComprobantes");
+        ActualizarImportesComprobantes(tipo);
+        transaccion.Commit();
+        return true;
+    } catch (const com::Error& e) {
+        // The transaction has been rolled back by now: nothing of the save stays.
+        MostrarMensajeError(e, etiqueta);
+        return false;
+    }
+}
+
+void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobante) {
+    const bool otroSigno = SignoComprobante(tipoComprobante) != SignoComprobante(tipoCargado_);
+    const QString factura = QString::number(codigo_);
+    const Tablas t = TablasDelLibro(compras_);
+    ado::Connection& cn = adocntEmpresaActual();
+    Comprobantes reglas;
+    reglas.SetCompra(compras_);
+    for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
+        const Fila fila(*grdNG, i);
+        if (fila.EnBlanco()) continue;
+        const std::int32_t tipo = fila.tipo.CLng();
+        const double monto = ConSigno(NumeroOCero(fila.monto), tipoComprobante);
+        const QString cuenta = fila.imputacion.ToText();
+        // Only net taxed rows carry VAT, as the rules class stores new rows.
+        const bool neto = tipo == tipoimporte::NetoGravado;
+        const double ivaInscripto = neto ? ConSigno(NumeroOCero(fila.ivaInscripto), tipoComprobante) : 0.0;
+        const double ivaNoInscripto = neto ? ConSigno(NumeroOCero(fila.ivaNoInscripto), tipoComprobante) : 0.0;
+        if (fila.Guardada()) {
+            const bool cambiada = !Vacia(fila.actualizar) && fila.actualizar.CBool();
+            if (!cambiada && !otroSigno) continue;
+            cn.Execute(QStringLiteral("UPDATE ") + t.importes + QStringLiteral(" SET importe=") + ImporteSQL(monto) +
+                       QStringLiteral(",IdImputacion=") + TextoSQL(cuenta) + QStringLiteral(",ValorIvaInscr=") +
+                       ImporteSQL(ivaInscripto) + QStringLiteral(",ValorIvaNoInscr=") + ImporteSQL(ivaNoInscripto) +
+                       QStringLiteral(" WHERE ") + t.claveImporte + QLatin1Char('=') + QString::number(fila.id.CLng()) +
+                       QStringLiteral(" AND ") + t.claveFactura + QLatin1Char('=') + factura);
+        } else if (tipo != tipoimporte::ImpuestoInterno) {
+            // The internal tax went to the header.
+            reglas.GuardarImporteComprobante(codigo_, monto, cuenta, tipo, ivaInscripto, ivaNoInscripto);
+        }
+    }
+}
+
+void frmComprobantes::grdNG_BeforeDelete(grid::BeforeDeleteArgs& args) {
+    if (ui::MsgBox(QStringLiteral("¿Desea eliminar el importe seleccionado?") + ui::vbCrLf +
+                       QStringLiteral("Se eliminará del comprobante cuando lo guarde."),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Eliminar importe")) != ui::vbYes) {
+        args.cancel = true;
+        return;
+    }
+    // Kept until the save: it deletes the stored row, or a failed save puts
+    // the row back.
+    std::vector<com::Variant> celdas;
+    for (int col = 1; col <= grdNG->DataColCount(); ++col) celdas.push_back(grdNG->CellAt(args.row, col).Value());
+    filasQuitadas_.push_back(std::move(celdas));
+}
+
+void frmComprobantes::ReponerFilasQuitadas() {
+    for (const std::vector<com::Variant>& celdas : filasQuitadas_) AgregarFila(celdas);
+    filasQuitadas_.clear();
+}
+
+}  // namespace qolta
