@@ -12,16 +12,22 @@
 
 namespace qolta {
 
+bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
+                       const QList<QPair<QString, com::Variant>>& parametros) {
+    report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
+    reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
+    for (const auto& [alias, cn] : conexiones) reporte.SetDatabaseConnectionString(alias, cn->ConnectionString());
+    for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
+    reporte.SetShowProgress(false);
+    reporte.SetPreview(true);
+    reporte.Execute();
+    return reporte.Printed();
+}
+
 void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,
                      const QString& etiqueta) {
     try {
-        report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
-        reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
-        reporte.SetDatabaseConnectionString(QStringLiteral("IVA"), cn.ConnectionString());
-        for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
-        reporte.SetShowProgress(false);
-        reporte.SetPreview(true);
-        reporte.Execute();
+        EjecutarPlantilla(plantilla, {{QStringLiteral("IVA"), &cn}}, parametros);
     } catch (const com::Error& e) {
         if (e.Number() == com::err::E_UNEXPECTED)
             ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));

@@ -10,7 +10,7 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
-#include "qolta/vouchers/panel_prueba.h"
+#include "qolta/books/libro_prueba.h"
 #include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
@@ -27,7 +27,7 @@ using qolta::frmLibroIva;
 
 namespace {
 
-frmLibroIva& Libro() { return ui::Ventana<frmLibroIva>::Instancia(); }
+using prueba::Libro;
 
 // The amount cells of a row that hold a value, as "column=value"; a value
 // that is not a whole number of cents (binary noise of a sum) is marked "~".
@@ -53,53 +53,7 @@ QString Etiqueta(int indice) { return Libro().lblVisualizacion[indice]->text(); 
 
 QString Moneda(double importe) { return loc::FormatCurrency(importe); }
 
-class LibroIva : public prueba::EmpresaEnVentana {
-protected:
-    void SetUp() override {
-        VentanaEmpresas::SetUp();
-        ElegirEmpresa();
-        ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
-        Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA)",
-                {"5,'Distribuidora Sur SA','30712345678',4", "6,'Juan Pérez','',5"});
-        Sembrar("Clientes (idcliente,razonsocial,CUIT,PosicionIVA)", {"7,'Almacén Norte','20123456786',2"});
-        // Rates of the template: 1 21%, 2 10,5%, 3 27%, 4 5%, 5 2,5%.
-        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
-                {"'7','Insumos','Compra',2", "'8','Sin tasa','Compra',NULL", "'9','Al 5','Compra',4",
-                 "'10','Al 2,5','Compra',5", "'11','Al 27','Compra',3", "'12','Ventas al 27','Venta',3"});
-    }
-    void TearDown() override {
-        ui::Ventana<frmLibroIva>::Descargar();
-        ui::Ventana<qolta::frmInformes>::Descargar();
-        VentanaEmpresas::TearDown();
-    }
-
-    // A voucher header (id, type, date, number, counterpart, internal tax,
-    // VAT perception, period) or amount rows of the purchase or sales book.
-    void Cabecera(bool compra, const char* valores) {
-        Sembrar(compra ? "FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
-                         "IvaPercepcion,Periodo)"
-                       : "FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,"
-                         "IvaPercepcion,Periodo)",
-                {valores});
-    }
-    void FilasDeImportes(bool compra, std::initializer_list<const char*> filas) {
-        Sembrar(compra ? "ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)"
-                       : "ImportesVentas (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta)",
-                filas);
-    }
-    void Compra(const char* valores) { Cabecera(true, valores); }
-    void ImportesDeCompra(std::initializer_list<const char*> filas) { FilasDeImportes(true, filas); }
-    void Venta(const char* valores) { Cabecera(false, valores); }
-    void ImportesDeVenta(std::initializer_list<const char*> filas) { FilasDeImportes(false, filas); }
-
-    // The book of a kind as the hub asks for it; no box may appear.
-    void Mostrar(int tipo, bool discriminar = false) {
-        ui::Guion guion;
-        Libro().TipoDeInforme(tipo);
-        Libro().DiscriminarIVAenColumnas(discriminar);
-        Libro().MostrarInforme();
-    }
-};
+using prueba::LibroIva;
 
 TEST_F(LibroIva, CadaNetoVaAlParDeSuAlicuotaYLasDemasAlParVarios) {
     Compra("10,1,#2024/03/05#,'A000100000010',5,0,0,'03-2024'");
