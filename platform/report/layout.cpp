@@ -2,16 +2,30 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/redondeo.h"
 #include "locale/separadores.h"
 #include "printer/printer.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace report {
 
 namespace {
 
 constexpr double kCellPadding = 1.0;  // mm on each side of a cell's text
+
+bool IsNumericFormat(const QString& format) {
+    return format == QLatin1String("entero") || format == QLatin1String("numero") || format == QLatin1String("moneda");
+}
+
+// The decimals a column prints its figures with; its sums count in units of
+// the last of them.
+int Places(const Column& c) {
+    if (c.format == QLatin1String("entero")) return 0;
+    if (c.format == QLatin1String("numero")) return c.decimals;
+    return 2;
+}
 
 QString FormatCellOrThrow(const com::Variant& value, const Column& c) {
     if (value.IsNull() || value.IsEmpty()) return {};
@@ -55,21 +69,26 @@ public:
             if (i < 0) Fail(QStringLiteral("la consulta no da el campo \"%1\" de un grupo").arg(g.field));
             groupField_.push_back(i);
         }
+        for (const Column& c : t.columns) scale_.push_back(std::pow(10.0, Places(c)));
         BodyFont(false);
         lineHeight_ = pr_.TextHeight(QStringLiteral("Ag"));
         FooterFont();
         footerTop_ = pr_.ScaleHeight() - pr_.TextHeight(QStringLiteral("Ag")) - 1.5;
         if (t.footer.IsEmpty()) footerTop_ = pr_.ScaleHeight();
+        // Lines stop short of the room the page's totals take.
+        pageBottom_ = footerTop_ - 1;
+        if (t.pageTotals.present) pageBottom_ -= lineHeight_ + 1;
+        pageSums_.assign(t.columns.size(), 0);
     }
 
     printer::Document Run() {
         struct Open {
             com::Variant value;
             int count = 0;
-            std::vector<double> sums;
+            Sums sums;
         };
         std::vector<Open> open;  // one per group level while inside it
-        std::vector<double> totals(t_.columns.size(), 0.0);
+        Sums totals(t_.columns.size(), 0);
         const int n = int(detail_.rows.size());
 
         PageHeader();
@@ -89,7 +108,7 @@ public:
             }
             while (int(open.size()) < int(t_.groups.size())) {
                 const int g = int(open.size());
-                open.push_back({row[groupField_[g]], 0, std::vector<double>(t_.columns.size(), 0.0)});
+                open.push_back({row[groupField_[g]], 0, Sums(t_.columns.size(), 0)});
                 if (!t_.groups[g].header.isEmpty()) {
                     Room(2 * lineHeight_);  // a header is never left alone at a page's foot
                     BodyFont(true);
@@ -101,12 +120,14 @@ public:
             BodyFont(false);
             for (int c = 0; c < int(t_.columns.size()); ++c) {
                 const com::Variant& v = row[columnField_[c]];
-                PrintCell(FormatCell(v, t_.columns[c]), c);
-                const double amount = Amount(v);
+                PrintCell(FormatCell(v, t_.columns[c]), t_.columns[c], c);
+                const std::int64_t amount = Units(v, c);
                 totals[c] += amount;
+                pageSums_[c] += amount;
                 for (Open& o : open) o.sums[c] += amount;
             }
             for (Open& o : open) ++o.count;
+            ++pageLines_;
             y_ += lineHeight_;
         }
         while (!open.empty()) {
@@ -114,11 +135,13 @@ public:
             GroupFooter(t_.groups[g], open[g].value, open[g].count, open[g].sums, t_.groups[g].sums);
             open.pop_back();
         }
+        // The report's total stays on the page whose totals close the lines.
+        if (t_.totals.present) Room(lineHeight_ + 1);
+        PageTotals();
         if (t_.totals.present) {
-            Room(lineHeight_ + 1);
             pr_.Line(0, y_ + 0.5, width_, y_ + 0.5);
             y_ += 1;
-            SumsLine(t_.totals.text, nullptr, n, totals, t_.totals.sums);
+            SumsAt(t_.totals.text, nullptr, n, totals, t_.totals.sums);
         }
         PageFooter();
         pr_.EndDoc();
@@ -130,9 +153,11 @@ private:
         com::Raise(com::err::E_FAIL, kSource, QStringLiteral("Plantilla de informe no válida \"%1\": %2").arg(t_.file, what));
     }
 
-    static double Amount(const com::Variant& v) {
+    using Sums = std::vector<std::int64_t>;  // by column, in units of its last printed place
+
+    std::int64_t Units(const com::Variant& v, int c) const {
         if (!v.IsInteger() && !v.IsDouble()) return 0;
-        return v.CDbl();
+        return std::llround(com::Redondear(v.CDbl(), Places(t_.columns[c])) * scale_[c]);
     }
 
     void BodyFont(bool bold) {
@@ -173,15 +198,46 @@ private:
             const QString name = text.mid(i + 1, close - i - 1).trimmed().toUpper();
             i = close;
             if (name == QLatin1String("PAGINA")) out += QString::number(pr_.Page());
+            else if (name.startsWith(QLatin1String("PAGINA+"))) out += QString::number(pr_.Page() + Offset(name.mid(7).trimmed()));
             else if (name == QLatin1String("FECHA")) out += QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             else if (name == QLatin1String("HORA")) out += QTime::currentTime().toString(QStringLiteral("HH:mm"));
             else if (name == QLatin1String("VALOR") && group) out += group->ToText();
             else if (name == QLatin1String("CANTIDAD") && group) out += QString::number(count);
             else if (name == QLatin1String("CANTIDAD")) out += QString::number(count);
-            else if (const auto v = lookup_(name)) out += *v;
+            else if (const auto v = lookup_(name)) out += v->ToText();
             else Fail(QStringLiteral("\"{%1}\" no es un parámetro ni un campo conocido").arg(name));
         }
         return out;
+    }
+
+    com::Variant Value(const QString& name) const {
+        const auto v = lookup_(name.toUpper());
+        if (!v) Fail(QStringLiteral("\"%1\" no es un parámetro ni un campo conocido").arg(name));
+        return *v;
+    }
+
+    // The whole number a page count starts after.
+    std::int64_t Offset(const QString& name) const {
+        const com::Variant v = Value(name);
+        if (v.IsNull() || v.IsEmpty()) return 0;
+        try {
+            return v.CLng();
+        } catch (const com::Error&) {
+            Fail(QStringLiteral("\"%1\" no es un número entero").arg(name));
+        }
+    }
+
+    bool Condition(const QString& condition) const {
+        if (condition.isEmpty()) return true;
+        const bool negated = condition.startsWith(QLatin1Char('!'));
+        const com::Variant v = Value(negated ? condition.mid(1).trimmed() : condition);
+        bool on = false;
+        try {
+            on = !v.IsNull() && !v.IsEmpty() && v.CBool();
+        } catch (const com::Error&) {
+            Fail(QStringLiteral("\"%1\" no es un valor lógico").arg(condition));
+        }
+        return on != negated;
     }
 
     void PrintAt(const QString& text, double x, double y) {
@@ -211,15 +267,17 @@ private:
         return {};
     }
 
-    void PrintCell(const QString& text, int c) {
-        const Column& col = t_.columns[c];
-        const QString shown = Fit(text, col.width - 2 * kCellPadding);
-        PrintAt(shown, AlignedX(shown, columnX_[c] + kCellPadding, col.width - 2 * kCellPadding, col.align), y_);
+    // A text is cut to its cell; a figure never is.
+    void PrintCell(const QString& text, const Column& col, int c) {
+        const double room = col.width - 2 * kCellPadding;
+        const QString shown = IsNumericFormat(col.format) ? text : Fit(text, room);
+        PrintAt(shown, AlignedX(shown, columnX_[c] + kCellPadding, room, col.align), y_);
     }
 
     void PageHeader() {
         y_ = 0;
         for (const TextLine& line : t_.title) {
+            if (!Condition(line.condition)) continue;
             pr_.SetFontName(t_.fontName);
             pr_.SetFontSize(line.size > 0 ? line.size : t_.fontSize);
             pr_.SetFontBold(line.bold);
@@ -231,7 +289,11 @@ private:
         }
         if (!t_.title.isEmpty()) y_ += 2;
         BodyFont(true);
-        for (int c = 0; c < int(t_.columns.size()); ++c) PrintCell(t_.columns[c].caption, c);
+        for (int c = 0; c < int(t_.columns.size()); ++c) {
+            Column head = t_.columns[c];
+            head.format = QStringLiteral("texto");
+            PrintCell(head.caption, head, c);
+        }
         y_ += lineHeight_ + 0.5;
         pr_.Line(0, y_, width_, y_);
         y_ += 1.5;
@@ -250,31 +312,48 @@ private:
         PrintAt(right, AlignedX(right, 0, width_, Align::Right), y);
     }
 
-    // Room for `height` more mm above the footer, or a new page.
+    // Room for `height` more mm above the page's totals and footer, or a new page.
     void Room(double height) {
-        if (y_ + height <= footerTop_ - 1) return;
+        if (y_ + height <= pageBottom_) return;
+        PageTotals();
         PageFooter();
         pr_.NewPage();
         PageHeader();
     }
 
-    void SumsLine(const QString& text, const com::Variant* value, int count, const std::vector<double>& sums,
-                  const QStringList& fields) {
+    // The sums of the lines printed on this page, once, when it has any.
+    void PageTotals() {
+        if (t_.pageTotals.present && pageLines_ > 0) {
+            pr_.Line(0, y_ + 0.5, width_, y_ + 0.5);
+            y_ += 1;
+            SumsAt(t_.pageTotals.text, nullptr, pageLines_, pageSums_, t_.pageTotals.sums);
+        }
+        pageLines_ = 0;
+        pageSums_.assign(t_.columns.size(), 0);
+    }
+
+    void SumsLine(const QString& text, const com::Variant* value, int count, const Sums& sums, const QStringList& fields) {
         Room(lineHeight_);
+        SumsAt(text, value, count, sums, fields);
+    }
+
+    void SumsAt(const QString& text, const com::Variant* value, int count, const Sums& sums, const QStringList& fields) {
         BodyFont(true);
         PrintAt(Expand(text, value ? value : &kNone, count), 0, y_);
         for (int c = 0; c < int(t_.columns.size()); ++c) {
             if (!fields.contains(t_.columns[c].field, Qt::CaseInsensitive)) continue;
             Column shown = t_.columns[c];
-            if (shown.format != QLatin1String("moneda") && shown.format != QLatin1String("entero")) shown.format = QStringLiteral("numero");
-            PrintCell(FormatCell(sums[c], shown), c);
+            if (shown.format != QLatin1String("moneda") && shown.format != QLatin1String("entero")) {
+                shown.format = QStringLiteral("numero");
+                shown.decimals = Places(t_.columns[c]);
+            }
+            PrintCell(FormatCell(double(sums[c]) / scale_[c], shown), shown, c);
         }
         y_ += lineHeight_;
         BodyFont(false);
     }
 
-    void GroupFooter(const Group& g, const com::Variant& value, int count, const std::vector<double>& sums,
-                     const QStringList& fields) {
+    void GroupFooter(const Group& g, const com::Variant& value, int count, const Sums& sums, const QStringList& fields) {
         if (g.footer.isEmpty() && fields.isEmpty()) return;
         SumsLine(g.footer, &value, count, sums, fields);
         y_ += lineHeight_ / 2;
@@ -289,7 +368,11 @@ private:
     double width_ = 0;
     double lineHeight_ = 0;
     double footerTop_ = 0;
+    double pageBottom_ = 0;  // lowest place a line may end
     double y_ = 0;
+    int pageLines_ = 0;      // detail lines on the current page
+    Sums pageSums_;
+    std::vector<double> scale_;  // by column: 10 to its printed decimals
     std::vector<double> columnX_;
     std::vector<int> columnField_;
     std::vector<int> groupField_;

@@ -1,7 +1,7 @@
 #pragma once
 // Lays a template's lines out in pages through the printer layer: title and
 // column heads on every page, group headers and footers with their sums,
-// report totals, page footer. Internal to the engine.
+// page totals, report totals, page footer. Internal to the engine.
 
 #include "com/variant.h"
 #include "printer/document.h"
@@ -20,8 +20,9 @@ struct Rows {
     int FieldIndex(const QString& name) const { return int(fields.indexOf(name.toUpper())); }
 };
 
-// The value of {NAME} in a text; nothing when the name is unknown.
-using Lookup = std::function<std::optional<QString>(const QString& name)>;
+// The value of {NAME} in a text (a parameter or ALIAS.field); nothing when
+// the name is unknown.
+using Lookup = std::function<std::optional<com::Variant>(const QString& name)>;
 
 // The text a cell shows in a column's format.
 QString FormatCell(const com::Variant& value, const Column& column);

@@ -11,6 +11,7 @@
 #include "report/template.h"
 #include "ui/presentador.h"
 
+#include <QPaintEngine>
 #include <QPrinter>
 #include <map>
 #include <memory>
@@ -103,18 +104,15 @@ public:
     }
 
     printer::Document Pages() const {
-        const Lookup lookup = [this](const QString& name) -> std::optional<QString> {
+        const Lookup lookup = [this](const QString& name) -> std::optional<com::Variant> {
             const int dot = name.indexOf(QLatin1Char('.'));
-            if (dot < 0) {
-                if (const auto v = Parameter(name)) return v->ToText();
-                return std::nullopt;
-            }
+            if (dot < 0) return Parameter(name);
             const auto rows = results_.find(name.left(dot));
             if (rows == results_.end()) return std::nullopt;
             const int field = rows->second.FieldIndex(name.mid(dot + 1));
             if (field < 0) return std::nullopt;
-            if (rows->second.rows.empty()) return QString();
-            return rows->second.rows.front()[field].ToText();
+            if (rows->second.rows.empty()) return com::Variant();
+            return rows->second.rows.front()[field];
         };
         return LayOut(t_, results_.at(t_.detailAlias), lookup);
     }
@@ -149,6 +147,7 @@ void ReportEngine::SetParamValue(const QString& name, const com::Variant& value)
 
 void ReportEngine::Execute() {
     last_ = {};
+    printed_ = false;
     const Template t = LoadTemplate(fileName_);
     Run run(t, params_, connections_);
     run.Query();
@@ -161,8 +160,12 @@ void ReportEngine::Execute() {
         pedido.paginas = last_.PageCount();
         pedido.impresora = target.get();
         pedido.dibujar = [this](QPrinter& destino) {
+            // The preview draws its pages through a picture engine of its
+            // own; any other engine is the print the user asked for.
+            const bool vista = destino.paintEngine() && destino.paintEngine()->type() == QPaintEngine::Picture;
             try {
                 printer::Render(last_, destino);
+                if (!vista) printed_ = true;
             } catch (const com::Error&) {
                 // A printer that cannot start leaves the preview empty; the
                 // print dialog reports its own failures.
@@ -175,9 +178,11 @@ void ReportEngine::Execute() {
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         if (!ui::PresentadorActual().Impresora(*target, QString())) return;
         printer::Render(last_, *target);
+        printed_ = true;
         return;
     }
     system.PrintDocument(last_);
+    printed_ = true;
 }
 
 }  // namespace report

@@ -56,6 +56,10 @@ public:
 
     // The pages of the last Execute that got as far as its layout.
     const printer::Document& LastDocument() const { return last_; }
+    // Whether the last Execute's pages reached a printer or a file: printed
+    // from the preview (looking at them is not printing) or sent without one.
+    // A print that failed, or a preview closed without printing, leaves it false.
+    bool Printed() const { return printed_; }
 
 private:
     QString fileName_;
@@ -66,6 +70,7 @@ private:
     bool showPrintDialog_ = false;
     int language_ = 0;
     printer::Document last_;
+    bool printed_ = false;
 };
 
 }  // namespace report

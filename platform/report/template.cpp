@@ -194,6 +194,8 @@ Template LoadTemplate(const QString& file) {
         line.bold = r.Bool(o, "negrita", where);
         line.italic = r.Bool(o, "cursiva", where);
         line.align = r.AlignOf(o, where);
+        line.condition = r.Text(o, "si", where).trimmed();
+        if (line.condition == QLatin1String("!")) r.Fail(QStringLiteral("%1: \"si\" debe nombrar un valor").arg(where));
         t.title << line;
     }
 
@@ -236,13 +238,17 @@ Template LoadTemplate(const QString& file) {
         t.groups << g;
     }
 
-    if (root.contains(QStringLiteral("totales"))) {
-        const QJsonObject o = r.Object(root, "totales", QStringLiteral("totales"));
-        t.totals.present = true;
-        t.totals.text = r.Text(o, "texto", QStringLiteral("totales"));
-        t.totals.sums = r.Names(o, "sumas", QStringLiteral("totales"));
-        checkSums(t.totals.sums, QStringLiteral("totales"));
-    }
+    auto readTotals = [&](const char* key, Totals& totals) {
+        const QString where = QString::fromUtf8(key);
+        if (!root.contains(where)) return;
+        const QJsonObject o = r.Object(root, key, where);
+        totals.present = true;
+        totals.text = r.Text(o, "texto", where);
+        totals.sums = r.Names(o, "sumas", where);
+        checkSums(totals.sums, where);
+    };
+    readTotals("totales", t.totals);
+    readTotals("totales_pagina", t.pageTotals);
 
     const QJsonObject footer = r.Object(root, "pie", QStringLiteral("pie"));
     t.footer.left = r.Text(footer, "izquierda", QStringLiteral("pie"));
@@ -252,7 +258,7 @@ Template LoadTemplate(const QString& file) {
     static const QStringList known = {QStringLiteral("nombre"),   QStringLiteral("pagina"),   QStringLiteral("fuente"),
                                       QStringLiteral("parametros"), QStringLiteral("consultas"), QStringLiteral("detalle"),
                                       QStringLiteral("titulo"),   QStringLiteral("columnas"), QStringLiteral("grupos"),
-                                      QStringLiteral("totales"),  QStringLiteral("pie")};
+                                      QStringLiteral("totales"),  QStringLiteral("totales_pagina"), QStringLiteral("pie")};
     for (const QString& key : root.keys())
         if (!known.contains(key)) r.Fail(QStringLiteral("clave desconocida \"%1\"").arg(key));
     return t;

@@ -17,14 +17,21 @@
 //   "detalle": "GESTION",                             the alias whose rows are the report's lines
 //                                                      (may be left out when there is one query)
 //   "titulo": [{"texto": "Listado de {NOMBRELISTADO}", "tamaño": 14, "negrita": true,
-//               "cursiva": false, "alineacion": "izquierda" | "centro" | "derecha"}],
-//                                                      lines at the top of every page
+//               "cursiva": false, "alineacion": "izquierda" | "centro" | "derecha",
+//               "si": "BORRADOR"}],
+//                                                      lines at the top of every page; a line with
+//                                                      "si" is printed only when that value (a
+//                                                      parameter or ALIAS.field) reads true, with
+//                                                      "si": "!NAME" only when it reads false
 //   "columnas": [{"campo": "RazonSocial", "titulo": "Razón social", "ancho": 80,
 //                 "alineacion": "izquierda", "formato": "texto", "decimales": 2}],
 //                                                      widths in mm, left to right
 //   "grupos": [{"campo": "Provincia", "encabezado": "Provincia: {VALOR}",
 //               "pie": "Total {VALOR}", "sumas": ["Importe"]}],  outermost first
 //   "totales": {"texto": "Total general ({CANTIDAD})", "sumas": ["Importe"]},
+//   "totales_pagina": {"texto": "Total de la hoja", "sumas": ["Importe"]},
+//                                                      at the foot of every page that has lines:
+//                                                      the sums of that page's lines ({CANTIDAD})
 //   "pie": {"izquierda": "{FECHA} {HORA}", "centro": "", "derecha": "Página N° {PAGINA}"}
 // }
 //
@@ -35,7 +42,14 @@
 // Texts may name values between braces: a parameter ({EMPRESA}), a field of
 // the first row of another alias's query ({EMPRESA.RazonSocial}), {PAGINA},
 // {FECHA}, {HORA}, and in groups and totals {VALOR} (the group's value) and
-// {CANTIDAD} (its number of lines). "{{" is a brace.
+// {CANTIDAD} (its number of lines). {PAGINA+NAME} is the page number plus the
+// whole-number value of NAME (a parameter or ALIAS.field; Null counts as 0):
+// the folio numbers of a book that continues an earlier count. "{{" is a brace.
+//
+// Sums add the figures as their column prints them (each value rounded to the
+// column's decimals, in whole units of the last place), so a total always
+// equals the sum of the lines above it. Numeric cells are never cut to their
+// column: a figure too wide runs over rather than print a wrong amount.
 //
 // Queries name parameters as :NAME. Each stays a placeholder that the
 // database layer binds as a value (a text as text, a number as a number, a
@@ -60,6 +74,7 @@ enum class Align { Left, Center, Right };
 
 struct TextLine {
     QString text;
+    QString condition;  // "" always; "NAME" when NAME reads true; "!NAME" when it reads false
     double size = 0;  // points; 0: the body font's size
     bool bold = false;
     bool italic = false;
@@ -112,6 +127,7 @@ struct Template {
     QList<Column> columns;
     QList<Group> groups;
     Totals totals;
+    Totals pageTotals;
     Footer footer;
 };
 

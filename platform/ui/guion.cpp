@@ -31,6 +31,7 @@ const char* NombreClase(Clase c) {
     case Clase::Modal: return "modal window";
     case Clase::Ayuda: return "help page";
     case Clase::VistaPrevia: return "print preview";
+    case Clase::Documento: return "document";
     }
     return "?";
 }
@@ -275,6 +276,11 @@ bool Guion::Ayuda(const QUrl& pagina) {
     m.valor = pagina.fragment();
     mostrados_.push_back(m);
     return !sinNavegador_;
+}
+
+bool Guion::AbrirDocumento(const QString& ruta) {
+    mostrados_.push_back({.clase = Clase::Documento, .texto = QFileInfo(ruta).fileName(), .titulo = ruta});
+    return true;
 }
 
 void Guion::VistaPrevia(const PedidoVistaPrevia& pedido) {

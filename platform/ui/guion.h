@@ -24,14 +24,14 @@
 
 namespace ui {
 
-enum class Clase { Mensaje, Entrada, Abrir, Guardar, Impresora, Carpeta, Modal, Ayuda, VistaPrevia };
+enum class Clase { Mensaje, Entrada, Abrir, Guardar, Impresora, Carpeta, Modal, Ayuda, VistaPrevia, Documento };
 
 // One thing that was shown.
 struct Mostrado {
     Clase clase = Clase::Mensaje;
     QString texto;           // prompt as given (line breaks kept); file and folder dialogs, preview: their title;
-                             // modal: the window's name; help: the page's file name
-    QString titulo;          // caption; modal: the window's title once shown; help: the page's full path
+                             // modal: the window's name; help, document: the file name
+    QString titulo;          // caption; modal: the window's title once shown; help, document: the full path
     int icono = 0;           // message: 0, vbCritical, vbQuestion, vbExclamation, vbInformation
     int botones = 0;         // message: vbOKOnly .. vbRetryCancel
     int predeterminado = 0;  // message: index of the default button
@@ -96,6 +96,8 @@ public:
     void Modal(QWidget& ventana) override;
     bool Ayuda(const QUrl& pagina) override;
     void VistaPrevia(const PedidoVistaPrevia& pedido) override;
+    // Documents opened with their application are recorded; none is refused.
+    bool AbrirDocumento(const QString& ruta) override;
 
 private:
     struct Paso {

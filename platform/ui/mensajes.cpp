@@ -125,4 +125,11 @@ void MostrarAyuda(const QString& pagina, const QString& ancla) {
                vbInformation, QStringLiteral("Ayuda"));
 }
 
+void AbrirDocumento(const QString& ruta) {
+    if (!PresentadorActual().AbrirDocumento(ruta))
+        MsgBox(QStringLiteral("No hay una aplicación que pueda abrir el archivo.") + vbCrLf +
+                   QStringLiteral("El archivo se encuentra en:") + vbCrLf + ruta,
+               vbInformation, QStringLiteral("Abrir archivo"));
+}
+
 }  // namespace ui

@@ -66,6 +66,10 @@ QString ElegirCarpeta(const QString& titulo, const QString& inicial = {});
 // The page may be given with ".html" and with "#anchor"; an empty page opens
 // the help's start page ("index.html").
 void MostrarAyuda(const QString& pagina, const QString& ancla = {});
+// Opens a file the program wrote (a spreadsheet export) with the desktop's
+// application for its kind; when none can, says where the file is.
+void AbrirDocumento(const QString& ruta);
+
 // Where help pages are looked for ("<program folder>/ayuda" unless changed).
 QString CarpetaAyuda();
 void SetCarpetaAyuda(const QString& carpeta);

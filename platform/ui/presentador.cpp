@@ -213,6 +213,10 @@ bool PresentadorQt::Ayuda(const QUrl& pagina) {
     return QDesktopServices::openUrl(pagina);
 }
 
+bool PresentadorQt::AbrirDocumento(const QString& ruta) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+}
+
 QWidget* PadreDeDialogos() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;

@@ -66,6 +66,9 @@ public:
     virtual void Modal(QWidget& ventana) = 0;
     // Opens the help page in the desktop's browser; false when none could.
     virtual bool Ayuda(const QUrl& pagina) = 0;
+    // Opens a file with the desktop's application for its kind; false when
+    // none could.
+    virtual bool AbrirDocumento(const QString& ruta) = 0;
 };
 
 // Real Qt dialogs with Spanish buttons, each over the window it belongs to
@@ -80,6 +83,7 @@ public:
     std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) override;
     void Modal(QWidget& ventana) override;
     bool Ayuda(const QUrl& pagina) override;
+    bool AbrirDocumento(const QString& ruta) override;
 };
 
 // The parent of a dialog: the modal window open at the time (a box asked for

@@ -349,19 +349,12 @@ void frmInformes::LibroIva(int tipo, bool imprimir) {
         libro.FechaFinal(dteInformes[1]->Format(QStringLiteral("dd/MM/yyyy")));
     }
     libro.DiscriminarIVAenColumnas(chkInformes[2]->checkState() != Qt::Unchecked);
+    // The book prints through its own print action (template, preview and
+    // folio counters) without being shown.
     if (imprimir) {
-        ImprimirLibroIva(libro);
+        libro.ImprimirInforme();
         return;
     }
-    libro.MostrarInforme();
-    libro.Mostrar();
-}
-
-// The book prints through its own print action, frmLibroIva::ImprimirInforme
-// (its template, preview and folio counters), without being shown.
-// TODO: the book window has no ImprimirInforme yet; call libro.ImprimirInforme()
-// here in place of the book shown on screen once it does.
-void frmInformes::ImprimirLibroIva(frmLibroIva& libro) {
     libro.MostrarInforme();
     libro.Mostrar();
 }

@@ -77,7 +77,6 @@ private:
     void RestablecerFechas();
     void Despachar(int opcion, bool imprimir);
     void LibroIva(int tipo, bool imprimir);
-    void ImprimirLibroIva(frmLibroIva& libro);
     void MostrarRankingProveedores();
     void MostrarListadoPercepciones(bool ingresosBrutos);
     void MostrarTotalesPorAlicuota(bool compras);

@@ -6,6 +6,7 @@
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
 #include "ui/mensajes.h"
+#include "ui/puntero.h"
 #include "ui/ventana.h"
 
 #include <QCheckBox>
@@ -185,6 +186,7 @@ frmLibroIva::frmLibroIva() : ui::Formulario(QStringLiteral("frmLibroIva")) {
     layout->addLayout(cuerpo, 1);
     layout->addWidget(staVisualizacion);
     resize(1024, 700);
+    CrearBarraYMenu();
 }
 
 void frmLibroIva::IdCliente(std::int32_t valor) { idCliente_ = valor; }
@@ -301,6 +303,7 @@ void frmLibroIva::MostrarTodasLasColumnas() {
 }
 
 void frmLibroIva::Paint() {
+    ui::SetMousePointer(ui::vbDefault);
     if (acomodado_) return;
     AcomodarControles();
     acomodado_ = true;

@@ -14,15 +14,31 @@
 // loaded, else the current company's open period. Amounts are summed in whole
 // cents, so every cell, total and "Total:" agrees to the cent with the stored
 // rows.
+//
+// Besides showing a book the window exports the shown grid ("libroiva.xls"
+// in the program folder, then opened), prints by kind (the books and one
+// counterpart's vouchers through their report templates, the vouchers of an
+// account through the grid printer), adds the printed pages of a final book
+// to the company's folio counter once the book has printed, and offers on the
+// rows of a draft a menu to delete a voucher, modify it in the voucher
+// window, or move it to another period. F1 opens the window's help.
+//
+// The reports hub sets, before MostrarInforme or ImprimirInforme: the kind,
+// DiscriminarIVAenColumnas and, for the drafts, FechaInicial and FechaFinal
+// ("dd/mm/yyyy", its two date pickers); the draft's printout takes its date
+// range from them.
 
 #include "ui/formulario.h"
 
 #include <QString>
 #include <cstdint>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 class QStackedLayout;
 class QStatusBar;
 class QToolBar;
@@ -73,6 +89,9 @@ public:
     // then queries and fills the kind's book: purchases for 1, 3 and 8,
     // sales for 2, 4 and 7; 5 and 6 are filled by their caller.
     void MostrarInforme();
+    // MostrarInforme, then the print action of the toolbar, whatever the
+    // book showed; the window is not shown.
+    void ImprimirInforme();
     // The voucher rows in their order, each with its amount rows (read by
     // position: amount, VAT, amount type; field 4 the account's rate while
     // the per-rate grid is active) and the running totals. Both recordsets
@@ -88,6 +107,16 @@ public:
 
     // The grid in front: grdDiscriminado while DiscriminarIVAenColumnas.
     grid::Grilla& GrillaActiva() const;
+
+    // A toolbar button by index (2 "Exportar Excel", 3 "Imprimir", 4 "Ayuda",
+    // 5 "Salir"), as a click; errors go to the error reporter.
+    void tlb_ButtonClick(int indice);
+    QAction* Boton(int indice) const;
+    // The drafts' menu item by index: 0 delete, 1 modify, 2 move to another period.
+    void mnuLibro_Click(int indice);
+    // A button let go over either grid: the right one (2) opens the menu at
+    // the pointer over a draft (kinds 1 and 2).
+    void grd_MouseUp(int boton);
     // The period the queries filter on, read afresh at each call.
     QString PeriodoInforme() const;
 
@@ -99,13 +128,29 @@ public:
     grid::Grilla* grdDiscriminado = nullptr;
     QStatusBar* staVisualizacion = nullptr;
     QToolBar* tlb = nullptr;
+    QMenu* mnuLibroIVA = nullptr;
+    QAction* mnuLibro[3] = {};
 
 protected:
+    void Load() override;
     void Paint() override;
     void Unload(bool& cancelar) override;
+    bool KeyUp(QKeyEvent& evento) override;
 
 private:
-    struct Totales;
+    // The seven running totals of the book shown, in cents.
+    struct Totales {
+        std::int64_t netoGravado = 0;
+        std::int64_t ivaInscripto = 0;
+        std::int64_t exento = 0;
+        std::int64_t percepcionesIVA = 0;
+        std::int64_t percepcionesIB = 0;
+        std::int64_t retenciones = 0;
+        std::int64_t impuestosInternos = 0;
+        std::int64_t Total() const {
+            return netoGravado + ivaInscripto + exento + percepcionesIVA + percepcionesIB + retenciones + impuestosInternos;
+        }
+    };
 
     bool DatosInformeCorrectos();
     void BuscarComprobantesDeCompra();
@@ -116,6 +161,20 @@ private:
     void EscribirTotales(const Totales* totales);
     void AcomodarControles();
 
+    // Voucher actions, export and printing (frmlibroiva_acciones.cpp).
+    void CrearBarraYMenu();
+    void CargarImagenesBarra();
+    std::int32_t ComprobanteSeleccionado();
+    void EliminarComprobante();
+    void ModificarComprobante();
+    void ModificarPeriodo();
+    void ExportarExcel();
+    void Imprimir();
+    void ImprimirLibro();
+    void ImprimirListadoImputacion();
+    void ImprimirComprobantesCliente();
+    void ActualizarFolio();
+
     std::int32_t idCliente_ = 0;
     bool discriminar_ = false;
     QString imputacion_;
@@ -123,6 +182,8 @@ private:
     QString fechaInicial_;
     QString fechaFinal_;
     bool acomodado_ = false;
+    Totales totales_;  // of the book shown; zero before the first fill
+    QAction* botones_[6] = {};
     QStackedLayout* pilaGrillas_ = nullptr;  // owned by its container
     QLabel* staPanel1_ = nullptr;
 };

@@ -22,20 +22,6 @@
 
 namespace qolta {
 
-// The seven running totals, in cents.
-struct frmLibroIva::Totales {
-    std::int64_t netoGravado = 0;
-    std::int64_t ivaInscripto = 0;
-    std::int64_t exento = 0;
-    std::int64_t percepcionesIVA = 0;
-    std::int64_t percepcionesIB = 0;
-    std::int64_t retenciones = 0;
-    std::int64_t impuestosInternos = 0;
-    std::int64_t Total() const {
-        return netoGravado + ivaInscripto + exento + percepcionesIVA + percepcionesIB + retenciones + impuestosInternos;
-    }
-};
-
 namespace {
 
 bool EsTipoDeCompras(std::int32_t tipo) { return tipo == 1 || tipo == 3 || tipo == 5 || tipo == 8; }
@@ -204,6 +190,7 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
 }
 
 void frmLibroIva::EscribirTotales(const Totales* totales) {
+    totales_ = totales ? *totales : Totales{};
     struct Etiqueta {
         int indice;
         const char* texto;

@@ -12,6 +12,18 @@
 
 namespace qolta {
 
+bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
+                       const QList<QPair<QString, com::Variant>>& parametros) {
+    report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
+    reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
+    for (const auto& [alias, cn] : conexiones) reporte.SetDatabaseConnectionString(alias, cn->ConnectionString());
+    for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
+    reporte.SetShowProgress(false);
+    reporte.SetPreview(true);
+    reporte.Execute();
+    return reporte.Printed();
+}
+
 void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,
                      const QString& etiqueta) {
     ImprimirListado(plantilla, {{QStringLiteral("IVA"), &cn}}, parametros, etiqueta);
@@ -20,13 +32,7 @@ void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<
 void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
                      const QList<QPair<QString, com::Variant>>& parametros, const QString& etiqueta) {
     try {
-        report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
-        reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
-        for (const auto& [alias, cn] : conexiones) reporte.SetDatabaseConnectionString(alias, cn->ConnectionString());
-        for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
-        reporte.SetShowProgress(false);
-        reporte.SetPreview(true);
-        reporte.Execute();
+        EjecutarPlantilla(plantilla, conexiones, parametros);
     } catch (const com::Error& e) {
         if (e.Number() == com::err::E_UNEXPECTED)
             ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));

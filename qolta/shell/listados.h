@@ -27,4 +27,11 @@ void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<
 void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
                      const QList<QPair<QString, com::Variant>>& parametros, const QString& etiqueta);
 
+// The template "reportes\<plantilla>.rep" of the program folder in the main
+// window's report engine, shown in its preview: the queries of each alias on
+// its connection, with the parameters given. True when the user printed the
+// pages from the preview. Failures reach the caller.
+bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
+                       const QList<QPair<QString, com::Variant>>& parametros);
+
 }  // namespace qolta

@@ -365,6 +365,95 @@ TEST_F(ReportTest, GroupsSumsTotalsAndHeaderFieldsOfASecondAlias) {
     EXPECT_NEAR(sum->x, amount->x, 1.0);
 }
 
+// A book's pages: folio numbers that continue the company's count, a line
+// that only drafts carry, the sums of each page at its foot and the total.
+const QByteArray kFoliado = R"json({
+  "parametros": {"BORRADOR": {"tipo": "logico"}, "IDEMPRESA": {"tipo": "entero"}},
+  "consultas": {
+    "GESTION": "SELECT IdEmpresa, RazonSocial, TasaIVAInscr FROM Empresas ORDER BY IdEmpresa",
+    "EMPRESA": "SELECT UltFolioCpas FROM Empresas WHERE IdEmpresa = :IDEMPRESA"
+  },
+  "detalle": "GESTION",
+  "titulo": [{"texto": "Folio {PAGINA+EMPRESA.UltFolioCpas}", "si": "!BORRADOR"},
+             {"texto": "BORRADOR", "si": "BORRADOR"}],
+  "columnas": [
+    {"campo": "RazonSocial", "titulo": "Empresa", "ancho": 60},
+    {"campo": "TasaIVAInscr", "titulo": "Importe", "ancho": 8, "alineacion": "derecha", "formato": "numero", "decimales": 2}
+  ],
+  "totales_pagina": {"texto": "Total de la hoja ({CANTIDAD})", "sumas": ["TasaIVAInscr"]},
+  "totales": {"texto": "Total", "sumas": ["TasaIVAInscr"]}
+})json";
+
+TEST_F(ReportTest, FoliosPageTotalsAndTheTotalAddUpTheFiguresAsPrinted) {
+    // Amounts whose binary sums drift (0,10 seventy-five times) beside figures
+    // wider than their column.
+    for (int i = 1; i <= 150; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("30111111118"),
+                QStringLiteral("01-2024"), i % 2 ? 0.1 : 12345.6);
+    cn->Execute(QStringLiteral("UPDATE Empresas SET UltFolioCpas = 41"));
+    const QString path = Plantilla(QStringLiteral("foliado.rep"), kFoliado);
+    for (bool borrador : {false, true}) {
+        SCOPED_TRACE(borrador);
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("GESTION"), cn->ConnectionString());
+        r.SetDatabaseConnectionString(QStringLiteral("EMPRESA"), cn->ConnectionString());
+        r.SetParamValue(QStringLiteral("IDEMPRESA"), 1);
+        r.SetParamValue(QStringLiteral("BORRADOR"), borrador);
+        r.SetPreview(true);
+        guion.VistaPrevia();
+        r.Execute();
+        const auto& doc = r.LastDocument();
+        ASSERT_GE(doc.PageCount(), 3);
+        std::int64_t total = 0;
+        for (int p = 0; p < doc.PageCount(); ++p) {
+            const QStringList texts = doc.pages[p].Texts();
+            EXPECT_EQ(texts.contains(QStringLiteral("Folio %1").arg(42 + p)), !borrador) << p;
+            EXPECT_EQ(texts.contains(QStringLiteral("BORRADOR")), borrador) << p;
+            // The page's figures, then its total: the line after the caption.
+            std::int64_t page = 0;
+            int lines = 0;
+            for (int i = 0; i < texts.size(); ++i)
+                if (texts[i].startsWith(QStringLiteral("Empresa "))) {
+                    page += std::llround(loc::ParseNumber(texts[i + 1]).value() * 100);
+                    ++lines;
+                }
+            const int caption = int(texts.indexOf(QStringLiteral("Total de la hoja (%1)").arg(lines)));
+            ASSERT_GE(caption, 0) << texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(texts[caption + 1], loc::FormatNumber(page / 100.0, 2, true)) << p;
+            total += page;
+        }
+        const QStringList last = doc.pages.back().Texts();
+        ASSERT_EQ(last.at(last.size() - 2), QStringLiteral("Total"));
+        EXPECT_EQ(last.back(), loc::FormatNumber(total / 100.0, 2, true));
+        EXPECT_EQ(total, 75 * 10 + 75 * 1234560LL);
+        // A figure wider than its column is printed whole, never cut.
+        EXPECT_TRUE(last.contains(QStringLiteral("925.927,50")));
+    }
+}
+
+TEST_F(ReportTest, OnlyAPrintFromThePreviewCountsAsPrinted) {
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    ReportEngine r;
+    guion.VistaPrevia();  // looked at and closed
+    ImprimirListado(r);
+    EXPECT_FALSE(r.Printed());
+
+    PrintThePreviewToPdf();
+    ImprimirListado(r);
+    EXPECT_TRUE(r.Printed());
+
+    // A print that cannot be written is no print.
+    guion.VistaPrevia([this](const ui::PedidoVistaPrevia& preview) {
+        QPrinter pdf;
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf")));
+        preview.dibujar(pdf);
+    });
+    ImprimirListado(r);
+    EXPECT_FALSE(r.Printed());
+}
+
 TEST_F(ReportTest, ConnectionTextsStayOutOfErrors) {
     auto secreta = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("clave.mdb")), QStringLiteral("Secreto-123"));
     const QString path = Plantilla(QStringLiteral("tabla.rep"),
@@ -462,6 +551,7 @@ TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     EXPECT_EQ(parent, &real.main);
     EXPECT_GE(r.LastDocument().PageCount(), 2);
     EXPECT_EQ(pages, r.LastDocument().PageCount());
+    EXPECT_FALSE(r.Printed());  // the preview's own drawing is no print
 }
 
 class ReportTestConClave : public ReportTest {

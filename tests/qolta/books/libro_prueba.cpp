@@ -2,13 +2,27 @@
 
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
+#include "printer/printer.h"
 #include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
 #include "ui/ventana.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace prueba {
 
-void LibroEnVentana::SetUp() {
+qolta::frmLibroIva& Libro() { return ui::Ventana<qolta::frmLibroIva>::Instancia(); }
+
+void LibroIva::SetUp() {
     VentanaEmpresas::SetUp();
+    // The book's templates in the program folder; printouts that go straight
+    // to the printer are only recorded.
+    const QDir plantillas(QStringLiteral(QOLTA_REPORTES_DIR));
+    for (const QString& nombre : plantillas.entryList({QStringLiteral("*.rep")}, QDir::Files))
+        QFile::copy(plantillas.filePath(nombre), qolta::CarpetaPrograma() + QStringLiteral("/reportes/") + nombre);
+    printer::Printer::Instance().SetDestinationRecordOnly();
     ElegirEmpresa();
     ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
     Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA)",
@@ -20,13 +34,14 @@ void LibroEnVentana::SetUp() {
              "'10','Al 2,5','Compra',5", "'11','Al 27','Compra',3", "'12','Ventas al 27','Venta',3"});
 }
 
-void LibroEnVentana::TearDown() {
+void LibroIva::TearDown() {
     ui::Ventana<qolta::frmLibroIva>::Descargar();
     ui::Ventana<qolta::frmInformes>::Descargar();
+    printer::Printer::Instance().SetDestinationDefault();
     VentanaEmpresas::TearDown();
 }
 
-void LibroEnVentana::Cabecera(bool compra, const char* valores) {
+void LibroIva::Cabecera(bool compra, const char* valores) {
     Sembrar(compra ? "FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
                      "IvaPercepcion,Periodo)"
                    : "FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,"
@@ -34,10 +49,17 @@ void LibroEnVentana::Cabecera(bool compra, const char* valores) {
             {valores});
 }
 
-void LibroEnVentana::FilasDeImportes(bool compra, std::initializer_list<const char*> filas) {
+void LibroIva::FilasDeImportes(bool compra, std::initializer_list<const char*> filas) {
     Sembrar(compra ? "ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)"
                    : "ImportesVentas (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaVenta)",
             filas);
+}
+
+void LibroIva::Mostrar(int tipo, bool discriminar) {
+    ui::Guion guion;
+    Libro().TipoDeInforme(tipo);
+    Libro().DiscriminarIVAenColumnas(discriminar);
+    Libro().MostrarInforme();
 }
 
 }  // namespace prueba

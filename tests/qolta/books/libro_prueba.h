@@ -1,29 +1,38 @@
 #pragma once
-// A company made current in the main window (open period 03-2024) with two
-// suppliers, a customer and imputation accounts at every rate of the
-// template, and the seeding of voucher headers and amount rows of either
-// book. The VAT book and the reports hub are unloaded after each test.
+// The VAT book window on a company made current in the main window (open
+// period 03-2024), with suppliers, a customer and imputation accounts at
+// every rate seeded, and the steps that store voucher headers and amount
+// rows of either book.
 
 #include "qolta/vouchers/panel_prueba.h"
 
+#include <QString>
 #include <initializer_list>
+
+namespace qolta {
+class frmLibroIva;
+}
 
 namespace prueba {
 
-class LibroEnVentana : public EmpresaEnVentana {
+qolta::frmLibroIva& Libro();
+
+class LibroIva : public EmpresaEnVentana {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // A voucher header (id, type, date, number, counterpart, internal tax,
-    // VAT perception, period) or amount rows (amount, account, VAT, VAT of an
-    // unregistered counterpart, amount type, voucher) of either book.
+    // VAT perception, period) or amount rows of the purchase or sales book.
     void Cabecera(bool compra, const char* valores);
     void FilasDeImportes(bool compra, std::initializer_list<const char*> filas);
     void Compra(const char* valores) { Cabecera(true, valores); }
     void ImportesDeCompra(std::initializer_list<const char*> filas) { FilasDeImportes(true, filas); }
     void Venta(const char* valores) { Cabecera(false, valores); }
     void ImportesDeVenta(std::initializer_list<const char*> filas) { FilasDeImportes(false, filas); }
+
+    // The book of a kind as the hub asks for it; no box may appear.
+    void Mostrar(int tipo, bool discriminar = false);
 };
 
 }  // namespace prueba

@@ -30,7 +30,7 @@ using qolta::frmLibroIva;
 namespace {
 
 frmInformes& Hub() { return ui::Ventana<frmInformes>::Instancia(); }
-frmLibroIva& Libro() { return ui::Ventana<frmLibroIva>::Instancia(); }
+using prueba::Libro;
 
 QString ErrorLog() {
     QFile registro(qolta::CarpetaPrograma() + QStringLiteral("/Error.log"));
@@ -46,17 +46,9 @@ void UnAviso(const ui::Guion& g, const QString& texto, const QString& titulo) {
     EXPECT_EQ(g.Mostrados()[0].icono, ui::vbInformation);
 }
 
-class Informes : public prueba::LibroEnVentana {
+class Informes : public prueba::LibroIva {
 protected:
-    void SetUp() override {
-        LibroEnVentana::SetUp();
-        for (const char* plantilla : {"rankingproveedores", "percepcionesIB", "percepcionesIVA", "comprasporalicuota",
-                                      "ventasporalicuota"}) {
-            const QString archivo = QStringLiteral("/%1.rep").arg(QLatin1String(plantilla));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QOLTA_REPORTES_DIR) + archivo, qolta::CarpetaPrograma() + QStringLiteral("/reportes") + archivo));
-        }
-    }
-
+    // The book's fixture puts every template in the program folder.
     void Opcion(int indice) {
         ASSERT_TRUE(Hub().optInformes[indice]->isEnabled()) << indice;
         Hub().optInformes[indice]->click();
@@ -207,6 +199,20 @@ TEST_F(Informes, MostrarUnLibroLePasaElTipoLasFechasYElDiscriminado) {
         for (int fila = 1; fila <= g.DataRowCount(); ++fila) filas << g.CellAt(fila, 1).Value().CLng();
         EXPECT_EQ(filas, c.comprobantes);
     }
+    EXPECT_EQ(guion.Pendientes(), 0);
+}
+
+// "Imprimir" on a book prints it through the book's own preview without
+// showing the book window.
+TEST_F(Informes, ImprimirUnLibroLoPasaALaVistaPreviaSinMostrarlo) {
+    SembrarComprobantes();
+    Opcion(6);
+    guion.VistaPrevia([](const ui::PedidoVistaPrevia&) {});  // closed without printing: no folio question
+    Imprimir();
+    ASSERT_EQ(guion.De(ui::Clase::VistaPrevia).size(), 1u);
+    EXPECT_EQ(guion.De(ui::Clase::VistaPrevia)[0].titulo, QStringLiteral("Libro IVA Compras"));
+    EXPECT_EQ(Libro().TipoDeInforme(), 3);
+    EXPECT_FALSE(Libro().isVisible());
     EXPECT_EQ(guion.Pendientes(), 0);
 }
 

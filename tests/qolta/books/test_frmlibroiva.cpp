@@ -27,7 +27,7 @@ using qolta::frmLibroIva;
 
 namespace {
 
-frmLibroIva& Libro() { return ui::Ventana<frmLibroIva>::Instancia(); }
+using prueba::Libro;
 
 // The amount cells of a row that hold a value, as "column=value"; a value
 // that is not a whole number of cents (binary noise of a sum) is marked "~".
@@ -53,16 +53,7 @@ QString Etiqueta(int indice) { return Libro().lblVisualizacion[indice]->text(); 
 
 QString Moneda(double importe) { return loc::FormatCurrency(importe); }
 
-class LibroIva : public prueba::LibroEnVentana {
-protected:
-    // The book of a kind as the hub asks for it; no box may appear.
-    void Mostrar(int tipo, bool discriminar = false) {
-        ui::Guion guion;
-        Libro().TipoDeInforme(tipo);
-        Libro().DiscriminarIVAenColumnas(discriminar);
-        Libro().MostrarInforme();
-    }
-};
+using prueba::LibroIva;
 
 TEST_F(LibroIva, CadaNetoVaAlParDeSuAlicuotaYLasDemasAlParVarios) {
     Compra("10,1,#2024/03/05#,'A000100000010',5,0,0,'03-2024'");
