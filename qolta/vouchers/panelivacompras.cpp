@@ -755,7 +755,9 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
             }
             if (!conPercepcionIVA && NumeroOCero(rs(5).Value()) > 0) {
                 conPercepcionIVA = true;
-                agregarFila(rs(6).Value(), 0, PercepcionIB);
+                // The header's perception is a VAT one: typed as such, never as a
+                // gross-income perception.
+                agregarFila(rs(6).Value(), 0, PercepcionIVA);
             }
         }
         ui::SetMousePointer(ui::vbDefault);

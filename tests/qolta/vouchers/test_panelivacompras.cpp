@@ -529,11 +529,11 @@ TEST_F(PreCarga, LaUltimaFacturaDelProveedorDaLasFilasConImporteCero) {
     Reemplazar(p.txtIVA[2], QStringLiteral("10"));
     EXPECT_EQ(Filas(), (QStringList{"500|0|1|21", "0|3|2|0", "0|1|4|0", "0|4|007|10,5"}));
 
-    // The header's perception comes as a perception row (type 4, as the
-    // modification window shows it too); an unknown stored type leaves the
-    // type empty.
+    // The header's perception comes as a VAT perception row (type 6, as the
+    // modification window shows it too), never as a gross-income one; an
+    // unknown stored type leaves the type empty.
     Reemplazar(p.txtIVA[2], QStringLiteral("12"));
-    EXPECT_EQ(Filas(), (QStringList{"0|6|A1|27", "0|4|9|0", "0||1|21"}));
+    EXPECT_EQ(Filas(), (QStringList{"0|6|A1|27", "0|6|9|0", "0||1|21"}));
 
     // A supplier without vouchers: the grid is left empty.
     Reemplazar(p.txtIVA[2], QStringLiteral("11"));
