@@ -78,7 +78,11 @@ void frmComprobantes::Guardar() {
     // The cell being typed belongs to the voucher.
     grdNG->EndEdit();
     MostrarEstado(QStringLiteral("Validando los datos..."));
-    if (!DatosComprobanteCorrecto()) return;
+    if (!DatosComprobanteCorrecto()) {
+        // The refusal has said why; the status must not suggest work under way.
+        MostrarEstado(QStringLiteral("No se guardaron los cambios del comprobante."));
+        return;
+    }
     MostrarEstado(QStringLiteral("Actualizando los datos..."));
     if (ActualizarComprobantes()) {
         // The grid as stored now: the new rows with their ids, so that a

@@ -361,7 +361,7 @@ TEST_F(Modificacion, UnNumeroDuplicadoToleradoSigueControlandoLetraYFecha) {
             ASSERT_EQ(guion.Mostrados().size(), 1u);
             EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
             EXPECT_EQ(Cabeceras(c.compra), antes);
-            EXPECT_NE(Ventana().TextoDeEstado(), QStringLiteral("Listo"));
+            EXPECT_EQ(Ventana().TextoDeEstado(), QStringLiteral("No se guardaron los cambios del comprobante."));
         } else {
             EXPECT_TRUE(guion.Mostrados().empty());
             EXPECT_EQ(Ventana().TextoDeEstado(), QStringLiteral("Listo"));
