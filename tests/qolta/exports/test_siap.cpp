@@ -190,6 +190,20 @@ TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
     }
 }
 
+// A long agent number keeps its last nine characters; an all-digit voucher
+// number is zero-filled to the whole picture of its layout.
+TEST_F(ExportacionSIAP, AgenteLargoYNumeroSoloDeDigitos) {
+    Ejecutar(QStringLiteral("UPDATE Proveedores SET nroagenteret = '123456789012' WHERE idproveedor = 5"));
+    Ejecutar(QStringLiteral("UPDATE FacturasCompras SET NroComprobante = '00100000030' WHERE IdFacturaCompra = 3"));
+    const QString ruta = carpeta.Ruta(QStringLiteral("cba.txt"));
+    Exportar(De("cba", &qolta::SIAP_CBA::ExportarRetencion), ruta);
+    const QList<QByteArray> lineas = Contenido(ruta).split('\n');
+    EXPECT_EQ(lineas.value(0), QByteArray("20-12345678-6" "02/03/2024" "1" "000000000" "00000100000030" "0" "000" "00001234,57\r"));
+    EXPECT_EQ(lineas.value(1), QByteArray("30-71234567-8" "05/03/2024" "1" "456789012" "A000100000010" "0" "000" "00000150,50\r"));
+    Exportar(De("bsas", &qolta::SIAP_BSAS::ExportarPercepcion), ruta);
+    EXPECT_EQ(Contenido(ruta).left(50), QByteArray("20-12345678-6" "02/03/2024" "F" "0000100000030" "00001234,57\r\n"));
+}
+
 TEST_F(ExportacionSIAP, SinRegistrosQuedaUnArchivoVacio) {
     for (const Disposicion& d : Disposiciones()) {
         SCOPED_TRACE(d.escritor.nombre);
