@@ -1,0 +1,97 @@
+#pragma once
+// The writers of the retention and perception files that the tax
+// applications import: SIAP I.V.A., the Buenos Aires and Córdoba gross-income
+// applications and SIFERE. Each export merges the period's voucher-header
+// perceptions (`rsDatos`) and amount rows (`rsImportes`), both ordered by date
+// and voucher number, into one line per record in date order (on the same
+// date the header perceptions first), checks every line against its layout
+// and only then writes the file: Windows-1252, CR LF after every line, through
+// a temporary file. A line that would not match its layout (a missing or
+// malformed CUIT or date, an amount too large for its field, a voucher number
+// or code of another width, a character the file cannot hold) refuses the
+// whole export: nothing is written, Problemas() tells which voucher and which
+// field, and the error com::err::LineaFueraDeFormato is raised. Both
+// recordsets are left at their end.
+//
+// Fields: CUIT "00-00000000-0", date "dd/mm/yyyy", amounts from whole cents
+// with a decimal comma and two decimals, zero-filled to their field, a
+// negative amount with a "-" in front (one character more).
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace ado {
+class Recordset;
+}
+
+namespace qolta {
+
+// One field of one voucher that does not fit its layout.
+struct ProblemaDeLinea {
+    int linea = 0;        // the line of the file it would have been, from 1
+    QString comprobante;  // the voucher number text as stored
+    QString cuit;         // the supplier's CUIT as stored
+    QString campo;        // the layout's field
+    QString valor;        // what the field would have held
+    bool operator==(const ProblemaDeLinea&) const = default;
+};
+
+namespace siap {
+struct Disposicion;
+}
+
+class EscritorSIAP {
+public:
+    virtual ~EscritorSIAP() = default;
+    // The fields refused by the last export; empty when it wrote its file.
+    const std::vector<ProblemaDeLinea>& Problemas() const { return problemas_; }
+
+protected:
+    void Exportar(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const siap::Disposicion& disposicion,
+                  const QString& strRutaArchivo, const QString& origen);
+
+private:
+    std::vector<ProblemaDeLinea> problemas_;
+};
+
+// SIAP, I.V.A.: one layout for perceptions and retentions, led by the regime
+// code (58 characters).
+class SIAP_IVA : public EscritorSIAP {
+public:
+    void ExportarReten_Percep(ado::Recordset& rsDatos, ado::Recordset& rsImportes, std::int32_t lngCodigoRegimen,
+                              const QString& strRutaArchivo);
+};
+
+// Buenos Aires monthly gross income: retentions (45 characters) and
+// perceptions (48, with the voucher type letter).
+class SIAP_BSAS : public EscritorSIAP {
+public:
+    void ExportarRetencion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo);
+    void ExportarPercepcion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo);
+    // 1 "F", 2 "D", 3 "C", 4 "R", any other id " ".
+    static QString LetraTipoComprobante(std::int32_t idComprobante);
+};
+
+// Córdoba general regime: retentions and perceptions (61 characters), both
+// with the supplier's agent number.
+class SIAP_CBA : public EscritorSIAP {
+public:
+    void ExportarRetencion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo);
+    void ExportarPercepcion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo);
+};
+
+// Convenio Multilateral, SIFERE: retentions (63 characters) and perceptions
+// (51), led by the jurisdiction code.
+class SIAP_STAFE : public EscritorSIAP {
+public:
+    // The three-digit jurisdiction code of the following exports.
+    void Jurisdiccion(const QString& strValor) { jurisdiccion_ = strValor; }
+    void ExportarRetencion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo);
+    void ExportarPercepcion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo);
+
+private:
+    QString jurisdiccion_;
+};
+
+}  // namespace qolta

@@ -1,0 +1,301 @@
+// The retention and perception writers on a company made current in the main
+// window: the seven layouts line by line from the stored vouchers, the merge
+// of header perceptions and amount rows, negative amounts, the empty export,
+// and the refusal of a voucher whose line would not fit its layout.
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "exports/siap.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "shell/variables.h"
+
+#include <QFile>
+#include <functional>
+#include <memory>
+
+using qolta::EscritorSIAP;
+using qolta::ProblemaDeLinea;
+
+namespace {
+
+// One writer and one of its exports, as the export window calls them.
+struct Escritor {
+    const char* nombre;
+    std::function<std::unique_ptr<EscritorSIAP>()> crear;
+    std::function<void(EscritorSIAP&, ado::Recordset&, ado::Recordset&, const QString&)> exportar;
+};
+
+template <class W>
+Escritor De(const char* nombre, void (W::*exportar)(ado::Recordset&, ado::Recordset&, const QString&),
+            const QString& jurisdiccion = {}) {
+    return {nombre,
+            [jurisdiccion]() -> std::unique_ptr<EscritorSIAP> {
+                auto w = std::make_unique<W>();
+                if constexpr (std::is_same_v<W, qolta::SIAP_STAFE>) w->Jurisdiccion(jurisdiccion);
+                return w;
+            },
+            [exportar](EscritorSIAP& w, ado::Recordset& d, ado::Recordset& i, const QString& r) {
+                (static_cast<W&>(w).*exportar)(d, i, r);
+            }};
+}
+
+Escritor Iva(std::int32_t regimen) {
+    return {"I.V.A.", [] { return std::make_unique<qolta::SIAP_IVA>(); },
+            [regimen](EscritorSIAP& w, ado::Recordset& d, ado::Recordset& i, const QString& r) {
+                static_cast<qolta::SIAP_IVA&>(w).ExportarReten_Percep(d, i, regimen, r);
+            }};
+}
+
+QByteArray Contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sin archivo>");
+}
+
+class ExportacionSIAP : public prueba::EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        EmpresaEnVentana::SetUp();
+        ElegirEmpresa();
+        Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,nroagenteret)",
+                {"5,'Distribuidora Sur SA','30712345678',4,'123456'", "6,'Agro Norte SRL','20123456786',4,NULL"});
+        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+                {"'20','Percepciones IIBB','Compra',NULL", "'21','Insumos','Compra',1"});
+        // Header perceptions on 05/03 and 08/03 (a credit note); amount rows on
+        // 02/03 and two on 05/03, one of them of a voucher whose number sorts
+        // before the header's; a row of another account and one of another
+        // period stay out.
+        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
+                "IvaPercepcion,IdImpIvaPercepcion,Periodo)",
+                {"1,1,#2024/03/05#,'A000100000010',5,0,150.5,'20','03-2024'",
+                 "2,3,#2024/03/08#,'A000200000020',6,0,-30.25,'20','03-2024'",
+                 "3,1,#2024/03/02#,'B000100000030',6,0,0,NULL,'03-2024'",
+                 "4,2,#2024/03/05#,'A000100000005',5,0,0,NULL,'03-2024'",
+                 "5,1,#2024/02/05#,'A000100000001',5,0,7,'20','02-2024'"});
+        Sembrar("ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)",
+                {"1234.565,'20',0,0,'PER',3", "10,'20',0,0,'RET',4", "99.99,'20',0,0,'PER',1", "50,'21',10.5,0,'NG',1",
+                 "8,'20',0,0,'PER',5"});
+    }
+
+    // The two sets of the export window for the period and the account.
+    void Consultar(const QString& periodo = QStringLiteral("03-2024")) {
+        for (ado::Recordset* rs : {&rsDatos, &rsImportes})
+            if (rs->State() == ado::adStateOpen) rs->Close();
+        const QString filtro = QStringLiteral("periodo like '%1' AND nombrecuenta like 'Percepciones IIBB' "
+                                              "ORDER BY fecha,NroComprobante").arg(periodo);
+        rsDatos.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret "
+                                    "FROM proveedores,FacturasCompras,cuentasimputacion "
+                                    "WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND "
+                                    "facturascompras.IdImpIvaPercepcion=cuentasimputacion.idcuenta AND ") + filtro,
+                     qolta::adocntEmpresaActual());
+        rsImportes.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,importe,idcomprobante,nroagenteret "
+                                       "FROM Proveedores,FacturasCompras,cuentasimputacion,importescompras "
+                                       "WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND "
+                                       "importescompras.IdImputacion=cuentasimputacion.idcuenta AND "
+                                       "facturascompras.idfacturacompra=importescompras.idfacturacompra AND ") + filtro,
+                        qolta::adocntEmpresaActual());
+    }
+
+    // Queries and runs the export into `ruta`; the writer's problems are kept.
+    void Exportar(const Escritor& e, const QString& ruta, const QString& periodo = QStringLiteral("03-2024")) {
+        Consultar(periodo);
+        const auto w = e.crear();
+        try {
+            e.exportar(*w, rsDatos, rsImportes, ruta);
+        } catch (...) {
+            problemas = w->Problemas();
+            throw;
+        }
+        problemas = w->Problemas();
+    }
+
+    ado::Recordset rsDatos, rsImportes;
+    std::vector<ProblemaDeLinea> problemas;
+};
+
+struct Disposicion {
+    Escritor escritor;
+    int largo;  // of a line with a positive amount
+    std::vector<const char*> lineas;
+};
+
+// Lines in date order: the amount row of 02/03, the header perception of
+// 05/03 before both amount rows of that date (A000100000005 and
+// A000100000010, in number order), the credit note of 08/03.
+const std::vector<Disposicion>& Disposiciones() {
+    static const std::vector<Disposicion> d{
+        {Iva(493), 58,
+         {"493" "20-12345678-6" "02/03/2024" "B000100000030   " "0000000001234,57",
+          "493" "30-71234567-8" "05/03/2024" "A000100000010   " "0000000000150,50",
+          "493" "30-71234567-8" "05/03/2024" "A000100000005   " "0000000000010,00",
+          "493" "30-71234567-8" "05/03/2024" "A000100000010   " "0000000000099,99",
+          "493" "20-12345678-6" "08/03/2024" "A000200000020   " "-0000000000030,25"}},
+        {De("IB Bs. As. retención", &qolta::SIAP_BSAS::ExportarRetencion), 45,
+         {"20-12345678-6" "02/03/2024" "000100000030" "0001234,57",
+          "30-71234567-8" "05/03/2024" "000100000010" "0000150,50",
+          "30-71234567-8" "05/03/2024" "000100000005" "0000010,00",
+          "30-71234567-8" "05/03/2024" "000100000010" "0000099,99",
+          "20-12345678-6" "08/03/2024" "000200000020" "-0000030,25"}},
+        {De("IB Bs. As. percepción", &qolta::SIAP_BSAS::ExportarPercepcion), 48,
+         {"20-12345678-6" "02/03/2024" "F" "B000100000030" "00001234,57",
+          "30-71234567-8" "05/03/2024" "F" "A000100000010" "00000150,50",
+          "30-71234567-8" "05/03/2024" "D" "A000100000005" "00000010,00",
+          "30-71234567-8" "05/03/2024" "F" "A000100000010" "00000099,99",
+          "20-12345678-6" "08/03/2024" "C" "A000200000020" "-00000030,25"}},
+        {De("Córdoba retención", &qolta::SIAP_CBA::ExportarRetencion), 61,
+         {"20-12345678-6" "02/03/2024" "1" "000000000" "B000100000030" "0" "000" "00001234,57",
+          "30-71234567-8" "05/03/2024" "1" "000123456" "A000100000010" "0" "000" "00000150,50",
+          "30-71234567-8" "05/03/2024" "1" "000123456" "A000100000005" "0" "000" "00000010,00",
+          "30-71234567-8" "05/03/2024" "1" "000123456" "A000100000010" "0" "000" "00000099,99",
+          "20-12345678-6" "08/03/2024" "1" "000000000" "A000200000020" "0" "000" "-00000030,25"}},
+        {De("Córdoba percepción", &qolta::SIAP_CBA::ExportarPercepcion), 61,
+         {"20-12345678-6" "02/03/2024" "3" "000000000" "B000100000030" "000000001234,57",
+          "30-71234567-8" "05/03/2024" "3" "000123456" "A000100000010" "000000000150,50",
+          "30-71234567-8" "05/03/2024" "3" "000123456" "A000100000005" "000000000010,00",
+          "30-71234567-8" "05/03/2024" "3" "000123456" "A000100000010" "000000000099,99",
+          "20-12345678-6" "08/03/2024" "3" "000000000" "A000200000020" "-000000000030,25"}},
+        {De("SIFERE retención", &qolta::SIAP_STAFE::ExportarRetencion, QStringLiteral("902")), 63,
+         {"902" "20-12345678-6" "02/03/2024" "000100000030" "F" "B" "000000000000" "00001234,57",
+          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "000000000000" "00000150,50",
+          "902" "30-71234567-8" "05/03/2024" "000100000005" "F" "A" "000000000000" "00000010,00",
+          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "000000000000" "00000099,99",
+          "902" "20-12345678-6" "08/03/2024" "000200000020" "F" "A" "000000000000" "-00000030,25"}},
+        {De("SIFERE percepción", &qolta::SIAP_STAFE::ExportarPercepcion, QStringLiteral("902")), 51,
+         {"902" "20-12345678-6" "02/03/2024" "000100000030" "F" "B" "00001234,57",
+          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "00000150,50",
+          "902" "30-71234567-8" "05/03/2024" "000100000005" "F" "A" "00000010,00",
+          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "00000099,99",
+          "902" "20-12345678-6" "08/03/2024" "000200000020" "F" "A" "-00000030,25"}},
+    };
+    return d;
+}
+
+TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
+    for (const Disposicion& d : Disposiciones()) {
+        SCOPED_TRACE(d.escritor.nombre);
+        const QString ruta = carpeta.Ruta(QStringLiteral("percepciones.txt"));
+        QFile viejo(ruta);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("un archivo anterior, más largo que el nuevo\r\n" + QByteArray(4000, 'x'));
+        viejo.close();
+
+        Exportar(d.escritor, ruta);
+
+        QByteArray esperado;
+        for (const char* l : d.lineas) esperado += QByteArray(l) + "\r\n";
+        EXPECT_EQ(Contenido(ruta), esperado);
+        for (std::size_t i = 0; i + 1 < d.lineas.size(); ++i) EXPECT_EQ(qstrlen(d.lineas[i]), std::size_t(d.largo)) << i;
+        EXPECT_EQ(qstrlen(d.lineas.back()), std::size_t(d.largo) + 1);  // the credit note's "-"
+        EXPECT_TRUE(rsDatos.Eof() && rsImportes.Eof());
+        EXPECT_TRUE(problemas.empty());
+    }
+}
+
+// A long agent number keeps its last nine characters; an all-digit voucher
+// number is zero-filled to the whole picture of its layout.
+TEST_F(ExportacionSIAP, AgenteLargoYNumeroSoloDeDigitos) {
+    Ejecutar(QStringLiteral("UPDATE Proveedores SET nroagenteret = '123456789012' WHERE idproveedor = 5"));
+    Ejecutar(QStringLiteral("UPDATE FacturasCompras SET NroComprobante = '00100000030' WHERE IdFacturaCompra = 3"));
+    const QString ruta = carpeta.Ruta(QStringLiteral("cba.txt"));
+    Exportar(De("cba", &qolta::SIAP_CBA::ExportarRetencion), ruta);
+    const QList<QByteArray> lineas = Contenido(ruta).split('\n');
+    EXPECT_EQ(lineas.value(0), QByteArray("20-12345678-6" "02/03/2024" "1" "000000000" "00000100000030" "0" "000" "00001234,57\r"));
+    EXPECT_EQ(lineas.value(1), QByteArray("30-71234567-8" "05/03/2024" "1" "456789012" "A000100000010" "0" "000" "00000150,50\r"));
+    Exportar(De("bsas", &qolta::SIAP_BSAS::ExportarPercepcion), ruta);
+    EXPECT_EQ(Contenido(ruta).left(50), QByteArray("20-12345678-6" "02/03/2024" "F" "0000100000030" "00001234,57\r\n"));
+}
+
+TEST_F(ExportacionSIAP, SinRegistrosQuedaUnArchivoVacio) {
+    for (const Disposicion& d : Disposiciones()) {
+        SCOPED_TRACE(d.escritor.nombre);
+        const QString ruta = carpeta.Ruta(QStringLiteral("vacio.txt"));
+        QFile viejo(ruta);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("lineas de otra exportacion\r\n");
+        viejo.close();
+        Exportar(d.escritor, ruta, QStringLiteral("04-2024"));
+        EXPECT_EQ(Contenido(ruta), QByteArray());
+    }
+}
+
+// A voucher (9, of 10/03, the last line) or a code that would not fit the
+// layout: the export raises, names the voucher and the field, and writes
+// nothing; an older file of that name stays as it was.
+struct LineaMala {
+    const char* caso;
+    Escritor escritor;
+    const char* proveedor;  // CUIT and agent number of supplier 7, of voucher 9
+    const char* cabecera;   // voucher 9: type, number, VAT perception
+    ProblemaDeLinea problema;
+    std::size_t cuantos;
+};
+
+TEST_F(ExportacionSIAP, UnaLineaFueraDeFormatoNoDejaEscribirNada) {
+    const std::vector<LineaMala> casos{
+        {"importe mayor que su campo", De("bsas", &qolta::SIAP_BSAS::ExportarRetencion), "'30712345678','1'",
+         "1,'A000100000090',12345678.9", {6, "A000100000090", "30712345678", "importe", "12345678,90"}, 1},
+        {"importe negativo mayor que su campo", De("cba", &qolta::SIAP_CBA::ExportarRetencion), "'30712345678','1'",
+         "3,'A000100000090',-123456789", {6, "A000100000090", "30712345678", "importe", "-123456789,00"}, 1},
+        {"CUIT vacío", De("cba", &qolta::SIAP_CBA::ExportarPercepcion), "'','1'", "1,'A000100000090',5",
+         {6, "A000100000090", "", "CUIT", ""}, 1},
+        {"CUIT de doce dígitos", Iva(493), "'307123456789','1'", "1,'A000100000090',5",
+         {6, "A000100000090", "307123456789", "CUIT", "307-12345678-9"}, 1},
+        {"número de tipo 8, once caracteres", De("bsas", &qolta::SIAP_BSAS::ExportarRetencion), "'30712345678','1'",
+         "8,'B0001000090',5", {6, "B0001000090", "30712345678", "comprobante", "B0001000090"}, 1},
+        {"agente con letras", De("cba", &qolta::SIAP_CBA::ExportarRetencion), "'30712345678','AB-12'",
+         "1,'A000100000090',5", {6, "A000100000090", "30712345678", "número de agente", "0000AB-12"}, 1},
+        {"carácter que Windows-1252 no tiene", Iva(493), "'30712345678','1'", "1,'A0001Ā0000090',5",
+         {6, "A0001Ā0000090", "30712345678", "comprobante", "A0001Ā0000090   "}, 1},
+        {"número sin letra en SIFERE", De("sifere", &qolta::SIAP_STAFE::ExportarPercepcion, QStringLiteral("902")),
+         "'30712345678','1'", "1,'000100000090',5", {6, "000100000090", "30712345678", "punto de venta y número", "00100000090"},
+         2},
+        {"jurisdicción vacía", De("sifere", &qolta::SIAP_STAFE::ExportarRetencion), "'30712345678','1'",
+         "1,'A000100000090',5", {1, "B000100000030", "20123456786", "jurisdicción", ""}, 6},
+        {"régimen de dos cifras", Iva(12), "'30712345678','1'", "1,'A000100000090',5",
+         {1, "B000100000030", "20123456786", "código de régimen", "12"}, 6},
+    };
+    for (const LineaMala& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sembrar("Proveedores (idproveedor,razonsocial,PosicionIVA,CUIT,nroagenteret)",
+                {QStringLiteral("7,'Otro SA',4,%1").arg(QString::fromUtf8(c.proveedor)).toUtf8().constData()});
+        const QStringList cab = QString::fromUtf8(c.cabecera).split(u',');
+        Ejecutar(QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                                "ImpuestoInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
+                                "VALUES (9,%1,#2024/03/10#,%2,7,0,%3,'20','03-2024')")
+                     .arg(cab[0], cab[1], cab[2]));
+        const QString viejo = carpeta.Ruta(QStringLiteral("viejo.txt"));
+        QFile f(viejo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("lineas de otra exportacion\r\n");
+        f.close();
+
+        for (const QString& ruta : {viejo, carpeta.Ruta(QStringLiteral("nuevo.txt"))}) {
+            try {
+                Exportar(c.escritor, ruta);
+                ADD_FAILURE() << "exportó";
+            } catch (const com::Error& e) {
+                EXPECT_EQ(e.Number(), com::err::LineaFueraDeFormato);
+                EXPECT_TRUE(e.Description().contains(c.problema.comprobante)) << e.Description().toStdString();
+            }
+            ASSERT_EQ(problemas.size(), c.cuantos);
+            EXPECT_EQ(problemas.front(), c.problema) << problemas.front().campo.toStdString() << " "
+                                                     << problemas.front().valor.toStdString();
+        }
+        EXPECT_EQ(Contenido(viejo), QByteArray("lineas de otra exportacion\r\n"));
+        EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("nuevo.txt"))));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra = 9"));
+        Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor = 7"));
+    }
+}
+
+TEST_F(ExportacionSIAP, UnaCarpetaInexistenteNoDejaArchivo) {
+    const QString ruta = carpeta.Ruta(QStringLiteral("no-existe/percepciones.txt"));
+    try {
+        Exportar(Iva(493), ruta);
+        ADD_FAILURE() << "exportó";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::PathNotFound);
+    }
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
+}  // namespace
