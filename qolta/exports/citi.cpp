@@ -310,10 +310,10 @@ struct DisenosCITI : RegistroCITI {
 };
 
 CITIRG3685::CITIRG3685() : RegistroCITI(DisenosCITI::cabecera) {}
-CITIAlicuotasVentas::CITIAlicuotasVentas() : RegistroCITI(DisenosCITI::alicuotasVentas) {}
-CITIVentas::CITIVentas() : RegistroCITI(DisenosCITI::ventas) {}
-CITIAlicuotasCompras::CITIAlicuotasCompras() : RegistroCITI(DisenosCITI::alicuotasCompras) {}
-CITICompras::CITICompras() : RegistroCITI(DisenosCITI::compras) {}
+CITIAlicuotasVentas::CITIAlicuotasVentas() : CamposDeAlicuota(DisenosCITI::alicuotasVentas) {}
+CITIVentas::CITIVentas() : CamposDeComprobantePrincipal(DisenosCITI::ventas) {}
+CITIAlicuotasCompras::CITIAlicuotasCompras() : CamposDeAlicuota(DisenosCITI::alicuotasCompras) {}
+CITICompras::CITICompras() : CamposDeComprobantePrincipal(DisenosCITI::compras) {}
 
 // ---- Rules that read another field -----------------------------------------
 

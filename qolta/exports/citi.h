@@ -130,6 +130,83 @@ private:
     bool esAlicuota_ = false;
 };
 
+// The fields that name a voucher, on the four writers that have them; each
+// writer finds them by its own field indices.
+template <class Registro>
+class CamposDeComprobante : public RegistroCITI {
+public:
+    // AFIP voucher-type code, three digits.
+    QString TipoComprobante() const { return Valor(Registro::kTipoComprobante); }
+    void TipoComprobante(const QString& v) { Guardar(Registro::kTipoComprobante, v); }
+    QString PuntoVenta() const { return Valor(Registro::kPuntoVenta); }
+    void PuntoVenta(const QString& v) { Guardar(Registro::kPuntoVenta, Ceros(v, 5)); }
+    QString NumeroComprobante() const { return Valor(Registro::kNumeroComprobante); }
+    void NumeroComprobante(const QString& v) { Guardar(Registro::kNumeroComprobante, Ceros(v, 20)); }
+
+protected:
+    using RegistroCITI::RegistroCITI;
+};
+
+// The amounts of one VAT rate of a voucher, on both rate writers.
+template <class Registro>
+class CamposDeAlicuota : public CamposDeComprobante<Registro> {
+public:
+    QString ImporteNG() const { return this->Valor(Registro::kImporteNG); }
+    void ImporteNG(const QString& v) { this->Guardar(Registro::kImporteNG, v); }
+    // VAT-rate code, four digits.
+    QString AlicuotaIVA() const { return this->Valor(Registro::kAlicuotaIVA); }
+    void AlicuotaIVA(const QString& v) { this->Guardar(Registro::kAlicuotaIVA, v); }
+    QString ImpuestoLiquidado() const { return this->Valor(Registro::kImpuestoLiquidado); }
+    void ImpuestoLiquidado(const QString& v) { this->Guardar(Registro::kImpuestoLiquidado, v); }
+
+protected:
+    using CamposDeComprobante<Registro>::CamposDeComprobante;
+};
+
+// What the sales and the purchase voucher writers share: the fields of the
+// same name and meaning, the link to their rate writer and the flag of a
+// period without vouchers.
+template <class Registro, class Alicuotas>
+class CamposDeComprobantePrincipal : public CamposDeComprobante<Registro> {
+public:
+    // From now on each voucher line must follow exactly as many lines of this
+    // rate writer, of the same voucher, as CantidadAlicuotasIVA states.
+    void VincularAlicuotas(Alicuotas& alicuotas) { RegistroCITI::VincularAlicuotas(alicuotas); }
+
+    // yyyymmdd.
+    QString FechaComprobante() const { return this->Valor(Registro::kFechaComprobante); }
+    void FechaComprobante(const QString& v) { this->Guardar(Registro::kFechaComprobante, v); }
+    // Amounts: fifteen digits, cents.
+    QString ImporteTotal() const { return this->Valor(Registro::kImporteTotal); }
+    void ImporteTotal(const QString& v) { this->Guardar(Registro::kImporteTotal, v); }
+    QString ImporteTotalNoGravado() const { return this->Valor(Registro::kImporteTotalNoGravado); }
+    void ImporteTotalNoGravado(const QString& v) { this->Guardar(Registro::kImporteTotalNoGravado, v); }
+    QString ImporteExento() const { return this->Valor(Registro::kImporteExento); }
+    void ImporteExento(const QString& v) { this->Guardar(Registro::kImporteExento, v); }
+    QString ImportePercepImpMunicipales() const { return this->Valor(Registro::kImportePercepImpMunicipales); }
+    void ImportePercepImpMunicipales(const QString& v) { this->Guardar(Registro::kImportePercepImpMunicipales, v); }
+    QString ImporteImpuestosInternos() const { return this->Valor(Registro::kImporteImpuestosInternos); }
+    void ImporteImpuestosInternos(const QString& v) { this->Guardar(Registro::kImporteImpuestosInternos, v); }
+    QString CodigoMoneda() const { return this->Valor(Registro::kCodigoMoneda); }
+    void CodigoMoneda(const QString& v) { this->Guardar(Registro::kCodigoMoneda, v); }
+    QString TipoCambio() const { return this->Valor(Registro::kTipoCambio); }
+    void TipoCambio(const QString& v) { this->Guardar(Registro::kTipoCambio, v); }
+    QString CodigoOperacion() const { return this->Valor(Registro::kCodigoOperacion); }
+    void CodigoOperacion(const QString& v) { this->Guardar(Registro::kCodigoOperacion, v); }
+    QString OtrosTributos() const { return this->Valor(Registro::kOtrosTributos); }
+    void OtrosTributos(const QString& v) { this->Guardar(Registro::kOtrosTributos, v); }
+
+    // True when the period has no voucher of this book; read for the header.
+    bool SinMovimientos() const { return sinMovimientos_; }
+    void SinMovimientos(bool v) { sinMovimientos_ = v; }
+
+protected:
+    using CamposDeComprobante<Registro>::CamposDeComprobante;
+
+private:
+    bool sinMovimientos_ = false;
+};
+
 // Header record, "_CV_CABECERA.txt", 112 characters, one line per export.
 class CITIRG3685 : public RegistroCITI {
 public:
@@ -173,27 +250,17 @@ public:
 };
 
 // Sales VAT-rate record, "_CV_VENTAS_ALICUOTAS.txt", 62 characters.
-class CITIAlicuotasVentas : public RegistroCITI {
+class CITIAlicuotasVentas : public CamposDeAlicuota<CITIAlicuotasVentas> {
 public:
     enum Indice { kTipoComprobante, kPuntoVenta, kNumeroComprobante, kImporteNG, kAlicuotaIVA, kImpuestoLiquidado, kCampos };
     CITIAlicuotasVentas();
 
-    QString TipoComprobante() const { return Valor(kTipoComprobante); }
-    void TipoComprobante(const QString& v) { Guardar(kTipoComprobante, v); }
-    QString PuntoVenta() const { return Valor(kPuntoVenta); }
-    void PuntoVenta(const QString& v) { Guardar(kPuntoVenta, Ceros(v, 5)); }
-    QString NumeroComprobante() const { return Valor(kNumeroComprobante); }
-    void NumeroComprobante(const QString& v) { Guardar(kNumeroComprobante, Ceros(v, 20)); }
-    QString ImporteNG() const { return Valor(kImporteNG); }
-    void ImporteNG(const QString& v) { Guardar(kImporteNG, v); }
-    QString AlicuotaIVA() const { return Valor(kAlicuotaIVA); }
-    void AlicuotaIVA(const QString& v) { Guardar(kAlicuotaIVA, v); }
     QString ImpuestoLiquidado() const { return Valor(kImpuestoLiquidado); }
     void ImpuestoLiquidado(const QString& v) { Guardar(kImpuestoLiquidado, v); }
 };
 
 // Sales voucher record, "_CV_VENTAS_CBTE.txt", 266 characters.
-class CITIVentas : public RegistroCITI {
+class CITIVentas : public CamposDeComprobantePrincipal<CITIVentas, CITIAlicuotasVentas> {
 public:
     enum Indice {
         kFechaComprobante, kTipoComprobante, kPuntoVenta, kNumeroComprobante, kNumeroComprobanteHasta,
@@ -203,18 +270,7 @@ public:
         kTipoCambio, kCantidadAlicuotasIVA, kCodigoOperacion, kOtrosTributos, kFechaVencimiento, kCampos
     };
     CITIVentas();
-    // From now on each voucher line must follow exactly as many lines of this
-    // rate writer, of the same voucher, as CantidadAlicuotasIVA states.
-    void VincularAlicuotas(CITIAlicuotasVentas& alicuotas) { RegistroCITI::VincularAlicuotas(alicuotas); }
 
-    QString FechaComprobante() const { return Valor(kFechaComprobante); }
-    void FechaComprobante(const QString& v) { Guardar(kFechaComprobante, v); }
-    QString TipoComprobante() const { return Valor(kTipoComprobante); }
-    void TipoComprobante(const QString& v) { Guardar(kTipoComprobante, v); }
-    QString PuntoVenta() const { return Valor(kPuntoVenta); }
-    void PuntoVenta(const QString& v) { Guardar(kPuntoVenta, Ceros(v, 5)); }
-    QString NumeroComprobante() const { return Valor(kNumeroComprobante); }
-    void NumeroComprobante(const QString& v) { Guardar(kNumeroComprobante, Ceros(v, 20)); }
     // "" repeats NumeroComprobante as it stands.
     QString NumeroComprobanteHasta() const { return Valor(kNumeroComprobanteHasta); }
     void NumeroComprobanteHasta(const QString& v);
@@ -224,47 +280,22 @@ public:
     void NroIdentificacionComprador(const QString& v) { Guardar(kNroIdentificacionComprador, Identificacion(v)); }
     QString DenominacionComprador() const { return Valor(kDenominacionComprador); }
     void DenominacionComprador(const QString& v) { Guardar(kDenominacionComprador, TextoIzquierda(v, 30)); }
-    QString ImporteTotal() const { return Valor(kImporteTotal); }
-    void ImporteTotal(const QString& v) { Guardar(kImporteTotal, v); }
-    QString ImporteTotalNoGravado() const { return Valor(kImporteTotalNoGravado); }
-    void ImporteTotalNoGravado(const QString& v) { Guardar(kImporteTotalNoGravado, v); }
     QString ImportePercepcionNoCateg() const { return Valor(kImportePercepcionNoCateg); }
     void ImportePercepcionNoCateg(const QString& v) { Guardar(kImportePercepcionNoCateg, v); }
-    QString ImporteExento() const { return Valor(kImporteExento); }
-    void ImporteExento(const QString& v) { Guardar(kImporteExento, v); }
     QString ImportePercepciones() const { return Valor(kImportePercepciones); }
     void ImportePercepciones(const QString& v) { Guardar(kImportePercepciones, v); }
     QString ImportePercepcionesIngresosBrutos() const { return Valor(kImportePercepcionesIngresosBrutos); }
     void ImportePercepcionesIngresosBrutos(const QString& v) { Guardar(kImportePercepcionesIngresosBrutos, v); }
-    QString ImportePercepImpMunicipales() const { return Valor(kImportePercepImpMunicipales); }
-    void ImportePercepImpMunicipales(const QString& v) { Guardar(kImportePercepImpMunicipales, v); }
-    QString ImporteImpuestosInternos() const { return Valor(kImporteImpuestosInternos); }
-    void ImporteImpuestosInternos(const QString& v) { Guardar(kImporteImpuestosInternos, v); }
-    QString CodigoMoneda() const { return Valor(kCodigoMoneda); }
-    void CodigoMoneda(const QString& v) { Guardar(kCodigoMoneda, v); }
-    QString TipoCambio() const { return Valor(kTipoCambio); }
-    void TipoCambio(const QString& v) { Guardar(kTipoCambio, v); }
     // "0" on a voucher of type "001" becomes "1".
     QString CantidadAlicuotasIVA() const { return Valor(kCantidadAlicuotasIVA); }
     void CantidadAlicuotasIVA(const QString& v);
-    QString CodigoOperacion() const { return Valor(kCodigoOperacion); }
-    void CodigoOperacion(const QString& v) { Guardar(kCodigoOperacion, v); }
-    QString OtrosTributos() const { return Valor(kOtrosTributos); }
-    void OtrosTributos(const QString& v) { Guardar(kOtrosTributos, v); }
     // "00000000" on tickets ("081", "082", "083") whatever is assigned.
     QString FechaVencimiento() const { return Valor(kFechaVencimiento); }
     void FechaVencimiento(const QString& v);
-
-    // True when the period has no sales voucher; read for the header.
-    bool SinMovimientos() const { return sinMovimientos_; }
-    void SinMovimientos(bool v) { sinMovimientos_ = v; }
-
-private:
-    bool sinMovimientos_ = false;
 };
 
 // Purchase VAT-rate record, "_CV_COMPRAS_ALICUOTAS.txt", 84 characters.
-class CITIAlicuotasCompras : public RegistroCITI {
+class CITIAlicuotasCompras : public CamposDeAlicuota<CITIAlicuotasCompras> {
 public:
     enum Indice {
         kTipoComprobante, kPuntoVenta, kNumeroComprobante, kCodigoDocumentoVendedor, kNumeroIdentificacionVendedor,
@@ -272,26 +303,16 @@ public:
     };
     CITIAlicuotasCompras();
 
-    QString TipoComprobante() const { return Valor(kTipoComprobante); }
-    void TipoComprobante(const QString& v) { Guardar(kTipoComprobante, v); }
-    QString PuntoVenta() const { return Valor(kPuntoVenta); }
-    void PuntoVenta(const QString& v) { Guardar(kPuntoVenta, Ceros(v, 5)); }
-    QString NumeroComprobante() const { return Valor(kNumeroComprobante); }
-    void NumeroComprobante(const QString& v) { Guardar(kNumeroComprobante, Ceros(v, 20)); }
     QString CodigoDocumentoVendedor() const { return Valor(kCodigoDocumentoVendedor); }
     void CodigoDocumentoVendedor(const QString& v) { Guardar(kCodigoDocumentoVendedor, Ceros(v, 2)); }
     QString NumeroIdentificacionVendedor() const { return Valor(kNumeroIdentificacionVendedor); }
     void NumeroIdentificacionVendedor(const QString& v) { Guardar(kNumeroIdentificacionVendedor, Identificacion(v)); }
-    QString ImporteNG() const { return Valor(kImporteNG); }
-    void ImporteNG(const QString& v) { Guardar(kImporteNG, v); }
-    QString AlicuotaIVA() const { return Valor(kAlicuotaIVA); }
-    void AlicuotaIVA(const QString& v) { Guardar(kAlicuotaIVA, v); }
     QString ImpuestoLiquidado() const { return Valor(kImpuestoLiquidado); }
     void ImpuestoLiquidado(const QString& v) { Guardar(kImpuestoLiquidado, v); }
 };
 
 // Purchase voucher record, "_CV_COMPRAS_CBTE.txt", 325 characters.
-class CITICompras : public RegistroCITI {
+class CITICompras : public CamposDeComprobantePrincipal<CITICompras, CITIAlicuotasCompras> {
 public:
     enum Indice {
         kFechaComprobante, kTipoComprobante, kPuntoVenta, kNumeroComprobante, kDespachoImportacion,
@@ -302,17 +323,7 @@ public:
         kDenominacionEmisor, kIVAComision, kCampos
     };
     CITICompras();
-    // As CITIVentas::VincularAlicuotas.
-    void VincularAlicuotas(CITIAlicuotasCompras& alicuotas) { RegistroCITI::VincularAlicuotas(alicuotas); }
 
-    QString FechaComprobante() const { return Valor(kFechaComprobante); }
-    void FechaComprobante(const QString& v) { Guardar(kFechaComprobante, v); }
-    QString TipoComprobante() const { return Valor(kTipoComprobante); }
-    void TipoComprobante(const QString& v) { Guardar(kTipoComprobante, v); }
-    QString PuntoVenta() const { return Valor(kPuntoVenta); }
-    void PuntoVenta(const QString& v) { Guardar(kPuntoVenta, Ceros(v, 5)); }
-    QString NumeroComprobante() const { return Valor(kNumeroComprobante); }
-    void NumeroComprobante(const QString& v) { Guardar(kNumeroComprobante, Ceros(v, 20)); }
     // Sixteen blanks when empty.
     QString DespachoImportacion() const { return Valor(kDespachoImportacion); }
     void DespachoImportacion(const QString& v) { Guardar(kDespachoImportacion, TextoIzquierda(v, 16)); }
@@ -322,36 +333,18 @@ public:
     void NroIdentificacionVendedor(const QString& v) { Guardar(kNroIdentificacionVendedor, Identificacion(v)); }
     QString DenominacionVendedor() const { return Valor(kDenominacionVendedor); }
     void DenominacionVendedor(const QString& v) { Guardar(kDenominacionVendedor, TextoIzquierda(v, 30)); }
-    QString ImporteTotal() const { return Valor(kImporteTotal); }
-    void ImporteTotal(const QString& v) { Guardar(kImporteTotal, v); }
-    QString ImporteTotalNoGravado() const { return Valor(kImporteTotalNoGravado); }
-    void ImporteTotalNoGravado(const QString& v) { Guardar(kImporteTotalNoGravado, v); }
-    QString ImporteExento() const { return Valor(kImporteExento); }
-    void ImporteExento(const QString& v) { Guardar(kImporteExento, v); }
     QString ImportePercepcionesIVA() const { return Valor(kImportePercepcionesIVA); }
     void ImportePercepcionesIVA(const QString& v) { Guardar(kImportePercepcionesIVA, v); }
     QString ImportePercepImpNacionales() const { return Valor(kImportePercepImpNacionales); }
     void ImportePercepImpNacionales(const QString& v) { Guardar(kImportePercepImpNacionales, v); }
     QString ImportePercepIngresosBrutos() const { return Valor(kImportePercepIngresosBrutos); }
     void ImportePercepIngresosBrutos(const QString& v) { Guardar(kImportePercepIngresosBrutos, v); }
-    QString ImportePercepImpMunicipales() const { return Valor(kImportePercepImpMunicipales); }
-    void ImportePercepImpMunicipales(const QString& v) { Guardar(kImportePercepImpMunicipales, v); }
-    QString ImporteImpuestosInternos() const { return Valor(kImporteImpuestosInternos); }
-    void ImporteImpuestosInternos(const QString& v) { Guardar(kImporteImpuestosInternos, v); }
-    QString CodigoMoneda() const { return Valor(kCodigoMoneda); }
-    void CodigoMoneda(const QString& v) { Guardar(kCodigoMoneda, v); }
-    QString TipoCambio() const { return Valor(kTipoCambio); }
-    void TipoCambio(const QString& v) { Guardar(kTipoCambio, v); }
     // A value reading as 0 becomes "1"; types "083", "011" and "015" always
     // carry "0". Raises TypeMismatch for a text that is no whole number.
     QString CantidadAlicuotasIVA() const { return Valor(kCantidadAlicuotasIVA); }
     void CantidadAlicuotasIVA(const QString& v);
-    QString CodigoOperacion() const { return Valor(kCodigoOperacion); }
-    void CodigoOperacion(const QString& v) { Guardar(kCodigoOperacion, v); }
     QString CreditoFiscalComputable() const { return Valor(kCreditoFiscalComputable); }
     void CreditoFiscalComputable(const QString& v) { Guardar(kCreditoFiscalComputable, v); }
-    QString OtrosTributos() const { return Valor(kOtrosTributos); }
-    void OtrosTributos(const QString& v) { Guardar(kOtrosTributos, v); }
     // Eleven zeros when empty; otherwise the CUIT without dashes or blanks.
     QString CUITEmisor() const { return Valor(kCUITEmisor); }
     void CUITEmisor(const QString& v);
@@ -360,13 +353,6 @@ public:
     void DenominacionEmisor(const QString& v) { Guardar(kDenominacionEmisor, TextoIzquierda(v, 30)); }
     QString IVAComision() const { return Valor(kIVAComision); }
     void IVAComision(const QString& v) { Guardar(kIVAComision, v); }
-
-    // True when the period has no purchase voucher; read for the header.
-    bool SinMovimientos() const { return sinMovimientos_; }
-    void SinMovimientos(bool v) { sinMovimientos_ = v; }
-
-private:
-    bool sinMovimientos_ = false;
 };
 
 }  // namespace qolta

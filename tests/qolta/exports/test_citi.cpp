@@ -35,6 +35,14 @@ QByteArray Renglones(std::initializer_list<QString> renglones) {
 
 QString Rep(char c, int n) { return QString(n, QLatin1Char(c)); }
 
+// The three fields that name a voucher, on any writer that has them.
+template <class Registro>
+void Identificar(Registro& r, const char* tipo, const char* puntoVenta, const char* numero) {
+    r.TipoComprobante(QLatin1String(tipo));
+    r.PuntoVenta(QLatin1String(puntoVenta));
+    r.NumeroComprobante(QLatin1String(numero));
+}
+
 // A header of a first filing of March 2024 with every amount zero.
 void LlenarCabecera(CITIRG3685& cab, const QString& cuit) {
     cab.CUIT(cuit);
@@ -151,9 +159,7 @@ struct Ventas {
         alic.EstablecerUbicacion(prefijo);
     }
     void Alicuota(const QString& codigo, double neto, double iva) {
-        alic.TipoComprobante(QStringLiteral("001"));
-        alic.PuntoVenta(QStringLiteral("0002"));
-        alic.NumeroComprobante(QStringLiteral("00000123"));
+        Identificar(alic, "001", "0002", "00000123");
         alic.ImporteNG(FormatearImporte(neto));
         alic.AlicuotaIVA(codigo);
         alic.ImpuestoLiquidado(FormatearImporte(iva));
@@ -161,9 +167,7 @@ struct Ventas {
     }
     void Comprobante(const QString& cantidad) {
         cbte.FechaComprobante(QStringLiteral("20240315"));
-        cbte.TipoComprobante(QStringLiteral("001"));
-        cbte.PuntoVenta(QStringLiteral("0002"));
-        cbte.NumeroComprobante(QStringLiteral("00000123"));
+        Identificar(cbte, "001", "0002", "00000123");
         cbte.NumeroComprobanteHasta(QString());
         cbte.CodigoDocumentoComprador(QStringLiteral("80"));
         cbte.NroIdentificacionComprador(QStringLiteral("20-12345678-6"));
@@ -253,9 +257,7 @@ TEST(CITI, ComprasYSusAlicuotasByteAByte) {
     cbte.EstablecerUbicacion(prefijo);
     alic.EstablecerUbicacion(prefijo);
 
-    alic.TipoComprobante(QStringLiteral("001"));
-    alic.PuntoVenta(QStringLiteral("0003"));
-    alic.NumeroComprobante(QStringLiteral("00004567"));
+    Identificar(alic, "001", "0003", "00004567");
     alic.CodigoDocumentoVendedor(QStringLiteral("80"));
     alic.NumeroIdentificacionVendedor(QStringLiteral("30 71234567 1"));
     alic.ImporteNG(FormatearImporte(500));
@@ -264,9 +266,7 @@ TEST(CITI, ComprasYSusAlicuotasByteAByte) {
     alic.AgregarRenglon();
 
     cbte.FechaComprobante(QStringLiteral("20240301"));
-    cbte.TipoComprobante(QStringLiteral("001"));
-    cbte.PuntoVenta(QStringLiteral("0003"));
-    cbte.NumeroComprobante(QStringLiteral("00004567"));
+    Identificar(cbte, "001", "0003", "00004567");
     cbte.DespachoImportacion(QString());
     cbte.CodigoDocumentoVendedor(QStringLiteral("80"));
     cbte.NroIdentificacionVendedor(QStringLiteral("30-71234567-1"));
