@@ -1,33 +1,112 @@
 #include "exports/archivotexto.h"
 
+#include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <cerrno>
 #include <iconv.h>
 
 namespace qolta {
 
-std::optional<QByteArray> EnWindows1252(const QString& texto) {
-    // Qt has no Windows-1252 encoder of its own; glibc's iconv has, and without
-    // //TRANSLIT or //IGNORE it stops at a character the code page lacks.
-    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) com::Raise(com::err::DllNotFound, QStringLiteral("iconv"));
-    QByteArray entrada = texto.toUtf8();
-    QByteArray salida(entrada.size(), '\0');  // never longer than the UTF-8 text
-    char* in = entrada.data();
-    char* out = salida.data();
-    size_t quedanEntrada = size_t(entrada.size());
-    size_t quedanSalida = size_t(salida.size());
-    const size_t r = iconv(cd, &in, &quedanEntrada, &out, &quedanSalida);
-    iconv_close(cd);
-    if (r == size_t(-1)) return std::nullopt;
-    salida.truncate(salida.size() - int(quedanSalida));
-    return salida;
+namespace {
+
+// One conversion descriptor per thread, kept for the life of the thread: a
+// file converts every field of every line. No "//TRANSLIT": transliteration
+// turns an unknown character into "?" or into several characters, and either
+// would silently spoil a fixed-width field.
+class Conversor {
+public:
+    Conversor() : cd_(iconv_open("WINDOWS-1252", "UTF-8")) {}
+    ~Conversor() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    std::optional<QByteArray> Convertir(const QByteArray& utf8) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            com::Raise(com::err::DllNotFound, QString(), QStringLiteral("La conversión a Windows-1252 no está disponible."));
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        QByteArray salida(utf8.size(), Qt::Uninitialized);  // never more bytes than UTF-8 had
+        char* entrada = const_cast<char*>(utf8.constData());
+        size_t quedan = size_t(utf8.size());
+        char* destino = salida.data();
+        size_t libres = size_t(salida.size());
+        if (iconv(cd_, &entrada, &quedan, &destino, &libres) == size_t(-1)) return std::nullopt;
+        salida.truncate(salida.size() - int(libres));
+        return salida;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Conversor& ConversorDelHilo() {
+    thread_local Conversor conversor;
+    return conversor;
 }
+
+}  // namespace
+
+std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresentable) {
+    Conversor& conversor = ConversorDelHilo();
+    if (auto bytes = conversor.Convertir(texto.toUtf8())) return bytes;
+    if (noRepresentable) {
+        // Again character by character, only to name the culprit.
+        for (int i = 0; i < texto.size(); ++i) {
+            const int largo = (texto.at(i).isHighSurrogate() && i + 1 < texto.size()) ? 2 : 1;
+            const QString caracter = texto.mid(i, largo);
+            if (!conversor.Convertir(caracter.toUtf8())) {
+                *noRepresentable = caracter;
+                break;
+            }
+            i += largo - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+ArchivoTexto::ArchivoTexto() = default;
+ArchivoTexto::~ArchivoTexto() = default;
+
+void ArchivoTexto::Crear(const QString& ruta) {
+    Descartar();
+    ruta_ = ado::LocalPath(ruta);
+    const QFileInfo info(ruta_);
+    if (!info.absoluteDir().exists())
+        com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se encontró la carpeta '%1'.").arg(info.absolutePath()));
+    auto archivo = std::make_unique<QSaveFile>(ruta_);
+    if (!archivo->open(QIODevice::WriteOnly))
+        com::Raise(com::err::PermissionDenied, QString(),
+                   QStringLiteral("No se pudo crear el archivo '%1': %2").arg(ruta_, archivo->errorString()));
+    archivo_ = std::move(archivo);
+}
+
+bool ArchivoTexto::Abierto() const { return archivo_ != nullptr; }
+
+void ArchivoTexto::EscribirRenglon(const QByteArray& renglon) {
+    if (!archivo_) com::Raise(com::err::ObjectVariableNotSet);
+    // A failed write is remembered by the file and reported by Confirmar.
+    archivo_->write(renglon);
+    archivo_->write("\r\n", 2);
+}
+
+void ArchivoTexto::Confirmar() {
+    if (!archivo_) com::Raise(com::err::ObjectVariableNotSet);
+    const std::unique_ptr<QSaveFile> archivo = std::move(archivo_);
+    if (!archivo->commit())
+        com::Raise(com::err::DeviceIOError, QString(),
+                   QStringLiteral("No se pudo escribir el archivo '%1': %2").arg(ruta_, archivo->errorString()));
+}
+
+void ArchivoTexto::Descartar() {
+    if (archivo_) archivo_->cancelWriting();
+    archivo_.reset();
+}
+
+std::optional<QByteArray> EnWindows1252(const QString& texto) { return AWindows1252(texto); }
 
 void GuardarArchivoTexto(const QString& ruta, const QStringList& lineas, const QString& origen) {
     QByteArray contenido;

@@ -1,16 +1,56 @@
 #pragma once
-// The text files that the tax applications import: single-byte Windows-1252,
-// every line ended by CR LF, written whole or not at all.
+// What the tax files have in common: single-byte Windows-1252 text with every
+// line ended by CR LF, written through a temporary file so that a failed or
+// refused export never leaves half a file behind.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QSaveFile;
 
 namespace qolta {
 
-// The text in Windows-1252; nothing when a character has no place in it
-// (it is never dropped or replaced).
+// The Windows-1252 bytes of a text, one byte per character. Nothing when a
+// character has no byte in that code page; *noRepresentable then holds the
+// first such character (a surrogate pair stays whole). Nothing is replaced or
+// dropped: either would shift the fixed columns of a tax file.
+std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresentable = nullptr);
+
+// A text file that comes into existence only when it is confirmed: lines go to
+// a temporary file in the same folder, which replaces the target on Confirmar.
+// Destroying or discarding it unconfirmed leaves an earlier file of that name
+// as it was.
+class ArchivoTexto {
+public:
+    ArchivoTexto();
+    ~ArchivoTexto();
+    ArchivoTexto(const ArchivoTexto&) = delete;
+    ArchivoTexto& operator=(const ArchivoTexto&) = delete;
+
+    // Starts a new file at ruta ("\" taken as a folder separator), discarding
+    // one not yet confirmed. Raises PathNotFound when the folder is missing,
+    // PermissionDenied when it cannot be written.
+    void Crear(const QString& ruta);
+    bool Abierto() const;
+    // Appends the bytes and CR LF. Raises ObjectVariableNotSet when no file is
+    // open.
+    void EscribirRenglon(const QByteArray& renglon);
+    // Puts the file in place and closes it. Raises ObjectVariableNotSet when
+    // no file is open, DeviceIOError when it could not be written.
+    void Confirmar();
+    // Closes without touching the target.
+    void Descartar();
+    const QString& Ruta() const { return ruta_; }
+
+private:
+    std::unique_ptr<QSaveFile> archivo_;
+    QString ruta_;
+};
+
+// The same conversion for writers that need no culprit character.
 std::optional<QByteArray> EnWindows1252(const QString& texto);
 
 // Writes the lines into the file, each followed by CR LF, through a

@@ -1,5 +1,7 @@
 #include "shell/tiposdecomprobantesafip.h"
 
+#include <QSet>
+
 namespace qolta {
 
 namespace {
@@ -46,6 +48,20 @@ QString TiposDeComprobantesAFIP::TipoComprobanteAFIP(std::int16_t tipoComprobant
         return col < 0 ? QString() : QString::fromLatin1(f.codigos[col]);
     }
     return QStringLiteral("099");
+}
+
+bool TiposDeComprobantesAFIP::CodigoConocido(const QString& codigo) {
+    // Every answer the mapping can give, asked of the mapping itself: types
+    // with letters, the two that ignore the letter, and one of "any other".
+    static const QSet<QString> conocidos = [] {
+        QSet<QString> s;
+        const TiposDeComprobantesAFIP tipos;
+        for (std::int16_t tipo : {1, 2, 3, 4, 7, 12, 66, 0})
+            for (const char* letra : {"A", "B", "C", "E", "M"}) s.insert(tipos.TipoComprobanteAFIP(tipo, QLatin1String(letra)));
+        s.remove(QString());
+        return s;
+    }();
+    return conocidos.contains(codigo);
 }
 
 }  // namespace qolta

@@ -13,6 +13,9 @@ public:
     // cased letter; "" when the letter does not fit types 1, 2, 3, 4 or 12.
     // Types 7 and 66 give a code for every letter, and any other type "099".
     QString TipoComprobanteAFIP(std::int16_t tipoComprobante, const QString& letra) const;
+
+    // True when the text is one of the codes TipoComprobanteAFIP gives.
+    static bool CodigoConocido(const QString& codigo);
 };
 
 }  // namespace qolta

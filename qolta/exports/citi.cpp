@@ -1,0 +1,348 @@
+#include "exports/citi.h"
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "shell/tiposdecomprobantesafip.h"
+#include "shell/verificadorcuit.h"
+
+#include <algorithm>
+
+namespace qolta {
+
+namespace {
+
+bool SonDigitos(const QString& texto) {
+    return !texto.isEmpty() &&
+           std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+bool TieneControl(const QString& texto) {
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// An eleven-digit CUIT whose last digit checks; eleven zeros are no CUIT.
+bool CuitValido(const QString& cuit) {
+    return cuit.size() == 11 && SonDigitos(cuit) && cuit != QString(11, QLatin1Char('0')) && VerificarCUIT(cuit);
+}
+
+}  // namespace
+
+// Shared by a voucher writer and its rate writer once they are linked.
+struct RegistroCITI::Estado {
+    QList<ProblemaCITI> problemas;
+    // The voucher of each rate line added since the last voucher line.
+    QStringList alicuotasPendientes;
+    bool vinculado = false;
+};
+
+QString ProblemaCITI::Texto() const {
+    QString texto = QStringLiteral("%1, renglón %2").arg(archivo).arg(renglon);
+    if (!comprobante.isEmpty()) texto += QStringLiteral(", comprobante %1").arg(comprobante);
+    if (!campo.isEmpty()) texto += QStringLiteral(", campo %1").arg(campo);
+    return texto + QStringLiteral(": ") + motivo;
+}
+
+RegistroCITI::RegistroCITI(const Diseno& diseno)
+    : diseno_(diseno), valores_(int(diseno.campos.size())), estado_(std::make_shared<Estado>()) {}
+
+RegistroCITI::~RegistroCITI() = default;
+
+void RegistroCITI::EstablecerUbicacion(const QString& prefijo) {
+    archivo_.Crear(prefijo + QLatin1String(diseno_.sufijo));
+    renglon_ = 0;
+    const QString sufijo = QLatin1String(diseno_.sufijo);
+    estado_->problemas.removeIf([&](const ProblemaCITI& p) { return p.archivo == sufijo; });
+    if (esAlicuota_) estado_->alicuotasPendientes.clear();
+}
+
+const QList<ProblemaCITI>& RegistroCITI::Problemas() const { return estado_->problemas; }
+
+void RegistroCITI::VincularAlicuotas(RegistroCITI& alicuotas) {
+    estado_->vinculado = true;
+    alicuotas.estado_ = estado_;
+    alicuotas.esAlicuota_ = true;
+}
+
+QString RegistroCITI::Comprobante() const {
+    if (diseno_.tipo < 0) return QString();
+    return QStringLiteral("%1 %2-%3").arg(Valor(diseno_.tipo), Valor(diseno_.puntoVenta), Valor(diseno_.numero));
+}
+
+void RegistroCITI::Rechazar(const QString& campo, const QString& motivo) {
+    estado_->problemas.append({QLatin1String(diseno_.sufijo), renglon_, Comprobante(), campo, motivo});
+}
+
+int RegistroCITI::AgregarRenglon() {
+    if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
+    ++renglon_;
+    const qsizetype antes = estado_->problemas.size();
+    QByteArray renglon;
+    renglon.reserve(Largo(diseno_.campos));
+    for (std::size_t i = 0; i < diseno_.campos.size(); ++i) {
+        const Campo& campo = diseno_.campos[i];
+        const QString& valor = valores_[qsizetype(i)];
+        QString noRepresentable;
+        const auto bytes = AWindows1252(valor, &noRepresentable);
+        if (!bytes) {
+            Rechazar(QLatin1String(campo.nombre), QStringLiteral("el carácter «%1» no se puede escribir en el archivo").arg(noRepresentable));
+            continue;
+        }
+        if (bytes->size() != campo.ancho) {
+            Rechazar(QLatin1String(campo.nombre),
+                     valor.isEmpty() ? QStringLiteral("está vacío")
+                                     : QStringLiteral("«%1» tiene %2 caracteres en lugar de %3").arg(valor).arg(bytes->size()).arg(campo.ancho));
+            continue;
+        }
+        RevisarCampo(campo, valor);
+        renglon += *bytes;
+    }
+    if (diseno_.cantidadAlicuotas >= 0 && estado_->vinculado) RevisarAlicuotas();
+    if (esAlicuota_) estado_->alicuotasPendientes.append(Comprobante());
+    if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglon);
+    return 0;
+}
+
+void RegistroCITI::RevisarCampo(const Campo& campo, const QString& valor) {
+    const QString nombre = QLatin1String(campo.nombre);
+    switch (campo.clase) {
+        case Clase::Texto:
+            if (TieneControl(valor)) Rechazar(nombre, QStringLiteral("tiene caracteres de control"));
+            return;
+        case Clase::Digitos:
+            if (!SonDigitos(valor)) Rechazar(nombre, QStringLiteral("«%1» no es un número").arg(valor));
+            return;
+        case Clase::Cuit:
+            if (!CuitValido(valor)) Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            return;
+        case Clase::CuitOpcional:
+            if (valor != QString(11, QLatin1Char('0')) && !CuitValido(valor))
+                Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            return;
+        case Clase::TipoComprobante:
+            if (!TiposDeComprobantesAFIP::CodigoConocido(valor))
+                Rechazar(nombre, QStringLiteral("«%1» no es un tipo de comprobante de AFIP").arg(valor));
+            return;
+        case Clase::Identificacion: {
+            if (!SonDigitos(valor)) {
+                Rechazar(nombre, QStringLiteral("«%1» no es un número").arg(valor));
+                return;
+            }
+            const QString tipo = Valor(campo.documento);
+            const bool cuitDebido = tipo == QLatin1String("80") || tipo == QLatin1String("86");
+            if (cuitDebido && !(valor.left(9) == QString(9, QLatin1Char('0')) && CuitValido(valor.right(11))))
+                Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            return;
+        }
+    }
+}
+
+void RegistroCITI::RevisarAlicuotas() {
+    const QString propio = Comprobante();
+    QStringList& pendientes = estado_->alicuotasPendientes;
+    const auto propias = pendientes.count(propio);
+    if (propias != pendientes.size())
+        Rechazar(QString(), QStringLiteral("hay %1 renglones de alícuotas de otro comprobante antes de este").arg(pendientes.size() - propias));
+    pendientes.clear();
+    bool esNumero = false;
+    const int declaradas = Valor(diseno_.cantidadAlicuotas).toInt(&esNumero);
+    if (esNumero && declaradas != propias)
+        Rechazar(QLatin1String(diseno_.campos[diseno_.cantidadAlicuotas].nombre),
+                 QStringLiteral("declara %1 alícuotas y el comprobante tiene %2 renglones de alícuotas").arg(declaradas).arg(propias));
+}
+
+int RegistroCITI::GuardarArchivo() {
+    if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
+    // Once every voucher line is in, a rate line still waiting belongs to no voucher.
+    if (estado_->vinculado && !estado_->alicuotasPendientes.isEmpty()) {
+        const QString huerfano = estado_->alicuotasPendientes.constFirst();
+        estado_->problemas.append({QString(), 0, huerfano, QString(),
+                                   QStringLiteral("hay %1 renglones de alícuotas sin su comprobante").arg(estado_->alicuotasPendientes.size())});
+        estado_->alicuotasPendientes.clear();
+    }
+    if (!estado_->problemas.isEmpty()) {
+        const QString ruta = archivo_.Ruta();
+        archivo_.Descartar();
+        com::Raise(com::err::RenglonesRechazados, QString(),
+                   QStringLiteral("No se generó el archivo '%1': hay %2 errores en los renglones. El primero: %3")
+                       .arg(ruta)
+                       .arg(estado_->problemas.size())
+                       .arg(estado_->problemas.constFirst().Texto()));
+    }
+    archivo_.Confirmar();
+    return 0;
+}
+
+QString RegistroCITI::Ceros(const QString& texto, int ancho) {
+    const QString numero = texto.trimmed();
+    if (!SonDigitos(numero)) return texto;
+    qsizetype primero = 0;
+    while (primero < numero.size() - 1 && numero.at(primero) == QLatin1Char('0')) ++primero;
+    return numero.mid(primero).rightJustified(ancho, QLatin1Char('0'));
+}
+
+QString RegistroCITI::SinSeparadores(const QString& texto) {
+    QString limpio = texto;
+    limpio.removeIf([](QChar c) { return c == QLatin1Char('-') || c.isSpace(); });
+    return limpio;
+}
+
+QString RegistroCITI::Identificacion(const QString& texto) {
+    const QString numero = SinSeparadores(texto);
+    return Ceros(numero.isEmpty() ? QStringLiteral("0") : numero, 20);
+}
+
+QString RegistroCITI::TextoIzquierda(const QString& texto, int ancho) {
+    // Composed form first: "á" typed as "a" and an accent is one character of
+    // the code page, and the width counts it once.
+    return texto.normalized(QString::NormalizationForm_C).leftJustified(ancho, QLatin1Char(' '), true);
+}
+
+// ---- The five layouts ------------------------------------------------------
+
+// The layouts, in line order. The tables and the index enums of the header
+// must agree, field for field.
+struct DisenosCITI : RegistroCITI {
+    static constexpr Campo kCabecera[] = {
+        {"CUIT", 11, Clase::Cuit},
+        {"periodo", 6, Clase::Digitos},
+        {"Secuencia", 2, Clase::Digitos},
+        {"SinMovimiento", 1, Clase::Texto},
+        {"ProrratearCFC", 1, Clase::Texto},
+        {"CFCGlobaloPorComp", 1, Clase::Texto},
+        {"ImporteCFCGlobal", 15, Clase::Digitos},
+        {"ImporteCFCAsigDirecta", 15, Clase::Digitos},
+        {"ImporteCFCPorProrateo", 15, Clase::Digitos},
+        {"ImporteCFnoCGlobal", 15, Clase::Digitos},
+        {"CFCContribSegSocOtros", 15, Clase::Digitos},
+        {"CFCSegSocOtros", 15, Clase::Digitos},
+    };
+
+    static constexpr Campo kVentas[] = {
+        {"FechaComprobante", 8, Clase::Digitos},
+        {"TipoComprobante", 3, Clase::TipoComprobante},
+        {"PuntoVenta", 5, Clase::Digitos},
+        {"NumeroComprobante", 20, Clase::Digitos},
+        {"NumeroComprobanteHasta", 20, Clase::Digitos},
+        {"CodigoDocumentoComprador", 2, Clase::Digitos},
+        {"NroIdentificacionComprador", 20, Clase::Identificacion, CITIVentas::kCodigoDocumentoComprador},
+        {"DenominacionComprador", 30, Clase::Texto},
+        {"ImporteTotal", 15, Clase::Digitos},
+        {"ImporteTotalNoGravado", 15, Clase::Digitos},
+        {"ImportePercepcionNoCateg", 15, Clase::Digitos},
+        {"ImporteExento", 15, Clase::Digitos},
+        {"ImportePercepciones", 15, Clase::Digitos},
+        {"ImportePercepcionesIngresosBrutos", 15, Clase::Digitos},
+        {"ImportePercepImpMunicipales", 15, Clase::Digitos},
+        {"ImporteImpuestosInternos", 15, Clase::Digitos},
+        {"CodigoMoneda", 3, Clase::Texto},
+        {"TipoCambio", 10, Clase::Digitos},
+        {"CantidadAlicuotasIVA", 1, Clase::Digitos},
+        {"CodigoOperacion", 1, Clase::Texto},
+        {"OtrosTributos", 15, Clase::Digitos},
+        {"FechaVencimiento", 8, Clase::Digitos},
+    };
+
+    static constexpr Campo kAlicuotasVentas[] = {
+        {"TipoComprobante", 3, Clase::TipoComprobante},
+        {"PuntoVenta", 5, Clase::Digitos},
+        {"NumeroComprobante", 20, Clase::Digitos},
+        {"ImporteNG", 15, Clase::Digitos},
+        {"AlicuotaIVA", 4, Clase::Digitos},
+        {"ImpuestoLiquidado", 15, Clase::Digitos},
+    };
+
+    static constexpr Campo kCompras[] = {
+        {"FechaComprobante", 8, Clase::Digitos},
+        {"TipoComprobante", 3, Clase::TipoComprobante},
+        {"PuntoVenta", 5, Clase::Digitos},
+        {"NumeroComprobante", 20, Clase::Digitos},
+        {"DespachoImportacion", 16, Clase::Texto},
+        {"CodigoDocumentoVendedor", 2, Clase::Digitos},
+        {"NroIdentificacionVendedor", 20, Clase::Identificacion, CITICompras::kCodigoDocumentoVendedor},
+        {"DenominacionVendedor", 30, Clase::Texto},
+        {"ImporteTotal", 15, Clase::Digitos},
+        {"ImporteTotalNoGravado", 15, Clase::Digitos},
+        {"ImporteExento", 15, Clase::Digitos},
+        {"ImportePercepcionesIVA", 15, Clase::Digitos},
+        {"ImportePercepImpNacionales", 15, Clase::Digitos},
+        {"ImportePercepIngresosBrutos", 15, Clase::Digitos},
+        {"ImportePercepImpMunicipales", 15, Clase::Digitos},
+        {"ImporteImpuestosInternos", 15, Clase::Digitos},
+        {"CodigoMoneda", 3, Clase::Texto},
+        {"TipoCambio", 10, Clase::Digitos},
+        {"CantidadAlicuotasIVA", 1, Clase::Digitos},
+        {"CodigoOperacion", 1, Clase::Texto},
+        {"CreditoFiscalComputable", 15, Clase::Digitos},
+        {"OtrosTributos", 15, Clase::Digitos},
+        {"CUITEmisor", 11, Clase::CuitOpcional},
+        {"DenominacionEmisor", 30, Clase::Texto},
+        {"IVAComision", 15, Clase::Digitos},
+    };
+
+    static constexpr Campo kAlicuotasCompras[] = {
+        {"TipoComprobante", 3, Clase::TipoComprobante},
+        {"PuntoVenta", 5, Clase::Digitos},
+        {"NumeroComprobante", 20, Clase::Digitos},
+        {"CodigoDocumentoVendedor", 2, Clase::Digitos},
+        {"NumeroIdentificacionVendedor", 20, Clase::Identificacion, CITIAlicuotasCompras::kCodigoDocumentoVendedor},
+        {"ImporteNG", 15, Clase::Digitos},
+        {"AlicuotaIVA", 4, Clase::Digitos},
+        {"ImpuestoLiquidado", 15, Clase::Digitos},
+    };
+
+    static_assert(std::size(kCabecera) == CITIRG3685::kCampos && Largo(kCabecera) == 112);
+    static_assert(std::size(kVentas) == CITIVentas::kCampos && Largo(kVentas) == 266);
+    static_assert(std::size(kAlicuotasVentas) == CITIAlicuotasVentas::kCampos && Largo(kAlicuotasVentas) == 62);
+    static_assert(std::size(kCompras) == CITICompras::kCampos && Largo(kCompras) == 325);
+    static_assert(std::size(kAlicuotasCompras) == CITIAlicuotasCompras::kCampos && Largo(kAlicuotasCompras) == 84);
+
+    static inline const Diseno cabecera{"_CV_CABECERA.txt", kCabecera};
+    static inline const Diseno ventas{"_CV_VENTAS_CBTE.txt", kVentas, CITIVentas::kTipoComprobante, CITIVentas::kPuntoVenta,
+                                      CITIVentas::kNumeroComprobante, CITIVentas::kCantidadAlicuotasIVA};
+    static inline const Diseno alicuotasVentas{"_CV_VENTAS_ALICUOTAS.txt", kAlicuotasVentas,
+                                               CITIAlicuotasVentas::kTipoComprobante, CITIAlicuotasVentas::kPuntoVenta,
+                                               CITIAlicuotasVentas::kNumeroComprobante};
+    static inline const Diseno compras{"_CV_COMPRAS_CBTE.txt", kCompras, CITICompras::kTipoComprobante, CITICompras::kPuntoVenta,
+                                       CITICompras::kNumeroComprobante, CITICompras::kCantidadAlicuotasIVA};
+    static inline const Diseno alicuotasCompras{"_CV_COMPRAS_ALICUOTAS.txt", kAlicuotasCompras,
+                                                CITIAlicuotasCompras::kTipoComprobante, CITIAlicuotasCompras::kPuntoVenta,
+                                                CITIAlicuotasCompras::kNumeroComprobante};
+};
+
+CITIRG3685::CITIRG3685() : RegistroCITI(DisenosCITI::cabecera) {}
+CITIAlicuotasVentas::CITIAlicuotasVentas() : CamposDeAlicuota(DisenosCITI::alicuotasVentas) {}
+CITIVentas::CITIVentas() : CamposDeComprobantePrincipal(DisenosCITI::ventas) {}
+CITIAlicuotasCompras::CITIAlicuotasCompras() : CamposDeAlicuota(DisenosCITI::alicuotasCompras) {}
+CITICompras::CITICompras() : CamposDeComprobantePrincipal(DisenosCITI::compras) {}
+
+// ---- Rules that read another field -----------------------------------------
+
+void CITIVentas::NumeroComprobanteHasta(const QString& v) {
+    Guardar(kNumeroComprobanteHasta, v.isEmpty() ? Valor(kNumeroComprobante) : Ceros(v, 20));
+}
+
+void CITIVentas::CantidadAlicuotasIVA(const QString& v) {
+    Guardar(kCantidadAlicuotasIVA, v == QLatin1String("0") && Valor(kTipoComprobante) == QLatin1String("001") ? QStringLiteral("1") : v);
+}
+
+void CITIVentas::FechaVencimiento(const QString& v) {
+    static const QStringList tiques = {QStringLiteral("081"), QStringLiteral("082"), QStringLiteral("083")};
+    Guardar(kFechaVencimiento, tiques.contains(Valor(kTipoComprobante)) ? QStringLiteral("00000000") : v);
+}
+
+void CITICompras::CantidadAlicuotasIVA(const QString& v) {
+    bool esNumero = false;
+    const qlonglong cantidad = v.trimmed().toLongLong(&esNumero);
+    if (!esNumero) com::Raise(com::err::TypeMismatch);
+    static const QStringList sinAlicuotas = {QStringLiteral("083"), QStringLiteral("011"), QStringLiteral("015")};
+    if (sinAlicuotas.contains(Valor(kTipoComprobante)))
+        Guardar(kCantidadAlicuotasIVA, QStringLiteral("0"));
+    else
+        Guardar(kCantidadAlicuotasIVA, cantidad == 0 ? QStringLiteral("1") : v);
+}
+
+void CITICompras::CUITEmisor(const QString& v) {
+    Guardar(kCUITEmisor, v.isEmpty() ? QString(11, QLatin1Char('0')) : SinSeparadores(v));
+}
+
+}  // namespace qolta

@@ -1,0 +1,92 @@
+#include "exports/citiconversiones.h"
+
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace qolta {
+
+QString FormatearImporte(double importe) {
+    if (!std::isfinite(importe) || std::fabs(importe) >= 1e16) com::Raise(com::err::Overflow);
+    const std::int64_t centavos = com::Centavos(importe);
+    const QString digitos = QString::number(std::llabs(centavos)).rightJustified(15, QLatin1Char('0'));
+    return centavos < 0 ? QLatin1Char('-') + digitos : digitos;
+}
+
+QString CodigoAlicuotaIVA(double neto, double iva) {
+    if (neto <= 0) return QStringLiteral("0003");
+    // At 15 significant digits a rate computed a hair short of a whole number
+    // (4.999999999999999) counts as that number; otherwise the part before the
+    // point is taken as it is, not rounded.
+    const double tasa = QString::number(iva / neto * 100.0, 'g', 15).toDouble();
+    const double entero = std::trunc(tasa);
+    if (!(std::fabs(entero) < 1e9)) return QStringLiteral("0002");
+    switch (static_cast<long>(entero)) {
+        case 0: return QStringLiteral("0003");
+        case 10: return QStringLiteral("0004");
+        case 20:
+        case 21: return QStringLiteral("0005");
+        case 26:
+        case 27: return QStringLiteral("0006");
+        case 5: return QStringLiteral("0008");
+        case 2: return QStringLiteral("0009");
+        default: return QStringLiteral("0002");
+    }
+}
+
+double TasaIVA(double neto, double iva) {
+    if (neto <= 0) return 0;
+    return com::RedondearBanquero(iva / neto * 100.0 * 100.0) / 100.0;
+}
+
+QString ExtraerPuntoVenta(const QString& numero) {
+    const auto largo = numero.size();
+    if (largo == 17 || largo > 18) return QString();
+    if (largo <= 14 && !numero.isEmpty() && numero.at(0).isDigit() && numero.at(0).unicode() < 128) return numero.left(4);
+    return numero.mid(1, 4);
+}
+
+QString ExtraerNumeroComprobante(const QString& numero) {
+    const auto largo = numero.size();
+    return (largo >= 11 && largo <= 15) ? numero.mid(5) : numero.right(10);
+}
+
+namespace {
+
+// How many characters at the end of a number text hold its number or range.
+int LargoDeCola(qsizetype largo, bool contarNumerosSimples) {
+    switch (largo) {
+        case 11: return contarNumerosSimples ? 6 : 10;
+        case 12: return contarNumerosSimples ? 7 : 10;
+        case 13: return contarNumerosSimples ? 8 : 10;
+        case 14: return 9;
+        case 15: return 10;
+        case 16: return 11;
+        case 18: return 13;
+        default: return 10;
+    }
+}
+
+}  // namespace
+
+int PosicionSeparadorRango(const QString& numero) {
+    return int(numero.right(LargoDeCola(numero.size(), false)).indexOf(QLatin1Char('/'))) + 1;
+}
+
+QString ExtraerNumeroRango(const QString& numero, bool desde) {
+    QString cola = numero.right(LargoDeCola(numero.size(), true));
+    QString primero;
+    bool separado = false;
+    for (qsizetype p = cola.indexOf(QLatin1Char('/')); p >= 0; p = cola.indexOf(QLatin1Char('/'))) {
+        separado = true;
+        if (p > 0) primero = cola.left(p);
+        cola = cola.mid(p + 1);
+    }
+    if (!separado) return desde ? cola : QString();
+    return desde ? primero : cola;
+}
+
+}  // namespace qolta

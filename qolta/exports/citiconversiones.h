@@ -1,0 +1,43 @@
+#pragma once
+// The conversions that bring a stored voucher's values into the form of the
+// CITI purchases and sales files: amounts as cents, the AFIP VAT-rate code,
+// and the parts of a voucher number text. No state.
+
+#include <QString>
+
+namespace qolta {
+
+// The amount in cents, rounded half away from zero from the exact value (never
+// from a shortened text), written with at least 15 digits, zeros on the left:
+// 12.3 gives "000000000001230". A negative amount keeps its sign in front of
+// the 15 digits, which the file writers refuse: the files have no sign.
+// Raises Overflow for a value that is not finite or beyond 10^16.
+QString FormatearImporte(double importe);
+
+// The four-digit AFIP VAT-rate code of a net amount and its VAT: by the whole
+// part of 100 × VAT ÷ net (truncated, at 15 significant digits), 0 "0003",
+// 10 "0004", 20 and 21 "0005", 26 and 27 "0006", 5 "0008", 2 "0009", any
+// other "0002"; "0003" when the net is not positive.
+QString CodigoAlicuotaIVA(double neto, double iva);
+
+// 100 × VAT ÷ net rounded to two decimals, halves to the even digit; 0 when
+// the net is not positive. Groups a voucher's rows by rate.
+double TasaIVA(double neto, double iva);
+
+// The parts of a voucher number text (letter, four-digit point of sale,
+// number; a sales number may be a range "first/last"), told apart by length.
+// Point of sale: characters 2 to 5 for 15, 16 and 18 characters, "" for 17 or
+// more than 18, for 14 or less characters 1 to 4 when the first is a digit,
+// else 2 to 5.
+QString ExtraerPuntoVenta(const QString& numero);
+// Everything after the fifth character for 11 to 15 characters, else the last
+// 10.
+QString ExtraerNumeroComprobante(const QString& numero);
+// The position (from 1) of the first "/" in the number part; 0 for a single
+// number.
+int PosicionSeparadorRango(const QString& numero);
+// The first number of a range when desde is true, else the last ("" when the
+// text is no range; then desde gives the whole number part).
+QString ExtraerNumeroRango(const QString& numero, bool desde);
+
+}  // namespace qolta
