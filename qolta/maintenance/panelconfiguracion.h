@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -119,6 +120,9 @@ private:
         QString nombre, ruta;
     };
     QList<Archivo> Archivos();
+    // Each file in turn under the progress bar, the event loop let run
+    // before each; the names of those `procesar` said failed.
+    QStringList Recorrer(const QList<Archivo>& archivos, const std::function<bool(const Archivo&)>& procesar);
 
     QString carpetaDatos_;
     bool enCurso_ = false;

@@ -96,6 +96,20 @@ QList<PanelConfiguracion::Archivo> PanelConfiguracion::Archivos() {
     return archivos;
 }
 
+QStringList PanelConfiguracion::Recorrer(const QList<Archivo>& archivos, const std::function<bool(const Archivo&)>& procesar) {
+    pgbConfiguracion->setRange(0, int(archivos.size()));
+    pgbConfiguracion->setValue(0);
+    pgbConfiguracion->show();
+    QStringList fallidos;
+    for (int r = 0; r < archivos.size(); ++r) {
+        pgbConfiguracion->setValue(r + 1);
+        // The window repaints and the bar moves between files.
+        QCoreApplication::processEvents();
+        if (!procesar(archivos[r])) fallidos << archivos[r].nombre;
+    }
+    return fallidos;
+}
+
 void PanelConfiguracion::Bloquear(bool bloquear) {
     enCurso_ = bloquear;
     tlbConfiguracion->setEnabled(!bloquear);
@@ -116,20 +130,13 @@ void PanelConfiguracion::RealizarRespaldo() {
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
         const QString destino = UnirRuta(carpeta, QString());
-        pgbConfiguracion->setRange(0, int(archivos.size()));
-        pgbConfiguracion->setValue(0);
-        pgbConfiguracion->show();
-        QStringList fallidos;
-        for (int r = 0; r < archivos.size(); ++r) {
-            pgbConfiguracion->setValue(r + 1);
-            QCoreApplication::processEvents();
+        const QStringList fallidos = Recorrer(archivos, [&destino](const Archivo& a) {
             ErrorCompresion error;
-            if (!ZCompressFile(archivos[r].ruta, destino + archivos[r].nombre + QStringLiteral(".zip"), 9, true, error)) {
-                fallidos << archivos[r].nombre;
-                ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + archivos[r].nombre,
-                           ui::vbInformation, QStringLiteral("Error durante el respaldo"));
-            }
-        }
+            if (ZCompressFile(a.ruta, destino + a.nombre + QStringLiteral(".zip"), 9, true, error)) return true;
+            ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre, ui::vbInformation,
+                       QStringLiteral("Error durante el respaldo"));
+            return false;
+        });
         Resultado(fallidos,
                   QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
                       destino + QLatin1Char('\''),
@@ -157,23 +164,17 @@ void PanelConfiguracion::RestaurarDatos() {
     Bloquear(true);
     try {
         ConexionesCerradas conexiones;
-        pgbConfiguracion->setRange(0, int(archivos.size()));
-        pgbConfiguracion->setValue(0);
-        pgbConfiguracion->show();
-        QStringList fallidos;
-        for (int r = 0; r < archivos.size(); ++r) {
-            pgbConfiguracion->setValue(r + 1);
-            QCoreApplication::processEvents();
-            const QString destino = DestinoDeRestauracion(carpetaDatos_, archivos[r].nombre);
+        const QStringList fallidos = Recorrer(archivos, [this](const Archivo& a) {
+            const QString destino = DestinoDeRestauracion(carpetaDatos_, a.nombre);
             ErrorCompresion error;
             if (destino.isEmpty())
-                error.Descripcion = QStringLiteral("El archivo ") + archivos[r].nombre +
-                                    QStringLiteral(" no es el respaldo de una base de datos del sistema; no se ha restaurado");
-            if (destino.isEmpty() || !ZDecompressFile(archivos[r].ruta, destino, true, error)) {
-                fallidos << archivos[r].nombre;
-                ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
-            }
-        }
+                error.Descripcion =
+                    QStringLiteral("El archivo ") + a.nombre + QStringLiteral(" no es el respaldo de una base de datos del sistema; no se ha restaurado");
+            else if (ZDecompressFile(a.ruta, destino, true, error))
+                return true;
+            ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
+            return false;
+        });
         Resultado(fallidos, QStringLiteral("El proceso de restauración se realizo con exito"), QStringLiteral("Restauración exitosa"),
                   QStringLiteral("La restauración no se completó: no se han restaurado estos archivos:"),
                   QStringLiteral("Restauración incompleta"));
