@@ -15,6 +15,7 @@
 #include "ui/dirlistbox.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
+#include "vouchers/frmeliminarcomprobantes.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -163,6 +164,18 @@ TEST_F(FrmConfig, BackupWritesADatedFolderWhoseFilesRoundTrip) {
         EXPECT_TRUE(ConexionesUsables());
         EXPECT_FALSE(panel->pgbConfiguracion->isVisible());
     }
+}
+
+TEST_F(FrmConfig, CompactsTheCurrentCompanyAndOpensThePeriodDeletion) {
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kCompactar);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La base de datos de la empresa Empresa de Prueba SA se ha compactado con éxito"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proceso finalizado"));
+    EXPECT_TRUE(ConexionesUsables());
+    panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kEliminar);
+    EXPECT_TRUE(ui::Ventana<qolta::frmEliminarComprobantes>::Cargada());
+    ui::Ventana<qolta::frmEliminarComprobantes>::Descargar();
 }
 
 class Restauracion : public FrmConfig {
