@@ -56,4 +56,6 @@ QString CarpetaBasesEmpresas() { return ado::LocalPath(ConBarraFinal(Leer(QStrin
 
 void GuardarCaminoEmpresa(const QString& carpeta) { Escribir(QStringLiteral("CaminoEmpresa"), ado::LocalPath(carpeta)); }
 
+void GuardarCaminoCliente(const QString& carpeta) { Escribir(QStringLiteral("CaminoCliente"), ado::LocalPath(carpeta)); }
+
 }  // namespace qolta

@@ -32,5 +32,7 @@ QString RutaBDEmpresas();
 QString CarpetaBasesEmpresas();
 // Stores the master database's folder ("CaminoEmpresa").
 void GuardarCaminoEmpresa(const QString& carpeta);
+// Stores the company databases' folder ("CaminoCliente").
+void GuardarCaminoCliente(const QString& carpeta);
 
 }  // namespace qolta

@@ -1,0 +1,141 @@
+#pragma once
+// "PanelConfiguracion": the maintenance panel. The database location, the
+// backup of every database (or of one company's) into a dated folder and
+// their restore, compaction of the company database and the way into the
+// deletion of a period's vouchers.
+//
+// The database folder is the master database's folder; the company databases
+// lie in its "bases" subfolder. After a location change the box shows the
+// chosen file, but the panel goes on working on the folder it holds.
+//
+// A run (backup or restore) closes both process-wide connections and opens
+// them again at its end, whatever its outcome. While it runs the panel's
+// controls are disabled and its window refuses to close. A file that fails
+// does not stop the run, and the final message names every file that failed.
+// A restore writes only plain names ending ".mdb.zip", each through a
+// complete temporary file renamed over the old one, and only into the
+// database folder or its "bases" subfolder.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace grid {
+class Grilla;
+}
+namespace ui {
+class DirListBox;
+class DriveListBox;
+}  // namespace ui
+
+namespace qolta {
+
+class PanelConfiguracion : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanelConfiguracion(QWidget* parent = nullptr);
+
+    // Toolbar buttons: 2 compact, 3 delete vouchers, 4 help, 5 exit.
+    enum BotonBarra { kCompactar = 2, kEliminar = 3, kAyuda = 4, kSalir = 5 };
+    // The panel's buttons: 0 restore, 1 backup, 5 location.
+    enum Boton { kRestaurar = 0, kRespaldar = 1, kUbicacion = 5 };
+    // Mode options: 0 restore, 1 backup.
+    enum Modo { kModoRestaurar = 0, kModoRespaldar = 1 };
+    // Type combo items.
+    enum Tipo { kSinTipo = 0, kTodoElSistema = 1, kUnaEmpresa = 2 };
+
+    void tlbConfiguracion_ButtonClick(int indice);
+    void btnConfiguracion_Click(int indice);
+    void optConfiguracion_Click(int indice);
+    void cboConfiguracion_Click(int indice);
+    void dirConfiguracion_Change();
+
+    // The folder the panel works on (the master database's).
+    QString CarpetaBaseDatos() const { return carpetaDatos_; }
+    // True while a backup or restore run is under way.
+    bool EnCurso() const { return enCurso_; }
+
+    // The grid's data columns.
+    enum Columna { kColMarca = 1, kColNombre = 2, kColTamano = 3, kColFecha = 4, kColRuta = 5 };
+
+    QToolBar* tlbConfiguracion;
+    QAction* botonesBarra[kSalir + 1] = {};
+    QGroupBox* fraConfiguracion[4] = {};
+    QLabel* lblConfiguracion[5] = {};
+    QLineEdit* txtConfiguracion;
+    QComboBox* cboConfiguracion[2] = {};
+    QRadioButton* optConfiguracion[2] = {};
+    ui::DriveListBox* drvConfiguracion;
+    ui::DirListBox* dirConfiguracion;
+    QPlainTextEdit* txtInstrucciones[2] = {};
+    grid::Grilla* grdConfiguracion;
+    // 0 "Restaurar", 1 "Respal&dar", 5 the location button; others unused.
+    QPushButton* btnConfiguracion[6] = {};
+    QProgressBar* pgbConfiguracion;
+    QStatusBar* staConfiguracion;
+
+signals:
+    // Toolbar "Salir": the host unloads.
+    void Salir();
+
+private:
+    int ModoSeleccionado() const;
+    void ElegirModo(int modo);
+    void OcultarEmpresa(bool oculta);
+    void VaciarGrilla();
+    void ListarSegunTipo();
+    // One row per file of the folders whose name passes the filter.
+    void Listar(const QStringList& carpetas, const QString& sufijo, const QString& cuitConExtension, int cortar);
+    void LlenarNombreArchivos();
+    void LlenarNombreArchivosEmpresa();
+    void LlenarNombreBasesDeDatos();
+    void LlenarNombreBDEmpresa();
+    void CambiarUbicacion();
+    void CompactarBDEmpresa();
+    void AbrirEliminacionComprobantes();
+    bool HayEmpresa();
+
+    // The runs (panelconfiguracion_respaldo.cpp).
+    void RealizarRespaldo();
+    void RestaurarDatos();
+    bool RespaldoValido();
+    // Disables (or enables again) every control a user could act on.
+    void Bloquear(bool bloquear);
+    // The rows' names and full paths, in grid order.
+    struct Archivo {
+        QString nombre, ruta;
+    };
+    QList<Archivo> Archivos();
+    // Each file in turn under the progress bar, the event loop let run
+    // before each; the names of those `procesar` said failed.
+    QStringList Recorrer(const QList<Archivo>& archivos, const std::function<bool(const Archivo&)>& procesar);
+
+    QString carpetaDatos_;
+    bool enCurso_ = false;
+};
+
+// The name of a backup folder for a run at that moment: "QOLTA-yyyymmdd-HHmm".
+QString NombreCarpetaRespaldo(const class QDateTime& momento);
+// Where a restore may write a backup file: the master database's backup
+// ("empresas.mdb.zip", exactly) into the database folder, any other plain name
+// ending ".mdb.zip" (any case) into "bases"; "" for any other name (a folder
+// part, NUL, "..", another ending).
+QString DestinoDeRestauracion(const QString& carpetaDatos, const QString& nombre);
+// A folder and a name joined with exactly one separator, as a local path.
+QString UnirRuta(const QString& carpeta, const QString& nombre);
+
+}  // namespace qolta

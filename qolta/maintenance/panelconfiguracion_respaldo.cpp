@@ -1,0 +1,218 @@
+// The backup and restore runs of the maintenance panel.
+
+#include "maintenance/panelconfiguracion.h"
+
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "grid/grilla.h"
+#include "maintenance/modcompress.h"
+#include "pelmora/actividadesabm.h"
+#include "com/registry.h"
+#include "shell/archivosempresa.h"
+#include "shell/ayudantes.h"
+#include "shell/esquema.h"
+#include "shell/frmprincipal.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "ui/dirlistbox.h"
+#include "ui/mensajes.h"
+#include "ui/puntero.h"
+#include "ui/ventana.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+namespace qolta {
+namespace {
+
+const QString kMaestra = QStringLiteral("empresas.mdb.zip");
+const QString kExtension = QStringLiteral(".mdb.zip");
+
+// Both process-wide connections closed for a run, and opened again when it
+// ends, also when it failed: the program must not be left without its
+// databases. Reabrir lets a successful run report a failure to reopen.
+class ConexionesCerradas {
+public:
+    ConexionesCerradas() {
+        ui::Ventana<frmPrincipal>::Instancia().CerrarConexionEmpresa();
+        if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
+    }
+    ~ConexionesCerradas() {
+        if (abiertas_) return;
+        try {
+            Reabrir();
+        } catch (const com::Error& e) {
+            MostrarMensajeError(e, QStringLiteral("ReabrirConexiones"));
+        }
+    }
+    ConexionesCerradas(const ConexionesCerradas&) = delete;
+    ConexionesCerradas& operator=(const ConexionesCerradas&) = delete;
+
+    void Reabrir() {
+        abiertas_ = true;
+        for (ado::Connection* cn : {&adocntEmpresaActual(), &adocntEmpresas()})
+            if (cn->State() != ado::adStateOpen && !cn->ConnectionString().isEmpty()) cn->Open();
+    }
+
+private:
+    bool abiertas_ = false;
+};
+
+// The final message of a run: success only when no file failed, otherwise
+// every file that failed by name.
+void Resultado(const QStringList& fallidos, const QString& exito, const QString& tituloExito, const QString& fallo,
+               const QString& tituloFallo) {
+    if (fallidos.isEmpty()) {
+        ui::MsgBox(exito, ui::vbInformation, tituloExito);
+        return;
+    }
+    ui::MsgBox(fallo + ui::vbCrLf + fallidos.join(ui::vbCrLf), ui::vbExclamation, tituloFallo);
+}
+
+}  // namespace
+
+QString NombreCarpetaRespaldo(const QDateTime& momento) {
+    return QStringLiteral("QOLTA-") + momento.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + momento.toString(QStringLiteral("HHmm"));
+}
+
+QString DestinoDeRestauracion(const QString& carpetaDatos, const QString& nombre) {
+    if (!NombreDeArchivoSeguro(nombre) || nombre.size() <= kExtension.size() || !nombre.endsWith(kExtension, Qt::CaseInsensitive))
+        return {};
+    const QString base = nombre.left(nombre.size() - 4);
+    if (nombre == kMaestra) return UnirRuta(carpetaDatos, base);
+    return UnirRuta(UnirRuta(carpetaDatos, QStringLiteral("bases")), base);
+}
+
+QList<PanelConfiguracion::Archivo> PanelConfiguracion::Archivos() {
+    QList<Archivo> archivos;
+    for (int fila = 1; fila <= grdConfiguracion->DataRowCount(); ++fila)
+        archivos.append({grdConfiguracion->CellAt(fila, kColNombre).Value().ToText(), grdConfiguracion->CellAt(fila, kColRuta).Value().ToText()});
+    return archivos;
+}
+
+QStringList PanelConfiguracion::Recorrer(const QList<Archivo>& archivos, const std::function<bool(const Archivo&)>& procesar) {
+    pgbConfiguracion->setRange(0, int(archivos.size()));
+    pgbConfiguracion->setValue(0);
+    pgbConfiguracion->show();
+    QStringList fallidos;
+    for (int r = 0; r < archivos.size(); ++r) {
+        pgbConfiguracion->setValue(r + 1);
+        // The window repaints and the bar moves between files.
+        QCoreApplication::processEvents();
+        if (!procesar(archivos[r])) fallidos << archivos[r].nombre;
+    }
+    return fallidos;
+}
+
+void PanelConfiguracion::Bloquear(bool bloquear) {
+    enCurso_ = bloquear;
+    tlbConfiguracion->setEnabled(!bloquear);
+    fraConfiguracion[0]->setEnabled(!bloquear);
+    fraConfiguracion[1]->setEnabled(!bloquear);
+}
+
+void PanelConfiguracion::RealizarRespaldo() {
+    ui::RelojArena reloj;
+    const QList<Archivo> archivos = Archivos();
+    Bloquear(true);
+    try {
+        ConexionesCerradas conexiones;
+        const QString carpeta = UnirRuta(dirConfiguracion->Path(), NombreCarpetaRespaldo(QDateTime::currentDateTime()));
+        // A folder of the same name (an earlier backup in the same minute)
+        // is never written into.
+        if (QFileInfo::exists(carpeta) || !QDir().mkdir(carpeta))
+            throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
+                             QStringLiteral("RealizarRespaldo"));
+        const QString destino = UnirRuta(carpeta, QString());
+        const QStringList fallidos = Recorrer(archivos, [&destino](const Archivo& a) {
+            ErrorCompresion error;
+            if (ZCompressFile(a.ruta, destino + a.nombre + QStringLiteral(".zip"), 9, true, error)) return true;
+            ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre, ui::vbInformation,
+                       QStringLiteral("Error durante el respaldo"));
+            return false;
+        });
+        Resultado(fallidos,
+                  QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
+                      destino + QLatin1Char('\''),
+                  QStringLiteral("Respaldo exitoso"),
+                  QStringLiteral("El respaldo no se completó: no se han copiado estas bases de datos (las demás están en '") + destino +
+                      QStringLiteral("'):"),
+                  QStringLiteral("Respaldo incompleto"));
+        dirConfiguracion->Refresh();
+        pgbConfiguracion->hide();
+        conexiones.Reabrir();
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("RealizarRespaldo"));
+    }
+    Bloquear(false);
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+void PanelConfiguracion::RestaurarDatos() {
+    if (ui::MsgBox(QStringLiteral("El proceso de restauración reemplazará todas las bases de datos actuales. ") + ui::vbCrLf +
+                       QStringLiteral("Se recomienda realizar esta operación con suma precaución"),
+                   ui::vbYesNo | ui::vbInformation, QStringLiteral("Importante")) != ui::vbYes)
+        return;
+    const QList<Archivo> archivos = Archivos();
+    Bloquear(true);
+    try {
+        ConexionesCerradas conexiones;
+        const QStringList fallidos = Recorrer(archivos, [this](const Archivo& a) {
+            const QString destino = DestinoDeRestauracion(carpetaDatos_, a.nombre);
+            ErrorCompresion error;
+            if (destino.isEmpty())
+                error.Descripcion =
+                    QStringLiteral("El archivo ") + a.nombre + QStringLiteral(" no es el respaldo de una base de datos del sistema; no se ha restaurado");
+            else if (ZDecompressFile(a.ruta, destino, true, error))
+                return true;
+            ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
+            return false;
+        });
+        Resultado(fallidos, QStringLiteral("El proceso de restauración se realizo con exito"), QStringLiteral("Restauración exitosa"),
+                  QStringLiteral("La restauración no se completó: no se han restaurado estos archivos:"),
+                  QStringLiteral("Restauración incompleta"));
+        pgbConfiguracion->hide();
+        conexiones.Reabrir();
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("RestaurarDatos"));
+    }
+    Bloquear(false);
+}
+
+// The master database's backup must decompress and open under the
+// installation's password. It is tried in a folder of the test's own, which
+// goes away with everything in it; nothing else is touched.
+bool PanelConfiguracion::RespaldoValido() {
+    QString origen;
+    for (const Archivo& a : Archivos()) {
+        if (a.nombre == kMaestra) {
+            origen = a.ruta;
+            break;
+        }
+    }
+    if (origen.isEmpty()) return false;
+    QTemporaryDir prueba(UnirRuta(UnirRuta(carpetaDatos_, QStringLiteral("bases")), QStringLiteral("temp-XXXXXX")));
+    if (!prueba.isValid()) return false;
+    ErrorCompresion error;
+    const QString restaurada = prueba.filePath(QStringLiteral("empresas.mdb"));
+    if (!ZDecompressFile(origen, restaurada, true, error)) return false;
+    try {
+        ado::Connection cn;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+        abm->ConectarDB(restaurada, cn, QStringLiteral("Microsoft.JET.OLEDB.4.0"), esquema::ClaveBD());
+        cn.Close();
+    } catch (const com::Error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qolta

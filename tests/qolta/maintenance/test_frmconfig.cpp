@@ -1,0 +1,349 @@
+// The maintenance window: location change, backup and restore runs.
+
+#include "qolta/vouchers/panel_prueba.h"
+
+#include "ado/connection.h"
+#include "grid/grilla.h"
+#include "maintenance/frmconfig.h"
+#include "maintenance/modcompress.h"
+#include "maintenance/panelconfiguracion.h"
+#include "settings/settings.h"
+#include "shell/esquema.h"
+#include "shell/frmprincipal.h"
+#include "shell/llenarcombo.h"
+#include "shell/variables.h"
+#include "ui/dirlistbox.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/frmeliminarcomprobantes.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qolta::PanelConfiguracion;
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString Setting(const char* clave) {
+    return settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
+}
+
+// Both connections open and answering a query.
+bool ConexionesUsables() {
+    const std::pair<ado::Connection*, const char*> conexiones[] = {{&qolta::adocntEmpresaActual(), "SELECT count(*) FROM Tasas"},
+                                                                  {&qolta::adocntEmpresas(), "SELECT count(*) FROM Empresas"}};
+    for (const auto& [cn, sql] : conexiones) {
+        if (cn->State() != ado::adStateOpen) return false;
+        ado::Recordset rs;
+        rs.Open(QString::fromUtf8(sql), *cn);
+    }
+    return true;
+}
+
+class FrmConfig : public prueba::VentanaDeEmpresa<qolta::frmConfig> {
+protected:
+    void SetUp() override {
+        VentanaDeEmpresa::SetUp();
+        otroCuit = prueba::CuitValido(QStringLiteral("2012345678"));
+        Empresa(2, QStringLiteral("Otra SRL"), otroCuit, otroCuit + QStringLiteral(".mdb"));
+        cuit = ui::Ventana<qolta::frmPrincipal>::Instancia().CuitEmpresa();
+        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(6);
+        panel = Ventana().pnlConfig;
+        QDir().mkpath(carpeta.Ruta(QStringLiteral("respaldos")));
+    }
+
+    // Mode, then type, as a user chooses them, with that folder in the list.
+    void Preparar(int modo, int tipo, const QString& carpetaElegida) {
+        panel->dirConfiguracion->SetPath(carpetaElegida);
+        panel->optConfiguracion[modo]->click();
+        qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], tipo);
+    }
+    QStringList Nombres() {
+        QStringList nombres;
+        for (int fila = 1; fila <= panel->grdConfiguracion->DataRowCount(); ++fila)
+            nombres << panel->grdConfiguracion->CellAt(fila, PanelConfiguracion::kColNombre).Value().ToText();
+        nombres.sort();
+        return nombres;
+    }
+    // The backup folders made in "respaldos".
+    QStringList CarpetasDeRespaldo() {
+        return QDir(carpeta.Ruta(QStringLiteral("respaldos"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QString cuit, otroCuit;
+    PanelConfiguracion* panel = nullptr;
+};
+
+TEST_F(FrmConfig, ChangingTheLocationStoresTheFolderAndTheRunsUseIt) {
+    {
+        ui::Guion guion;
+        guion.CancelarArchivo();
+        panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+        EXPECT_EQ(Setting("CaminoEmpresa"), carpeta.Ruta(QStringLiteral("prog")));
+    }
+    const QString otra = carpeta.Ruta(QStringLiteral("otra"));
+    QDir().mkpath(otra + QStringLiteral("/bases"));
+    qolta::esquema::CrearMaestra(otra + QStringLiteral("/empresas.mdb"), QString());
+    qolta::esquema::CrearPlantilla(otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb"), QString());
+    ui::Guion guion;
+    guion.ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+
+    EXPECT_EQ(Setting("CaminoEmpresa"), otra + QStringLiteral("/"));
+    EXPECT_EQ(Setting("CaminoCliente"), otra + QStringLiteral("/bases/"));
+    EXPECT_EQ(Setting("NombreBDEmpresa"), QStringLiteral("empresas.mdb"));
+    EXPECT_EQ(panel->txtConfiguracion->text(), otra + QStringLiteral("/empresas.mdb"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Para que surtan efectos los cambios se debe reiniciar la aplicación"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Configurar aplicación"));
+
+    // The listing reads the chosen folder, not the file path the box shows.
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    EXPECT_EQ(Nombres(), QStringList({cuit + QStringLiteral(".mdb"), QStringLiteral("empresas.mdb")}));
+    for (int fila = 1; fila <= panel->grdConfiguracion->DataRowCount(); ++fila)
+        EXPECT_TRUE(panel->grdConfiguracion->CellAt(fila, PanelConfiguracion::kColRuta).Value().ToText().startsWith(otra));
+}
+
+TEST_F(FrmConfig, BackupWritesADatedFolderWhoseFilesRoundTrip) {
+    struct Caso {
+        int tipo;
+        QStringList archivos;
+    };
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    for (const Caso& caso : {Caso{PanelConfiguracion::kTodoElSistema,
+                                  // Every database of the folder, the template included.
+                                  {QStringLiteral("empresas.mdb"), QStringLiteral("QOLTA.mdb"), QStringLiteral("bases/") + cuit + QStringLiteral(".mdb"),
+                                   QStringLiteral("bases/") + otroCuit + QStringLiteral(".mdb")}},
+                             Caso{PanelConfiguracion::kUnaEmpresa, {QStringLiteral("bases/") + cuit + QStringLiteral(".mdb")}}}) {
+        SCOPED_TRACE(caso.tipo);
+        QDir(carpeta.Ruta(QStringLiteral("respaldos"))).removeRecursively();
+        QDir().mkpath(carpeta.Ruta(QStringLiteral("respaldos")));
+        Preparar(PanelConfiguracion::kModoRespaldar, caso.tipo, carpeta.Ruta(QStringLiteral("respaldos")));
+        ASSERT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
+        const QDateTime antes = QDateTime::currentDateTime();
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+
+        const QStringList carpetas = CarpetasDeRespaldo();
+        ASSERT_EQ(carpetas.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^QOLTA-\\d{8}-\\d{4}$")).match(carpetas[0]).hasMatch()) << carpetas[0].toStdString();
+        EXPECT_TRUE(carpetas[0] == qolta::NombreCarpetaRespaldo(antes) ||
+                    carpetas[0] == qolta::NombreCarpetaRespaldo(QDateTime::currentDateTime()));
+        const QString destino = carpeta.Ruta(QStringLiteral("respaldos/") + carpetas[0]);
+        EXPECT_EQ(guion.Ultimo().texto,
+                  QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
+                      destino + QStringLiteral("/'"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+        QStringList esperados;
+        for (const QString& a : caso.archivos) esperados << QFileInfo(a).fileName() + QStringLiteral(".zip");
+        esperados.sort();
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files, QDir::Name), esperados);
+        for (const QString& a : caso.archivos) {
+            qolta::ErrorCompresion error;
+            const QString vuelta = carpeta.Ruta(QStringLiteral("vuelta.mdb"));
+            ASSERT_TRUE(qolta::ZDecompressFile(destino + QStringLiteral("/") + QFileInfo(a).fileName() + QStringLiteral(".zip"), vuelta,
+                                               true, error))
+                << error.Descripcion.toStdString();
+            EXPECT_EQ(Bytes(vuelta), Bytes(prog + QStringLiteral("/") + a)) << a.toStdString();
+        }
+        EXPECT_TRUE(ConexionesUsables());
+        EXPECT_FALSE(panel->pgbConfiguracion->isVisible());
+    }
+}
+
+TEST_F(FrmConfig, CompactsTheCurrentCompanyAndOpensThePeriodDeletion) {
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kCompactar);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La base de datos de la empresa Empresa de Prueba SA se ha compactado con éxito"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proceso finalizado"));
+    EXPECT_TRUE(ConexionesUsables());
+    panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kEliminar);
+    EXPECT_TRUE(ui::Ventana<qolta::frmEliminarComprobantes>::Cargada());
+    ui::Ventana<qolta::frmEliminarComprobantes>::Descargar();
+}
+
+class Restauracion : public FrmConfig {
+protected:
+    // A backup folder holding fresh databases under those backup names; the
+    // sources are kept to compare with.
+    QString Respaldo(const QStringList& nombres) {
+        const QString origen = carpeta.Ruta(QStringLiteral("respaldos/QOLTA-20240301-1010"));
+        QDir().mkpath(origen);
+        for (const QString& nombre : nombres) {
+            const QString fuente = carpeta.Ruta(QStringLiteral("fuente-") + nombre);
+            if (nombre == QStringLiteral("empresas.mdb.zip"))
+                qolta::esquema::CrearMaestra(fuente, QString());
+            else
+                qolta::esquema::CrearPlantilla(fuente, QString());
+            // Distinct content, so that a restore is seen in the bytes.
+            auto cn = prueba::AbrirBase(fuente);
+            cn->Execute(QStringLiteral("CREATE TABLE marca (nombre TEXT(50))"));
+            cn->Execute(QStringLiteral("INSERT INTO marca VALUES ('%1')").arg(nombre));
+            cn.reset();
+            qolta::ErrorCompresion error;
+            EXPECT_TRUE(qolta::ZCompressFile(fuente, origen + QStringLiteral("/") + nombre, 9, true, error));
+        }
+        return origen;
+    }
+    QString Fuente(const QString& nombre) { return carpeta.Ruta(QStringLiteral("fuente-") + nombre); }
+};
+
+TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    // A folder of the user's that happens to bear the test folder's old name.
+    QDir().mkpath(prog + QStringLiteral("/bases/temp"));
+    QFile propio(prog + QStringLiteral("/bases/temp/propio.txt"));
+    ASSERT_TRUE(propio.open(QIODevice::WriteOnly));
+    propio.write("del usuario");
+    propio.close();
+    const QString empresa = cuit + QStringLiteral(".mdb.zip");
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), empresa});
+    const QByteArray maestraAntes = Bytes(prog + QStringLiteral("/empresas.mdb"));
+
+    {
+        Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, origen);
+        EXPECT_EQ(Nombres(), QStringList{empresa});
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El proceso de restauración se realizo con exito"));
+        EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")), Bytes(Fuente(empresa)));
+        EXPECT_EQ(Bytes(prog + QStringLiteral("/empresas.mdb")), maestraAntes);
+        EXPECT_TRUE(ConexionesUsables());
+    }
+    {
+        Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
+        EXPECT_EQ(Bytes(prog + QStringLiteral("/empresas.mdb")), Bytes(Fuente(QStringLiteral("empresas.mdb.zip"))));
+        EXPECT_TRUE(ConexionesUsables());
+    }
+    // The test folder went away; the user's folder is as it was.
+    EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), QStringLiteral("temp")}));
+    EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/temp/propio.txt")), QByteArray("del usuario"));
+}
+
+TEST_F(Restauracion, AFullRestoreWithoutAGoodMasterBackupIsRefused) {
+    const QString origen = Respaldo({cuit + QStringLiteral(".mdb.zip")});
+    QFile danada(origen + QStringLiteral("/empresas.mdb.zip"));
+    ASSERT_TRUE(danada.open(QIODevice::WriteOnly));
+    danada.write("no es un respaldo");
+    danada.close();
+    const QByteArray antes = Bytes(carpeta.Ruta(QStringLiteral("prog/bases/")) + cuit + QStringLiteral(".mdb"));
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo incorrecto"));
+    EXPECT_EQ(Bytes(carpeta.Ruta(QStringLiteral("prog/bases/")) + cuit + QStringLiteral(".mdb")), antes);
+    EXPECT_EQ(QDir(carpeta.Ruta(QStringLiteral("prog/bases"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(Restauracion, ABadNameIsRefusedAndNamedInTheFinalMessage) {
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), cuit + QStringLiteral(".mdb.zip")});
+    QFile::copy(origen + QStringLiteral("/") + cuit + QStringLiteral(".mdb.zip"), origen + QStringLiteral("/notas.zip"));
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+    ui::Guion guion;
+    guion.Responder(ui::vbYes).Aceptar().Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+    const auto mensajes = guion.De(ui::Clase::Mensaje);
+    ASSERT_EQ(mensajes.size(), 3u);
+    EXPECT_EQ(mensajes[1].titulo, QStringLiteral("Error al restaurar"));
+    EXPECT_TRUE(mensajes[1].texto.contains(QStringLiteral("notas.zip")));
+    EXPECT_EQ(mensajes[2].titulo, QStringLiteral("Restauración incompleta"));
+    EXPECT_TRUE(mensajes[2].texto.endsWith(ui::vbCrLf + QStringLiteral("notas.zip")));
+    EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("prog/bases/notas"))));
+    EXPECT_EQ(Bytes(carpeta.Ruta(QStringLiteral("prog/bases/")) + cuit + QStringLiteral(".mdb")), Bytes(Fuente(cuit + QStringLiteral(".mdb.zip"))));
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+TEST(DestinoDeRestauracion, OnlyPlainDatabaseBackupNamesHaveADestination) {
+    const struct {
+        QString nombre, destino;
+    } casos[] = {
+        {QStringLiteral("empresas.mdb.zip"), QStringLiteral("/d/empresas.mdb")},
+        {QStringLiteral("EMPRESAS.MDB.ZIP"), QStringLiteral("/d/bases/EMPRESAS.MDB")},
+        {QStringLiteral("30712345671.Mdb.Zip"), QStringLiteral("/d/bases/30712345671.Mdb")},
+        {QStringLiteral("notas.zip"), QString()},
+        {QStringLiteral(".mdb.zip"), QString()},
+        {QStringLiteral("../x.mdb.zip"), QString()},
+        {QStringLiteral("a\\x.mdb.zip"), QString()},
+        {QStringLiteral("a..mdb.zip"), QString()},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral(".mdb.zip"), QString()},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(qolta::DestinoDeRestauracion(QStringLiteral("/d"), c.nombre), c.destino) << c.nombre.toStdString();
+        EXPECT_EQ(qolta::DestinoDeRestauracion(QStringLiteral("/d/"), c.nombre), c.destino) << c.nombre.toStdString();
+    }
+}
+
+// Records, at each box a run shows, whether the panel could be used.
+class Observador : public ui::Guion {
+public:
+    explicit Observador(PanelConfiguracion& p) : panel_(p) {}
+    int Mensaje(const ui::PedidoMensaje& pedido) override {
+        if (pedido.titulo == QStringLiteral("Error durante el respaldo")) {
+            bloqueado = !panel_.btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled() &&
+                        !panel_.grdConfiguracion->isEnabled() && !panel_.dirConfiguracion->isEnabled() &&
+                        !panel_.tlbConfiguracion->isEnabled() && !panel_.cboConfiguracion[0]->isEnabled();
+            seCerro = ui::Ventana<qolta::frmConfig>::Descargar();
+        }
+        return Guion::Mensaje(pedido);
+    }
+    bool bloqueado = false;
+    bool seCerro = true;
+
+private:
+    PanelConfiguracion& panel_;
+};
+
+TEST_F(FrmConfig, AFailingFileIsNamedAndThePanelIsLockedWhileTheRunGoesOn) {
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    ASSERT_TRUE(QFile::remove(Base(otroCuit + QStringLiteral(".mdb"))));
+    Observador guion(*panel);
+    guion.Aceptar().Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+    EXPECT_TRUE(guion.bloqueado);
+    EXPECT_FALSE(guion.seCerro);
+    EXPECT_EQ(guion.Mostrados()[0].texto, QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + otroCuit + QStringLiteral(".mdb"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo incompleto"));
+    EXPECT_TRUE(guion.Ultimo().texto.endsWith(ui::vbCrLf + otroCuit + QStringLiteral(".mdb")));
+    EXPECT_TRUE(panel->grdConfiguracion->isEnabled());
+    EXPECT_TRUE(panel->tlbConfiguracion->isEnabled());
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+TEST_F(FrmConfig, AFailedRunLeavesTheConnectionsOpen) {
+    const QString idos = carpeta.Ruta(QStringLiteral("respaldos/ida"));
+    QDir().mkpath(idos);
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, idos);
+    ASSERT_TRUE(QDir(idos).removeRecursively());
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+    EXPECT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+    EXPECT_NE(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+    EXPECT_TRUE(ConexionesUsables());
+    EXPECT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
+}
+
+}  // namespace
