@@ -1,5 +1,6 @@
 #include "books/frminformes.h"
 
+#include "books/declaracionjurada.h"
 #include "books/frmlibroiva.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -78,12 +79,12 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
 };
 
 // The options whose report is in the program. The per-province report
-// (2, 3), the sworn statement (4), VAT by customer category (8), the CITI and
+// (2, 3), VAT by customer category (8), the CITI and
 // perceptions exports (9, 10) and the totals by letter (11, 12) have no window
 // yet: their buttons stay disabled until they do, and Despachar has no branch
 // for them.
 constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, false, false, false, true, true, true, false, false, false, false, false, true, true, true, true, true,
+    true, true, false, false, true, true, true, true, false, false, false, false, false, true, true, true, true, true,
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -322,6 +323,9 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
         case 0: LibroIva(1, imprimir); break;
         case 1: LibroIva(2, imprimir); break;
         case 6: LibroIva(3, imprimir); break;
+        case 4:
+            if (imprimir) ImprimirDeclaracionJurada();
+            break;
         case 5: LibroIva(4, imprimir); break;
         case 7:
             if (imprimir) break;
@@ -357,6 +361,16 @@ void frmInformes::LibroIva(int tipo, bool imprimir) {
     }
     libro.MostrarInforme();
     libro.Mostrar();
+}
+
+// Both books of the first picker's year and their differences, on the printer.
+void frmInformes::ImprimirDeclaracionJurada() {
+    ui::RelojArena reloj;
+    DeclaracionJurada dj;
+    dj.SetAñoComprobantes(dteInformes[0]->Value().Date().year());
+    dj.SetEmpresa(Principal().RazonSocialEmpresa());
+    dj.SetImpresoraMatricial(chkInformes[1]->checkState() != Qt::Unchecked);
+    dj.ImprimirDeclaracionJurada();
 }
 
 void frmInformes::MostrarRankingProveedores() {

@@ -71,8 +71,6 @@ VentanaIVA::VentanaIVA(const Libro& libro)
     // Panels still to come keep their items, greyed, in their places.
     for (int item = 1; item <= int(libro.items.size()); ++item)
         lista_->SetItemEnabled(grupo, item, panelesPorItem_[std::size_t(item - 1)] != nullptr);
-    // The year's totals are not kept from this panel yet: its item stays greyed.
-    lista_->SetItemEnabled(grupo, 5, false);
 
     // As designed, or wide enough for the longest word of an item.
     lista_->setFixedWidth(qMax(Pixeles(*this, 1275), fontMetrics().horizontalAdvance(QStringLiteral("Comprobantes")) + 36));

@@ -112,9 +112,9 @@ TEST_F(VentanasIVA, TituloListaDePanelesYPanelDeComprobantes) {
     } libros[] = {
         {&compras, "IVA Compras",
          {"Comprobantes de compra", "Proveedores", "Tasas", "Imputaciones", "Cargar Totales", "Gasoil", "Tipo comprobantes"},
-         "pnlIvaCompras", {1, 2, 3, 4, 6, 7}},
+         "pnlIvaCompras", {1, 2, 3, 4, 5, 6, 7}},
         {&ventas, "IVA Ventas", {"Comprobantes de venta", "Clientes", "Tasas", "Imputaciones", "Cargar Totales", "Tipos comprobantes"},
-         "pnlIvaVentas", {1, 2, 3, 4, 6}},
+         "pnlIvaVentas", {1, 2, 3, 4, 5, 6}},
     };
     for (const auto& l : libros) {
         const ui::ListBar& barra = l.v->ListaPaneles();

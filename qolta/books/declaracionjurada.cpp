@@ -1,0 +1,255 @@
+#include "books/declaracionjurada.h"
+
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
+#include "com/variant.h"
+#include "locale/separadores.h"
+#include "printer/printer.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/ventana.h"
+
+#include <QDate>
+
+namespace qolta {
+namespace {
+
+struct Libro {
+    const char* codigo;
+    const char* facturas;
+    const char* importes;
+    const char* clave;
+};
+constexpr Libro kCompras{"COM", "FacturasCompras", "ImportesCompras", "idFacturaCompra"};
+constexpr Libro kVentas{"VEN", "FacturasVentas", "ImportesVentas", "idFacturaVenta"};
+
+// Columns 4 to 11 of MontosTotales, in their order, as categories.
+constexpr int kCategoriaDeColumna[8] = {
+    DeclaracionJurada::kNetoGravado,    DeclaracionJurada::kExento,      DeclaracionJurada::kImpuestoInterno,
+    DeclaracionJurada::kIVAInscripto,   DeclaracionJurada::kIVANoInscripto, DeclaracionJurada::kPercepciones,
+    DeclaracionJurada::kRetenciones,    DeclaracionJurada::kTotal,
+};
+
+// The printed order of the value columns (the eighth is the row total).
+constexpr int kOrdenImpreso[7] = {
+    DeclaracionJurada::kNetoGravado,     DeclaracionJurada::kExento,       DeclaracionJurada::kIVAInscripto,
+    DeclaracionJurada::kIVANoInscripto,  DeclaracionJurada::kImpuestoInterno, DeclaracionJurada::kPercepciones,
+    DeclaracionJurada::kRetenciones,
+};
+
+// A stored amount left empty reads as none.
+double Numero(const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); }
+
+int Mes(const com::Variant& v) {
+    const int mes = v.IsNull() || v.IsEmpty() ? 0 : int(v.CLng());
+    if (mes < 0 || mes > 12)
+        throw com::Error(com::err::SubscriptOutOfRange, QStringLiteral("Subíndice fuera del intervalo"),
+                         QStringLiteral("DeclaracionJurada"));
+    return mes;
+}
+
+ado::Recordset Consulta(const QString& sql) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    return rs;
+}
+
+}  // namespace
+
+void DeclaracionJurada::SetAñoComprobantes(std::int32_t año) {
+    if (año > 0) {
+        año_ = año;
+        return;
+    }
+    const QString periodo = ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa();
+    const auto fecha = com::DateTime::Parse(periodo);
+    if (!fecha) throw com::Error(com::err::TypeMismatch, QStringLiteral("No coinciden los tipos"), QStringLiteral("DeclaracionJurada"));
+    año_ = fecha->Date().year();
+}
+
+DeclaracionJurada::Matriz DeclaracionJurada::AcumuladosCompras() {
+    CalcularAcumuladosCompras();
+    return compras_;
+}
+
+DeclaracionJurada::Matriz DeclaracionJurada::AcumuladosVentas() {
+    CalcularAcumuladosVentas();
+    return ventas_;
+}
+
+void DeclaracionJurada::CalcularAcumuladosCompras() { Calcular(true, compras_); }
+void DeclaracionJurada::CalcularAcumuladosVentas() { Calcular(false, ventas_); }
+
+// Stored totals first; the vouchers' sums then replace the cells they have.
+void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
+    const Libro& libro = compras ? kCompras : kVentas;
+    const QString año = QString::number(año_);
+    // The sales book holds its voucher sums with two decimals.
+    auto valor = [compras](const com::Variant& v) { return compras ? Numero(v) : com::Redondear(Numero(v), 2); };
+
+    ado::Recordset rs = Consulta(QStringLiteral("SELECT * FROM MontosTotales WHERE TipoComprobante='%1' AND año=%2 ORDER BY mes")
+                                     .arg(QLatin1String(libro.codigo), año));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int mes = Mes(rs(1).Value());
+        for (int c = 0; c < 8; ++c) m[mes][kCategoriaDeColumna[c]] = Numero(rs(4 + c).Value());
+    }
+    rs.Close();
+
+    rs = Consulta(QStringLiteral("SELECT SUM(importe),SUM(ValorIVANoInscr),SUM(ValorIVAInscr),tipoImporte,periodo "
+                                 "FROM %1 INNER JOIN %2 ON %1.%3=%2.%3 WHERE %1.%3 IN (SELECT %3 FROM %2 WHERE year(periodo)='%4') "
+                                 "GROUP BY periodo,tipoImporte")
+                      .arg(QLatin1String(libro.importes), QLatin1String(libro.facturas), QLatin1String(libro.clave), año));
+    bool percepcionTomada[13] = {};
+    deComprobantes_ = {};
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int mes = Mes(rs("periodo").Value().ToText().left(2).toInt());
+        deComprobantes_[std::size_t(mes)] = true;
+        const QString tipo = rs("tipoimporte").Value().ToText().trimmed().toUpper();
+        if (tipo == QLatin1String("NG")) {
+            m[mes][kNetoGravado] = valor(rs(0).Value());
+            m[mes][kIVANoInscripto] = valor(rs(1).Value());
+            m[mes][kIVAInscripto] = valor(rs(2).Value());
+        } else if (tipo == QLatin1String("EX")) {
+            m[mes][kExento] = valor(rs(0).Value());
+        } else if (tipo == QLatin1String("RET")) {
+            m[mes][kRetenciones] = valor(rs(0).Value());
+        } else if (tipo == QLatin1String("PER") || tipo == QLatin1String("PIV")) {
+            // The month's first perception row replaces the stored figure, the other adds to it.
+            const double suma = Numero(rs(0).Value());
+            m[mes][kPercepciones] = percepcionTomada[mes] ? m[mes][kPercepciones] + suma : suma;
+            percepcionTomada[mes] = true;
+        }
+    }
+    rs.Close();
+
+    rs = Consulta(QStringLiteral("SELECT SUM(ImpuestoInterno),SUM(IVAPercepcion),periodo FROM %1 WHERE year(periodo)='%2' GROUP BY periodo")
+                      .arg(QLatin1String(libro.facturas), año));
+    if (!rs.Eof() && !rs(0).Value().IsNull()) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int mes = Mes(rs("periodo").Value().ToText().left(2).toInt());
+            deComprobantes_[std::size_t(mes)] = true;
+            m[mes][kImpuestoInterno] = valor(rs(0).Value());
+            m[mes][kPercepciones] += valor(rs(1).Value());
+        }
+    }
+    rs.Close();
+}
+
+std::int64_t DeclaracionJurada::TotalDelMes(const Matriz& m, int mes) {
+    std::int64_t total = 0;
+    for (int c = 0; c < 7; ++c) total += com::Centavos(m[mes][c]);
+    return total;
+}
+
+// ---- printout ---------------------------------------------------------------------------
+
+void DeclaracionJurada::ImprimirDeclaracionJurada() {
+    printer::Printer& pr = printer::Printer::Instance();
+    try {
+        pr.SetScaleMode(printer::vbMillimeters);
+        CalcularAcumuladosCompras();
+        CalcularAcumuladosVentas();
+        ImprimirLibroAcumulado(ventas_, false);
+        ImprimirLibroAcumulado(compras_, true);
+        ImprimirTotalesAnuales();
+        pr.EndDoc();
+    } catch (...) {
+        pr.KillDoc();
+        throw;
+    }
+}
+
+void DeclaracionJurada::ImprimirTexto(const QString& texto, double x, double y) {
+    if (texto.isEmpty()) return;
+    printer::Printer& pr = printer::Printer::Instance();
+    pr.SetCurrentX(x);
+    pr.SetCurrentY(y);
+    pr.Print(texto);
+}
+
+void DeclaracionJurada::ImprimirEnColumna(const QString& texto, int columna, double y, bool centrado) {
+    const printer::Printer& pr = printer::Printer::Instance();
+    const double inicio = columna == 0 ? 0 : anchoPrimera_ + (columna - 1) * anchoColumna_;
+    const double ancho = columna == 0 ? anchoPrimera_ : anchoColumna_;
+    const double libre = ancho - pr.TextWidth(texto);
+    ImprimirTexto(texto, inicio + (centrado ? libre / 2 : libre), y);
+}
+
+QString DeclaracionJurada::NombreMes(int mes) {
+    static const char* const kMeses[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+    return mes >= 1 && mes <= 12 ? QString::fromLatin1(kMeses[mes - 1]) : QString();
+}
+
+void DeclaracionJurada::ImprimirEncabezado(bool compras) {
+    printer::Printer& pr = printer::Printer::Instance();
+    const double ancho = pr.ScaleWidth();
+    anchoPrimera_ = ancho * 9 / 100;
+    anchoColumna_ = ancho * 11 / 100;
+    pr.SetFontName(matricial_ ? QStringLiteral("ms sans serif") : QStringLiteral("Times New Roman"));
+    pr.SetFontSize(12);
+    if (!compras) {
+        ImprimirTexto(QStringLiteral("Empresa: ") + empresa_, 0, pr.CurrentY());
+        ImprimirTexto(QStringLiteral("Fecha: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), 0, pr.CurrentY());
+        ImprimirTexto(QStringLiteral("Año: ") + QString::number(año_), 0, pr.CurrentY());
+    }
+    ImprimirTexto(compras ? QStringLiteral("Acumulados Libro: I.V.A. Compras") : QStringLiteral("Acumulados Libro: I.V.A. Ventas"), 0,
+                  pr.CurrentY());
+    double y = pr.CurrentY() + 1;
+    pr.Line(0, y, ancho, y);
+    pr.SetFontSize(10);
+    y += 1.5;
+    static const char* const kCabeceras[] = {"Período",     "Neto Gravado", "Exento",    "IVA Inscripto", "IVA No Inscr.",
+                                             "Imp.Interno", "IVA Percep.",  "Retención", "Total"};
+    for (int c = 0; c < 9; ++c) ImprimirEnColumna(QString::fromUtf8(kCabeceras[c]), c, y, true);
+    y = pr.CurrentY() + 0.75;
+    pr.Line(0, y, ancho, y);
+    pr.SetCurrentY(y + 2);
+}
+
+void DeclaracionJurada::ImprimirLibroAcumulado(const Matriz& m, bool compras) {
+    printer::Printer& pr = printer::Printer::Instance();
+    ImprimirEncabezado(compras);
+    std::int64_t totales[8] = {};
+    for (int mes = 1; mes <= 12; ++mes) {
+        const double y = pr.CurrentY();
+        ImprimirTexto(NombreMes(mes), 0, y);
+        for (int i = 0; i < 7; ++i) {
+            const std::int64_t centavos = com::Centavos(m[mes][kOrdenImpreso[i]]);
+            totales[i] += centavos;
+            ImprimirEnColumna(loc::FormatCurrency(com::DeCentavos(centavos)), i + 1, y, false);
+        }
+        const std::int64_t total = TotalDelMes(m, mes);
+        totales[7] += total;
+        ImprimirEnColumna(loc::FormatCurrency(com::DeCentavos(total)), 8, y, false);
+    }
+    const double y = pr.CurrentY() + 2;
+    for (int i = 0; i < 8; ++i) ImprimirEnColumna(loc::FormatCurrency(com::DeCentavos(totales[i])), i + 1, y, false);
+    // Stored by category, the grand total last.
+    auto& anuales = totalesAnuales_[compras ? 1 : 0];
+    for (int i = 0; i < 7; ++i) anuales[kOrdenImpreso[i]] = totales[i];
+    anuales[7] = totales[7];
+}
+
+void DeclaracionJurada::ImprimirTotalesAnuales() {
+    printer::Printer& pr = printer::Printer::Instance();
+    ImprimirTexto(QStringLiteral("Totales Declaración Jurada Anual"), 0, pr.CurrentY() + 4);
+    const double y = pr.CurrentY() + 2;
+    pr.Line(0, y, pr.ScaleWidth(), y);
+    pr.SetCurrentY(y + 2);
+    static const char* const kRotulos[] = {"Total Neto Gravado: ",     "Total Exento: ",           "Total IVA Inscripto: ",
+                                           "Total IVA no Inscripto: ", "Total impuesto interno: ", "Total IVA percepción: ",
+                                           "Total retenciones: "};
+    static constexpr int kCategorias[] = {kNetoGravado, kExento, kIVAInscripto, kIVANoInscripto, kImpuestoInterno, kPercepciones, kRetenciones};
+    std::int64_t general = 0;
+    for (int i = 0; i < 7; ++i) {
+        const std::int64_t diferencia = totalesAnuales_[0][kCategorias[i]] - totalesAnuales_[1][kCategorias[i]];
+        general += diferencia;
+        ImprimirTexto(QString::fromUtf8(kRotulos[i]) + loc::NumberToText(com::DeCentavos(diferencia)), 0, pr.CurrentY());
+    }
+    ImprimirTexto(QStringLiteral("Total general: ") + loc::NumberToText(com::DeCentavos(general)), 0, pr.CurrentY() + 3);
+}
+
+}  // namespace qolta

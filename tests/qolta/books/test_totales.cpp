@@ -1,0 +1,206 @@
+// The year's accumulations of both books, the yearly totals panel and the
+// printed sworn statement.
+#include "books/declaracionjurada.h"
+#include "books/frminformes.h"
+#include "books/paneltotal.h"
+#include "shell/consultasql.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
+#include "grid/grilla.h"
+#include "printer/printer.h"
+#include "qolta/books/libro_prueba.h"
+#include "shell/frmprincipal.h"
+#include "support/fixtures.h"
+#include "ui/dtpicker.h"
+#include "ui/ventana.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QDate>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qolta::DeclaracionJurada;
+using Matriz = DeclaracionJurada::Matriz;
+
+class Totales : public prueba::LibroIva {
+protected:
+    static Matriz Acumulados(bool compras, std::int32_t año = 2024) {
+        DeclaracionJurada dj;
+        dj.SetAñoComprobantes(año);
+        return compras ? dj.AcumuladosCompras() : dj.AcumuladosVentas();
+    }
+};
+
+TEST_F(Totales, UnAñoSinComprobantesNiMontosGuardadosDaCeros) {
+    Venta("1,1,#2023/03/05#,'B000100000001',7,0,0,'03-2023'");
+    ImportesDeVenta({"100,'12',27,0,'NG',1"});
+    for (bool compras : {true, false}) {
+        const Matriz m = Acumulados(compras);
+        for (const auto& fila : m)
+            for (double v : fila) EXPECT_EQ(v, 0.0) << compras;
+    }
+}
+
+// Stored figures stay where the vouchers have none; the vouchers' sums
+// replace the others, and the stored total comes back untouched.
+TEST_F(Totales, MontosGuardadosYComprobantesDelAño) {
+    Sembrar("MontosTotales (Mes,año,TipoComprobante,NetoGravado,Exento,ImpuestoInterno,IvaInscripto,IvaNoInscripto,Percepciones,"
+            "Retenciones,Total)",
+            {"3,2024,'COM',1,2,3,4,5,6,7,8", "5,2024,'COM',10,0,0,2.1,0,0,0,0", "3,2024,'VEN',9,9,9,9,9,9,9,9"});
+    Compra("10,1,#2024/03/05#,'A000100000010',5,12.5,0,'03-2024'");
+    ImportesDeCompra({"100,'7',10.5,0,'NG',10", "200,'7',21,1,'NG',10"});
+    // The period, not the date, places a voucher in its month.
+    Compra("11,1,#2024/04/28#,'A000100000011',5,0,0,'06-2024'");
+    ImportesDeCompra({"30,'8',0,0,'EX',11", "4,'8',0,0,'RET',11"});
+
+    // By category: neto, exento, IVA inscripto, IVA no inscripto, interno, retenciones, percepciones, total.
+    const Matriz m = Acumulados(true);
+    EXPECT_EQ(m[3], (std::array<double, 8>{300, 2, 31.5, 1, 12.5, 7, 6, 8}));
+    EXPECT_EQ(m[5], (std::array<double, 8>{10, 0, 2.1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(m[6], (std::array<double, 8>{0, 30, 0, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(m[0], (std::array<double, 8>{}));
+    // The row total adds categories 0 to 6 only, in cents.
+    EXPECT_EQ(DeclaracionJurada::TotalDelMes(m, 3), 36000);
+    EXPECT_EQ(Acumulados(false)[3], (std::array<double, 8>{9, 9, 9, 9, 9, 9, 9, 9}));
+}
+
+// Gross-income and VAT perceptions of a month add up, together with the
+// headers' perceptions, and replace a stored figure.
+TEST_F(Totales, PercepcionesDeAmbosTiposSeSuman) {
+    Sembrar("MontosTotales (Mes,año,TipoComprobante,Percepciones)", {"3,2024,'VEN',999", "4,2024,'VEN',999"});
+    Venta("1,1,#2024/03/05#,'B000100000001',7,0,0,'03-2024'");
+    ImportesDeVenta({"50,'12',0,0,'PIV',1", "100,'12',0,0,'PER',1"});
+    Venta("2,1,#2024/04/05#,'B000100000002',7,0,5,'04-2024'");
+    ImportesDeVenta({"50,'12',0,0,'PIV',2"});
+    const Matriz m = Acumulados(false);
+    EXPECT_EQ(m[3][DeclaracionJurada::kPercepciones], 150);
+    EXPECT_EQ(m[4][DeclaracionJurada::kPercepciones], 55);
+}
+
+// The sales book holds its sums with two decimals; the purchases book as the
+// database gives them. Row totals are exact to the cent either way.
+TEST_F(Totales, LasVentasSeRedondeanACentavos) {
+    Venta("1,1,#2024/03/05#,'B000100000001',7,0,0,'03-2024'");
+    ImportesDeVenta({"10.456,'12',0.1,0.2,'NG',1"});
+    Compra("10,1,#2024/03/05#,'A000100000010',5,0,0,'03-2024'");
+    ImportesDeCompra({"10.456,'7',0.1,0.2,'NG',10"});
+    const Matriz ventas = Acumulados(false);
+    EXPECT_DOUBLE_EQ(ventas[3][DeclaracionJurada::kNetoGravado], 10.46);
+    const Matriz compras = Acumulados(true);
+    EXPECT_DOUBLE_EQ(compras[3][DeclaracionJurada::kNetoGravado], 10.456);
+    EXPECT_EQ(DeclaracionJurada::TotalDelMes(ventas, 3), 1076);
+    EXPECT_EQ(DeclaracionJurada::TotalDelMes(compras, 3), 1076);
+    // Year 0: the year of the open period (03-2024).
+    DeclaracionJurada dj;
+    dj.SetAñoComprobantes(0);
+    EXPECT_EQ(dj.AñoComprobantes(), 2024);
+}
+
+// The panel on screen for one book, searched in one year.
+class Panel : public Totales {
+protected:
+    void Buscar(int libro, int año) {
+        panel.SetCompras_Ventas(libro);
+        panel.dteTotal->SetValue(com::DateTime(QDate(año, 1, 1)));
+        panel.btnTotal[0]->click();
+    }
+    com::Variant Guardado(const char* columna, int mes, const char* libro) {
+        return qolta::PrimerCampo(QStringLiteral("SELECT %1 FROM MontosTotales WHERE Mes=%2 AND año=2024 AND TipoComprobante='%3'")
+                                      .arg(QLatin1String(columna), QString::number(mes), QLatin1String(libro)),
+                                  qolta::adocntEmpresaActual());
+    }
+    void SetUp() override {
+        Totales::SetUp();
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    }
+    qolta::PanelTotal panel;
+};
+
+TEST_F(Panel, UnAñoVacioMuestraCerosEnLas96Celdas) {
+    ui::Guion guion;
+    Buscar(1, 2023);
+    ASSERT_EQ(panel.grdTotal->DataRowCount(), 12);
+    for (int f = 1; f <= 12; ++f)
+        for (int c = 1; c <= 8; ++c) EXPECT_EQ(panel.grdTotal->Array().Value(f - 1, c - 1).CDbl(), 0.0) << f << ' ' << c;
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+// Each column goes to its own column of the stored totals; the first value
+// of a month creates its row, with the other amounts at zero.
+TEST_F(Panel, CadaColumnaSeGuardaEnSuColumna) {
+    ui::Guion guion;
+    Buscar(0, 2024);
+    const char* columnas[] = {"NetoGravado", "Exento", "ImpuestoInterno", "IvaInscripto", "IvaNoInscripto", "Retenciones", "Percepciones", "Total"};
+    for (int c = 1; c <= 8; ++c) {
+        SCOPED_TRACE(c);
+        prueba::EscribirEnCelda(*panel.grdTotal, c, c, QStringLiteral("1000.0") + QString::number(c));  // '.' types ','
+        for (int otra = 0; otra < 8; ++otra)
+            EXPECT_DOUBLE_EQ(Guardado(columnas[otra], c, "VEN").CDbl(), otra == c - 1 ? 1000.0 + c / 100.0 : 0.0) << columnas[otra];
+    }
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT COUNT(*) FROM MontosTotales"), qolta::adocntEmpresaActual()).CLng(), 8);
+    // A cleared cell stores nothing; the next search shows the stored value
+    // again, and the computed row total rather than the typed one.
+    prueba::EscribirEnCelda(*panel.grdTotal, 1, 1, QStringLiteral("1\b"));
+    EXPECT_DOUBLE_EQ(Guardado("NetoGravado", 1, "VEN").CDbl(), 1000.01);
+    Buscar(0, 2024);
+    EXPECT_DOUBLE_EQ(panel.grdTotal->Array().Value(0, 0).CDbl(), 1000.01);
+    EXPECT_DOUBLE_EQ(panel.grdTotal->Array().Value(7, 7).CDbl(), 0.0);
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+// A month computed from the vouchers refuses edits and stores nothing.
+TEST_F(Panel, UnMesDeComprobantesNoSeModifica) {
+    Compra("10,1,#2024/03/05#,'A000100000010',5,0,0,'03-2024'");
+    ImportesDeCompra({"100,'7',10.5,0,'NG',10"});
+    ui::Guion guion;
+    Buscar(1, 2024);
+    EXPECT_DOUBLE_EQ(panel.grdTotal->Array().Value(2, 7).CDbl(), 110.5);
+    guion.Aceptar();
+    prueba::EscribirEnCelda(*panel.grdTotal, 3, 2, QStringLiteral("7"));
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Mostrados()[0].texto, QStringLiteral("Este valor no puede ser modificado porque se calculo en base a los comprobantes\r\n"
+                                                         "que se encontraban cargados en la base de datos."));
+    EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("No se puede modificar"));
+    EXPECT_DOUBLE_EQ(panel.grdTotal->Array().Value(2, 1).CDbl(), 0.0);
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT COUNT(*) FROM MontosTotales"), qolta::adocntEmpresaActual()).CLng(), 0);
+}
+
+// The hub prints both books and the year's differences, to the cent; a
+// stored total is never printed, the row total adds the seven categories.
+TEST_F(Totales, LaDeclaracionJuradaImpresaDesdeElCentroDeInformes) {
+    Sembrar("MontosTotales (Mes,año,TipoComprobante,Total)", {"3,2024,'VEN',777"});
+    Venta("1,1,#2024/03/05#,'B000100000001',7,0,0,'03-2024'");
+    ImportesDeVenta({"100.1,'12',27.03,0,'NG',1", "0.2,'12',0,0,'EX',1"});
+    Compra("10,1,#2024/03/05#,'A000100000010',5,1.25,0,'03-2024'");
+    ImportesDeCompra({"10,'7',2.1,0,'NG',10"});
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("dj.pdf"));
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    auto& hub = ui::Ventana<qolta::frmInformes>::Instancia();
+    hub.optInformes[4]->click();
+    EXPECT_FALSE(hub.Boton(2)->isEnabled());
+    hub.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 6, 1)));
+    hub.Boton(3)->trigger();
+
+    const QString texto = prueba::TextoDePdf(pdf);
+    const QString empresa = ui::Ventana<qolta::frmPrincipal>::Instancia().RazonSocialEmpresa();
+    for (const QString& linea : {QStringLiteral("Empresa: ") + empresa, QStringLiteral("Año: 2024"),
+                                 QStringLiteral("Acumulados Libro: I.V.A. Ventas"), QStringLiteral("Acumulados Libro: I.V.A. Compras"),
+                                 QStringLiteral("$ 127,33"), QStringLiteral("$ 13,35"), QStringLiteral("Totales Declaración Jurada Anual"),
+                                 QStringLiteral("Total Neto Gravado: 90,1"), QStringLiteral("Total Exento: 0,2"),
+                                 QStringLiteral("Total IVA Inscripto: 24,93"), QStringLiteral("Total IVA no Inscripto: 0"),
+                                 QStringLiteral("Total impuesto interno: -1,25"), QStringLiteral("Total IVA percepción: 0"),
+                                 QStringLiteral("Total retenciones: 0"), QStringLiteral("Total general: 113,98")})
+        EXPECT_TRUE(texto.contains(linea)) << linea.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("777")));
+    EXPECT_LT(texto.indexOf(QStringLiteral("I.V.A. Ventas")), texto.indexOf(QStringLiteral("I.V.A. Compras")));
+}
+
+}  // namespace
