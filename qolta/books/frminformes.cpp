@@ -1,5 +1,6 @@
 #include "books/frminformes.h"
 
+#include "books/frmivaporcliente.h"
 #include "books/frmlibroiva.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -78,12 +79,11 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
 };
 
 // The options whose report is in the program. The per-province report
-// (2, 3), the sworn statement (4), VAT by customer category (8), the CITI and
-// perceptions exports (9, 10) and the totals by letter (11, 12) have no window
-// yet: their buttons stay disabled until they do, and Despachar has no branch
-// for them.
+// (2, 3), the sworn statement (4), the CITI and perceptions exports (9, 10)
+// and the totals by letter (11, 12) have no window yet: their buttons stay
+// disabled until they do, and Despachar has no branch for them.
 constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, false, false, false, true, true, true, false, false, false, false, false, true, true, true, true, true,
+    true, true, false, false, false, true, true, true, true, false, false, false, false, true, true, true, true, true,
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -328,6 +328,7 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
             ui::MostrarModal(ui::Ventana<frmNroComprobante>::Instancia());
             botones_[3]->setEnabled(true);
             break;
+        case 8: IVAPorCliente(imprimir); break;
         case 13: MostrarRankingProveedores(); break;
         case 14: MostrarListadoPercepciones(true); break;
         case 15: MostrarListadoPercepciones(false); break;
@@ -357,6 +358,18 @@ void frmInformes::LibroIva(int tipo, bool imprimir) {
     }
     libro.MostrarInforme();
     libro.Mostrar();
+}
+
+// The printout goes without showing the window, also for a period without
+// sales (the search reports it; the empty grid is printed).
+void frmInformes::IVAPorCliente(bool imprimir) {
+    frmIVAPorCliente& ventana = ui::Ventana<frmIVAPorCliente>::Instancia();
+    ventana.PeriodoEmpresa(Periodo());
+    ventana.BuscarMontosIVA();
+    if (imprimir)
+        ventana.ImprimirMontosIVA();
+    else
+        ventana.Mostrar();
 }
 
 void frmInformes::MostrarRankingProveedores() {
