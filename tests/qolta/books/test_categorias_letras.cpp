@@ -1,8 +1,10 @@
-// The sales of a period by the customers' VAT category, opened from the
-// reports hub: the grid's groups and footers, the sums to the cent, the period
-// reaching SQL as a quoted value, and the text of the printout.
+// The sales of a period by the customers' VAT category and the net taxed and
+// VAT totals by voucher letter, both opened from the reports hub: the grid's
+// groups and footers, the runs of letters, the sums to the cent, the period
+// reaching SQL as a quoted value, and the text of each printout.
 #include "books/frminformes.h"
 #include "books/frmivaporcliente.h"
+#include "books/frmtotalesxletra.h"
 #include "grid/grilla.h"
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
@@ -11,12 +13,14 @@
 #include "ui/ventana.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 using qolta::frmInformes;
 using qolta::frmIVAPorCliente;
+using qolta::frmTotalesXLetra;
 
 namespace {
 
@@ -37,6 +41,7 @@ class CategoriasYLetras : public prueba::LibroIva {
 protected:
     void TearDown() override {
         ui::Ventana<frmIVAPorCliente>::Descargar();
+        ui::Ventana<frmTotalesXLetra>::Descargar();
         LibroIva::TearDown();
     }
 
@@ -130,6 +135,88 @@ TEST_F(CategoriasYLetras, ImpresionDeCategoriasDesdeElHub) {
           "Total NG: $ 250,33 Total IVA Inscripto: $ 42,07", "Página N° 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Sin Categoría")));
+}
+
+// Runs of letters: "A" and "a" make one run captioned with the first
+// voucher's letter, "B" another; exempt and perception rows and a letter with
+// no net taxed row give nothing; sums are exact to the cent above the range
+// where single precision keeps them.
+TEST_F(CategoriasYLetras, TotalesPorCorridasDeLetra) {
+    Compra("11,1,#2024/03/02#,'A000100000001',5,0,0,'03-2024'");
+    ImportesDeCompra({"123456.78,'7',12962.96,0,'NG',11", "50,'8',0,0,'EX',11"});
+    Compra("12,1,#2024/03/03#,'a000100000002',5,0,0,'03-2024'");
+    ImportesDeCompra({"200000.05,'7',21000.01,0,'NG',12"});
+    Compra("13,1,#2024/03/04#,'B000100000003',6,0,0,'03-2024'");
+    ImportesDeCompra({"300.3,'8',0,0,'NG',13", "10,'8',0,0,'PER',13"});
+    Compra("14,1,#2024/03/05#,'C000100000004',6,0,0,'03-2024'");
+    ImportesDeCompra({"70,'8',0,0,'EX',14"});
+    Compra("15,1,#2024/02/05#,'A000100000005',5,0,0,'02-2024'");
+    ImportesDeCompra({"1000,'7',105,0,'NG',15"});
+    Venta("21,1,#2024/03/02#,'B000200000001',7,0,0,'03-2024'");
+    ImportesDeVenta({"99.99,'12',27,0,'NG',21"});
+
+    struct Caso {
+        int opcion;
+        const char* periodo;
+        const char* titulo;
+        const char* neto;
+        const char* iva;
+        QStringList netos;
+        QStringList ivas;
+    };
+    const Caso casos[] = {
+        {11, "03-2024", "Totales de compras por letra de comprobante", "$ 323.757,13", "$ 33.962,97",
+         {"Total Factura A|$ 323.456,83", "Total Factura B|$ 300,30"}, {"Total Factura A|$ 33.962,97", "Total Factura B|$ 0,00"}},
+        {12, "03-2024", "Totales de ventas por letra de comprobante", "$ 99,99", "$ 27,00", {"Total Factura B|$ 99,99"},
+         {"Total Factura B|$ 27,00"}},
+        {11, "04-2024", "Totales de compras por letra de comprobante", "$ 0,00", "$ 0,00", {}, {}},
+        {11, "03-2024' OR ''='", "Totales de compras por letra de comprobante", "$ 0,00", "$ 0,00", {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        ui::Guion guion;
+        Pedir(c.opcion, 2, QString::fromUtf8(c.periodo));
+        EXPECT_TRUE(guion.Mostrados().empty());
+        frmTotalesXLetra& v = ui::Ventana<frmTotalesXLetra>::Instancia();
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_EQ(v.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(v.txtIVA[1]->text(), QString::fromUtf8(c.neto));
+        EXPECT_EQ(v.txtIVA[0]->text(), QString::fromUtf8(c.iva));
+        QStringList netos;
+        for (const QString& fila : Filas(*v.grd[0])) netos << fila.section(QLatin1Char('|'), 0, 1);
+        EXPECT_EQ(netos, c.netos);
+        EXPECT_EQ(Filas(*v.grd[1]), c.ivas);
+    }
+}
+
+// The page as laid out from the boxes and grids; an emptied box prints nothing.
+TEST_F(CategoriasYLetras, ImpresionDeTotalesPorLetra) {
+    Compra("11,1,#2024/03/02#,'A000100000001',5,0,0,'03-2024'");
+    ImportesDeCompra({"1000,'7',105,0,'NG',11"});
+    Compra("12,1,#2024/03/03#,'B000100000002',6,0,0,'03-2024'");
+    ImportesDeCompra({"200.5,'8',0,0,'NG',12"});
+    ui::Guion guion;
+    Pedir(11, 2);
+    frmTotalesXLetra& v = ui::Ventana<frmTotalesXLetra>::Instancia();
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    v.tlb_ButtonClick(2);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    const QString texto = prueba::TextoDePdf(pdf);
+    const char* lineas[] = {"Totales de compras por letra de comprobante", "Empresa: Empresa de Prueba SA", "Período: 03-2024",
+                            "Total neto gravado: $ 1.200,50", "Total Factura A: $ 1.000,00", "Total Factura B: $ 200,50",
+                            "Total IVA inscripto: $ 105,00", "Total Factura A: $ 105,00", "Total Factura B: $ 0,00"};
+    qsizetype desde = 0;
+    for (const char* linea : lineas) {
+        const qsizetype en = texto.indexOf(QString::fromUtf8(linea), desde);
+        EXPECT_GE(en, 0) << linea << "\n" << texto.toStdString();
+        if (en >= 0) desde = en;
+    }
+
+    ASSERT_TRUE(QFile::remove(pdf));
+    v.txtIVA[0]->clear();
+    v.tlb_ButtonClick(2);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 }  // namespace
