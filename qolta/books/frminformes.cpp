@@ -1,7 +1,9 @@
 #include "books/frminformes.h"
 
 #include "books/declaracionjurada.h"
+#include "books/frmivaporcliente.h"
 #include "books/frmlibroiva.h"
+#include "books/frmtotalesxletra.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "shell/ayudantes.h"
@@ -79,12 +81,11 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
 };
 
 // The options whose report is in the program. The per-province report
-// (2, 3), VAT by customer category (8), the CITI and
-// perceptions exports (9, 10) and the totals by letter (11, 12) have no window
-// yet: their buttons stay disabled until they do, and Despachar has no branch
+// (2, 3) and the CITI and perceptions exports (9, 10) have no window yet:
+// their buttons stay disabled until they do, and Despachar has no branch
 // for them.
 constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, false, false, true, true, true, true, false, false, false, false, false, true, true, true, true, true,
+    true, true, false, false, true, true, true, true, true, false, false, true, true, true, true, true, true, true,
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -332,6 +333,11 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
             ui::MostrarModal(ui::Ventana<frmNroComprobante>::Instancia());
             botones_[3]->setEnabled(true);
             break;
+        case 8: IVAPorCliente(imprimir); break;
+        case 11:
+        case 12:
+            if (!imprimir) TotalesXLetra(opcion == 11);
+            break;
         case 13: MostrarRankingProveedores(); break;
         case 14: MostrarListadoPercepciones(true); break;
         case 15: MostrarListadoPercepciones(false); break;
@@ -371,6 +377,29 @@ void frmInformes::ImprimirDeclaracionJurada() {
     dj.SetEmpresa(Principal().RazonSocialEmpresa());
     dj.SetImpresoraMatricial(chkInformes[1]->checkState() != Qt::Unchecked);
     dj.ImprimirDeclaracionJurada();
+}
+
+// The printout goes without showing the window, also for a period without
+// sales (the search reports it; the empty grid is printed).
+void frmInformes::IVAPorCliente(bool imprimir) {
+    frmIVAPorCliente& ventana = ui::Ventana<frmIVAPorCliente>::Instancia();
+    ventana.PeriodoEmpresa(Periodo());
+    ventana.BuscarMontosIVA();
+    if (imprimir)
+        ventana.ImprimirMontosIVA();
+    else
+        ventana.Mostrar();
+}
+
+void frmInformes::TotalesXLetra(bool compra) {
+    const frmPrincipal& principal = Principal();
+    frmTotalesXLetra& ventana = ui::Ventana<frmTotalesXLetra>::Instancia();
+    ventana.Compra(compra);
+    ventana.IdEmpresa(principal.CodigoEmpresa());
+    ventana.PeriodoEmpresa(Periodo());
+    ventana.NombreEmpresa(principal.RazonSocialEmpresa());
+    ventana.BuscarTotalesXLetra();
+    ventana.Mostrar();
 }
 
 void frmInformes::MostrarRankingProveedores() {

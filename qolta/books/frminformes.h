@@ -78,6 +78,8 @@ private:
     void Despachar(int opcion, bool imprimir);
     void LibroIva(int tipo, bool imprimir);
     void ImprimirDeclaracionJurada();
+    void IVAPorCliente(bool imprimir);
+    void TotalesXLetra(bool compra);
     void MostrarRankingProveedores();
     void MostrarListadoPercepciones(bool ingresosBrutos);
     void MostrarTotalesPorAlicuota(bool compras);

@@ -52,11 +52,6 @@ constexpr Columnas kVisualizacion{{6, 6, 6, 6}, {11, 11, 11, 11}, 7, 8, 9, 10, 1
 constexpr Columnas kDiscriminado{{6, 8, 10, 12}, {7, 9, 11, 13}, 14, 15, 15, 15, 16, 17};
 constexpr int kColumnasMaximas = 18;
 
-// An amount as cents; a Null (a sum over nothing) is no amount.
-std::int64_t EnCentavos(const com::Variant& valor) {
-    return valor.IsNull() || valor.IsEmpty() ? 0 : com::Centavos(valor.CDbl());
-}
-
 std::int32_t Entero(const com::Variant& valor) { return valor.IsNull() || valor.IsEmpty() ? 0 : valor.CLng(); }
 
 // A date of the book's range as a Jet date literal's content, month first.

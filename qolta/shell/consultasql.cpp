@@ -54,4 +54,8 @@ std::optional<QString> DecimalSQL(const QString& texto) {
 
 QString ImporteSQL(double importe) { return QString::number(com::Redondear(importe), 'f', 2); }
 
+std::int64_t EnCentavos(const com::Variant& valor) {
+    return valor.IsNull() || valor.IsEmpty() ? 0 : com::Centavos(valor.CDbl());
+}
+
 }  // namespace qolta

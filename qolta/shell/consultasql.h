@@ -5,6 +5,7 @@
 #include "com/variant.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace ado {
@@ -36,5 +37,8 @@ std::optional<QString> DecimalSQL(const QString& texto);
 // decimal point, every digit and no grouping; 1234567.891 gives "1234567.89",
 // -100 gives "-100.00".
 QString ImporteSQL(double importe);
+// A stored amount or a sum read from a query, as whole cents; Null (a sum
+// over no rows) or Empty is no amount.
+std::int64_t EnCentavos(const com::Variant& valor);
 
 }  // namespace qolta
