@@ -1,5 +1,6 @@
 #include "books/frminformes.h"
 
+#include "books/frmingbrutos.h"
 #include "books/frmlibroiva.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -77,13 +78,12 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
     kTotales,                                                    // 17 sales totals by rate
 };
 
-// The options whose report is in the program. The per-province report
-// (2, 3), the sworn statement (4), VAT by customer category (8), the CITI and
+// The options whose report is in the program. The sworn statement (4), VAT by customer category (8), the CITI and
 // perceptions exports (9, 10) and the totals by letter (11, 12) have no window
 // yet: their buttons stay disabled until they do, and Despachar has no branch
 // for them.
 constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, false, false, false, true, true, true, false, false, false, false, false, true, true, true, true, true,
+    true, true, true, true, false, true, true, true, false, false, false, false, false, true, true, true, true, true,
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -323,6 +323,8 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
         case 1: LibroIva(2, imprimir); break;
         case 6: LibroIva(3, imprimir); break;
         case 5: LibroIva(4, imprimir); break;
+        case 3: PorProvincias(5, imprimir); break;
+        case 2: PorProvincias(6, imprimir); break;
         case 7:
             if (imprimir) break;
             ui::MostrarModal(ui::Ventana<frmNroComprobante>::Instancia());
@@ -337,6 +339,20 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
         case 17: MostrarTotalesPorAlicuota(false); break;
         default: break;
     }
+}
+
+// The per-province window takes the pickers' full dates; only their months count.
+void frmInformes::PorProvincias(int tipo, bool imprimir) {
+    frmIngBrutos& ventana = ui::Ventana<frmIngBrutos>::Instancia();
+    ventana.TipoDeInforme(tipo);
+    ventana.FechaInicial(dteInformes[0]->Format(kFormatoFecha));
+    ventana.FechaFinal(dteInformes[1]->Format(kFormatoFecha));
+    if (imprimir) {
+        ventana.ImprimirInforme();
+        return;
+    }
+    ventana.MostrarInforme();
+    ventana.Mostrar();
 }
 
 // Kinds 1 and 2 are the drafts, between the two pickers' dates; 3 and 4 the

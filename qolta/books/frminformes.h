@@ -77,6 +77,7 @@ private:
     void RestablecerFechas();
     void Despachar(int opcion, bool imprimir);
     void LibroIva(int tipo, bool imprimir);
+    void PorProvincias(int tipo, bool imprimir);
     void MostrarRankingProveedores();
     void MostrarListadoPercepciones(bool ingresosBrutos);
     void MostrarTotalesPorAlicuota(bool compras);
