@@ -12,6 +12,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
+#include "shell/barradeestado.h"
 #include "shell/consultasql.h"
 #include "shell/frmprincipal.h"
 #include "shell/imputaciones.h"
@@ -147,11 +148,7 @@ frmIngBrutos::frmIngBrutos() : ui::Formulario(QStringLiteral("frmIngBrutos")) {
     connect(grdIngBruto, &grid::Grilla::DblClick, this, [this] { grdIngBruto_DblClick(); });
 
     staIngBruto = new QStatusBar(this);
-    staIngBruto->setObjectName(QStringLiteral("staIngBruto"));
-    staIngBruto->setSizeGripEnabled(false);
-    staPanel1 = new QLabel(staIngBruto);
-    staPanel1->setObjectName(QStringLiteral("staPanel1"));
-    staIngBruto->addWidget(staPanel1, 1);
+    staPanel1 = PanelDeBarraDeEstado(*staIngBruto, QStringLiteral("staIngBruto"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
