@@ -2,6 +2,7 @@
 
 #include "books/declaracionjurada.h"
 #include "books/frmivaporcliente.h"
+#include "books/frmingbrutos.h"
 #include "books/frmlibroiva.h"
 #include "books/frmtotalesxletra.h"
 #include "com/error.h"
@@ -80,12 +81,11 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
     kTotales,                                                    // 17 sales totals by rate
 };
 
-// The options whose report is in the program. The per-province report
-// (2, 3) and the CITI and perceptions exports (9, 10) have no window yet:
-// their buttons stay disabled until they do, and Despachar has no branch
-// for them.
+// The options whose report is in the program. The CITI and perceptions
+// exports (9, 10) have no window yet: their buttons stay disabled until
+// they do, and Despachar has no branch for them.
 constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, false, false, true, true, true, true, true, false, false, true, true, true, true, true, true, true,
+    true, true, true, true, true, true, true, true, true, false, false, true, true, true, true, true, true, true,
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -328,6 +328,8 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
             if (imprimir) ImprimirDeclaracionJurada();
             break;
         case 5: LibroIva(4, imprimir); break;
+        case 3: PorProvincias(5, imprimir); break;
+        case 2: PorProvincias(6, imprimir); break;
         case 7:
             if (imprimir) break;
             ui::MostrarModal(ui::Ventana<frmNroComprobante>::Instancia());
@@ -347,6 +349,20 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
         case 17: MostrarTotalesPorAlicuota(false); break;
         default: break;
     }
+}
+
+// The per-province window takes the pickers' full dates; only their months count.
+void frmInformes::PorProvincias(int tipo, bool imprimir) {
+    frmIngBrutos& ventana = ui::Ventana<frmIngBrutos>::Instancia();
+    ventana.TipoDeInforme(tipo);
+    ventana.FechaInicial(dteInformes[0]->Format(kFormatoFecha));
+    ventana.FechaFinal(dteInformes[1]->Format(kFormatoFecha));
+    if (imprimir) {
+        ventana.ImprimirInforme();
+        return;
+    }
+    ventana.MostrarInforme();
+    ventana.Mostrar();
 }
 
 // Kinds 1 and 2 are the drafts, between the two pickers' dates; 3 and 4 the

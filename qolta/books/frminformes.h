@@ -80,6 +80,7 @@ private:
     void ImprimirDeclaracionJurada();
     void IVAPorCliente(bool imprimir);
     void TotalesXLetra(bool compra);
+    void PorProvincias(int tipo, bool imprimir);
     void MostrarRankingProveedores();
     void MostrarListadoPercepciones(bool ingresosBrutos);
     void MostrarTotalesPorAlicuota(bool compras);

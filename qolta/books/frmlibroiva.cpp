@@ -4,6 +4,7 @@
 #include "com/variant.h"
 #include "grid/grilla.h"
 #include "shell/ayudantes.h"
+#include "shell/barradeestado.h"
 #include "shell/frmprincipal.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -167,12 +168,7 @@ frmLibroIva::frmLibroIva() : ui::Formulario(QStringLiteral("frmLibroIva")) {
     pilaGrillas_->setCurrentWidget(grdVisualizacion);
 
     staVisualizacion = new QStatusBar(this);
-    staVisualizacion->setObjectName(QStringLiteral("staVisualizacion"));
-    staVisualizacion->setSizeGripEnabled(false);
-    staPanel1_ = new QLabel(staVisualizacion);
-    staPanel1_->setObjectName(QStringLiteral("staPanel1"));
-    // Panel 1 takes the bar's width but for the room of the panels after it.
-    staVisualizacion->addWidget(staPanel1_, 1);
+    staPanel1_ = PanelDeBarraDeEstado(*staVisualizacion, QStringLiteral("staVisualizacion"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -35,10 +35,14 @@ void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::C
         EjecutarPlantilla(plantilla, conexiones, parametros);
     } catch (const com::Error& e) {
         if (e.Number() == com::err::E_UNEXPECTED)
-            ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
+            AvisarSinDatosParaImprimir();
         else
             MostrarMensajeError(e, etiqueta);
     }
+}
+
+void AvisarSinDatosParaImprimir() {
+    ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
 }
 
 }  // namespace qolta

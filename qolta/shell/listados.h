@@ -34,4 +34,7 @@ void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::C
 bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
                        const QList<QPair<QString, com::Variant>>& parametros);
 
+// The notice of a printout that has no rows to print.
+void AvisarSinDatosParaImprimir();
+
 }  // namespace qolta

@@ -1,0 +1,285 @@
+// The purchases per province and account: the grid grouped by province with
+// the internal-tax rows and the totals, the drill-down into the VAT book, the
+// export, and the printout with each province's share, also over two pages
+// and with a total of zero.
+#include "books/frmingbrutos.h"
+#include "books/frminformes.h"
+#include "books/frmlibroiva.h"
+#include "books/imprimiringbrutos.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "printer/printer.h"
+#include "qolta/books/libro_prueba.h"
+#include "shell/variables.h"
+#include "support/fixtures.h"
+#include "ui/guion.h"
+#include "ui/mensajes.h"
+#include "ui/dtpicker.h"
+#include "ui/ventana.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+using qolta::frmIngBrutos;
+
+namespace {
+
+frmIngBrutos& Ventana() { return ui::Ventana<frmIngBrutos>::Instancia(); }
+
+QString Moneda(double valor) { return loc::FormatCurrency(valor); }
+
+class IngBrutos : public prueba::LibroIva {
+protected:
+    void SetUp() override {
+        LibroIva::SetUp();
+        // Supplier 5 in Buenos Aires (2), supplier 6 in Córdoba (6).
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET IdProvincia = 2 WHERE IdProveedor = 5"));
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET IdProvincia = 6 WHERE IdProveedor = 6"));
+        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'13','Imp. internos','Compra',NULL", "'O''1','Otra','Compra',1"});
+    }
+    void TearDown() override {
+        ui::Ventana<frmIngBrutos>::Descargar();
+        LibroIva::TearDown();
+    }
+
+    // Buenos Aires: 100/21 and 300/63 plus 50 of internal tax; Córdoba 550/0.
+    // A voucher of February and one with retentions only count where they should.
+    void SembrarMuestra() {
+        Compra("10,1,#2024/03/05#,'A000100000010',5,50,0,'03-2024'");
+        Ejecutar(QStringLiteral("UPDATE FacturasCompras SET IdImpInterno = '13' WHERE IdFacturaCompra = 10"));
+        ImportesDeCompra({"100,'7',21,0,'NG',10", "300,'11',63,0,'NG',10"});
+        Compra("11,1,#2024/03/07#,'A000100000011',6,0,0,'03-2024'");
+        ImportesDeCompra({"550,'8',0,0,'EX',11"});
+        Compra("12,1,#2024/02/07#,'A000100000012',6,0,0,'02-2024'");
+        ImportesDeCompra({"999,'8',0,0,'EX',12"});
+    }
+
+    void Mostrar(int tipo = 5, const char* desde = "01/03/2024", const char* hasta = "31/03/2024") {
+        frmIngBrutos& f = Ventana();
+        f.TipoDeInforme(tipo);
+        f.FechaInicial(QString::fromLatin1(desde));
+        f.FechaFinal(QString::fromLatin1(hasta));
+        f.MostrarInforme();
+    }
+
+    // Column 1 to 5 of every body row, "|"-joined; group rows show their text.
+    QStringList Filas() {
+        grid::Grilla& g = *Ventana().grdIngBruto;
+        QStringList filas;
+        for (int r = 1; r < g.RowCount(); ++r) {
+            QStringList celdas;
+            for (int c = 1; c <= 5; ++c) celdas << g.CellAt(r, c).Text();
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        return filas;
+    }
+
+    QString Pdf() const { return carpeta.Ruta(QStringLiteral("ingbrutos.pdf")); }
+};
+
+TEST_F(IngBrutos, AgrupaPorProvinciaConImpuestosInternosYTotales) {
+    SembrarMuestra();
+    ui::Guion guion;
+    Mostrar();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    const QString pie = QStringLiteral("Total NG: %1 Total IVA Inscripto: %2");
+    EXPECT_EQ(Filas(), (QStringList{
+                           QStringLiteral("Buenos Aires||||"),
+                           QStringLiteral("Buenos Aires|Al 27|%1|%2|%3").arg(Moneda(300), Moneda(63), Moneda(363)),
+                           QStringLiteral("Buenos Aires|Insumos|%1|%2|%3").arg(Moneda(100), Moneda(21), Moneda(121)),
+                           QStringLiteral("Buenos Aires|Imp. internos|%1||").arg(Moneda(50)),
+                           pie.arg(Moneda(450), Moneda(84)) + QStringLiteral("||||"),
+                           QStringLiteral("Córdoba||||"),
+                           QStringLiteral("Córdoba|Sin tasa|%1|%2|%3").arg(Moneda(550), Moneda(0), Moneda(550)),
+                           pie.arg(Moneda(550), Moneda(0)) + QStringLiteral("||||"),
+                       }));
+    EXPECT_EQ(Ventana().staPanel1->text(), QStringLiteral("Total de gastos por provincia: ") + Moneda(1084));
+    EXPECT_EQ(Ventana().TotalProvincias(), 1000.0);
+    EXPECT_EQ(Ventana().lblIngBruto[1]->text(), QStringLiteral("Período:03-2024 - 03-2024"));
+    EXPECT_EQ(Ventana().grdIngBruto->Columns().At(1).Hidden(), true);
+}
+
+// The hub's option "Compras por Provincias..." hands over kind 5 and its
+// pickers' dates, then shows the window.
+TEST_F(IngBrutos, ElCentroDeInformesLaAbreConSusFechas) {
+    SembrarMuestra();
+    qolta::frmInformes& hub = ui::Ventana<qolta::frmInformes>::Instancia();
+    hub.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 3, 1)));
+    hub.dteInformes[1]->SetValue(com::DateTime(QDate(2024, 3, 31)));
+    ASSERT_TRUE(hub.optInformes[3]->isEnabled());
+    hub.optInformes[3]->click();
+    ui::Guion guion;
+    hub.tlb_ButtonClick(2);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    frmIngBrutos* f = ui::Ventana<frmIngBrutos>::SiCargada();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->TipoDeInforme(), 5);
+    EXPECT_EQ(f->TotalProvincias(), 1000.0);
+}
+
+TEST_F(IngBrutos, SinComprobantesOFechasInvertidasAvisa) {
+    SembrarMuestra();
+    Mostrar();
+    struct Caso {
+        const char* desde;
+        const char* hasta;
+        const char* titulo;
+    } casos[] = {
+        {"01/05/2024", "31/05/2024", "Comprobantes inexistente"},
+        {"15/03/2024", "01/03/2024", "Intervalo de fechas incorrectas"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde);
+        ui::Guion guion;
+        guion.Aceptar();
+        Mostrar(5, c.desde, c.hasta);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(Ventana().grdIngBruto->DataRowCount(), 1);
+    }
+    // The empty range left a zero total; printing says there is nothing to print.
+    EXPECT_EQ(Ventana().TotalProvincias(), 0.0);
+    ui::Guion guion;
+    guion.Aceptar().Aceptar();
+    printer::Printer::Instance().SetDestinationPdf(Pdf());
+    Ventana().FechaInicial(QStringLiteral("01/05/2024"));
+    Ventana().FechaFinal(QStringLiteral("31/05/2024"));
+    Ventana().ImprimirInforme();
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
+    EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
+// The VAT book receives the kind, the months and the account of the row, and
+// lists only that province's vouchers with that account's amounts (an
+// account code with an apostrophe included).
+TEST_F(IngBrutos, ElDobleClicAbreElLibroConLaProvinciaYLaCuenta) {
+    SembrarMuestra();
+    // Another Buenos Aires voucher: the account "Insumos" only as a retention.
+    Compra("13,1,#2024/03/08#,'A000100000013',5,0,0,'03-2024'");
+    ImportesDeCompra({"7,'7',0,0,'RET',13", "5,'O''1',1.05,0,'NG',13"});
+    Mostrar();
+    frmIngBrutos& f = Ventana();
+    ASSERT_EQ(f.grdIngBruto->CellAt(3, 2).Text(), QStringLiteral("Insumos"));
+    ASSERT_EQ(f.grdIngBruto->CellAt(4, 2).Text(), QStringLiteral("Otra"));
+    struct Caso {
+        int fila;
+        const char* cuenta;
+        int comprobante;
+        double neto, iva;
+    } casos[] = {{3, "Insumos", 10, 100, 21}, {4, "Otra", 13, 5, 1.05}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        f.grdIngBruto->SetRow(c.fila);
+        f.grdIngBruto_DblClick();
+        qolta::frmLibroIva* libro = ui::Ventana<qolta::frmLibroIva>::SiCargada();
+        ASSERT_NE(libro, nullptr);
+        EXPECT_TRUE(libro->isVisible());
+        EXPECT_EQ(libro->TipoDeInforme(), 5);
+        EXPECT_EQ(libro->FechaInicial(), QStringLiteral("03/2024"));
+        EXPECT_EQ(libro->FechaFinal(), QStringLiteral("03/2024"));
+        EXPECT_EQ(libro->ImputacionMostrar(), QString::fromUtf8(c.cuenta));
+        grid::Grilla& g = *libro->grdVisualizacion;
+        ASSERT_EQ(g.DataRowCount(), 1);
+        EXPECT_EQ(g.Array().Value(0, 0).CLng(), c.comprobante);
+        EXPECT_EQ(g.CellAt(1, 6).Text(), Moneda(c.neto));
+        EXPECT_EQ(g.CellAt(1, 11).Text(), Moneda(c.iva));
+    }
+
+    // A group row does nothing; the internal-tax row finds no amount rows.
+    ui::Guion guion;
+    guion.Aceptar();
+    f.grdIngBruto->SetRow(1);
+    f.grdIngBruto_DblClick();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    f.grdIngBruto->SetRow(5);
+    ASSERT_EQ(f.grdIngBruto->CellAt(5, 2).Text(), QStringLiteral("Imp. internos"));
+    f.grdIngBruto_DblClick();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se han encontrado comprobantes dentro de la provincia y ") + ui::vbCrLf +
+                                        QStringLiteral("cuenta de imputación seleccionada"));
+}
+
+TEST_F(IngBrutos, ExportaLaGrillaAIngbrutos) {
+    SembrarMuestra();
+    Mostrar();
+    ui::Guion guion;
+    Ventana().tlb_ButtonClick(2);
+    ASSERT_EQ(guion.De(ui::Clase::Documento).size(), 1u);
+    EXPECT_EQ(guion.De(ui::Clase::Documento)[0].texto, QStringLiteral("ingbrutos.xls"));
+    EXPECT_TRUE(QFile::exists(qolta::CarpetaPrograma() + QStringLiteral("/ingbrutos.xls")));
+}
+
+// Two pages: the sample plus forty accounts of zero in Córdoba, which leave
+// the totals and the shares as they were.
+TEST_F(IngBrutos, ImprimeProvinciasConSuParticipacionEnDosPaginas) {
+    SembrarMuestra();
+    for (int i = 0; i < 40; ++i) {
+        Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo) VALUES ('%1','Varios %1','Compra')").arg(100 + i));
+        Ejecutar(QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra) "
+                                "VALUES (0,'%1',0,0,'NG',11)")
+                     .arg(100 + i));
+    }
+    Mostrar();
+    printer::Printer::Instance().SetDestinationPdf(Pdf());
+    ui::Guion guion;
+    Ventana().tlb_ButtonClick(3);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    const QString texto = prueba::TextoDePdf(Pdf());
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2) << texto.toStdString();
+    // The provinces end on the first page; the totals per account go on to
+    // the second, under the page header again.
+    const QString primera[] = {
+        QStringLiteral("GASTOS POR PROVINCIA"),
+        QStringLiteral("Empresa: Empresa de Prueba SA"),
+        QStringLiteral("Período:03-2024 - 03-2024"),
+        QStringLiteral("Cuenta de Imputación\\s+Neto Gravado\\s+IVA Inscripto\\s+Total"),
+        QStringLiteral("PROVINCIA: Buenos Aires"),
+        QStringLiteral("Insumos\\s+\\$ 100,00\\s+\\$ 21,00\\s+\\$ 121,00"),
+        QStringLiteral("Imp. internos\\s+\\$ 50,00\\n"),
+        QStringLiteral("Total: \\$ 450,00 - 45,00%"),
+        QStringLiteral("PROVINCIA: Córdoba"),
+        QStringLiteral("Total: \\$ 550,00 - 55,00%"),
+        QStringLiteral("Totales por cuenta de imputación"),
+        QStringLiteral("Página N° 1"),
+    };
+    for (const QString& p : primera) EXPECT_TRUE(paginas[0].contains(QRegularExpression(p))) << p.toStdString() << texto.toStdString();
+    const QString segunda[] = {
+        QStringLiteral("GASTOS POR PROVINCIA"),
+        QStringLiteral("Varios 139"),
+        // Retentions, perceptions and internal taxes are not in the account totals.
+        QStringLiteral("\\$ 950,00\\s+\\$ 84,00\\s+\\$ 1.034,00"),
+        QStringLiteral("Total de todas las provincias: \\$ 1.000,00"),
+        QStringLiteral("Página N° 2"),
+    };
+    for (const QString& p : segunda) EXPECT_TRUE(paginas[1].contains(QRegularExpression(p))) << p.toStdString() << texto.toStdString();
+}
+
+// Credit notes can leave the total at zero or below: no share can be told,
+// and the print goes on instead of failing on a division.
+TEST_F(IngBrutos, UnTotalNuloONegativoNoDivide) {
+    struct Caso {
+        std::int64_t provincia, total;
+        const char* texto;
+    } casos[] = {{45000, 100000, "45,00%"}, {100000, 100000, "100,00%"}, {0, 100000, "0,00%"}, {-450, 0, "—"}, {-450, -1000, "—"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(qolta::ImprimirIngBrutos::Participacion(c.provincia, c.total), QString::fromUtf8(c.texto)) << c.provincia;
+
+    Compra("10,3,#2024/03/05#,'A000100000010',5,0,0,'03-2024'");
+    ImportesDeCompra({"-100,'7',-21,0,'NG',10"});
+    Mostrar();
+    EXPECT_EQ(Ventana().TotalProvincias(), -100.0);
+    printer::Printer::Instance().SetDestinationPdf(Pdf());
+    ui::Guion guion;
+    Ventana().tlb_ButtonClick(3);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    const QString texto = prueba::TextoDePdf(Pdf());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total: ") + Moneda(-100) + QStringLiteral(" - —"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total de todas las provincias: ") + Moneda(-100))) << texto.toStdString();
+}
+
+}  // namespace
