@@ -227,6 +227,9 @@ void BM_SqliteCrudo(benchmark::State& state) {
 }
 
 void BM_ImprimirLibro(benchmark::State& state) {
+    // The smaller book's company in place of the large one, before the timing.
+    empresa.reset();
+    empresa = std::make_unique<Empresa>(kComprobantesImpresion);
     for (auto _ : state) {
         state.PauseTiming();
         Mostrar(false);
@@ -258,11 +261,6 @@ int main(int argc, char** argv) {
     empresa = std::make_unique<Empresa>(kComprobantesLibro);
     benchmark::RegisterBenchmark("BM_LibroIva", BM_LibroIva)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SqliteCrudo", BM_SqliteCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::ClearRegisteredBenchmarks();
-    empresa.reset();
-
-    empresa = std::make_unique<Empresa>(kComprobantesImpresion);
     benchmark::RegisterBenchmark("BM_ImprimirLibro", BM_ImprimirLibro)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     empresa.reset();
