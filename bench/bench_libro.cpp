@@ -2,8 +2,8 @@
 // each (net at 21%, net at 10,5%, exempt). Times the book window's queries and
 // the fill of both grids (single VAT column, then VAT by rate) against the same
 // two statements run on raw sqlite3 (prepared, stepped, every column read), and
-// prints the ratio. Then prints a smaller book of the same shape to PDF through
-// the report template and the preview, and gives pages per second.
+// prints the ratio. Then prints the book to PDF through the report template and
+// the preview, and gives pages per second.
 //
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared statements
@@ -39,9 +39,8 @@
 namespace {
 
 constexpr int kComprobantesLibro = 100000;
-// A book of 100,000 vouchers runs to thousands of pages; the printout is
-// measured on a smaller one of the same shape.
-constexpr int kComprobantesImpresion = 5000;
+// The printout is of a smaller book of the same shape when this is less.
+constexpr int kComprobantesImpresion = 100000;
 
 double segundosLibroColumna = 0;
 double segundosLibroDiscriminado = 0;
@@ -157,6 +156,7 @@ void Mostrar(bool discriminar) {
 }
 
 void BM_LibroIva(benchmark::State& state) {
+    prueba::Libro();  // the window loaded before the timing: the book is what is measured
     for (auto _ : state) {
         auto inicio = std::chrono::steady_clock::now();
         Mostrar(false);
@@ -227,9 +227,11 @@ void BM_SqliteCrudo(benchmark::State& state) {
 }
 
 void BM_ImprimirLibro(benchmark::State& state) {
-    // The smaller book's company in place of the large one, before the timing.
-    empresa.reset();
-    empresa = std::make_unique<Empresa>(kComprobantesImpresion);
+    // A smaller book's company in place of the large one, before the timing.
+    if (kComprobantesImpresion != kComprobantesLibro) {
+        empresa.reset();
+        empresa = std::make_unique<Empresa>(kComprobantesImpresion);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         Mostrar(false);
@@ -272,7 +274,7 @@ int main(int argc, char** argv) {
                     "libro / crudo: %.2f\n",
                     kComprobantesLibro, libro, segundosLibroColumna, segundosLibroDiscriminado, segundosCrudo, libro / segundosCrudo);
     if (segundosImpresion > 0)
-        std::printf("impresión a PDF de un libro de %d comprobantes (no de %d): %d páginas en %.3f s, %.1f páginas/s\n",
-                    kComprobantesImpresion, kComprobantesLibro, paginasImpresas, segundosImpresion, paginasImpresas / segundosImpresion);
+        std::printf("impresión a PDF de un libro de %d comprobantes: %d páginas en %.3f s, %.1f páginas/s\n",
+                    kComprobantesImpresion, paginasImpresas, segundosImpresion, paginasImpresas / segundosImpresion);
     return 0;
 }
