@@ -1,0 +1,280 @@
+// The purchases VAT book of one period: 100,000 vouchers of three amount rows
+// each (net at 21%, net at 10,5%, exempt). Times the book window's queries and
+// the fill of both grids (single VAT column, then VAT by rate) against the same
+// two statements run on raw sqlite3 (prepared, stepped, every column read), and
+// prints the ratio. Then prints the book to PDF through the report template and
+// the preview, and gives pages per second.
+//
+// The company is the one the book tests make current in the main window
+// (open period 03-2024); its vouchers are written with raw prepared statements
+// in one transaction, which is not what is measured.
+#include "ado/connection.h"
+#include "ado/funciones.h"
+#include "ado/jetsql.h"
+#include "books/frmlibroiva.h"
+#include "grid/grilla.h"
+#include "printer/document.h"
+#include "report/reportengine.h"
+#include "shell/consultasql.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "qolta/books/libro_prueba.h"
+#include "support/fixtures.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kComprobantesLibro = 100000;
+// The printout is of a smaller book of the same shape when this is less.
+constexpr int kComprobantesImpresion = 100000;
+
+double segundosLibroColumna = 0;
+double segundosLibroDiscriminado = 0;
+double segundosCrudo = 0;
+double segundosImpresion = 0;
+int paginasImpresas = 0;
+int filasGrilla = 0;
+
+void Fallar(const char* que) {
+    std::fprintf(stderr, "bench_libro: %s\n", que);
+    std::exit(1);
+}
+
+double Desde(std::chrono::steady_clock::time_point inicio) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// The book tests' company, made current in the main window, with the given
+// number of purchase vouchers of the open period.
+class Empresa : public prueba::LibroIva {
+public:
+    explicit Empresa(int comprobantes) {
+        SetUp();
+        if (::testing::Test::HasFatalFailure()) Fallar("no company");
+        Sembrar(comprobantes);
+    }
+    ~Empresa() override { TearDown(); }
+    QString Archivo() const { return Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")); }
+    QString Pdf() const { return carpeta.Ruta(QStringLiteral("libro.pdf")); }
+
+private:
+    void TestBody() override {}
+
+    void Paso(sqlite3_stmt* st) {
+        if (sqlite3_step(st) != SQLITE_DONE) Fallar("seeding failed");
+        sqlite3_reset(st);
+    }
+
+    void Sembrar(int comprobantes) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(Archivo()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            Fallar("cannot open the company file");
+        ado::detail::RegisterJetFunctions(db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *cabecera = nullptr, *fila = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                           "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
+                           "VALUES (?,1,?,?,?,?,'2',0,'','03-2024','')",
+                           -1, &cabecera, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
+                           "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
+                           -1, &fila, nullptr);
+        if (!cabecera || !fila) Fallar(sqlite3_errmsg(db));
+        for (int i = 1; i <= comprobantes; ++i) {
+            const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_int(cabecera, 1, i);
+            sqlite3_bind_text(cabecera, 2, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(cabecera, 4, i % 2 ? 5 : 6);
+            sqlite3_bind_double(cabecera, 5, i % 7 ? 0 : 1.25);
+            Paso(cabecera);
+            const double neto = 100 + (i % 1000) / 100.0;
+            struct Fila {
+                double importe;
+                const char* cuenta;
+                double iva;
+                const char* tipo;
+            };
+            const Fila filas[] = {{neto, "1", neto * 0.21, "NG"}, {neto / 2, "7", neto * 0.0525, "NG"}, {50.5, "4", 0, "EX"}};
+            for (const Fila& f : filas) {
+                sqlite3_bind_double(fila, 1, f.importe);
+                sqlite3_bind_text(fila, 2, f.cuenta, -1, SQLITE_STATIC);
+                sqlite3_bind_double(fila, 3, f.iva);
+                sqlite3_bind_text(fila, 4, f.tipo, -1, SQLITE_STATIC);
+                sqlite3_bind_int(fila, 5, i);
+                Paso(fila);
+            }
+        }
+        sqlite3_finalize(cabecera);
+        sqlite3_finalize(fila);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
+        sqlite3_close(db);
+    }
+};
+
+std::unique_ptr<Empresa> empresa;
+
+// The two statements the purchases book runs, as Jet text (the same text the
+// window builds for kind 3 of the open period).
+QString ConsultaComprobantes(const QString& periodo) {
+    return QStringLiteral("SELECT FacturasCompras.*,razonsocial,cuit,posicionIVA FROM Proveedores INNER JOIN FacturasCompras "
+                          "ON Proveedores.IdProveedor = FacturasCompras.IdProveedor WHERE periodo like %1 ORDER BY fecha")
+        .arg(qolta::TextoSQL(periodo));
+}
+QString ConsultaImportes(const QString& periodo) {
+    return QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,ImportesCompras.idFacturaCompra,alicuota "
+                          "FROM ((ImportesCompras INNER JOIN FacturasCompras ON ImportesCompras.idFacturaCompra=FacturasCompras.idFacturaCompra) "
+                          "INNER JOIN cuentasimputacion ON ImportesCompras.idImputacion=cuentasImputacion.idCuenta) "
+                          "LEFT JOIN tasas ON cuentasImputacion.idtasa = Tasas.idtasa "
+                          " WHERE periodo like %1 GROUP BY ImportesCompras.idFacturaCompra,tipoImporte,alicuota")
+        .arg(qolta::TextoSQL(periodo));
+}
+
+void Mostrar(bool discriminar) {
+    ui::Guion guion;  // a box would be a fault: the book has vouchers
+    qolta::frmLibroIva& libro = prueba::Libro();
+    libro.TipoDeInforme(3);
+    libro.DiscriminarIVAenColumnas(discriminar);
+    libro.MostrarInforme();
+}
+
+void BM_LibroIva(benchmark::State& state) {
+    prueba::Libro();  // the window loaded before the timing: the book is what is measured
+    for (auto _ : state) {
+        auto inicio = std::chrono::steady_clock::now();
+        Mostrar(false);
+        segundosLibroColumna = Desde(inicio);
+        filasGrilla = prueba::Libro().GrillaActiva().DataRowCount();
+        inicio = std::chrono::steady_clock::now();
+        Mostrar(true);
+        segundosLibroDiscriminado = Desde(inicio);
+    }
+    if (filasGrilla != kComprobantesLibro || prueba::Libro().GrillaActiva().DataRowCount() != kComprobantesLibro)
+        Fallar("the book does not show every voucher");
+    state.counters["comprobantes"] = filasGrilla;
+}
+
+// Every column of every row read, as a value of its stored type.
+std::int64_t Leer(sqlite3* db, const QString& jet) {
+    const QByteArray sql = ado::jet::Translate(jet).sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
+    std::int64_t filas = 0;
+    double suma = 0;
+    std::size_t bytes = 0;
+    const int columnas = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++filas;
+        for (int c = 0; c < columnas; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: suma += double(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: suma += sqlite3_column_double(st, c); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    bytes += std::size_t(sqlite3_column_bytes(st, c));
+                    break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                    bytes += std::size_t(sqlite3_column_bytes(st, c));
+                    break;
+                default: break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) Fallar(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(suma);
+    benchmark::DoNotOptimize(bytes);
+    return filas;
+}
+
+void BM_SqliteCrudo(benchmark::State& state) {
+    const QString periodo = prueba::Libro().PeriodoInforme();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(empresa->Archivo()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::detail::RegisterJetFunctions(db);
+    std::int64_t comprobantes = 0, importes = 0;
+    for (auto _ : state) {
+        // Both grids run both statements: twice, as the book is timed.
+        const auto inicio = std::chrono::steady_clock::now();
+        for (int vez = 0; vez < 2; ++vez) {
+            comprobantes = Leer(db, ConsultaComprobantes(periodo));
+            importes = Leer(db, ConsultaImportes(periodo));
+        }
+        segundosCrudo = Desde(inicio);
+    }
+    sqlite3_close(db);
+    if (comprobantes != kComprobantesLibro || importes != 3LL * kComprobantesLibro) Fallar("the raw query missed rows");
+    state.counters["filas"] = double(comprobantes + importes);
+}
+
+void BM_ImprimirLibro(benchmark::State& state) {
+    // A smaller book's company in place of the large one, before the timing.
+    if (kComprobantesImpresion != kComprobantesLibro) {
+        empresa.reset();
+        empresa = std::make_unique<Empresa>(kComprobantesImpresion);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Mostrar(false);
+        ui::Guion guion;
+        // Printed from the preview into a PDF; no folios taken.
+        guion.VistaPrevia(prueba::ImprimirEnPdf(empresa->Pdf())).Responder(ui::vbNo);
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        prueba::Libro().tlb_ButtonClick(3);
+        segundosImpresion = Desde(inicio);
+        paginasImpresas = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().PageCount();
+    }
+    if (paginasImpresas < 1 || !QFile::exists(empresa->Pdf())) Fallar("nothing printed");
+    state.counters["paginas"] = paginasImpresas;
+    state.counters["paginas/s"] = paginasImpresas / segundosImpresion;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Settings of the run's own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ui::Guion base;  // a box nobody expected ends the run
+
+    empresa = std::make_unique<Empresa>(kComprobantesLibro);
+    benchmark::RegisterBenchmark("BM_LibroIva", BM_LibroIva)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SqliteCrudo", BM_SqliteCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ImprimirLibro", BM_ImprimirLibro)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    empresa.reset();
+    benchmark::Shutdown();
+
+    const double libro = segundosLibroColumna + segundosLibroDiscriminado;
+    if (libro > 0 && segundosCrudo > 0)
+        std::printf("libro de %d comprobantes: %.3f s (columna única %.3f s, por alícuota %.3f s); consultas crudas %.3f s; "
+                    "libro / crudo: %.2f\n",
+                    kComprobantesLibro, libro, segundosLibroColumna, segundosLibroDiscriminado, segundosCrudo, libro / segundosCrudo);
+    if (segundosImpresion > 0)
+        std::printf("impresión a PDF de un libro de %d comprobantes: %d páginas en %.3f s, %.1f páginas/s\n",
+                    kComprobantesImpresion, paginasImpresas, segundosImpresion, paginasImpresas / segundosImpresion);
+    return 0;
+}
