@@ -36,8 +36,6 @@
 namespace qolta {
 namespace {
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 const QString kEtiqueta = QStringLiteral("frmImformes-btnInformes_Click");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 

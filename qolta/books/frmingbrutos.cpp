@@ -36,8 +36,6 @@
 namespace qolta {
 namespace {
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 // Data columns of the grid.
 constexpr int kProvincia = 1;
 constexpr int kCuenta = 2;

@@ -22,8 +22,6 @@
 namespace qolta {
 namespace {
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 // The counterpart column of both grids, and the per-rate pairs that a sales
 // book has no use for ("Neto 27%" to "IVA Vs.").
 constexpr int kColumnaContraparte = 4;

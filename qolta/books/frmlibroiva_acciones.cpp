@@ -41,8 +41,6 @@
 namespace qolta {
 namespace {
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 bool EsBorrador(std::int32_t tipo) { return tipo == 1 || tipo == 2; }
 
 // The menu's steps of the voucher window are each skipped when they fail,

@@ -45,8 +45,6 @@ const QString kApp = QStringLiteral("QOLTA");
 const QString kBase = QStringLiteral("Base");
 const QString kSinTipoTexto = QStringLiteral("[Seleccione tipo de respaldo/restauración]");
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 const char* const kInstruccionesRespaldo[] = {
     "1 - Seleccione el directorio donde se ",
     "     guardará la copia de seguridad.",

@@ -45,8 +45,6 @@ namespace {
 
 const QString kAyudaCP = QStringLiteral("F2 Buscar localidad por nombre | F3 Agregar localidad");
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 QString TextoDe(ado::Recordset& rs, const char* columna) { return rs(columna).Value().ToText(); }
 
 // What each box accepts as typed.

@@ -636,4 +636,6 @@ void frmPrincipal::Unload(bool& cancelar) {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
+frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
+
 }  // namespace qolta

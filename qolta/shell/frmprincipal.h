@@ -151,4 +151,7 @@ private:
     ui::CommonDialog cmdImportar_;
 };
 
+// The main window, the one every other window reads the current company from.
+frmPrincipal& Principal();
+
 }  // namespace qolta

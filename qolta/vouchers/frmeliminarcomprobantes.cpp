@@ -28,8 +28,6 @@ namespace {
 
 const QString kEtiqueta = QStringLiteral("EliminarComprobantes");
 
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
-
 // The question for one book; true on Yes.
 bool Confirmar(const QString& libro, const QString& titulo, const QString& periodo) {
     return ui::MsgBox(QStringLiteral("¿Desea eliminar definitivamente los comprobantes de %1 del período %2?").arg(libro, periodo),
