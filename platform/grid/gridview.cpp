@@ -120,9 +120,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
     if (col == 0) {  // row selector
         switch (role) {
-            case Qt::DisplayRole:
+            case Qt::DisplayRole: {
                 if (row == body + 1) return QStringLiteral("*");
-                return row == grid_->curRow_ ? QStringLiteral("\u25B8") : QString();
+                const QString marca = row == grid_->curRow_ ? QStringLiteral("\u25B8") : QString();
+                const auto& b = grid_->Body(row);
+                if (b.type != RowType::Data) return marca;
+                const QString& titulo = grid_->data_[std::size_t(b.index)]->heading;
+                if (titulo.isEmpty()) return marca;
+                return marca.isEmpty() ? titulo : marca + QLatin1Char(' ') + titulo;
+            }
             case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
             case Qt::BackgroundRole: return grid_->view_->palette().button();
             default: return {};

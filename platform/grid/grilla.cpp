@@ -148,6 +148,17 @@ void Row::SetEditable(bool on) {
     grid_->Data(grid_->Body(position_).index).editable = on;
 }
 
+QString Row::Heading() const {
+    if (Type() != RowType::Data) return {};
+    return grid_->Data(grid_->Body(position_).index).heading;
+}
+
+void Row::SetHeading(const QString& text) {
+    if (Type() != RowType::Data) NotAllowed(QStringLiteral("Sólo una fila de datos lleva título."));
+    grid_->Data(grid_->Body(position_).index).heading = text;
+    grid_->CellUpdated(position_, 0);
+}
+
 std::uint64_t Row::Id() const {
     if (Type() != RowType::Data) return 0;
     return grid_->Data(grid_->Body(position_).index).id;

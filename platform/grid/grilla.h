@@ -129,6 +129,10 @@ public:
     // at creation); the grid itself refuses no edit because of it.
     bool Editable() const;
     void SetEditable(bool on);
+    // A caption shown in the heading column of a data row ("Enero"); empty
+    // by default, when the column shows only the current-row marker.
+    QString Heading() const;
+    void SetHeading(const QString& text);
     // An identity that stays with a data row while rows around it come and go.
     std::uint64_t Id() const;
 
@@ -330,6 +334,7 @@ private:
         std::vector<CellData> cells;  // by column position, heading column included
         grid::Style style;
         bool editable = true;
+        QString heading;
     };
     struct GroupRun {
         com::Variant value;

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -76,6 +77,14 @@ PanelTotal::PanelTotal(QWidget* parent) : PanelHospedado(parent) {
         col.SetWidth(c.ancho);
     }
     grdTotal->SetDataRowCount(12);
+    // Row n is month n: say so, the figures alone do not tell the months apart.
+    const QLocale castellano(QLocale::Spanish, QLocale::Argentina);
+    for (int mes = 1; mes <= 12; ++mes) {
+        QString nombre = castellano.standaloneMonthName(mes);
+        if (!nombre.isEmpty()) nombre[0] = nombre[0].toUpper();
+        grdTotal->Rows().At(mes).SetHeading(nombre);
+    }
+    grdTotal->Columns().At(0).SetWidth(1300);
     grdTotal->SetEditable(true);
     grdTotal->SetAllowEdit(true);
     connect(grdTotal, &grid::Grilla::EditKeyPress, this, &PanelTotal::grdTotal_EditKeyPress);

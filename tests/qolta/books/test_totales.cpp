@@ -20,6 +20,8 @@
 #include <QDate>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,43 @@ TEST_F(Panel, UnAñoVacioMuestraCerosEnLas96Celdas) {
     for (int f = 1; f <= 12; ++f)
         for (int c = 1; c <= 8; ++c) EXPECT_EQ(panel.grdTotal->Array().Value(f - 1, c - 1).CDbl(), 0.0) << f << ' ' << c;
     EXPECT_TRUE(guion.Mostrados().empty());
+}
+
+// Each row says its month; the marker of the current row stays beside it.
+TEST_F(Panel, CadaFilaLlevaElNombreDeSuMes) {
+    auto* vista = panel.grdTotal->findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    const QStringList meses = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                               "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    for (int mes = 1; mes <= 12; ++mes) {
+        EXPECT_EQ(panel.grdTotal->Rows().At(mes).Heading(), meses[mes - 1]);
+        EXPECT_TRUE(vista->model()->index(mes - 1, 0).data().toString().endsWith(meses[mes - 1])) << mes;
+    }
+    ui::Guion guion;
+    Buscar(1, 2023);  // a search fills the cells and leaves the headings
+    EXPECT_EQ(panel.grdTotal->Rows().At(12).Heading(), QStringLiteral("Diciembre"));
+}
+
+// A file that cannot be written is reported and not offered to be opened.
+TEST_F(Panel, UnaExportacionFallidaSeInformaYNoOfreceAbrirElArchivo) {
+    ui::Guion guion;
+    Buscar(0, 2024);
+    guion.ElegirArchivo(QStringLiteral("/no/existe/esta/carpeta/totales.xls")).Aceptar();
+    panel.btnTotal[2]->click();
+    ASSERT_EQ(guion.Mostrados().size(), 2u);  // the save dialog, then the error
+    EXPECT_EQ(guion.Mostrados()[0].clase, ui::Clase::Guardar);
+    EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("Error inesperado"));
+    EXPECT_TRUE(guion.Mostrados()[1].texto.contains(QStringLiteral("No se encontró la ruta de acceso")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/no/existe/esta/carpeta/totales.xls")));
+
+    // The same export into a folder that exists writes the file and asks.
+    QTemporaryDir dir;
+    guion.ElegirArchivo(dir.filePath(QStringLiteral("totales.xls")));
+    guion.Responder(ui::vbNo);
+    panel.btnTotal[2]->click();
+    ASSERT_EQ(guion.Mostrados().size(), 4u);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("¿Desea visualizar la información exportada?"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("totales.xls"))).size() > 0);
 }
 
 // Each column goes to its own column of the stored totals; the first value
