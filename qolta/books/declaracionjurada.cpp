@@ -171,11 +171,21 @@ void DeclaracionJurada::ImprimirTexto(const QString& texto, double x, double y) 
 }
 
 void DeclaracionJurada::ImprimirEnColumna(const QString& texto, int columna, double y, bool centrado) {
-    const printer::Printer& pr = printer::Printer::Instance();
+    printer::Printer& pr = printer::Printer::Instance();
     const double inicio = columna == 0 ? 0 : anchoPrimera_ + (columna - 1) * anchoColumna_;
     const double ancho = columna == 0 ? anchoPrimera_ : anchoColumna_;
+    // A figure wider than its column would run into the one beside it and
+    // could be misread: it is printed smaller instead, on the same line.
+    const double tamaño = pr.FontSize();
+    const double siguiente = y + pr.TextHeight(texto);
+    const double margen = columna == 0 ? 0 : 1;
+    while (pr.TextWidth(texto) > ancho - margen && pr.FontSize() > 5) pr.SetFontSize(pr.FontSize() - 0.5);
     const double libre = ancho - pr.TextWidth(texto);
     ImprimirTexto(texto, inicio + (centrado ? libre / 2 : libre), y);
+    if (pr.FontSize() != tamaño) {
+        pr.SetFontSize(tamaño);
+        pr.SetCurrentY(siguiente);
+    }
 }
 
 QString DeclaracionJurada::NombreMes(int mes) {

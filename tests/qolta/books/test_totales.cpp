@@ -210,6 +210,44 @@ TEST_F(Panel, UnMesDeComprobantesNoSeModifica) {
     EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT COUNT(*) FROM MontosTotales"), qolta::adocntEmpresaActual()).CLng(), 0);
 }
 
+// A figure wider than its column is printed smaller on its own line, so it
+// never runs into the next column; the line spacing stays that of the table.
+TEST_F(Totales, UnImporteMasAnchoQueSuColumnaSeImprimeMasChico) {
+    Venta("1,1,#2024/03/05#,'A000100000001',7,0,0,'03-2024'");
+    ImportesDeVenta({"12345678.9,'12',2592592.57,0,'NG',1"});
+    printer::Printer& pr = printer::Printer::Instance();
+    pr.SetDestinationRecordOnly();
+    DeclaracionJurada dj;
+    dj.SetAñoComprobantes(2024);
+    dj.SetEmpresa(QStringLiteral("Prueba"));
+    dj.ImprimirDeclaracionJurada();
+    ASSERT_EQ(pr.LastDocument().PageCount(), 1);
+    const auto& items = pr.LastDocument().pages[0].items;
+    auto item = [&](const QString& texto) -> const printer::Item* {
+        for (const auto& i : items)
+            if (i.kind == printer::Item::Text && i.text == texto) return &i;
+        return nullptr;
+    };
+    const printer::Item* grande = item(QStringLiteral("$ 14.938.271,47"));  // March's total of the sales
+    const printer::Item* chico = item(QStringLiteral("Mar"));
+    const printer::Item* abril = nullptr;
+    for (const auto& i : items)
+        if (i.text == QStringLiteral("Abr")) { abril = &i; break; }
+    ASSERT_TRUE(grande && chico && abril);
+    EXPECT_LT(grande->fontSize, 10);
+    EXPECT_EQ(chico->fontSize, 10);
+    EXPECT_DOUBLE_EQ(grande->y, chico->y);
+    const printer::Item* feb = item(QStringLiteral("Feb"));
+    ASSERT_TRUE(feb);
+    EXPECT_NEAR(abril->y - chico->y, chico->y - feb->y, 0.01);
+    // It starts inside its own column (the last); the figures before it end earlier.
+    const double ancho = pr.ScaleWidth();
+    EXPECT_GT(grande->x, ancho * 9 / 100 + 7 * ancho * 11 / 100);
+    for (const auto& i : items)
+        if (i.kind == printer::Item::Text && i.fontSize == 10 && i.y == grande->y && i.x < grande->x)
+            EXPECT_LT(i.x, ancho * 9 / 100 + 7 * ancho * 11 / 100) << i.text.toStdString();
+}
+
 // The hub prints both books and the year's differences, to the cent; a
 // stored total is never printed, the row total adds the seven categories.
 TEST_F(Totales, LaDeclaracionJuradaImpresaDesdeElCentroDeInformes) {
