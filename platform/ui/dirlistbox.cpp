@@ -19,11 +19,15 @@ DirListBox::DirListBox(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setIndentation(12);
     setUniformRowHeights(true);
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+    // The highlighted folder is always the open one: a click opens it as
+    // well, or a user would pick a folder and have the files go elsewhere.
+    const auto abrir = [this](QTreeWidgetItem* item, int) {
         const QString ruta = item->data(0, kRolRuta).toString();
         if (ruta != ruta_)
             SetPath(ruta);
-    });
+    };
+    connect(this, &QTreeWidget::itemActivated, this, abrir);
+    connect(this, &QTreeWidget::itemClicked, this, abrir);
     SetPath(QDir::currentPath());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The folder list: the folders from the root down to the open folder, and
-// the open folder's subfolders below it. Opening an item (double click or
-// Enter) makes it the open folder and emits Change.
+// the open folder's subfolders below it. Choosing an item (a click, a double
+// click or Enter) makes it the open folder and emits Change.
 
 #include <QTreeWidget>
 

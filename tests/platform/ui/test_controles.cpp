@@ -221,6 +221,19 @@ TEST(DirListBox, MuestraLaCadenaYLasSubcarpetasYAbreAlActivar) {
     EXPECT_EQ(cambios[1][0].toString(), base + QStringLiteral("/beta"));
     EXPECT_EQ(dir.currentItem()->child(0)->text(0), QStringLiteral("interior"));
 
+    // A single click on a folder of the chain opens it too: what is
+    // highlighted is where the files go.
+    dir.resize(300, 300);
+    dir.show();
+    QTreeWidgetItem* padre = dir.currentItem()->parent();
+    ASSERT_NE(padre, nullptr);
+    QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, dir.visualItemRect(padre).center());
+    EXPECT_EQ(dir.Path(), base);
+    EXPECT_EQ(cambios.size(), 3);
+    EXPECT_EQ(dir.currentItem()->text(0), QFileInfo(base).fileName());
+    emit dir.itemActivated(dir.currentItem()->child(1), 0);
+    ASSERT_EQ(dir.Path(), base + QStringLiteral("/beta"));
+
     // A folder made meanwhile shows after Refresh.
     QDir(base + QStringLiteral("/beta")).mkdir(QStringLiteral("nueva"));
     dir.Refresh();
