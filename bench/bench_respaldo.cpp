@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -114,55 +115,55 @@ double Medir(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
-// Each tool spawned once per file, as the routines run once per file.
-void Herramienta(const char* orden, const QString& desde, const QString& hacia, const char* sufijoEntrada, const char* sufijoSalida) {
-    for (const QString& nombre : Datos().nombres) {
-        const QString linea = QStringLiteral("%1 < '%2/%3%4' > '%5/%3%6'")
-                                  .arg(QLatin1String(orden), desde, nombre, QLatin1String(sufijoEntrada), hacia, QLatin1String(sufijoSalida));
-        if (std::system(linea.toLocal8Bit().constData()) != 0) std::abort();
-    }
+// Times one pass over every database, `porArchivo` run for each name, and
+// reports it in MB/s of source data.
+void Correr(benchmark::State& state, int medida, const std::function<void(const QString& nombre)>& porArchivo) {
+    Carpetas& d = Datos();
+    for (auto _ : state)
+        segundos[medida] = Medir([&] {
+            for (const QString& nombre : d.nombres) porArchivo(nombre);
+        });
+    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[medida];
+}
+
+// A tool spawned once per file, as the routines run once per file.
+void Herramienta(const char* orden, const QString& entrada, const QString& salida) {
+    const QString linea = QStringLiteral("%1 < '%2' > '%3'").arg(QLatin1String(orden), entrada, salida);
+    if (std::system(linea.toLocal8Bit().constData()) != 0) std::abort();
+}
+
+void Exito(bool resultado) {
+    if (!resultado) std::abort();
 }
 
 void BM_RespaldoZCompressFile(benchmark::State& state) {
-    Carpetas& d = Datos();
-    for (auto _ : state) {
-        segundos[kRespaldo] = Medir([&] {
-            for (const QString& nombre : d.nombres) {
-                qolta::ErrorCompresion error;
-                if (!qolta::ZCompressFile(d.bases + QLatin1Char('/') + nombre, d.respaldos + QLatin1Char('/') + nombre + QStringLiteral(".zip"), 9,
-                                          true, error))
-                    std::abort();
-            }
-        });
-    }
-    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[kRespaldo];
+    const Carpetas& d = Datos();
+    Correr(state, kRespaldo, [&](const QString& n) {
+        qolta::ErrorCompresion error;
+        Exito(qolta::ZCompressFile(d.bases + QLatin1Char('/') + n, d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), 9, true, error));
+    });
 }
 
 void BM_Gzip9(benchmark::State& state) {
-    Carpetas& d = Datos();
-    for (auto _ : state) segundos[kGzip] = Medir([&] { Herramienta("gzip -9 -c", d.bases, d.gz, "", ".gz"); });
-    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[kGzip];
+    const Carpetas& d = Datos();
+    Correr(state, kGzip, [&](const QString& n) {
+        Herramienta("gzip -9 -c", d.bases + QLatin1Char('/') + n, d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"));
+    });
 }
 
 void BM_RestauracionZDecompressFile(benchmark::State& state) {
-    Carpetas& d = Datos();
-    for (auto _ : state) {
-        segundos[kRestauracion] = Medir([&] {
-            for (const QString& nombre : d.nombres) {
-                qolta::ErrorCompresion error;
-                if (!qolta::ZDecompressFile(d.respaldos + QLatin1Char('/') + nombre + QStringLiteral(".zip"), d.restauradas + QLatin1Char('/') + nombre,
-                                            true, error))
-                    std::abort();
-            }
-        });
-    }
-    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[kRestauracion];
+    const Carpetas& d = Datos();
+    Correr(state, kRestauracion, [&](const QString& n) {
+        qolta::ErrorCompresion error;
+        Exito(qolta::ZDecompressFile(d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), d.restauradas + QLatin1Char('/') + n, true, error));
+    });
 }
 
 void BM_Gunzip(benchmark::State& state) {
-    Carpetas& d = Datos();
-    for (auto _ : state) segundos[kGunzip] = Medir([&] { Herramienta("gunzip -c", d.gz, d.gunz, ".gz", ""); });
-    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[kGunzip];
+    const Carpetas& d = Datos();
+    Correr(state, kGunzip, [&](const QString& n) {
+        Herramienta("gunzip -c", d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"), d.gunz + QLatin1Char('/') + n);
+    });
 }
 
 BENCHMARK(BM_RespaldoZCompressFile)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -85,6 +85,36 @@ protected:
     QStringList CarpetasDeRespaldo() {
         return QDir(carpeta.Ruta(QStringLiteral("respaldos"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
+    // A folder "otra" with a master database and the current company's, chosen
+    // through the location button under that script; the folder.
+    QString OtraUbicacion(ui::Guion& guion) {
+        const QString otra = carpeta.Ruta(QStringLiteral("otra"));
+        QDir().mkpath(otra + QStringLiteral("/bases"));
+        qolta::esquema::CrearMaestra(otra + QStringLiteral("/empresas.mdb"), QString());
+        qolta::esquema::CrearPlantilla(otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb"), QString());
+        guion.ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+        return otra;
+    }
+    // A backup of "Todo el sistema" into "respaldos" that must succeed; the
+    // folder it made.
+    QString RespaldarTodo() {
+        Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+        EXPECT_EQ(CarpetasDeRespaldo().size(), 1);
+        return carpeta.Ruta(QStringLiteral("respaldos/") + CarpetasDeRespaldo().value(0));
+    }
+    // A restore of "Todo el sistema" from that folder that must succeed.
+    void RestaurarTodo(const QString& origen) {
+        Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
+    }
 
     QString cuit, otroCuit;
     PanelConfiguracion* panel = nullptr;
@@ -97,13 +127,8 @@ TEST_F(FrmConfig, ChangingTheLocationStoresTheFolderAndTheRunsUseIt) {
         panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
         EXPECT_EQ(Setting("CaminoEmpresa"), carpeta.Ruta(QStringLiteral("prog")));
     }
-    const QString otra = carpeta.Ruta(QStringLiteral("otra"));
-    QDir().mkpath(otra + QStringLiteral("/bases"));
-    qolta::esquema::CrearMaestra(otra + QStringLiteral("/empresas.mdb"), QString());
-    qolta::esquema::CrearPlantilla(otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb"), QString());
     ui::Guion guion;
-    guion.ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
-    panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+    const QString otra = OtraUbicacion(guion);
 
     EXPECT_EQ(Setting("CaminoEmpresa"), otra + QStringLiteral("/"));
     EXPECT_EQ(Setting("CaminoCliente"), otra + QStringLiteral("/bases/"));
@@ -369,15 +394,8 @@ TEST_F(FrmConfig, AFullBackupAndRestoreGiveEveryDatabaseBackByteForByte) {
     QList<QByteArray> antes;
     for (const QString& b : bases) antes << Bytes(prog + QStringLiteral("/") + b);
 
-    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
-    {
-        ui::Guion guion;
-        guion.Aceptar();
-        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
-        ASSERT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
-    }
-    ASSERT_EQ(CarpetasDeRespaldo().size(), 1);
-    const QString origen = carpeta.Ruta(QStringLiteral("respaldos/") + CarpetasDeRespaldo()[0]);
+    const QString origen = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
 
     // Every database changes after the backup: the open ones through their
     // connections, the others opened for it.
@@ -386,13 +404,7 @@ TEST_F(FrmConfig, AFullBackupAndRestoreGiveEveryDatabaseBackByteForByte) {
     for (const QString& c : {otroCuit, tercerCuit}) prueba::AbrirBase(Base(c + QStringLiteral(".mdb")))->Execute(QStringLiteral("CREATE TABLE cambio (n INTEGER)"));
     for (int i = 0; i < bases.size(); ++i) ASSERT_NE(Bytes(prog + QStringLiteral("/") + bases[i]), antes[i]) << bases[i].toStdString();
 
-    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
-    {
-        ui::Guion guion;
-        guion.Responder(ui::vbYes).Aceptar();
-        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
-        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
-    }
+    RestaurarTodo(origen);
     for (int i = 0; i < bases.size(); ++i) EXPECT_EQ(Bytes(prog + QStringLiteral("/") + bases[i]), antes[i]) << bases[i].toStdString();
     EXPECT_TRUE(ConexionesUsables());
     EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("temp")});
@@ -480,14 +492,11 @@ TEST_F(FrmConfig, ABackupFolderThatExistsAlreadyIsLeftAsItWas) {
 // After a location change the box shows the chosen file; backup and restore
 // work on its folder, and the program's own folder is not touched.
 TEST_F(FrmConfig, AfterALocationChangeTheRunsWorkOnTheChosenFolder) {
-    const QString prog = carpeta.Ruta(QStringLiteral("prog")), otra = carpeta.Ruta(QStringLiteral("otra"));
-    QDir().mkpath(otra + QStringLiteral("/bases"));
-    qolta::esquema::CrearMaestra(otra + QStringLiteral("/empresas.mdb"), QString());
-    qolta::esquema::CrearPlantilla(otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb"), QString());
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    QString otra;
     {
         ui::Guion guion;
-        guion.ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
-        panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+        otra = OtraUbicacion(guion);
     }
     ASSERT_EQ(panel->txtConfiguracion->text(), otra + QStringLiteral("/empresas.mdb"));
     const QStringList enOtra{QStringLiteral("empresas.mdb"), QStringLiteral("bases/") + cuit + QStringLiteral(".mdb")};
@@ -496,25 +505,13 @@ TEST_F(FrmConfig, AfterALocationChangeTheRunsWorkOnTheChosenFolder) {
     for (const QString& b : enOtra) otraAntes << Bytes(otra + QStringLiteral("/") + b);
     for (const QString& b : enProg) progAntes << Bytes(prog + QStringLiteral("/") + b);
 
-    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
-    {
-        ui::Guion guion;
-        guion.Aceptar();
-        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
-        ASSERT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
-    }
-    const QString origen = carpeta.Ruta(QStringLiteral("respaldos/") + CarpetasDeRespaldo().value(0));
+    const QString origen = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(QDir(origen).entryList(QDir::Files, QDir::Name),
               QStringList({cuit + QStringLiteral(".mdb.zip"), QStringLiteral("empresas.mdb.zip")}));
 
     for (const QString& b : enOtra) Sobrescribir(otra + QStringLiteral("/") + b, "cambiada");
-    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
-    {
-        ui::Guion guion;
-        guion.Responder(ui::vbYes).Aceptar();
-        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
-        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
-    }
+    RestaurarTodo(origen);
     for (int i = 0; i < enOtra.size(); ++i) EXPECT_EQ(Bytes(otra + QStringLiteral("/") + enOtra[i]), otraAntes[i]) << enOtra[i].toStdString();
     for (int i = 0; i < enProg.size(); ++i) EXPECT_EQ(Bytes(prog + QStringLiteral("/") + enProg[i]), progAntes[i]) << enProg[i].toStdString();
     EXPECT_EQ(QDir(otra + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
