@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +85,36 @@ protected:
     QStringList CarpetasDeRespaldo() {
         return QDir(carpeta.Ruta(QStringLiteral("respaldos"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
+    // A folder "otra" with a master database and the current company's, chosen
+    // through the location button under that script; the folder.
+    QString OtraUbicacion(ui::Guion& guion) {
+        const QString otra = carpeta.Ruta(QStringLiteral("otra"));
+        QDir().mkpath(otra + QStringLiteral("/bases"));
+        qolta::esquema::CrearMaestra(otra + QStringLiteral("/empresas.mdb"), QString());
+        qolta::esquema::CrearPlantilla(otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb"), QString());
+        guion.ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+        return otra;
+    }
+    // A backup of "Todo el sistema" into "respaldos" that must succeed; the
+    // folder it made.
+    QString RespaldarTodo() {
+        Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+        EXPECT_EQ(CarpetasDeRespaldo().size(), 1);
+        return carpeta.Ruta(QStringLiteral("respaldos/") + CarpetasDeRespaldo().value(0));
+    }
+    // A restore of "Todo el sistema" from that folder that must succeed.
+    void RestaurarTodo(const QString& origen) {
+        Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
+    }
 
     QString cuit, otroCuit;
     PanelConfiguracion* panel = nullptr;
@@ -96,13 +127,8 @@ TEST_F(FrmConfig, ChangingTheLocationStoresTheFolderAndTheRunsUseIt) {
         panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
         EXPECT_EQ(Setting("CaminoEmpresa"), carpeta.Ruta(QStringLiteral("prog")));
     }
-    const QString otra = carpeta.Ruta(QStringLiteral("otra"));
-    QDir().mkpath(otra + QStringLiteral("/bases"));
-    qolta::esquema::CrearMaestra(otra + QStringLiteral("/empresas.mdb"), QString());
-    qolta::esquema::CrearPlantilla(otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb"), QString());
     ui::Guion guion;
-    guion.ElegirArchivo(otra + QStringLiteral("/empresas.mdb")).Aceptar();
-    panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+    const QString otra = OtraUbicacion(guion);
 
     EXPECT_EQ(Setting("CaminoEmpresa"), otra + QStringLiteral("/"));
     EXPECT_EQ(Setting("CaminoCliente"), otra + QStringLiteral("/bases/"));
@@ -346,4 +372,185 @@ TEST_F(FrmConfig, AFailedRunLeavesTheConnectionsOpen) {
     EXPECT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
 }
 
+
+// Writes the bytes over a file.
+void Sobrescribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(datos);
+}
+
+// The master database and three companies backed up, changed, then restored
+// from that backup: every file comes back byte for byte. A "bases/temp" folder
+// of the user's is left as it was, and the restore leaves no folder behind.
+TEST_F(FrmConfig, AFullBackupAndRestoreGiveEveryDatabaseBackByteForByte) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    const QString tercerCuit = prueba::CuitValido(QStringLiteral("2798765432"));
+    Empresa(3, QStringLiteral("Tercera SA"), tercerCuit, tercerCuit + QStringLiteral(".mdb"));
+    QDir().mkpath(prog + QStringLiteral("/bases/temp"));
+    Sobrescribir(prog + QStringLiteral("/bases/temp/propio.txt"), "del usuario");
+    const QStringList bases{QStringLiteral("empresas.mdb"), QStringLiteral("bases/") + cuit + QStringLiteral(".mdb"),
+                            QStringLiteral("bases/") + otroCuit + QStringLiteral(".mdb"), QStringLiteral("bases/") + tercerCuit + QStringLiteral(".mdb")};
+    QList<QByteArray> antes;
+    for (const QString& b : bases) antes << Bytes(prog + QStringLiteral("/") + b);
+
+    const QString origen = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+
+    // Every database changes after the backup: the open ones through their
+    // connections, the others opened for it.
+    qolta::adocntEmpresas().Execute(QStringLiteral("UPDATE Empresas SET RazonSocial = 'Cambiada' WHERE IdEmpresa = 1"));
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE cambio (n INTEGER)"));
+    for (const QString& c : {otroCuit, tercerCuit}) prueba::AbrirBase(Base(c + QStringLiteral(".mdb")))->Execute(QStringLiteral("CREATE TABLE cambio (n INTEGER)"));
+    for (int i = 0; i < bases.size(); ++i) ASSERT_NE(Bytes(prog + QStringLiteral("/") + bases[i]), antes[i]) << bases[i].toStdString();
+
+    RestaurarTodo(origen);
+    for (int i = 0; i < bases.size(); ++i) EXPECT_EQ(Bytes(prog + QStringLiteral("/") + bases[i]), antes[i]) << bases[i].toStdString();
+    EXPECT_TRUE(ConexionesUsables());
+    EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("temp")});
+    EXPECT_EQ(QDir(prog + QStringLiteral("/bases/temp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("propio.txt")});
+    EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/temp/propio.txt")), QByteArray("del usuario"));
+}
+
+// A damaged backup (a cut stream, a size no stream of that length can have)
+// and names that would climb out of the database folder are each refused and
+// named; no file is written but the good master database.
+TEST_F(Restauracion, DamagedOrClimbingBackupsAreRefusedAndOverwriteNothing) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    const QString empresa = cuit + QStringLiteral(".mdb.zip"), otra = otroCuit + QStringLiteral(".mdb.zip");
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), empresa, otra});
+    const QByteArray bueno = Bytes(origen + QStringLiteral("/") + empresa);
+    Sobrescribir(origen + QStringLiteral("/") + empresa, bueno.left(bueno.size() - 56) + bueno.right(16));
+    const QByteArray otroBueno = Bytes(origen + QStringLiteral("/") + otra);
+    Sobrescribir(origen + QStringLiteral("/") + otra,
+                 otroBueno.left(otroBueno.size() - 16) + QByteArray(5, '\0') + QByteArray("2000000000") + QByteArray(1, '\0'));
+    // A backslash is a plain character in a name here, a separator elsewhere.
+    const QStringList trepadores{QStringLiteral("..\\QOLTA.mdb.zip"), QStringLiteral("..\\..\\fuera.mdb.zip")};
+    for (const QString& n : trepadores) Sobrescribir(origen + QStringLiteral("/") + n, bueno);
+
+    const QStringList archivosAntes = Archivos();
+    QMap<QString, QByteArray> antes;
+    for (const QString& a : archivosAntes) antes[a] = Bytes(carpeta.Ruta(a));
+
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+    ui::Guion guion;
+    guion.Responder(ui::vbYes).Aceptar().Aceptar().Aceptar().Aceptar().Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+
+    const auto mensajes = guion.De(ui::Clase::Mensaje);
+    ASSERT_EQ(mensajes.size(), 6u);
+    QStringList errores;
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(mensajes[i].titulo, QStringLiteral("Error al restaurar"));
+        errores << mensajes[i].texto;
+    }
+    EXPECT_TRUE(errores.contains(QStringLiteral("Input data was corrupted"))) << errores.join('|').toStdString();
+    EXPECT_TRUE(errores.contains(QStringLiteral("Compressed file states a size its data cannot have"))) << errores.join('|').toStdString();
+    EXPECT_EQ(mensajes[5].titulo, QStringLiteral("Restauración incompleta"));
+    for (const QString& n : trepadores + QStringList{empresa, otra})
+        EXPECT_TRUE(mensajes[5].texto.contains(ui::vbCrLf + n)) << n.toStdString();
+
+    EXPECT_EQ(Archivos(), archivosAntes);
+    for (const QString& a : archivosAntes) {
+        if (a.endsWith(QStringLiteral("prog/empresas.mdb")))
+            EXPECT_EQ(Bytes(carpeta.Ruta(a)), Bytes(Fuente(QStringLiteral("empresas.mdb.zip"))));
+        else
+            EXPECT_EQ(Bytes(carpeta.Ruta(a)), antes[a]) << a.toStdString();
+    }
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// A backup folder of this minute's name (or the next's) made earlier is
+// never written into: the run stops before any file and says why.
+TEST_F(FrmConfig, ABackupFolderThatExistsAlreadyIsLeftAsItWas) {
+    const QString respaldos = carpeta.Ruta(QStringLiteral("respaldos"));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (const QDateTime& momento : {ahora, ahora.addSecs(60)}) {
+        const QString previa = respaldos + QStringLiteral("/") + qolta::NombreCarpetaRespaldo(momento);
+        QDir().mkpath(previa);
+        Sobrescribir(previa + QStringLiteral("/empresas.mdb.zip"), "respaldo anterior");
+    }
+    const QStringList antes = CarpetasDeRespaldo();
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, respaldos);
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+
+    ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+    EXPECT_NE(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("QOLTA-"))) << guion.Ultimo().texto.toStdString();
+    EXPECT_EQ(CarpetasDeRespaldo(), antes);
+    for (const QString& previa : antes) {
+        EXPECT_EQ(QDir(respaldos + QStringLiteral("/") + previa).entryList(QDir::Files), QStringList{QStringLiteral("empresas.mdb.zip")});
+        EXPECT_EQ(Bytes(respaldos + QStringLiteral("/") + previa + QStringLiteral("/empresas.mdb.zip")), QByteArray("respaldo anterior"));
+    }
+    EXPECT_TRUE(ConexionesUsables());
+    EXPECT_FALSE(panel->pgbConfiguracion->isVisible());
+}
+
+// After a location change the box shows the chosen file; backup and restore
+// work on its folder, and the program's own folder is not touched.
+TEST_F(FrmConfig, AfterALocationChangeTheRunsWorkOnTheChosenFolder) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    QString otra;
+    {
+        ui::Guion guion;
+        otra = OtraUbicacion(guion);
+    }
+    ASSERT_EQ(panel->txtConfiguracion->text(), otra + QStringLiteral("/empresas.mdb"));
+    const QStringList enOtra{QStringLiteral("empresas.mdb"), QStringLiteral("bases/") + cuit + QStringLiteral(".mdb")};
+    const QStringList enProg = enOtra + QStringList{QStringLiteral("QOLTA.mdb"), QStringLiteral("bases/") + otroCuit + QStringLiteral(".mdb")};
+    QList<QByteArray> otraAntes, progAntes;
+    for (const QString& b : enOtra) otraAntes << Bytes(otra + QStringLiteral("/") + b);
+    for (const QString& b : enProg) progAntes << Bytes(prog + QStringLiteral("/") + b);
+
+    const QString origen = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(QDir(origen).entryList(QDir::Files, QDir::Name),
+              QStringList({cuit + QStringLiteral(".mdb.zip"), QStringLiteral("empresas.mdb.zip")}));
+
+    for (const QString& b : enOtra) Sobrescribir(otra + QStringLiteral("/") + b, "cambiada");
+    RestaurarTodo(origen);
+    for (int i = 0; i < enOtra.size(); ++i) EXPECT_EQ(Bytes(otra + QStringLiteral("/") + enOtra[i]), otraAntes[i]) << enOtra[i].toStdString();
+    for (int i = 0; i < enProg.size(); ++i) EXPECT_EQ(Bytes(prog + QStringLiteral("/") + enProg[i]), progAntes[i]) << enProg[i].toStdString();
+    EXPECT_EQ(QDir(otra + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{cuit + QStringLiteral(".mdb")});
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// The main window with a company but none selected, and the maintenance
+// window opened from it.
+class SinEmpresa : public prueba::VentanaEmpresas {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        Empresa(1, QStringLiteral("Empresa de Prueba SA"), prueba::CuitValido(QStringLiteral("3071234567")), QStringLiteral("una.mdb"));
+        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(6);
+        panel = ui::Ventana<qolta::frmConfig>::Instancia().pnlConfig;
+    }
+    void TearDown() override {
+        ui::Ventana<qolta::frmConfig>::Descargar();
+        VentanaEmpresas::TearDown();
+    }
+    PanelConfiguracion* panel = nullptr;
+};
+
+TEST_F(SinEmpresa, CompactionAndVoucherDeletionAreRefused) {
+    ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().RazonSocialEmpresa(), QString());
+    const QByteArray antes = Bytes(Base(QStringLiteral("una.mdb")));
+    for (int boton : {PanelConfiguracion::kCompactar, PanelConfiguracion::kEliminar}) {
+        SCOPED_TRACE(boton);
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->tlbConfiguracion_ButtonClick(boton);
+        prueba::UnAviso(guion,
+                        QStringLiteral("Para realizar este proceso debe seleccionar previamente una empresa del listado de empresas de "
+                                       "la pantalla principal."),
+                        QStringLiteral("Proceso deshabilitado"));
+        EXPECT_FALSE(ui::Ventana<qolta::frmEliminarComprobantes>::Cargada());
+        EXPECT_EQ(Bytes(Base(QStringLiteral("una.mdb"))), antes);
+        EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    }
+}
 }  // namespace

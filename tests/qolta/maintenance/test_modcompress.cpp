@@ -101,6 +101,7 @@ TEST_F(Respaldo, IdaYVueltaDeArchivosBinarios) {
         {"bytes.mdb", [] { Bytes b(256); for (int i = 0; i < 256; ++i) b[i] = std::uint8_t(i); return b; }(),
          Trailer("256")},
         {"grande.mdb", DatosDePrueba(1234567, 7), {0, 0, 0, 0, 0, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0, 0, 0, 0}},
+        {"varios-megas.mdb", DatosDePrueba(6 * 1024 * 1024 + 3, 13), Trailer("6291459")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

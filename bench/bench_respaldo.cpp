@@ -1,0 +1,211 @@
+// Backing up and restoring 50 company databases of 5 MB each through the
+// routines the maintenance runs call for each file (ZCompressFile at level 9,
+// ZDecompressFile), against `gzip -9` and `gunzip` on the same files in the
+// same run. The databases are SQLite files filled with voucher-like rows of
+// mixed text and numbers, so that they compress as real ones do. Prints MB/s
+// of source data for each and the ratios routine / tool.
+#include "maintenance/modcompress.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <utility>
+
+namespace {
+
+constexpr int kBases = 50;
+constexpr qint64 kTamanoBase = 5 * 1024 * 1024;
+
+// The folders of a run: the databases, our backups and restores, gzip's.
+struct Carpetas {
+    QTemporaryDir raiz;
+    QString bases, respaldos, restauradas, gz, gunz;
+    QStringList nombres;
+    qint64 bytes = 0;
+
+    Carpetas() {
+        const std::pair<QString*, const char*> carpetas[] = {
+            {&bases, "bases"}, {&respaldos, "respaldos"}, {&restauradas, "restauradas"}, {&gz, "gz"}, {&gunz, "gunz"}};
+        for (const auto& [carpeta, nombre] : carpetas) {
+            *carpeta = raiz.filePath(QLatin1String(nombre));
+            QDir().mkpath(*carpeta);
+        }
+        for (int i = 0; i < kBases; ++i) {
+            const QString nombre = QStringLiteral("30%1.mdb").arg(700000000 + i * 1237, 9, 10, QLatin1Char('0'));
+            CrearBase(bases + QLatin1Char('/') + nombre, unsigned(i + 1));
+            nombres << nombre;
+            bytes += QFileInfo(bases + QLatin1Char('/') + nombre).size();
+        }
+    }
+
+    // Vouchers with dates, numbers, CUITs, names from a small vocabulary and
+    // amounts, until the file reaches the size.
+    static void CrearBase(const QString& ruta, unsigned semilla) {
+        static const char* const palabras[] = {"Distribuidora", "Comercial", "Servicios", "Agropecuaria", "del", "Sur",
+                                               "Norte", "Rosario", "Córdoba", "Mendoza", "SA", "SRL", "Hnos", "Transporte",
+                                               "Ferretería", "Insumos", "Construcciones", "La", "Industrial", "Cooperativa"};
+        std::mt19937 motor(semilla);
+        auto gen = [&motor] { return unsigned(motor()); };
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TABLE Comprobantes (Id INTEGER PRIMARY KEY, Fecha TEXT, Numero TEXT, Cuit TEXT, RazonSocial TEXT,"
+                     " Periodo TEXT, Neto REAL, Iva REAL, Percepcion REAL, Total REAL, Tipo INTEGER, Observaciones TEXT);"
+                     "CREATE INDEX ComprobantesCuit ON Comprobantes (Cuit);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Comprobantes VALUES (NULL,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+        auto texto = [&](int indice, const std::string& s) { sqlite3_bind_text(st, indice, s.c_str(), int(s.size()), SQLITE_TRANSIENT); };
+        qint64 tamano = 0;
+        while (tamano < kTamanoBase) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 500; ++i) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "20%02u-%02u-%02u", 16 + gen() % 9, 1 + gen() % 12, 1 + gen() % 28);
+                texto(1, buf);
+                std::snprintf(buf, sizeof buf, "A%04u%08u", gen() % 20, gen() % 100000);
+                texto(2, buf);
+                std::snprintf(buf, sizeof buf, "30%08u%u", 50000000 + gen() % 400, gen() % 10);
+                texto(3, buf);
+                std::string razon;
+                for (int p = 0, n = 2 + int(gen() % 3); p < n; ++p) razon += std::string(p ? " " : "") + palabras[gen() % 20];
+                texto(4, razon);
+                std::snprintf(buf, sizeof buf, "%02u-20%02u", 1 + gen() % 12, 16 + gen() % 9);
+                texto(5, buf);
+                const double neto = double(gen() % 10000000) / 100.0;
+                sqlite3_bind_double(st, 6, neto);
+                sqlite3_bind_double(st, 7, neto * 0.21);
+                sqlite3_bind_double(st, 8, gen() % 4 ? 0.0 : neto * 0.03);
+                sqlite3_bind_double(st, 9, neto * 1.21);
+                sqlite3_bind_int(st, 10, int(gen() % 12));
+                texto(11, gen() % 3 ? std::string() : razon + " - pago a 30 días");
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            tamano = QFileInfo(ruta).size();
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+};
+
+Carpetas& Datos() {
+    static Carpetas carpetas;
+    return carpetas;
+}
+
+double segundos[4] = {};
+enum { kRespaldo, kGzip, kRestauracion, kGunzip };
+
+template <typename F>
+double Medir(F&& f) {
+    const auto inicio = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// Times one pass over every database, `porArchivo` run for each name, and
+// reports it in MB/s of source data.
+void Correr(benchmark::State& state, int medida, const std::function<void(const QString& nombre)>& porArchivo) {
+    Carpetas& d = Datos();
+    for (auto _ : state)
+        segundos[medida] = Medir([&] {
+            for (const QString& nombre : d.nombres) porArchivo(nombre);
+        });
+    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[medida];
+}
+
+// A tool spawned once per file, as the routines run once per file.
+void Herramienta(const char* orden, const QString& entrada, const QString& salida) {
+    const QString linea = QStringLiteral("%1 < '%2' > '%3'").arg(QLatin1String(orden), entrada, salida);
+    if (std::system(linea.toLocal8Bit().constData()) != 0) std::abort();
+}
+
+void Exito(bool resultado) {
+    if (!resultado) std::abort();
+}
+
+void BM_RespaldoZCompressFile(benchmark::State& state) {
+    const Carpetas& d = Datos();
+    Correr(state, kRespaldo, [&](const QString& n) {
+        qolta::ErrorCompresion error;
+        Exito(qolta::ZCompressFile(d.bases + QLatin1Char('/') + n, d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), 9, true, error));
+    });
+}
+
+void BM_Gzip9(benchmark::State& state) {
+    const Carpetas& d = Datos();
+    Correr(state, kGzip, [&](const QString& n) {
+        Herramienta("gzip -9 -c", d.bases + QLatin1Char('/') + n, d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"));
+    });
+}
+
+void BM_RestauracionZDecompressFile(benchmark::State& state) {
+    const Carpetas& d = Datos();
+    Correr(state, kRestauracion, [&](const QString& n) {
+        qolta::ErrorCompresion error;
+        Exito(qolta::ZDecompressFile(d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), d.restauradas + QLatin1Char('/') + n, true, error));
+    });
+}
+
+void BM_Gunzip(benchmark::State& state) {
+    const Carpetas& d = Datos();
+    Correr(state, kGunzip, [&](const QString& n) {
+        Herramienta("gunzip -c", d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"), d.gunz + QLatin1Char('/') + n);
+    });
+}
+
+BENCHMARK(BM_RespaldoZCompressFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gzip9)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestauracionZDecompressFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gunzip)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+qint64 TamanoDe(const QString& carpeta) {
+    qint64 total = 0;
+    for (const QFileInfo& i : QDir(carpeta).entryInfoList(QDir::Files)) total += i.size();
+    return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Datos();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const Carpetas& d = Datos();
+    // The restores must give the databases back exactly.
+    for (const QString& nombre : d.nombres) {
+        auto leer = [](const QString& ruta) {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray original = leer(d.bases + QLatin1Char('/') + nombre);
+        if ((segundos[kRestauracion] > 0 && leer(d.restauradas + QLatin1Char('/') + nombre) != original) ||
+            (segundos[kGunzip] > 0 && leer(d.gunz + QLatin1Char('/') + nombre) != original)) {
+            std::printf("la restauración de %s no coincide\n", qPrintable(nombre));
+            return 1;
+        }
+    }
+    const double mb = double(d.bytes) / 1e6;
+    std::printf("%d bases, %.1f MB; respaldos %.1f MB, gzip %.1f MB\n", kBases, mb, double(TamanoDe(d.respaldos)) / 1e6,
+                double(TamanoDe(d.gz)) / 1e6);
+    if (segundos[kRespaldo] > 0 && segundos[kGzip] > 0)
+        std::printf("respaldo: rutina %.1f MB/s, gzip -9 %.1f MB/s; rutina / gzip: %.2f\n", mb / segundos[kRespaldo], mb / segundos[kGzip],
+                    segundos[kGzip] / segundos[kRespaldo]);
+    if (segundos[kRestauracion] > 0 && segundos[kGunzip] > 0)
+        std::printf("restauración: rutina %.1f MB/s, gunzip %.1f MB/s; rutina / gunzip: %.2f\n", mb / segundos[kRestauracion],
+                    mb / segundos[kGunzip], segundos[kGunzip] / segundos[kRestauracion]);
+    return 0;
+}
