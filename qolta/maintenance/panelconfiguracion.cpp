@@ -259,7 +259,14 @@ void PanelConfiguracion::ElegirModo(int modo) {
 
 void PanelConfiguracion::optConfiguracion_Click(int indice) {
     ElegirModo(indice);
-    if (indice == kModoRestaurar) ListarSegunTipo();
+    if (indice == kModoRestaurar) {
+        ListarSegunTipo();
+        return;
+    }
+    // A type chosen before the mode lists at once, as choosing it again would;
+    // otherwise the panel shows a type with no files and a disabled button.
+    const int tipo = cboConfiguracion[0]->currentIndex();
+    if (tipo == kTodoElSistema || tipo == kUnaEmpresa) cboConfiguracion_Click(0);
 }
 
 void PanelConfiguracion::ListarSegunTipo() {

@@ -192,6 +192,17 @@ TEST_F(FrmConfig, BackupWritesADatedFolderWhoseFilesRoundTrip) {
     }
 }
 
+// The type chosen before the mode: choosing "Respaldar" then lists at once.
+TEST_F(FrmConfig, ATypeChosenBeforeTheBackupModeListsWhenTheModeIsChosen) {
+    qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], PanelConfiguracion::kTodoElSistema);
+    EXPECT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+    panel->optConfiguracion[PanelConfiguracion::kModoRespaldar]->click();
+    EXPECT_TRUE(Nombres().contains(cuit + QStringLiteral(".mdb")));
+    EXPECT_TRUE(Nombres().contains(QStringLiteral("empresas.mdb")));
+    EXPECT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
+    EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+}
+
 TEST_F(FrmConfig, CompactsTheCurrentCompanyAndOpensThePeriodDeletion) {
     ui::Guion guion;
     guion.Aceptar();
