@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -274,6 +275,29 @@ TEST_F(ExportarPercepciones, LaEtiquetaDelCodigoCambiaAlDejarLaLista) {
     f.txtExport[0]->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(f.lblExport[4]->text(), QStringLiteral("Jurisdicción:"));
+}
+
+// Keys: the period box takes digits, Backspace and "-"; the code box digits
+// and Backspace; the combos complete what is typed from their entries.
+TEST_F(ExportarPercepciones, TeclasDeLasCajasYLasListas) {
+    frmExportPercep& f = Ventana();
+    f.Mostrar();
+    QApplication::setActiveWindow(&f);
+    const auto escribir = [](QWidget* control, const QString& texto) {
+        control->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+    };
+    f.PeriodoVentas({});
+    escribir(f.txtExport[0], QStringLiteral("0a3/-2x024"));
+    EXPECT_EQ(f.txtExport[0]->text(), QStringLiteral("03-2024"));
+    escribir(f.txtExport[2], QStringLiteral("9-0a2"));
+    EXPECT_EQ(f.txtExport[2]->text(), QStringLiteral("902"));
+    escribir(f.cboExport[1], QStringLiteral("i."));
+    EXPECT_EQ(f.cboExport[1]->currentText(), QStringLiteral("I.V.A."));
+    EXPECT_EQ(f.cboExport[1]->currentIndex(), frmExportPercep::kIva);
+    escribir(f.cboExport[0], QStringLiteral("per"));
+    EXPECT_EQ(f.cboExport[0]->currentText(), QStringLiteral("Percepciones IIBB"));
 }
 
 // The hub's option opens the window modally on the hub's period; once it is
