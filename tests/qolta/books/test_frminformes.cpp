@@ -152,7 +152,7 @@ TEST_F(Informes, CadaOpcionHabilitaSusBotonesSusFechasYElDiscriminado) {
         EXPECT_EQ(f.chkInformes[2]->isEnabled(), c.discriminar);
     }
     // The options whose windows the program does not have yet cannot be chosen.
-    for (int i : {9, 10}) EXPECT_FALSE(f.optInformes[i]->isEnabled()) << i;
+    for (int i : {9}) EXPECT_FALSE(f.optInformes[i]->isEnabled()) << i;
     // A click on a button runs the same step.
     f.optInformes[0]->click();
     EXPECT_TRUE(f.dteInformes[0]->isEnabled());

@@ -6,7 +6,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "exports/siap.h"
-#include "qolta/vouchers/panel_prueba.h"
+#include "qolta/exports/percepciones_prueba.h"
 #include "shell/variables.h"
 
 #include <QFile>
@@ -51,31 +51,8 @@ QByteArray Contenido(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sin archivo>");
 }
 
-class ExportacionSIAP : public prueba::EmpresaEnVentana {
+class ExportacionSIAP : public prueba::ComprasConPercepciones {
 protected:
-    void SetUp() override {
-        EmpresaEnVentana::SetUp();
-        ElegirEmpresa();
-        Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,nroagenteret)",
-                {"5,'Distribuidora Sur SA','30712345678',4,'123456'", "6,'Agro Norte SRL','20123456786',4,NULL"});
-        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
-                {"'20','Percepciones IIBB','Compra',NULL", "'21','Insumos','Compra',1"});
-        // Header perceptions on 05/03 and 08/03 (a credit note); amount rows on
-        // 02/03 and two on 05/03, one of them of a voucher whose number sorts
-        // before the header's; a row of another account and one of another
-        // period stay out.
-        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
-                "IvaPercepcion,IdImpIvaPercepcion,Periodo)",
-                {"1,1,#2024/03/05#,'A000100000010',5,0,150.5,'20','03-2024'",
-                 "2,3,#2024/03/08#,'A000200000020',6,0,-30.25,'20','03-2024'",
-                 "3,1,#2024/03/02#,'B000100000030',6,0,0,NULL,'03-2024'",
-                 "4,2,#2024/03/05#,'A000100000005',5,0,0,NULL,'03-2024'",
-                 "5,1,#2024/02/05#,'A000100000001',5,0,7,'20','02-2024'"});
-        Sembrar("ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)",
-                {"1234.565,'20',0,0,'PER',3", "10,'20',0,0,'RET',4", "99.99,'20',0,0,'PER',1", "50,'21',10.5,0,'NG',1",
-                 "8,'20',0,0,'PER',5"});
-    }
-
     // The two sets of the export window for the period and the account.
     void Consultar(const QString& periodo = QStringLiteral("03-2024")) {
         for (ado::Recordset* rs : {&rsDatos, &rsImportes})
@@ -118,53 +95,19 @@ struct Disposicion {
     std::vector<const char*> lineas;
 };
 
-// Lines in date order: the amount row of 02/03, the header perception of
-// 05/03 before both amount rows of that date (A000100000005 and
-// A000100000010, in number order), the credit note of 08/03.
 const std::vector<Disposicion>& Disposiciones() {
+    using namespace prueba;
+    const auto& l = LineasDeMarzo();
     static const std::vector<Disposicion> d{
-        {Iva(493), 58,
-         {"493" "20-12345678-6" "02/03/2024" "B000100000030   " "0000000001234,57",
-          "493" "30-71234567-8" "05/03/2024" "A000100000010   " "0000000000150,50",
-          "493" "30-71234567-8" "05/03/2024" "A000100000005   " "0000000000010,00",
-          "493" "30-71234567-8" "05/03/2024" "A000100000010   " "0000000000099,99",
-          "493" "20-12345678-6" "08/03/2024" "A000200000020   " "-0000000000030,25"}},
-        {De("IB Bs. As. retención", &qolta::SIAP_BSAS::ExportarRetencion), 45,
-         {"20-12345678-6" "02/03/2024" "000100000030" "0001234,57",
-          "30-71234567-8" "05/03/2024" "000100000010" "0000150,50",
-          "30-71234567-8" "05/03/2024" "000100000005" "0000010,00",
-          "30-71234567-8" "05/03/2024" "000100000010" "0000099,99",
-          "20-12345678-6" "08/03/2024" "000200000020" "-0000030,25"}},
-        {De("IB Bs. As. percepción", &qolta::SIAP_BSAS::ExportarPercepcion), 48,
-         {"20-12345678-6" "02/03/2024" "F" "B000100000030" "00001234,57",
-          "30-71234567-8" "05/03/2024" "F" "A000100000010" "00000150,50",
-          "30-71234567-8" "05/03/2024" "D" "A000100000005" "00000010,00",
-          "30-71234567-8" "05/03/2024" "F" "A000100000010" "00000099,99",
-          "20-12345678-6" "08/03/2024" "C" "A000200000020" "-00000030,25"}},
-        {De("Córdoba retención", &qolta::SIAP_CBA::ExportarRetencion), 61,
-         {"20-12345678-6" "02/03/2024" "1" "000000000" "B000100000030" "0" "000" "00001234,57",
-          "30-71234567-8" "05/03/2024" "1" "000123456" "A000100000010" "0" "000" "00000150,50",
-          "30-71234567-8" "05/03/2024" "1" "000123456" "A000100000005" "0" "000" "00000010,00",
-          "30-71234567-8" "05/03/2024" "1" "000123456" "A000100000010" "0" "000" "00000099,99",
-          "20-12345678-6" "08/03/2024" "1" "000000000" "A000200000020" "0" "000" "-00000030,25"}},
-        {De("Córdoba percepción", &qolta::SIAP_CBA::ExportarPercepcion), 61,
-         {"20-12345678-6" "02/03/2024" "3" "000000000" "B000100000030" "000000001234,57",
-          "30-71234567-8" "05/03/2024" "3" "000123456" "A000100000010" "000000000150,50",
-          "30-71234567-8" "05/03/2024" "3" "000123456" "A000100000005" "000000000010,00",
-          "30-71234567-8" "05/03/2024" "3" "000123456" "A000100000010" "000000000099,99",
-          "20-12345678-6" "08/03/2024" "3" "000000000" "A000200000020" "-000000000030,25"}},
-        {De("SIFERE retención", &qolta::SIAP_STAFE::ExportarRetencion, QStringLiteral("902")), 63,
-         {"902" "20-12345678-6" "02/03/2024" "000100000030" "F" "B" "000000000000" "00001234,57",
-          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "000000000000" "00000150,50",
-          "902" "30-71234567-8" "05/03/2024" "000100000005" "F" "A" "000000000000" "00000010,00",
-          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "000000000000" "00000099,99",
-          "902" "20-12345678-6" "08/03/2024" "000200000020" "F" "A" "000000000000" "-00000030,25"}},
-        {De("SIFERE percepción", &qolta::SIAP_STAFE::ExportarPercepcion, QStringLiteral("902")), 51,
-         {"902" "20-12345678-6" "02/03/2024" "000100000030" "F" "B" "00001234,57",
-          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "00000150,50",
-          "902" "30-71234567-8" "05/03/2024" "000100000005" "F" "A" "00000010,00",
-          "902" "30-71234567-8" "05/03/2024" "000100000010" "F" "A" "00000099,99",
-          "902" "20-12345678-6" "08/03/2024" "000200000020" "F" "A" "-00000030,25"}},
+        {Iva(493), l[kIva].largo, l[kIva].lineas},
+        {De("IB Bs. As. retención", &qolta::SIAP_BSAS::ExportarRetencion), l[kBsAsRetencion].largo, l[kBsAsRetencion].lineas},
+        {De("IB Bs. As. percepción", &qolta::SIAP_BSAS::ExportarPercepcion), l[kBsAsPercepcion].largo, l[kBsAsPercepcion].lineas},
+        {De("Córdoba retención", &qolta::SIAP_CBA::ExportarRetencion), l[kCbaRetencion].largo, l[kCbaRetencion].lineas},
+        {De("Córdoba percepción", &qolta::SIAP_CBA::ExportarPercepcion), l[kCbaPercepcion].largo, l[kCbaPercepcion].lineas},
+        {De("SIFERE retención", &qolta::SIAP_STAFE::ExportarRetencion, QStringLiteral("902")), l[kSifereRetencion].largo,
+         l[kSifereRetencion].lineas},
+        {De("SIFERE percepción", &qolta::SIAP_STAFE::ExportarPercepcion, QStringLiteral("902")), l[kSiferePercepcion].largo,
+         l[kSiferePercepcion].lineas},
     };
     return d;
 }
@@ -180,9 +123,7 @@ TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
 
         Exportar(d.escritor, ruta);
 
-        QByteArray esperado;
-        for (const char* l : d.lineas) esperado += QByteArray(l) + "\r\n";
-        EXPECT_EQ(Contenido(ruta), esperado);
+        EXPECT_EQ(Contenido(ruta), prueba::ArchivoDeLineas(d.lineas));
         for (std::size_t i = 0; i + 1 < d.lineas.size(); ++i) EXPECT_EQ(qstrlen(d.lineas[i]), std::size_t(d.largo)) << i;
         EXPECT_EQ(qstrlen(d.lineas.back()), std::size_t(d.largo) + 1);  // the credit note's "-"
         EXPECT_TRUE(rsDatos.Eof() && rsImportes.Eof());

@@ -1,0 +1,327 @@
+// The retention and perception export window on a company made current in
+// the main window: each application and layout run through the window into
+// its file, the default and typed file names, the empty export, the account
+// matched by its whole name, the checks before the export (with nothing
+// written when one refuses), a voucher whose line would not fit, and the
+// reports hub's option that opens the window.
+#include "books/frminformes.h"
+#include "exports/frmexportpercep.h"
+#include "qolta/exports/percepciones_prueba.h"
+#include "shell/variables.h"
+#include "ui/combo.h"
+#include "ui/dirlistbox.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+using qolta::frmExportPercep;
+
+namespace {
+
+const QString kExito = QStringLiteral("La exportación finalizo correctamente");
+
+QByteArray Contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sin archivo>");
+}
+
+class ExportarPercepciones : public prueba::ComprasConPercepciones {
+protected:
+    void SetUp() override {
+        ComprasConPercepciones::SetUp();
+        ASSERT_TRUE(QDir().mkpath(Salida()));
+    }
+    void TearDown() override {
+        ui::Ventana<frmExportPercep>::Descargar();
+        ui::Ventana<qolta::frmInformes>::Descargar();
+        ComprasConPercepciones::TearDown();
+    }
+
+    QString Salida() const { return carpeta.Ruta(QStringLiteral("salida")); }
+    QString EnSalida(const QString& nombre) const { return Salida() + u'/' + nombre; }
+    static frmExportPercep& Ventana() { return ui::Ventana<frmExportPercep>::Instancia(); }
+
+    // The window as the hub leaves it for 03-2024, with the account, the
+    // application, the kind and the code chosen, and the output folder open.
+    frmExportPercep& Preparar(int aplicativo, bool percepcion = true, const QString& codigo = {},
+                              const QString& cuenta = QStringLiteral("Percepciones IIBB")) {
+        frmExportPercep& f = Ventana();
+        f.PeriodoVentas(QStringLiteral("03-2024"));
+        ui::ElegirElementoCombo(*f.cboExport[0], f.cboExport[0]->findText(cuenta));
+        ui::ElegirElementoCombo(*f.cboExport[1], aplicativo);
+        f.opt[percepcion ? 0 : 1]->setChecked(true);
+        f.txtExport[2]->setText(codigo);
+        f.dirExport->SetPath(Salida());
+        return f;
+    }
+    void Exportar() { Ventana().Boton(frmExportPercep::kExportar)->trigger(); }
+
+    // The last box shown: that text, title and icon.
+    void UltimoAviso(const QString& texto, const QString& titulo, int icono = ui::vbInformation) {
+        ASSERT_FALSE(guion.Mostrados().empty());
+        EXPECT_EQ(guion.Ultimo().texto, texto);
+        EXPECT_EQ(guion.Ultimo().titulo, titulo);
+        EXPECT_EQ(guion.Ultimo().icono, icono);
+    }
+
+    ui::Guion guion;
+};
+
+// Every export writes the same default file, which each one replaces whole.
+TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
+    using A = frmExportPercep::Aplicativo;
+    struct Caso {
+        const char* caso;
+        A aplicativo;
+        bool percepcion;
+        const char* codigo;
+        prueba::DisposicionSIAP disposicion;
+    };
+    const Caso casos[] = {
+        {"SIFERE percepción", A::kSifere, true, "902", prueba::kSiferePercepcion},
+        {"SIFERE retención", A::kSifere, false, "902", prueba::kSifereRetencion},
+        {"Córdoba percepción", A::kCordoba, true, "", prueba::kCbaPercepcion},
+        {"Córdoba retención", A::kCordoba, false, "", prueba::kCbaRetencion},
+        {"Bs. As. percepción", A::kBuenosAires, true, "", prueba::kBsAsPercepcion},
+        {"Bs. As. retención", A::kBuenosAires, false, "", prueba::kBsAsRetencion},
+        {"I.V.A. percepción", A::kIva, true, "493", prueba::kIva},
+        // The kind is not consulted; leading zeros of the code are lost.
+        {"I.V.A. retención", A::kIva, false, "0493", prueba::kIva},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Preparar(c.aplicativo, c.percepcion, QString::fromLatin1(c.codigo));
+        guion.Aceptar();
+        Exportar();
+        UltimoAviso(kExito, QStringLiteral("Exportación"));
+        EXPECT_EQ(Contenido(EnSalida(QStringLiteral("ImportesExp_03-2024.txt"))),
+                  prueba::ArchivoDeLineas(prueba::LineasDeMarzo()[c.disposicion].lineas));
+        EXPECT_EQ(QDir(Salida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ImportesExp_03-2024.txt")});
+    }
+    EXPECT_EQ(guion.Mostrados().size(), std::size(casos));
+}
+
+// Only purchase accounts are listed, the first by name preselected; a period without rows
+// gives an empty file and the success message; a typed name is used as typed.
+TEST_F(ExportarPercepciones, ArchivoVacioYNombreEscrito) {
+    frmExportPercep& f = Ventana();
+    QStringList cuentas;
+    for (int i = 0; i < f.cboExport[0]->count(); ++i) cuentas << f.cboExport[0]->itemText(i);
+    EXPECT_EQ(cuentas, QStringList({"Bienes de uso", "Gastos exentos", "Insumos", "Mercaderías", "Percepciones IIBB", "Servicios"}));
+    EXPECT_EQ(f.cboExport[0]->currentText(), QStringLiteral("Bienes de uso"));
+    EXPECT_EQ(f.cboExport[1]->currentIndex(), -1);
+    EXPECT_TRUE(f.opt[0]->isChecked());
+
+    Preparar(frmExportPercep::kBuenosAires, false);
+    f.PeriodoVentas(QStringLiteral("04-2024"));
+    guion.Aceptar();
+    Exportar();
+    UltimoAviso(kExito, QStringLiteral("Exportación"));
+    EXPECT_EQ(Contenido(EnSalida(QStringLiteral("ImportesExp_04-2024.txt"))), QByteArray());
+
+    f.PeriodoVentas(QStringLiteral("03-2024"));
+    f.txtExport[1]->setText(QStringLiteral("retenciones"));
+    guion.Aceptar();
+    Exportar();
+    UltimoAviso(kExito, QStringLiteral("Exportación"));
+    EXPECT_EQ(Contenido(EnSalida(QStringLiteral("retenciones"))),
+              prueba::ArchivoDeLineas(prueba::LineasDeMarzo()[prueba::kBsAsRetencion].lineas));
+    EXPECT_EQ(f.txtExport[1]->maxLength(), 30);
+}
+
+// "_" and "%" in an account's name, and an apostrophe, are the name's own
+// letters: only the rows of the account of exactly that name are exported.
+TEST_F(ExportarPercepciones, LaCuentaSeBuscaPorSuNombreEntero) {
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+            {"'30','Ret 5%','Compra',NULL", "'31','Ret 50','Compra',NULL", "'32','Perc_A','Compra',NULL",
+             "'33','PercXA','Compra',NULL", "'34','Ret O''Brien','Compra',NULL"});
+    Sembrar("ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra)",
+            {"1,'30',0,0,'RET',3", "2,'31',0,0,'RET',3", "3,'32',0,0,'PER',3", "4,'33',0,0,'PER',3", "5,'34',0,0,'RET',3"});
+    const struct {
+        const char* cuenta;
+        const char* importe;
+    } casos[] = {{"Ret 5%", "0000001,00"}, {"Perc_A", "0000003,00"}, {"Ret O'Brien", "0000005,00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        ui::Ventana<frmExportPercep>::Descargar();
+        Preparar(frmExportPercep::kBuenosAires, false, {}, QString::fromUtf8(c.cuenta));
+        ASSERT_EQ(Ventana().cboExport[0]->currentText(), QString::fromUtf8(c.cuenta));
+        guion.Aceptar();
+        Exportar();
+        UltimoAviso(kExito, QStringLiteral("Exportación"));
+        EXPECT_EQ(Contenido(EnSalida(QStringLiteral("ImportesExp_03-2024.txt"))),
+                  QByteArray("20-12345678-6" "02/03/2024" "000100000030") + c.importe + "\r\n");
+    }
+}
+
+// Each check before the export, in its order: its notice, where the focus
+// goes, and nothing written anywhere.
+TEST_F(ExportarPercepciones, LasComprobacionesNoDejanEscribirNada) {
+    const QString periodo = QStringLiteral(
+        "El período debe escribirse como mm-aaaa: el mes de 01 a 12 y el año con cuatro cifras, por ejemplo 03-2024.");
+    const QString nombre = QStringLiteral(
+        "El nombre del archivo no puede contener \"/\" ni \"\\\" ni caracteres nulos, ni ser \".\" o \"..\": escriba solo "
+        "el nombre; el archivo se genera en la carpeta elegida.");
+    struct Caso {
+        const char* caso;
+        std::function<void(frmExportPercep&)> cambio;
+        QString texto, titulo;  // empty: nothing is shown
+    };
+    const std::vector<Caso> casos{
+        {"sin aplicativo", [](frmExportPercep& f) { f.cboExport[1]->setCurrentIndex(-1); },
+         QStringLiteral("Para exportar los datos debe seleccionar el aplicativo destino."), QStringLiteral("Seleccionar aplicativo")},
+        {"aplicativo escrito que no está en la lista", [](frmExportPercep& f) { f.cboExport[1]->setEditText(QStringLiteral("I.V.")); },
+         QStringLiteral("Para exportar los datos debe seleccionar el aplicativo destino."), QStringLiteral("Seleccionar aplicativo")},
+        {"cuenta que no está en la lista", [](frmExportPercep& f) { f.cboExport[0]->setEditText(QStringLiteral("Percepciones")); },
+         QStringLiteral("Para exportar los datos debe seleccionar la imputación."), QStringLiteral("Seleccionar imputación")},
+        {"período vacío", [](frmExportPercep& f) { f.PeriodoVentas({}); }, {}, {}},
+        {"I.V.A. sin código", [](frmExportPercep& f) { f.txtExport[2]->clear(); },
+         QStringLiteral("Para exportar al aplicativo I.V.A. se debe ingresar el código de régimen de la percepción."),
+         QStringLiteral("Ingresar código régimen")},
+    };
+    const QStringList periodos{QStringLiteral("3-2024"),  QStringLiteral("13-2024"), QStringLiteral("00-2024"),
+                               QStringLiteral("03-24"),   QStringLiteral("03-20245"), QStringLiteral("2024-03"),
+                               QStringLiteral("03-2024 "), QStringLiteral("%"),       QStringLiteral("03-2024' OR ''='")};
+    const QStringList nombres{QStringLiteral("../fuera.txt"), QStringLiteral("sub/x.txt"), QStringLiteral("a\\b.txt"),
+                              QStringLiteral(".."), QStringLiteral("."), QStringLiteral("x") + QChar(0) + QStringLiteral("y")};
+    std::vector<Caso> todos = casos;
+    for (const QString& p : periodos)
+        todos.push_back({"período", [p](frmExportPercep& f) { f.PeriodoVentas(p); }, periodo, QStringLiteral("Período incorrecto")});
+    for (const QString& n : nombres)
+        todos.push_back({"nombre", [n](frmExportPercep& f) { f.txtExport[1]->setText(n); }, nombre,
+                         QStringLiteral("Nombre de archivo incorrecto")});
+
+    const QStringList antes = Archivos();
+    for (const Caso& c : todos) {
+        SCOPED_TRACE(c.caso);
+        frmExportPercep& f = Preparar(frmExportPercep::kIva, true, QStringLiteral("493"));
+        f.txtExport[1]->clear();
+        c.cambio(f);
+        const std::size_t mostrados = guion.Mostrados().size();
+        if (!c.texto.isEmpty()) guion.Aceptar();
+        Exportar();
+        if (c.texto.isEmpty()) {
+            EXPECT_EQ(guion.Mostrados().size(), mostrados);
+        } else {
+            EXPECT_EQ(guion.Mostrados().size(), mostrados + 1);
+            UltimoAviso(c.texto, c.titulo);
+        }
+        EXPECT_EQ(Archivos(), antes);
+    }
+}
+
+// A voucher whose line would not fit its layout is named in the window;
+// nothing is written, an earlier file stays and no success is told.
+TEST_F(ExportarPercepciones, UnComprobanteFueraDeFormatoSeInformaYNoSeEscribe) {
+    Ejecutar(QStringLiteral("UPDATE Proveedores SET CUIT = '201234567861' WHERE idproveedor = 6"));
+    const QString ruta = EnSalida(QStringLiteral("ImportesExp_03-2024.txt"));
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("lineas de otra exportacion\r\n");
+    viejo.close();
+
+    Preparar(frmExportPercep::kBuenosAires, true);
+    guion.Aceptar();
+    Exportar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación"));
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Comprobante B000100000030, CUIT 201234567861: CUIT")))
+        << guion.Ultimo().texto.toStdString();
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("A000200000020")));
+    EXPECT_EQ(Contenido(ruta), QByteArray("lineas de otra exportacion\r\n"));
+    EXPECT_EQ(QDir(Salida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ImportesExp_03-2024.txt")});
+}
+
+// A regime code beyond a 32-bit integer goes to the error reporter under the
+// window's tag; nothing is written.
+TEST_F(ExportarPercepciones, UnCodigoDeRegimenDemasiadoGrandeSeInforma) {
+    Preparar(frmExportPercep::kIva, true, QStringLiteral("99999999999"));
+    guion.Aceptar();
+    Exportar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_NE(guion.Ultimo().texto, kExito);
+    QFile registro(qolta::CarpetaPrograma() + QStringLiteral("/Error.log"));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(registro.readAll().contains("frmExportPercep_BuscarComprobantesDeCompra"));
+    EXPECT_TRUE(QDir(Salida()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The code box's label follows the application when its list loses the focus.
+TEST_F(ExportarPercepciones, LaEtiquetaDelCodigoCambiaAlDejarLaLista) {
+    frmExportPercep& f = Preparar(frmExportPercep::kIva);
+    f.Mostrar();
+    QApplication::setActiveWindow(&f);
+    f.cboExport[1]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.lblExport[4]->text(), QStringLiteral("Jurisdicción:"));
+    f.txtExport[2]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.lblExport[4]->text(), QStringLiteral("Cód.Regimen:"));
+    ui::ElegirElementoCombo(*f.cboExport[1], frmExportPercep::kSifere);
+    f.cboExport[1]->setFocus();
+    f.txtExport[0]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.lblExport[4]->text(), QStringLiteral("Jurisdicción:"));
+}
+
+// Keys: the period box takes digits, Backspace and "-"; the code box digits
+// and Backspace; the combos complete what is typed from their entries.
+TEST_F(ExportarPercepciones, TeclasDeLasCajasYLasListas) {
+    frmExportPercep& f = Ventana();
+    f.Mostrar();
+    QApplication::setActiveWindow(&f);
+    const auto escribir = [](QWidget* control, const QString& texto) {
+        control->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+    };
+    f.PeriodoVentas({});
+    escribir(f.txtExport[0], QStringLiteral("0a3/-2x024"));
+    EXPECT_EQ(f.txtExport[0]->text(), QStringLiteral("03-2024"));
+    escribir(f.txtExport[2], QStringLiteral("9-0a2"));
+    EXPECT_EQ(f.txtExport[2]->text(), QStringLiteral("902"));
+    escribir(f.cboExport[1], QStringLiteral("i."));
+    EXPECT_EQ(f.cboExport[1]->currentText(), QStringLiteral("I.V.A."));
+    EXPECT_EQ(f.cboExport[1]->currentIndex(), frmExportPercep::kIva);
+    escribir(f.cboExport[0], QStringLiteral("per"));
+    EXPECT_EQ(f.cboExport[0]->currentText(), QStringLiteral("Percepciones IIBB"));
+}
+
+// The hub's option opens the window modally on the hub's period; once it is
+// closed, "Imprimir" is enabled and does nothing of its own.
+TEST_F(ExportarPercepciones, ElHubLaAbreConSuPeriodo) {
+    qolta::frmInformes& hub = ui::Ventana<qolta::frmInformes>::Instancia();
+    hub.txtInformes->setText(QStringLiteral("02-2024"));
+    ASSERT_TRUE(hub.optInformes[10]->isEnabled());
+    hub.optInformes_Click(7);
+    hub.optInformes[10]->click();
+    EXPECT_FALSE(hub.Boton(3)->isEnabled());
+    guion.Modal([](QWidget& ventana) {
+        EXPECT_EQ(ventana.objectName(), QStringLiteral("frmExportPercep"));
+        EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Exportar importes de cuenta de imputación"));
+        auto& f = static_cast<frmExportPercep&>(ventana);
+        EXPECT_EQ(f.txtExport[0]->text(), QStringLiteral("02-2024"));
+        f.Boton(frmExportPercep::kSalir)->trigger();
+    });
+    hub.Boton(2)->trigger();
+    EXPECT_EQ(guion.Pendientes(), 0);
+    EXPECT_FALSE(ui::Ventana<frmExportPercep>::Cargada());
+    EXPECT_TRUE(hub.Boton(3)->isEnabled());
+    hub.Boton(3)->trigger();
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+}
+
+}  // namespace
