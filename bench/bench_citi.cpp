@@ -3,6 +3,8 @@
 // database to both files, against writing the very same lines from a
 // prepared array in the same run. Prints both times and their ratio.
 #include "ado/connection.h"
+#include "ado/funciones.h"
+#include "com/error.h"
 #include "exports/archivotexto.h"
 #include "exports/citi.h"
 #include "exports/citiregistros.h"
@@ -31,6 +33,7 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
     qolta::esquema::CrearPlantilla(ruta, QString());
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    ado::detail::RegisterJetFunctions(db);
     sqlite3_exec(db,
                  "BEGIN; INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) "
                  "VALUES (5,'Proveedor SA','20-12345678-6',4,80)",
@@ -109,13 +112,21 @@ void BM_ExportarCompras(benchmark::State& state) {
         compras.EstablecerUbicacion(prefijo);
         alicuotas.EstablecerUbicacion(prefijo);
         auto inicio = std::chrono::steady_clock::now();
-        qolta::ExportarCompras(QStringLiteral("03-2024"), false, tipos, compras, alicuotas);
+        try {
+            qolta::ExportarCompras(QStringLiteral("03-2024"), false, tipos, compras, alicuotas);
+        } catch (const com::Error& e) {
+            state.SkipWithError(qPrintable(e.Description()));
+            break;
+        }
         segundosExportar = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 
         state.PauseTiming();
         const QString rutaCbte = compras.RutaArchivo(), rutaAlic = alicuotas.RutaArchivo();
         const QList<QByteArray> cbte = Renglones(rutaCbte), alic = Renglones(rutaAlic);
-        if (cbte.size() != kComprobantes || alic.size() != kComprobantes) std::abort();
+        if (cbte.size() != kComprobantes || alic.size() != kComprobantes) {
+            state.SkipWithError("the files do not hold every voucher");
+            break;
+        }
         state.ResumeTiming();
         inicio = std::chrono::steady_clock::now();
         Escribir(rutaAlic + QStringLiteral(".copia"), alic);

@@ -109,7 +109,7 @@ std::int64_t Total(const Comprobante& v) {
 }
 
 // Amounts are summed in exact cents and formatted from them.
-QString Importe(std::int64_t centavos) { return FormatearImporte(com::DeCentavos(centavos)); }
+QString Importe(std::int64_t centavos) { return FormatearCentavos(centavos); }
 std::int64_t Absoluto(const com::Variant& v) { return std::llabs(EnCentavos(v)); }
 
 const QString kCero = FormatearImporte(0);
