@@ -112,6 +112,19 @@ std::int64_t Total(const Comprobante& v) {
 QString Importe(std::int64_t centavos) { return FormatearCentavos(centavos); }
 std::int64_t Absoluto(const com::Variant& v) { return std::llabs(EnCentavos(v)); }
 
+// The rows of a voucher other than the taxed ones, summed by kind.
+struct Sumas {
+    std::int64_t exento = 0, retenciones = 0, percepcionesIB = 0, percepcionesIVA = 0;
+    void Sumar(const Fila& f) {
+        std::int64_t* destino = f.tipo == QLatin1String("EX")    ? &exento
+                                : f.tipo == QLatin1String("RET") ? &retenciones
+                                : f.tipo == QLatin1String("PER") ? &percepcionesIB
+                                : f.tipo == QLatin1String("PIV") ? &percepcionesIVA
+                                                                 : nullptr;
+        if (destino) *destino += Absoluto(f.importe);
+    }
+};
+
 const QString kCero = FormatearImporte(0);
 const QString kAlicuotaCero = QStringLiteral("0003");
 
@@ -154,7 +167,7 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         if (total == 0) continue;
 
         lista.clear();
-        std::int64_t exento = 0, percepcionesIB = 0, percepcionesIVA = 0;
+        Sumas sumas;
         for (const Fila& f : v.filas) {
             if (f.tipo == QLatin1String("NG")) {
                 const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
@@ -164,12 +177,9 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
                     lista.push_back({tasa, CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva)), neto, iva});
                 else
                     igual->neto += neto, igual->iva += iva;
-            } else if (f.tipo == QLatin1String("EX")) {
-                exento += Absoluto(f.importe);
-            } else if (f.tipo == QLatin1String("PER")) {
-                percepcionesIB += Absoluto(f.importe);
-            } else if (f.tipo == QLatin1String("PIV")) {
-                percepcionesIVA += Absoluto(f.importe);
+            } else {
+                // Retentions reach only the voucher total.
+                sumas.Sumar(f);
             }
         }
         for (const AlicuotaVenta& a : lista) {
@@ -186,9 +196,9 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         ventas.ImporteTotal(Importe(interno + total));
         ventas.ImporteTotalNoGravado(kCero);
         ventas.ImportePercepcionNoCateg(kCero);
-        ventas.ImporteExento(Importe(exento));
-        ventas.ImportePercepciones(Importe(percepcionesIVA));
-        ventas.ImportePercepcionesIngresosBrutos(Importe(percepcionesIB));
+        ventas.ImporteExento(Importe(sumas.exento));
+        ventas.ImportePercepciones(Importe(sumas.percepcionesIVA));
+        ventas.ImportePercepcionesIngresosBrutos(Importe(sumas.percepcionesIB));
         ventas.ImportePercepImpMunicipales(kCero);
         ventas.ImporteImpuestosInternos(Importe(interno));
         ventas.CodigoMoneda(QStringLiteral("PES"));
@@ -198,7 +208,7 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         // An exempt-only voucher states one rate line at 0 %. So does an
         // invoice A without taxed rows (perceptions only), whose count the
         // writer states as 1: its rate line must be there too.
-        const bool soloExento = lista.empty() && exento > 0;
+        const bool soloExento = lista.empty() && sumas.exento > 0;
         if (lista.empty() && (soloExento || ventas.CantidadAlicuotasIVA() != QLatin1String("0"))) {
             ventas.CantidadAlicuotasIVA(QStringLiteral("1"));
             if (soloExento) ventas.CodigoOperacion(QStringLiteral("E"));
@@ -260,21 +270,16 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
             alicuotas.AgregarRenglon();
         };
         int gravadas = 0;
-        std::int64_t credito = 0, exento = 0, retenciones = 0, percepcionesIB = 0, percepcionesIVA = 0;
+        std::int64_t credito = 0;
+        Sumas sumas;
         for (const Fila& f : v.filas) {
             if (f.tipo == QLatin1String("NG")) {
                 ++gravadas;
                 const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
                 renglonAlicuota(Importe(neto), CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva)), Importe(iva));
                 credito += iva;
-            } else if (f.tipo == QLatin1String("EX")) {
-                exento += Absoluto(f.importe);
-            } else if (f.tipo == QLatin1String("RET")) {
-                retenciones += Absoluto(f.importe);
-            } else if (f.tipo == QLatin1String("PER")) {
-                percepcionesIB += Absoluto(f.importe);
-            } else if (f.tipo == QLatin1String("PIV")) {
-                percepcionesIVA += Absoluto(f.importe);
+            } else {
+                sumas.Sumar(f);
             }
         }
         const bool letraByC = letra == QLatin1String("B") || letra == QLatin1String("C");
@@ -287,11 +292,11 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
 
         const std::int64_t interno = Absoluto(v.impuestoInterno);
         compras.ImporteTotal(Importe(total + interno));
-        compras.ImporteTotalNoGravado(Importe(retenciones));
-        compras.ImporteExento(letraByC ? kCero : Importe(exento));
-        compras.ImportePercepcionesIVA(Importe(percepcionesIVA));
+        compras.ImporteTotalNoGravado(Importe(sumas.retenciones));
+        compras.ImporteExento(letraByC ? kCero : Importe(sumas.exento));
+        compras.ImportePercepcionesIVA(Importe(sumas.percepcionesIVA));
         compras.ImportePercepImpNacionales(kCero);
-        compras.ImportePercepIngresosBrutos(Importe(percepcionesIB));
+        compras.ImportePercepIngresosBrutos(Importe(sumas.percepcionesIB));
         compras.ImportePercepImpMunicipales(kCero);
         compras.ImporteImpuestosInternos(Importe(interno));
         compras.CodigoMoneda(QStringLiteral("PES"));
