@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -51,6 +52,9 @@ Conversor& ConversorDelHilo() {
 }  // namespace
 
 std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresentable) {
+    // ASCII is the same byte in the code page: most fields of a tax file are
+    // digits, and the converter costs more than the rest of their line.
+    if (std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; })) return texto.toLatin1();
     Conversor& conversor = ConversorDelHilo();
     if (auto bytes = conversor.Convertir(texto.toUtf8())) return bytes;
     if (noRepresentable) {

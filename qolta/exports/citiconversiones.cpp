@@ -11,7 +11,10 @@ namespace qolta {
 
 QString FormatearImporte(double importe) {
     if (!std::isfinite(importe) || std::fabs(importe) >= 1e16) com::Raise(com::err::Overflow);
-    const std::int64_t centavos = com::Centavos(importe);
+    return FormatearCentavos(com::Centavos(importe));
+}
+
+QString FormatearCentavos(std::int64_t centavos) {
     const QString digitos = QString::number(std::llabs(centavos)).rightJustified(15, QLatin1Char('0'));
     return centavos < 0 ? QLatin1Char('-') + digitos : digitos;
 }

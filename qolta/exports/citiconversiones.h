@@ -4,6 +4,7 @@
 // and the parts of a voucher number text. No state.
 
 #include <QString>
+#include <cstdint>
 
 namespace qolta {
 
@@ -13,6 +14,8 @@ namespace qolta {
 // the 15 digits, which the file writers refuse: the files have no sign.
 // Raises Overflow for a value that is not finite or beyond 10^16.
 QString FormatearImporte(double importe);
+// The same for an amount already in whole cents (a sum of cents).
+QString FormatearCentavos(std::int64_t centavos);
 
 // The four-digit AFIP VAT-rate code of a net amount and its VAT: by the whole
 // part of 100 × VAT ÷ net (truncated, at 15 significant digits), 0 "0003",

@@ -1,0 +1,240 @@
+// The sales and purchase records of a CITI period, from vouchers stored the
+// way the entry panel stores them: the four files byte for byte, the empty
+// period, a voucher whose total cannot be read, and a voucher whose line is
+// refused (no file at all).
+#include "com/error.h"
+#include "com/errors.h"
+#include "exports/citi.h"
+#include "exports/citiregistros.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "shell/tiposdecomprobantesafip.h"
+#include "ui/guion.h"
+#include "vouchers/panelivacompras_guardar.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace qolta;
+
+namespace {
+
+const QString kCuitCliente = prueba::CuitValido(QStringLiteral("3071111111"));
+const QString kCuitProveedor = prueba::CuitValido(QStringLiteral("3072222222"));
+const QString kCuitMonotributo = prueba::CuitValido(QStringLiteral("2033333333"));
+
+QByteArray Contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sin archivo>");
+}
+
+// The expected bytes: each line given as its fields, in order; CR LF after each.
+QByteArray Renglones(std::initializer_list<QStringList> renglones) {
+    QByteArray bytes;
+    for (const QStringList& campos : renglones) bytes += campos.join(QString()).toLatin1() + "\r\n";
+    return bytes;
+}
+
+QString Ceros(int n) { return QString(n, QLatin1Char('0')); }
+const QString Z = Ceros(15);
+QString Nombre(const char* nombre) { return QString::fromLatin1(nombre).leftJustified(30, QLatin1Char(' ')); }
+QString Id(const QString& cuit) { return Ceros(9) + cuit; }
+
+// One amount row as typed: amount, account, type (0 NG, 1 EX, 2 RET, 4 PER, 6 PIV), VAT.
+ImporteAGuardar Monto(double importe, const char* cuenta, std::int32_t tipo, double iva = 0) {
+    return {importe, QLatin1String(cuenta), tipo, iva, 0};
+}
+
+class RegistrosCITI : public prueba::EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        EmpresaEnVentana::SetUp();
+        ElegirEmpresa();
+        // The supplier's CUIT was typed with dashes.
+        const QString conGuiones = kCuitProveedor.left(2) + QLatin1Char('-') + kCuitProveedor.mid(2, 8) + QLatin1Char('-') +
+                                   kCuitProveedor.right(1);
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                                "(7,'Cliente Uno SA','%1',4,80)").arg(kCuitCliente));
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                                "(8,'Consumidor Final',NULL,5,99)"));
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                                "(5,'Proveedor SA','%1',4,80)").arg(conGuiones));
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                                "(6,'Monotributo Uno','%1',6,80)").arg(kCuitMonotributo));
+    }
+
+    // Stores a voucher of the book through the routine the entry panel uses.
+    void Guardar(bool compra, std::int32_t tipo, const char* numero, QDate fecha, std::int32_t contraparte,
+                 std::vector<ImporteAGuardar> importes, double interno = 0, const char* periodo = "03-2024") {
+        ComprobanteAGuardar c;
+        c.compra = compra;
+        c.idTipoComprobante = tipo;
+        c.fecha = fecha;
+        c.nroComprobante = QLatin1String(numero);
+        c.idContraparte = contraparte;
+        c.impuestoInterno = interno;
+        c.idImpInterno = interno != 0 ? QStringLiteral("2") : QString();
+        c.periodo = QLatin1String(periodo);
+        c.importes = std::move(importes);
+        GuardarComprobanteEnBase(c);
+    }
+
+    QString Prefijo() const { return carpeta.Ruta(QStringLiteral("202403_30")); }
+    QString Archivo(const char* sufijo) const { return Prefijo() + QLatin1String(sufijo); }
+
+    void ExportarVentas(const QString& periodo = QStringLiteral("03-2024")) {
+        ventas.EstablecerUbicacion(Prefijo());
+        alicuotasVentas.EstablecerUbicacion(Prefijo());
+        qolta::ExportarVentas(periodo, tipos, ventas, alicuotasVentas);
+    }
+    void ExportarCompras(bool prorratear, const QString& periodo = QStringLiteral("03-2024")) {
+        compras.EstablecerUbicacion(Prefijo());
+        alicuotasCompras.EstablecerUbicacion(Prefijo());
+        qolta::ExportarCompras(periodo, prorratear, tipos, compras, alicuotasCompras);
+    }
+
+    TiposDeComprobantesAFIP tipos;
+    CITIVentas ventas;
+    CITIAlicuotasVentas alicuotasVentas;
+    CITICompras compras;
+    CITIAlicuotasCompras alicuotasCompras;
+};
+
+TEST_F(RegistrosCITI, VentasDelPeriodoByteAByte) {
+    const auto marzo = [](int dia) { return QDate(2024, 3, dia); };
+    // Stored out of date order: the files follow the dates.
+    Guardar(false, 3, "A000100000011", marzo(6), 7, {Monto(100, "5", 0, 21)});  // credit note, stored negative
+    Guardar(false, 1, "A000100000010", marzo(5), 7,
+            {Monto(1000, "5", 0, 210), Monto(500, "5", 0, 52.5), Monto(200, "5", 0, 42), Monto(15, "5", 4)}, 10);
+    Guardar(false, 1, "B000100001234/1240", marzo(7), 8, {Monto(1000, "5", 0, 210)});
+    Guardar(false, 1, "A000100000012", marzo(8), 7, {Monto(300, "6", 1)});   // exempt only
+    Guardar(false, 1, "A000100000013", marzo(9), 7, {Monto(50, "5", 4)});    // perceptions only
+    Guardar(false, 1, "A000100000014", marzo(10), 7, {});                   // no amount: skipped
+    Guardar(false, 1, "A000100000009", QDate(2024, 2, 28), 7, {Monto(10, "6", 1)}, 0, "02-2024");
+
+    ExportarVentas();
+    EXPECT_FALSE(ventas.SinMovimientos());
+    const QString cliente = Id(kCuitCliente), uno = Nombre("Cliente Uno SA");
+    const QString n10 = Ceros(18) + "10", n11 = Ceros(18) + "11", n12 = Ceros(18) + "12", n13 = Ceros(18) + "13";
+    EXPECT_EQ(Contenido(Archivo("_CV_VENTAS_ALICUOTAS.txt")),
+              Renglones({
+                  // 21 % and 10.5 % in the order of their first rows; the two 21 % rows summed
+                  {"001", "00001", n10, "000000000120000", "0005", "000000000025200"},
+                  {"001", "00001", n10, "000000000050000", "0004", "000000000005250"},
+                  {"003", "00001", n11, "000000000010000", "0005", "000000000002100"},
+                  // a range carries its first number
+                  {"006", "00001", Ceros(16) + "1234", "000000000100000", "0005", "000000000021000"},
+                  {"001", "00001", n12, Z, "0003", Z},
+                  {"001", "00001", n13, Z, "0003", Z},
+              }));
+    EXPECT_EQ(Contenido(Archivo("_CV_VENTAS_CBTE.txt")),
+              Renglones({
+                  {"20240305", "001", "00001", n10, n10, "80", cliente, uno, "000000000202950", Z, Z, Z, Z,
+                   "000000000001500", Z, "000000000001000", "PES", "0001000000", "2", " ", Z, "20240305"},
+                  {"20240306", "003", "00001", n11, n11, "80", cliente, uno, "000000000012100", Z, Z, Z, Z, Z, Z, Z, "PES",
+                   "0001000000", "1", " ", Z, "20240306"},
+                  {"20240307", "006", "00001", Ceros(16) + "1234", Ceros(16) + "1240", "99", Ceros(20),
+                   Nombre("Consumidor Final"), "000000000121000", Z, Z, Z, Z, Z, Z, Z, "PES", "0001000000", "1", " ", Z,
+                   "20240307"},
+                  {"20240308", "001", "00001", n12, n12, "80", cliente, uno, "000000000030000", Z, Z, "000000000030000", Z,
+                   Z, Z, Z, "PES", "0001000000", "1", "E", Z, "20240308"},
+                  {"20240309", "001", "00001", n13, n13, "80", cliente, uno, "000000000005000", Z, Z, Z, Z,
+                   "000000000005000", Z, Z, "PES", "0001000000", "1", " ", Z, "20240309"},
+              }));
+}
+
+TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
+    const auto marzo = [](int dia) { return QDate(2024, 3, dia); };
+    Guardar(true, 1, "A000100000100", marzo(4), 5,
+            {Monto(1000, "1", 0, 210), Monto(500, "2", 0, 105), Monto(100, "4", 1), Monto(30, "2", 2), Monto(20, "2", 6)}, 5);
+    Guardar(true, 3, "A000100000101", marzo(5), 5, {Monto(200, "1", 0, 21)});  // credit note, stored negative
+    Guardar(true, 1, "B000200000050", marzo(6), 6, {Monto(400, "4", 1)});      // letter B, no taxed row
+    Guardar(true, 1, "A0003000077", marzo(7), 6, {Monto(150, "4", 1)});        // eleven characters, exempt only
+    Guardar(true, 1, "A000100000102", marzo(8), 5, {});                       // no amount: skipped
+
+    const QString proveedor = Id(kCuitProveedor), mono = Id(kCuitMonotributo);
+    const QString sa = Nombre("Proveedor SA"), uno = Nombre("Monotributo Uno");
+    const QString n100 = Ceros(17) + "100", n101 = Ceros(17) + "101", n50 = Ceros(18) + "50", n77 = Ceros(18) + "77";
+    const QString sinDespacho(16, QLatin1Char(' ')), sinEmisor = Ceros(11), sinNombre(30, QLatin1Char(' '));
+    for (const bool prorratear : {false, true}) {
+        SCOPED_TRACE(prorratear);
+        ExportarCompras(prorratear);
+        EXPECT_FALSE(compras.SinMovimientos());
+        EXPECT_EQ(Contenido(Archivo("_CV_COMPRAS_ALICUOTAS.txt")),
+                  Renglones({
+                      // one line per taxed row, even at the same rate; the CUIT without its dashes
+                      {"001", "00001", n100, "80", proveedor, "000000000100000", "0005", "000000000021000"},
+                      {"001", "00001", n100, "80", proveedor, "000000000050000", "0005", "000000000010500"},
+                      {"003", "00001", n101, "80", proveedor, "000000000020000", "0004", "000000000002100"},
+                      {"006", "00002", n50, "80", mono, Z, "0003", Z},
+                      {"001", "00003", n77, "80", mono, Z, "0003", Z},
+                  }));
+        const auto credito = [&](const char* importe) { return prorratear ? Z : QLatin1String(importe); };
+        EXPECT_EQ(Contenido(Archivo("_CV_COMPRAS_CBTE.txt")),
+                  Renglones({
+                      {"20240304", "001", "00001", n100, sinDespacho, "80", proveedor, sa, "000000000197000",
+                       "000000000003000", "000000000010000", "000000000002000", Z, Z, Z, "000000000000500", "PES",
+                       "0001000000", "2", " ", credito("000000000031500"), Z, sinEmisor, sinNombre, Z},
+                      {"20240305", "003", "00001", n101, sinDespacho, "80", proveedor, sa, "000000000022100", Z, Z, Z, Z,
+                       Z, Z, Z, "PES", "0001000000", "1", " ", credito("000000000002100"), Z, sinEmisor, sinNombre, Z},
+                      // letter B: no exempt amount
+                      {"20240306", "006", "00002", n50, sinDespacho, "80", mono, uno, "000000000040000", Z, Z, Z, Z, Z,
+                       Z, Z, "PES", "0001000000", "1", "N", Z, Z, sinEmisor, sinNombre, Z},
+                      {"20240307", "001", "00003", n77, sinDespacho, "80", mono, uno, "000000000015000", Z,
+                       "000000000015000", Z, Z, Z, Z, Z, "PES", "0001000000", "1", "N", Z, Z, sinEmisor, sinNombre, Z},
+                  }));
+    }
+}
+
+TEST_F(RegistrosCITI, PeriodoSinComprobantesDaArchivosVacios) {
+    Guardar(false, 1, "A000100000010", QDate(2024, 3, 5), 7, {Monto(300, "6", 1)});
+    Guardar(true, 1, "A000100000100", QDate(2024, 3, 5), 5, {Monto(300, "4", 1)});
+    ExportarVentas(QStringLiteral("04-2024"));
+    ExportarCompras(false, QStringLiteral("04-2024"));
+    EXPECT_TRUE(ventas.SinMovimientos());
+    EXPECT_TRUE(compras.SinMovimientos());
+    for (const char* sufijo :
+         {"_CV_VENTAS_CBTE.txt", "_CV_VENTAS_ALICUOTAS.txt", "_CV_COMPRAS_CBTE.txt", "_CV_COMPRAS_ALICUOTAS.txt"}) {
+        SCOPED_TRACE(sufijo);
+        EXPECT_TRUE(QFileInfo::exists(Archivo(sufijo)));
+        EXPECT_EQ(Contenido(Archivo(sufijo)), QByteArray());
+    }
+}
+
+// A customer who must be named by CUIT and has none: the step raises with
+// the voucher and the field, and neither sales file is written.
+TEST_F(RegistrosCITI, UnRenglonRechazadoNoDejaArchivos) {
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                            "(9,'Sin Cuit SA',NULL,4,80)"));
+    Guardar(false, 1, "A000100000010", QDate(2024, 3, 5), 7, {Monto(100, "5", 0, 21)});
+    Guardar(false, 1, "A000100000011", QDate(2024, 3, 6), 9, {Monto(100, "5", 0, 21)});
+    try {
+        ExportarVentas();
+        FAIL() << "no se rechazó el renglón";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::RenglonesRechazados);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("comprobante 001 00001-") + Ceros(18) + "11")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("NroIdentificacionComprador")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Archivo("_CV_VENTAS_CBTE.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Archivo("_CV_VENTAS_ALICUOTAS.txt")));
+}
+
+// A purchase voucher whose total cannot be read is reported and passed over;
+// the others are exported.
+TEST_F(RegistrosCITI, TotalIlegibleSaltaElComprobante) {
+    Guardar(true, 1, "A000100000100", QDate(2024, 3, 4), 5, {Monto(300, "4", 1)});
+    Guardar(true, 1, "A000100000101", QDate(2024, 3, 5), 5, {Monto(100, "4", 1)});
+    Ejecutar(QStringLiteral("UPDATE ImportesCompras SET Importe='cien' WHERE Importe=100"));
+    ui::Guion guion;
+    guion.Aceptar();
+    ExportarCompras(false);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    QFile registro(carpeta.Ruta(QStringLiteral("prog/Error.log")));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(registro.readAll()).contains(QStringLiteral("TotalComprobanteCompra")));
+    const QByteArray lineas = Contenido(Archivo("_CV_COMPRAS_CBTE.txt"));
+    EXPECT_EQ(lineas.count("\r\n"), 1);
+    EXPECT_TRUE(lineas.contains(QByteArray(Ceros(17).toLatin1() + "100")));
+}
+
+}  // namespace
