@@ -7,6 +7,7 @@
 #include "books/frmtotalesxletra.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "exports/frmexportciti.h"
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
 #include "shell/listados.h"
@@ -79,11 +80,11 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
     kTotales,                                                    // 17 sales totals by rate
 };
 
-// The options whose report is in the program. The CITI and perceptions
-// exports (9, 10) have no window yet: their buttons stay disabled until
-// they do, and Despachar has no branch for them.
+// The options whose report is in the program. The perceptions export (10)
+// has no window yet: its button stays disabled until it does, and Despachar
+// has no branch for it.
 constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, true, true, true, true, true, true, true, false, false, true, true, true, true, true, true, true,
+    true, true, true, true, true, true, true, true, true, true, false, true, true, true, true, true, true, true,
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -334,6 +335,14 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
             botones_[3]->setEnabled(true);
             break;
         case 8: IVAPorCliente(imprimir); break;
+        case 9: {
+            if (imprimir) break;
+            frmExportCiti& exportacion = ui::Ventana<frmExportCiti>::Instancia();
+            exportacion.PeriodoVentas(Periodo());
+            ui::MostrarModal(exportacion);
+            botones_[3]->setEnabled(true);
+            break;
+        }
         case 11:
         case 12:
             if (!imprimir) TotalesXLetra(opcion == 11);

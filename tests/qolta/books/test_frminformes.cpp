@@ -151,8 +151,9 @@ TEST_F(Informes, CadaOpcionHabilitaSusBotonesSusFechasYElDiscriminado) {
         }
         EXPECT_EQ(f.chkInformes[2]->isEnabled(), c.discriminar);
     }
-    // The options whose windows the program does not have yet cannot be chosen.
-    for (int i : {9, 10}) EXPECT_FALSE(f.optInformes[i]->isEnabled()) << i;
+    // The option whose window the program does not have yet cannot be chosen.
+    EXPECT_TRUE(f.optInformes[9]->isEnabled());
+    EXPECT_FALSE(f.optInformes[10]->isEnabled());
     // A click on a button runs the same step.
     f.optInformes[0]->click();
     EXPECT_TRUE(f.dteInformes[0]->isEnabled());
