@@ -6,17 +6,16 @@
 #include "com/registry.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
-#include "printer/printer.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
 #include "shell/frmprincipal.h"
 #include "shell/iconos.h"
+#include "shell/listados.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
-#include "tessel/imprimirbeegrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -221,23 +220,11 @@ void frmDatosCompletos::tlb_ButtonClick(int indice) {
     }
 }
 
+// A failure (no printer, a printer error) is reported; the job is discarded.
 void frmDatosCompletos::ImprimirGrilla() {
-    printer::Printer& pr = printer::Printer::Instance();
     try {
-        auto imp = com::CreateObject<tessel::ImprimirBeegrid>(tessel::ImprimirBeegrid::kClassId);
-        imp->SetAlineacionTitulo(2);
-        imp->SetAlineacionSubTitulo(0);
-        imp->SetTamañoFuenteTitulo(14);
-        imp->SetTamañoFuenteSubTitulo(10);
-        imp->SetTituloInforme(windowTitle());
-        imp->SetSubTituloInforme(QStringLiteral("Empresa: ") + Principal().NombreBDEmpresa());
-        imp->ImprimirEncabezado(*grd);
-        imp->ImprimirCuerpo(*grd, 10, QString());
-        imp->ImprimirPiePagina();
-        pr.EndDoc();
+        ImprimirGrillaConTitulo(*grd, windowTitle(), QStringLiteral("Empresa: ") + Principal().NombreBDEmpresa());
     } catch (const com::Error& e) {
-        // A half-drawn page must not open the next printout.
-        pr.KillDoc();
         MostrarMensajeError(e, QStringLiteral("ImprimirGrilla"));
     }
 }
