@@ -8,6 +8,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "exports/frmexportpercep.h"
+#include "exports/frmexportciti.h"
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
 #include "shell/listados.h"
@@ -80,13 +81,6 @@ constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
     kTotales,                                                    // 17 sales totals by rate
 };
 
-// The options whose report is in the program. The CITI export (9) has no
-// window yet: its button stays disabled until it does, and Despachar has no
-// branch for it.
-constexpr bool kDisponible[frmInformes::kOpciones] = {
-    true, true, true, true, true, true, true, true, true, false, true, true, true, true, true, true, true, true,
-};
-
 // Captions by index, with their access letters, and the order and groups
 // (separated by a line) in which they are laid out.
 const char* const kTitulos[frmInformes::kOpciones] = {
@@ -146,7 +140,6 @@ frmInformes::frmInformes() : ui::Formulario(QStringLiteral("frmInformes")) {
     for (int i = 0; i < kOpciones; ++i) {
         optInformes[i] = new QRadioButton(QString::fromUtf8(kTitulos[i]), fraInformes[1]);
         optInformes[i]->setObjectName(QStringLiteral("optInformes%1").arg(i));
-        optInformes[i]->setEnabled(kDisponible[i]);
         connect(optInformes[i], &QRadioButton::clicked, this, [this, i] { optInformes_Click(i); });
     }
     for (int i : kOrden) {
@@ -341,6 +334,14 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
             ui::MostrarModal(ui::Ventana<frmExportPercep>::Instancia());
             botones_[3]->setEnabled(true);
             break;
+        case 9: {
+            if (imprimir) break;
+            frmExportCiti& exportacion = ui::Ventana<frmExportCiti>::Instancia();
+            exportacion.PeriodoVentas(Periodo());
+            ui::MostrarModal(exportacion);
+            botones_[3]->setEnabled(true);
+            break;
+        }
         case 11:
         case 12:
             if (!imprimir) TotalesXLetra(opcion == 11);

@@ -3,14 +3,13 @@
 #include "com/error.h"
 #include "com/redondeo.h"
 #include "grid/grilla.h"
-#include "printer/printer.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/frmprincipal.h"
+#include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "tessel/beegrid.h"
-#include "tessel/imprimirbeegrid.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
 
@@ -141,25 +140,8 @@ void frmIVAPorCliente::BuscarMontosIVA() {
 }
 
 void frmIVAPorCliente::ImprimirMontosIVA() {
-    printer::Printer& pr = printer::Printer::Instance();
-    try {
-        auto imp = com::CreateObject<tessel::ImprimirBeegrid>(tessel::ImprimirBeegrid::kClassId);
-        imp->SetAlineacionTitulo(2);
-        imp->SetAlineacionSubTitulo(0);
-        imp->SetTamañoFuenteTitulo(14);
-        imp->SetTamañoFuenteSubTitulo(10);
-        imp->SetTituloInforme(windowTitle());
-        imp->SetSubTituloInforme(QStringLiteral("Empresa: ") + lblIVA[0]->text() + QStringLiteral(" \r\nPeriodo: ") +
-                                 lblIVA[1]->text());
-        imp->ImprimirEncabezado(*grdIVA);
-        imp->ImprimirCuerpo(*grdIVA, 10, QString());
-        imp->ImprimirPiePagina();
-        pr.EndDoc();
-    } catch (const com::Error&) {
-        // A half-drawn page must not open the next printout.
-        pr.KillDoc();
-        throw;
-    }
+    ImprimirGrillaConTitulo(*grdIVA, windowTitle(),
+                            QStringLiteral("Empresa: ") + lblIVA[0]->text() + QStringLiteral(" \r\nPeriodo: ") + lblIVA[1]->text());
 }
 
 }  // namespace qolta

@@ -3,10 +3,13 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/registry.h"
+#include "printer/printer.h"
 #include "report/reportengine.h"
 #include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
+#include "tessel/imprimirbeegrid.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
 
@@ -22,6 +25,27 @@ bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado:
     reporte.SetPreview(true);
     reporte.Execute();
     return reporte.Printed();
+}
+
+void ImprimirGrillaConTitulo(grid::Grilla& grilla, const QString& titulo, const QString& subtitulo) {
+    printer::Printer& pr = printer::Printer::Instance();
+    try {
+        auto imp = com::CreateObject<tessel::ImprimirBeegrid>(tessel::ImprimirBeegrid::kClassId);
+        imp->SetAlineacionTitulo(2);
+        imp->SetAlineacionSubTitulo(0);
+        imp->SetTamañoFuenteTitulo(14);
+        imp->SetTamañoFuenteSubTitulo(10);
+        imp->SetTituloInforme(titulo);
+        imp->SetSubTituloInforme(subtitulo);
+        imp->ImprimirEncabezado(grilla);
+        imp->ImprimirCuerpo(grilla, 10, QString());
+        imp->ImprimirPiePagina();
+        pr.EndDoc();
+    } catch (const com::Error&) {
+        // A half-drawn page must not open the next printout.
+        pr.KillDoc();
+        throw;
+    }
 }
 
 void ImprimirListado(const QString& plantilla, ado::Connection& cn, const QList<QPair<QString, com::Variant>>& parametros,

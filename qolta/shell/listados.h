@@ -1,6 +1,7 @@
 #pragma once
 // The listings of the program's record windows, printed through the main
-// window's report engine into its preview.
+// window's report engine into its preview, or a window's grid printed as it
+// stands through Tessel's grid printer.
 
 #include "com/variant.h"
 
@@ -10,6 +11,9 @@
 
 namespace ado {
 class Connection;
+}
+namespace grid {
+class Grilla;
 }
 
 namespace qolta {
@@ -33,6 +37,12 @@ void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::C
 // pages from the preview. Failures reach the caller.
 bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
                        const QList<QPair<QString, com::Variant>>& parametros);
+
+// The grid on the system printer through Tessel's grid printer: the title
+// centred at 14 points, the subtitle on the left at 10, the column heads, the
+// rows at 10 points without a total line and the page footer; then the job
+// is ended. A failure discards the job and reaches the caller.
+void ImprimirGrillaConTitulo(grid::Grilla& grilla, const QString& titulo, const QString& subtitulo);
 
 // The notice of a printout that has no rows to print.
 void AvisarSinDatosParaImprimir();

@@ -151,8 +151,8 @@ TEST_F(Informes, CadaOpcionHabilitaSusBotonesSusFechasYElDiscriminado) {
         }
         EXPECT_EQ(f.chkInformes[2]->isEnabled(), c.discriminar);
     }
-    // The options whose windows the program does not have yet cannot be chosen.
-    for (int i : {9}) EXPECT_FALSE(f.optInformes[i]->isEnabled()) << i;
+    // Every option's window is in the program.
+    for (int i = 0; i < frmInformes::kOpciones; ++i) EXPECT_TRUE(f.optInformes[i]->isEnabled()) << i;
     // A click on a button runs the same step.
     f.optInformes[0]->click();
     EXPECT_TRUE(f.dteInformes[0]->isEnabled());

@@ -1,0 +1,232 @@
+#include "exports/frmdatoscompletos.h"
+
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/registry.h"
+#include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/ayudantes.h"
+#include "shell/consultasql.h"
+#include "shell/documentoid.h"
+#include "shell/frmprincipal.h"
+#include "shell/iconos.h"
+#include "shell/listados.h"
+#include "shell/llenarcombo.h"
+#include "shell/mensajeerror.h"
+#include "shell/variables.h"
+#include "shell/verificadorcuit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace qolta {
+namespace {
+
+const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
+constexpr std::int32_t kVerdeOscuro = grid::RGB(0, 0x66, 0);
+
+// A cell's text as it goes to the database; a cell filled from a missing
+// value reads as "".
+QString TextoDeCelda(grid::Grilla& g, int fila, int col) {
+    const com::Variant valor = g.CellAt(fila, col).Value();
+    return valor.IsNull() ? QString() : valor.ToText();
+}
+
+}  // namespace
+
+frmDatosCompletos::frmDatosCompletos()
+    : ui::Formulario(QStringLiteral("frmDatosCompletos")),
+      tlb(new QToolBar(this)),
+      lbl(new QLabel(QStringLiteral("Nº Identificación:"), this)),
+      cbo(new QComboBox(this)),
+      cmd(new QPushButton(this)),
+      chk(new QCheckBox(QStringLiteral("Seleccionar todos"), this)),
+      grd(new grid::Grilla(this)),
+      staProvImputacion(new QStatusBar(this)) {
+    VentanaDeBordeFijo(*this, QStringLiteral("Datos Incompletos"));
+    CrearBarra(*tlb, botones_, {"Imprimir", "Salir"}, [this](int indice) { tlb_ButtonClick(indice); });
+
+    lbl->setObjectName(QStringLiteral("lbl"));
+    cbo->setObjectName(QStringLiteral("cbo"));
+    cbo->setEditable(true);
+    cbo->setInsertPolicy(QComboBox::NoInsert);
+    cmd->setObjectName(QStringLiteral("cmd"));
+    cmd->setIcon(Icono(QStringLiteral("guardar")));
+    chk->setObjectName(QStringLiteral("chk"));
+    connect(cmd, &QPushButton::clicked, this, [this] { cmd_Click(); });
+    connect(chk, &QCheckBox::clicked, this, [this] { chk_Click(); });
+
+    grd->setObjectName(QStringLiteral("grd"));
+    connect(grd, &grid::Grilla::BeforeEdit, this, [this](grid::BeforeEditArgs& a) { grd_BeforeEdit(a); });
+    connect(grd, &grid::Grilla::EditKeyPress, this, [this](grid::EditKeyPressArgs& a) { grd_EditKeyPress(a); });
+    connect(grd, &grid::Grilla::CellChanged, this, [this](int fila, int col) { grd_CellChanged(fila, col); });
+
+    staProvImputacion->setObjectName(QStringLiteral("staProvImputacion"));
+    staProvImputacion->setSizeGripEnabled(false);
+    RelojEnBarraDeEstado(*staProvImputacion, true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tlb);
+    auto* controles = new QHBoxLayout;
+    controles->setContentsMargins(6, 4, 6, 4);
+    controles->addWidget(lbl);
+    controles->addWidget(cbo, 1);
+    controles->addWidget(cmd);
+    controles->addWidget(chk);
+    layout->addLayout(controles);
+    layout->addWidget(grd, 1);
+    layout->addWidget(staProvImputacion);
+    setFixedSize(grd->TwipsToPixels(8745), grd->TwipsToPixels(9045));
+}
+
+// The document types are read here; a failure leaves the list empty and is
+// reported, and the window stays usable.
+void frmDatosCompletos::Load() {
+    CentrarFormulario(*this);
+    CargarImagenesBarra(botones_, {"imprimir", "salir"});
+    try {
+        DocumentoID documentos;
+        if (documentos.DocumentosIDCompradorExistentes())
+            LlenarCombo().LlenarConDocumentosID(*cbo, documentos.DocumentosIDComprador());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmDatosCompletos_Load"));
+    }
+}
+
+void frmDatosCompletos::MostrarClientes(bool clientes) {
+    clientes_ = clientes;
+    DefinirColumnasGrilla();
+}
+
+void frmDatosCompletos::MostrarDatosImcompletos(ado::Recordset& rs) { LlenarGrilla(rs); }
+
+void frmDatosCompletos::DefinirColumnasGrilla() {
+    try {
+        while (grd->DataColCount() > 0) grd->Columns().Remove(grd->DataColCount());
+        struct Definicion {
+            QString clave, titulo;
+            int ancho;
+            com::VarType tipo;
+        };
+        const Definicion columnas[] = {
+            {clientes_ ? QStringLiteral("idCliente") : QStringLiteral("idProveedor"), QStringLiteral("id"), 900, com::VarType::String},
+            {QStringLiteral("denominacion"), clientes_ ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"), 2500, com::VarType::String},
+            {QStringLiteral("respafip"), QStringLiteral("Resp. AFIP"), 1800, com::VarType::String},
+            {QStringLiteral("CUIT"), QStringLiteral("CUIT"), 1200, com::VarType::String},
+            {QStringLiteral("idDocumento"), QStringLiteral("Nº Identificación"), 1200, com::VarType::String},
+            {QStringLiteral("x"), QStringLiteral("X"), 350, com::VarType::Boolean},
+        };
+        for (const Definicion& d : columnas) {
+            grid::Column& c = grd->Columns().Add(d.clave);
+            c.SetCaption(d.titulo);
+            c.SetWidth(d.ancho);
+            c.SetDataType(d.tipo);
+        }
+        grd->Columns().At(kId).SetHidden(true);
+        grd->SetCaption(clientes_ ? QStringLiteral("Listado de clientes con datos incompletos")
+                                  : QStringLiteral("Listado de proveedores con datos incompletos"));
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral(" - DefinirColumnasGrilla"));
+    }
+}
+
+void frmDatosCompletos::LlenarGrilla(ado::Recordset& rs) {
+    try {
+        grd->SetDataRowCount(0);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int fila = grd->DataRowCount() + 1;
+            grd->SetDataRowCount(fila);
+            for (int campo = 0; campo <= 4; ++campo) grd->CellAt(fila, kId + campo).SetValue(rs(campo).Value());
+            grd->CellAt(fila, kMarca).SetValue(false);
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral(" - LlenarGrilla"));
+    }
+}
+
+void frmDatosCompletos::grd_BeforeEdit(grid::BeforeEditArgs& args) {
+    if (args.col == kDenominacion || args.col == kRespAfip || args.col == kDocumento) args.cancel = true;
+}
+
+void frmDatosCompletos::grd_EditKeyPress(grid::EditKeyPressArgs& args) {
+    if (args.col != kCuit) return;
+    const bool digito = args.keyAscii >= '0' && args.keyAscii <= '9';
+    if (!digito && args.keyAscii != 8) args.keyAscii = 0;
+}
+
+// Only reported: the typed CUIT stays in the cell and is written as typed.
+void frmDatosCompletos::grd_CellChanged(int fila, int col) {
+    if (col != kCuit) return;
+    const QString cuit = TextoDeCelda(*grd, fila, kCuit);
+    if (!cuit.isEmpty() && !VerificarCUIT(cuit)) AvisarCuitIncorrecto();
+}
+
+void frmDatosCompletos::chk_Click() { MarcarTodos(chk->isChecked()); }
+
+void frmDatosCompletos::MarcarTodos(bool marcar) {
+    for (int fila = 1; fila <= grd->DataRowCount(); ++fila) grd->CellAt(fila, kMarca).SetValue(marcar);
+}
+
+void frmDatosCompletos::cmd_Click() { ActualizarSeleccionados(); }
+
+// The one document type chosen goes to every ticked row; a row whose update
+// failed still gets the type text, the colour and the untick.
+void frmDatosCompletos::ActualizarSeleccionados() {
+    const int filas = grd->DataRowCount();
+    for (int fila = 1; fila <= filas; ++fila) {
+        const com::Variant marca = grd->CellAt(fila, kMarca).Value();
+        if (!marca.IsNumber() || !marca.CBool()) continue;
+        ActualizarDatos(TextoDeCelda(*grd, fila, kId), TextoDeCelda(*grd, fila, kCuit));
+        grd->CellAt(fila, kDocumento).SetValue(cbo->currentText());
+        grd->Rows().At(fila).Style().SetForeColor(kVerdeOscuro);
+        grd->CellAt(fila, kMarca).SetValue(false);
+    }
+}
+
+void frmDatosCompletos::ActualizarDatos(const QString& id, const QString& cuit) {
+    const QString etiqueta = clientes_ ? QStringLiteral("ActualizarDatosCliente") : QStringLiteral("ActualizarDatosProveedor");
+    try {
+        // The id comes from the window's own query; a text that is no whole
+        // number would change the statement's meaning.
+        const std::optional<QString> numero = EnteroSQL(id);
+        if (!numero) com::Raise(com::err::TypeMismatch, etiqueta);
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        const std::int32_t tipo = LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo);
+        const QString sql = (clientes_ ? QStringLiteral("UPDATE clientes SET ") : QStringLiteral("UPDATE Proveedores SET ")) +
+                            QStringLiteral("IdDocumento=") + QString::number(tipo) + QStringLiteral(",CUIT=") + TextoSQL(cuit) +
+                            (clientes_ ? QStringLiteral(" WHERE idCliente= ") : QStringLiteral(" WHERE idProveedor= ")) + *numero;
+        abm->ActualizarRegistro(sql, adocntEmpresaActual());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, etiqueta);
+    }
+}
+
+void frmDatosCompletos::tlb_ButtonClick(int indice) {
+    switch (indice) {
+        case 2: ImprimirGrilla(); break;
+        case 3: Descargar(); break;
+        default: break;
+    }
+}
+
+// A failure (no printer, a printer error) is reported; the job is discarded.
+void frmDatosCompletos::ImprimirGrilla() {
+    try {
+        ImprimirGrillaConTitulo(*grd, windowTitle(), QStringLiteral("Empresa: ") + Principal().NombreBDEmpresa());
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("ImprimirGrilla"));
+    }
+}
+
+}  // namespace qolta

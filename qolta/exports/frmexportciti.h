@@ -1,0 +1,94 @@
+#pragma once
+// "Informe de Compras y Ventas": the five CITI RG 3685 files of the current
+// company for one period (header, sales vouchers and rates, purchase vouchers
+// and rates) written into the folder chosen in the window. Before the files,
+// customers and suppliers with missing identity data are listed in
+// frmDatosCompletos for the user to complete. One instance, reached through
+// ui::Ventana<frmExportCiti>; the reports hub sets the period and shows it
+// modally.
+//
+// The period must read "mm-aaaa". A run whose writers refuse lines lists each
+// fault in the warnings list, shows no closing message, and leaves the files
+// it had not yet put in place unwritten (an earlier file of that name stays).
+
+#include "ui/formulario.h"
+
+#include <QString>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QToolBar;
+
+namespace ui {
+class DirListBox;
+class DriveListBox;
+}  // namespace ui
+
+namespace qolta {
+
+class TiposDeComprobantesAFIP;
+
+class frmExportCiti : public ui::Formulario {
+    Q_OBJECT
+public:
+    frmExportCiti();
+    ~frmExportCiti() override;
+
+    // Puts the period text ("mm-aaaa") into the period box.
+    void PeriodoVentas(const QString& periodo);
+
+    // Toolbar buttons: 2 "Exportar" starts the run, any other closes.
+    void tlb_ButtonClick(int indice);
+
+    // The path prefix of the five files: the open folder, "/", the period as
+    // "yyyymm", "_" and the company's CUIT.
+    QString UbicacionArchivos() const;
+
+    QToolBar* tlb = nullptr;
+    QLabel* lblExport[1] = {};
+    QLineEdit* txtExport[1] = {};
+    QGroupBox* fraExport = nullptr;
+    ui::DriveListBox* drvExport = nullptr;
+    ui::DirListBox* dirExport = nullptr;
+    // 0 "Credito Fiscal Computable", 1 "Presentación".
+    QGroupBox* fraExportNota[2] = {};
+    // 0 "Original", 1 "Rectificativa".
+    QRadioButton* opt[2] = {};
+    // The sequence of a rectification, "01" to "10".
+    QComboBox* cbo = nullptr;
+    QCheckBox* chk = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QListWidget* lst = nullptr;
+
+protected:
+    void Load() override;
+
+private:
+    struct Registros;
+
+    void opt_Click(int indice);
+    bool DatosCorrectos();
+    bool DatosClientesCompletos();
+    bool DatosProveedoresCompletos();
+    // The shared check of both: the query, the warning and the completion
+    // window; true when no record misses data.
+    bool DatosCompletos(bool clientes);
+    void GestionarExportacionComprasYVentas();
+    void GenerarCabecera();
+    // "mm-aaaa" as "yyyymm".
+    QString PeriodoAAAAMM() const;
+    void ListarProblemas();
+
+    QAction* botones_[4] = {};
+    std::unique_ptr<Registros> registros_;
+    std::unique_ptr<TiposDeComprobantesAFIP> tipos_;
+};
+
+}  // namespace qolta

@@ -1,0 +1,390 @@
+// The CITI export window and the completion of identity data: the checks
+// before a run, the header line, the names of the five files, a run whose
+// lines are refused, the incomplete customers and suppliers listed and
+// completed, and the hub's option that opens the window.
+#include "books/frminformes.h"
+#include "exports/frmdatoscompletos.h"
+#include "exports/frmexportciti.h"
+#include "grid/grilla.h"
+#include "printer/printer.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "shell/variables.h"
+#include "support/fixtures.h"
+#include "ui/dirlistbox.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using qolta::frmDatosCompletos;
+using qolta::frmExportCiti;
+
+namespace {
+
+const QString kFinal = QStringLiteral("El proceso de exportación finalizó. ");
+const QString kCeros15(15, QLatin1Char('0'));
+const char* const kSufijos[] = {"_CV_CABECERA.txt", "_CV_COMPRAS_ALICUOTAS.txt", "_CV_COMPRAS_CBTE.txt",
+                                "_CV_VENTAS_ALICUOTAS.txt", "_CV_VENTAS_CBTE.txt"};
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+void Boton(QWidget& ventana, int indice) {
+    ventana.findChild<QAction*>(QStringLiteral("tlb%1").arg(indice))->trigger();
+}
+
+class ExportCiti : public prueba::VentanaDeEmpresa<frmExportCiti> {
+protected:
+    void SetUp() override {
+        VentanaDeEmpresa::SetUp();
+        Ventana().dirExport->SetPath(destino.Raiz());
+    }
+    void TearDown() override {
+        ui::Ventana<frmDatosCompletos>::Descargar();
+        VentanaDeEmpresa::TearDown();
+    }
+
+    QString Cuit() const { return ui::Ventana<qolta::frmPrincipal>::Instancia().CuitEmpresa(); }
+    QString Archivo(const QString& yyyymm, const char* sufijo) const {
+        return destino.Raiz() + QLatin1Char('/') + yyyymm + QLatin1Char('_') + Cuit() + QLatin1String(sufijo);
+    }
+    QStringList Archivos() const { return QDir(destino.Raiz()).entryList(QDir::Files, QDir::Name); }
+    // The period, the filing kind (-1 Original, else the sequence's index
+    // under Rectificativa) and "Exportar".
+    void Exportar(const QString& periodo, int secuencia = -1) {
+        frmExportCiti& v = Ventana();
+        v.txtExport[0]->setText(periodo);
+        v.opt[secuencia < 0 ? 0 : 1]->click();
+        if (secuencia >= 0) v.cbo->setCurrentIndex(secuencia);
+        Boton(v, 2);
+    }
+    QByteArray Cabecera(const QString& secuencia, const QString& sinMovimiento) const {
+        return (Cuit() + QStringLiteral("201603") + secuencia + sinMovimiento + QStringLiteral("N ") + kCeros15.repeated(6))
+                   .toLatin1() +
+               "\r\n";
+    }
+
+    prueba::Carpeta destino;
+};
+
+// A period that is missing or does not read "mm-aaaa" and a rectification
+// without its sequence are refused before anything is looked up or written.
+TEST_F(ExportCiti, LosDatosIncorrectosSeRechazanSinEscribirNada) {
+    const QString sinPeriodo = QStringLiteral("El período a exportar es un dato obligatorio.\r\nPor favor ingrese el período a exportar.");
+    const QString sinSecuencia =
+        QStringLiteral("Si la presentación es rectificativa es necesario .\r\ninformar la secuencia correspondiente.");
+    struct Caso {
+        const char* periodo;
+        bool rectificativa;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"", false, sinPeriodo},        {"13-2016", false, sinPeriodo}, {"00-2016", false, sinPeriodo},
+        {"3-2016", false, sinPeriodo},  {"03-16", false, sinPeriodo},   {"03/2016", false, sinPeriodo},
+        {"", true, sinPeriodo},         {"03-2016", true, sinSecuencia},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        ui::Guion guion;
+        guion.Aceptar();
+        frmExportCiti& v = Ventana();
+        v.txtExport[0]->setText(QString::fromUtf8(c.periodo));
+        v.opt[c.rectificativa ? 1 : 0]->click();
+        EXPECT_EQ(v.cbo->isVisibleTo(&v), c.rectificativa);
+        Boton(v, 2);
+        prueba::UnAviso(guion, c.mensaje, QStringLiteral("Dato obligagorio"));
+        EXPECT_TRUE(Archivos().isEmpty());
+    }
+}
+
+// The header line carries the sequence of the filing; with neither sales nor
+// purchases it says "S" and the other four files are empty.
+TEST_F(ExportCiti, LaCabeceraLlevaLaSecuenciaYSinMovimientos) {
+    struct Caso {
+        int secuencia;  // -1 Original
+        const char* esperada;
+    };
+    for (const Caso& c : {Caso{-1, "00"}, Caso{2, "03"}, Caso{9, "10"}}) {
+        SCOPED_TRACE(c.esperada);
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"), c.secuencia);
+        prueba::UnAviso(guion, kFinal, QStringLiteral("Exportación compras y ventas"));
+        const QByteArray cabecera = Leer(Archivo(QStringLiteral("201603"), kSufijos[0]));
+        EXPECT_EQ(cabecera, Cabecera(QString::fromLatin1(c.esperada), QStringLiteral("S")));
+        EXPECT_EQ(cabecera.size(), 112 + 2);
+        for (int i = 1; i < 5; ++i) EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[i])), QByteArray()) << kSufijos[i];
+    }
+}
+
+// "03" chosen and then "Original" gives "00"; the chosen sequence stays while
+// its list is hidden and comes back with "Rectificativa".
+TEST_F(ExportCiti, VolverAOriginalDaCeroCero) {
+    frmExportCiti& v = Ventana();
+    v.opt[1]->click();
+    v.cbo->setCurrentIndex(2);
+    v.opt[0]->click();
+    EXPECT_FALSE(v.cbo->isVisibleTo(&v));
+    EXPECT_EQ(v.cbo->currentText(), QStringLiteral("03"));
+    ui::Guion guion;
+    guion.Aceptar();
+    v.txtExport[0]->setText(QStringLiteral("03-2016"));
+    Boton(v, 2);
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[0])), Cabecera(QStringLiteral("00"), QStringLiteral("S")));
+}
+
+// Folder, "/", year and month run together, "_", the company's CUIT and the
+// writer's suffix; a second run replaces the five files.
+TEST_F(ExportCiti, LosCincoArchivosYUnaSegundaExportacionLosReemplaza) {
+    Ventana().txtExport[0]->setText(QStringLiteral("03-2016"));
+    EXPECT_EQ(Ventana().UbicacionArchivos(), destino.Raiz() + QStringLiteral("/201603_") + Cuit());
+    QFile viejo(Archivo(QStringLiteral("201603"), kSufijos[4]));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("renglon anterior\r\n");
+    viejo.close();
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+    }
+    QStringList esperados;
+    for (const char* sufijo : kSufijos) esperados << QStringLiteral("201603_") + Cuit() + QLatin1String(sufijo);
+    EXPECT_EQ(Archivos(), esperados);
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[4])), QByteArray());
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"), 0);
+    }
+    EXPECT_EQ(Archivos(), esperados);
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[0])), Cabecera(QStringLiteral("01"), QStringLiteral("S")));
+}
+
+// The root folder gives a prefix with one separator.
+TEST_F(ExportCiti, LaRaizDaUnSoloSeparador) {
+    Ventana().dirExport->SetPath(QStringLiteral("/"));
+    Ventana().txtExport[0]->setText(QStringLiteral("11-2020"));
+    EXPECT_EQ(Ventana().UbicacionArchivos(), QStringLiteral("/202011_") + Cuit());
+}
+
+// Customers first, then suppliers: a warning and the completion window for
+// each; what is applied there reaches the tables before the files are made.
+TEST_F(ExportCiti, LosDatosIncompletosSeListanYSeCompletanAntesDeLosArchivos) {
+    const QString valido = prueba::CuitValido(QStringLiteral("2012345678"));
+    Sembrar("Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento)",
+            {"1,'Completo SA','20111111112',4,80", "2,'Sin CUIT SRL',NULL,4,80", "3,'Sin Documento',NULL,6,NULL",
+             "4,'Posición inexistente','',99,NULL", "5,'CUIT vacío','',1,96"});
+    Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento)", {"7,'Proveedor Sin Tipo','30712345678',4,NULL"});
+    ui::Guion guion;
+    guion.Aceptar()
+        .Modal([&](QWidget& w) {
+            auto& d = static_cast<frmDatosCompletos&>(w);
+            EXPECT_EQ(d.grd->Caption(), QStringLiteral("Listado de clientes con datos incompletos"));
+            EXPECT_EQ(d.grd->Columns().At(2).Caption(), QStringLiteral("Cliente"));
+            EXPECT_EQ(prueba::FilasComoTexto(*d.grd, 6),
+                      (QStringList{"2|Sin CUIT SRL|Responsable Inscripto|||Falso", "3|Sin Documento|Monotributista|||Falso",
+                                   "5|CUIT vacío|Exento|||Falso"}));
+            prueba::EscribirEnCelda(*d.grd, 1, frmDatosCompletos::kCuit, valido);
+            d.cbo->setCurrentIndex(d.cbo->findText(QStringLiteral("CUIT")));
+            d.grd->CellAt(1, frmDatosCompletos::kMarca).SetValue(true);
+            d.cmd->click();
+            EXPECT_EQ(d.grd->CellAt(1, frmDatosCompletos::kDocumento).Text(), QStringLiteral("CUIT"));
+            Boton(d, 3);
+        })
+        .Aceptar()
+        .Modal([&](QWidget& w) {
+            auto& d = static_cast<frmDatosCompletos&>(w);
+            EXPECT_FALSE(d.Clientes());
+            EXPECT_EQ(d.grd->Columns().At(2).Caption(), QStringLiteral("Proveedor"));
+            EXPECT_EQ(prueba::FilasComoTexto(*d.grd, 5), QStringList{"7|Proveedor Sin Tipo|Responsable Inscripto|30712345678|"});
+            Boton(d, 3);
+        })
+        .Aceptar();
+    Exportar(QStringLiteral("03-2016"));
+    ASSERT_EQ(guion.Mostrados().size(), 5u);
+    EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("Datos incompletos"));
+    EXPECT_TRUE(guion.Mostrados()[0].texto.contains(QStringLiteral("Clientes incompletos")));
+    EXPECT_TRUE(guion.Mostrados()[2].texto.contains(QStringLiteral("Provedores incompletos")));
+    EXPECT_EQ(guion.Mostrados()[4].texto, kFinal);
+    EXPECT_EQ(prueba::Filas(qolta::adocntEmpresaActual(), QStringLiteral("SELECT idcliente,CUIT,idDocumento FROM Clientes ORDER BY idcliente")),
+              QStringLiteral("1|20111111112|80;2|") + valido + QStringLiteral("|80;3|NULL|NULL;4||NULL;5||96"));
+}
+
+// A CUIT with its check digit off by one.
+QString CuitErroneo(const QString& diezDigitos) {
+    const QString valido = prueba::CuitValido(diezDigitos);
+    return valido.left(10) + QString::number((valido.right(1).toInt() + 1) % 10);
+}
+
+// A company whose CUIT has a wrong check digit: the header line is refused,
+// its fault is listed, the header is not written and no closing message
+// shows.
+class ExportCitiCuitErroneo : public prueba::EmpresaEnVentana {
+protected:
+    void SetUp() override {
+        VentanaEmpresas::SetUp();
+        Empresa(1, QStringLiteral("Empresa Mal Cargada"), malo, malo + QStringLiteral(".mdb"));
+        Elegir(1);
+    }
+    void TearDown() override {
+        ui::Ventana<frmExportCiti>::Descargar();
+        VentanaEmpresas::TearDown();
+    }
+    const QString malo = CuitErroneo(QStringLiteral("3071234567"));
+    prueba::Carpeta destino;
+};
+
+TEST_F(ExportCitiCuitErroneo, LosRenglonesRechazadosSeListanYNoSeEscribeLaCabecera) {
+    frmExportCiti& v = ui::Ventana<frmExportCiti>::Instancia();
+    v.dirExport->SetPath(destino.Raiz());
+    v.txtExport[0]->setText(QStringLiteral("03-2016"));
+    ui::Guion guion;
+    guion.Aceptar();
+    Boton(v, 2);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_NE(guion.Ultimo().texto, kFinal);
+    ASSERT_EQ(v.lst->count(), 1);
+    EXPECT_TRUE(v.lst->item(0)->text().startsWith(QStringLiteral("_CV_CABECERA.txt, renglón 1, campo CUIT")))
+        << v.lst->item(0)->text().toStdString();
+    EXPECT_FALSE(QFile::exists(destino.Raiz() + QStringLiteral("/201603_") + malo + QStringLiteral("_CV_CABECERA.txt")));
+}
+
+// The hub's option 9 hands its period box to the window and shows it modally.
+TEST_F(ExportCiti, ElCentroDeInformesLaAbreConSuPeriodo) {
+    qolta::frmInformes& hub = ui::Ventana<qolta::frmInformes>::Instancia();
+    hub.txtInformes->setText(QStringLiteral("02-2024"));
+    ui::Guion guion;
+    QString periodo;
+    guion.Modal([&](QWidget& w) {
+        periodo = static_cast<frmExportCiti&>(w).txtExport[0]->text();
+        Boton(w, 3);
+    });
+    ASSERT_TRUE(hub.optInformes[9]->isEnabled());
+    hub.optInformes[9]->click();
+    hub.Boton(2)->trigger();
+    EXPECT_EQ(periodo, QStringLiteral("02-2024"));
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    ui::Ventana<qolta::frmInformes>::Descargar();
+}
+
+// The completion window on its own, over customers with missing data.
+class DatosCompletos : public prueba::VentanaDeEmpresa<frmDatosCompletos> {
+protected:
+    void SetUp() override {
+        VentanaDeEmpresa::SetUp();
+        Sembrar("Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento)",
+                {"2,'Uno',NULL,4,NULL", "3,'Dos','',4,NULL", "4,'Tres','',4,NULL"});
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT idCliente,razonSocial,descripcion,cuit,'' FROM clientes,tiposdeIVA WHERE "
+                               "clientes.posicioniva=tiposdeiva.idiva ORDER BY idcliente"),
+                qolta::adocntEmpresaActual(), ado::adOpenStatic);
+        Ventana().MostrarClientes(true);
+        Ventana().MostrarDatosImcompletos(rs);
+        Ventana().show();
+        QCoreApplication::processEvents();
+    }
+    grid::Grilla& Grilla() { return *Ventana().grd; }
+    QString Guardados() {
+        return prueba::Filas(qolta::adocntEmpresaActual(), QStringLiteral("SELECT idcliente,CUIT,idDocumento FROM Clientes ORDER BY idcliente"));
+    }
+    void Marcar(int fila, bool marca) { Grilla().CellAt(fila, frmDatosCompletos::kMarca).SetValue(marca); }
+};
+
+// Letters typed into the CUIT cell are dropped; a wrong check digit is
+// reported and stays; the other columns cannot be edited.
+TEST_F(DatosCompletos, ElCuitAceptaSoloDigitosYAvisaElDigitoVerificadorErroneo) {
+    {
+        ui::Guion guion;  // a valid CUIT shows nothing
+        prueba::EscribirEnCelda(Grilla(), 1, frmDatosCompletos::kCuit, QStringLiteral("2a01-2345678") +
+                                                                             prueba::CuitValido(QStringLiteral("2012345678")).right(1));
+        EXPECT_EQ(Grilla().CellAt(1, frmDatosCompletos::kCuit).Text(), prueba::CuitValido(QStringLiteral("2012345678")));
+    }
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        const QString malo = CuitErroneo(QStringLiteral("2012345678"));
+        prueba::EscribirEnCelda(Grilla(), 2, frmDatosCompletos::kCuit, malo);
+        prueba::UnAviso(guion, QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado."),
+                        QStringLiteral("CUIT incorrecto"));
+        EXPECT_EQ(Grilla().CellAt(2, frmDatosCompletos::kCuit).Text(), malo);
+    }
+    for (int col : {frmDatosCompletos::kDenominacion, frmDatosCompletos::kRespAfip, frmDatosCompletos::kDocumento}) {
+        SCOPED_TRACE(col);
+        const QString antes = Grilla().CellAt(3, col).Text();
+        prueba::EscribirEnCelda(Grilla(), 3, col, QStringLiteral("99"));
+        EXPECT_EQ(Grilla().CellAt(3, col).Text(), antes);
+    }
+}
+
+// The chosen type and each row's CUIT go to the ticked rows only, quoted;
+// applied rows turn dark green and are unticked.
+TEST_F(DatosCompletos, AplicarActualizaSoloLasFilasMarcadas) {
+    const QString antes = Guardados();
+    ui::Guion guion;  // no box may appear
+    Ventana().cmd->click();
+    EXPECT_EQ(Guardados(), antes);
+
+    frmDatosCompletos& v = Ventana();
+    Grilla().CellAt(1, frmDatosCompletos::kCuit).SetValue(QStringLiteral("20'123"));
+    v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+    Marcar(1, true);
+    Marcar(3, true);
+    v.cmd->click();
+    EXPECT_EQ(Guardados(), QStringLiteral("2|20'123|80;3||NULL;4||80"));
+    for (int fila : {1, 3}) {
+        EXPECT_EQ(Grilla().CellAt(fila, frmDatosCompletos::kDocumento).Text(), QStringLiteral("CUIT"));
+        EXPECT_EQ(Grilla().Rows().At(fila).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+        EXPECT_FALSE(Grilla().CellAt(fila, frmDatosCompletos::kMarca).Value().CBool());
+    }
+    EXPECT_NE(Grilla().Rows().At(2).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+}
+
+// A typed type that names no item gives the id 0 and its text in the rows.
+TEST_F(DatosCompletos, UnTipoQueNoEsDeLaListaDaCero) {
+    frmDatosCompletos& v = Ventana();
+    v.cbo->setCurrentIndex(-1);
+    v.cbo->setEditText(QStringLiteral("Otro"));
+    Marcar(2, true);
+    v.cmd->click();
+    EXPECT_EQ(Guardados(), QStringLiteral("2|NULL|NULL;3||0;4||NULL"));
+    EXPECT_EQ(Grilla().CellAt(2, frmDatosCompletos::kDocumento).Text(), QStringLiteral("Otro"));
+}
+
+// "Seleccionar todos" ticked and then unticked leaves every row unticked.
+TEST_F(DatosCompletos, SeleccionarTodosMarcaYDesmarca) {
+    Marcar(2, true);
+    Ventana().chk->click();
+    for (int fila = 1; fila <= 3; ++fila) EXPECT_TRUE(Grilla().CellAt(fila, frmDatosCompletos::kMarca).Value().CBool());
+    Ventana().chk->click();
+    for (int fila = 1; fila <= 3; ++fila) EXPECT_FALSE(Grilla().CellAt(fila, frmDatosCompletos::kMarca).Value().CBool());
+}
+
+// The printout is titled with the window's caption and names the company's
+// database file.
+TEST_F(DatosCompletos, LaImpresionNombraLaBaseDeLaEmpresa) {
+    prueba::Carpeta carpeta;
+    const QString pdf = carpeta.Ruta(QStringLiteral("datos.pdf"));
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    Boton(Ventana(), 2);
+    const QString texto = prueba::TextoDePdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Datos Incompletos"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Empresa: ") + ui::Ventana<qolta::frmPrincipal>::Instancia().NombreBDEmpresa()))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Tres"))) << texto.toStdString();
+}
+
+}  // namespace
