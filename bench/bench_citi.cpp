@@ -114,6 +114,7 @@ void BM_ExportarCompras(benchmark::State& state) {
         auto inicio = std::chrono::steady_clock::now();
         try {
             qolta::ExportarCompras(QStringLiteral("03-2024"), false, tipos, compras, alicuotas);
+            qolta::RegistroCITI::GuardarArchivos({&alicuotas, &compras});
         } catch (const com::Error& e) {
             state.SkipWithError(qPrintable(e.Description()));
             break;

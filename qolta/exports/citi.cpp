@@ -150,8 +150,7 @@ void RegistroCITI::RevisarAlicuotas() {
                  QStringLiteral("declara %1 alícuotas y el comprobante tiene %2 renglones de alícuotas").arg(declaradas).arg(propias));
 }
 
-int RegistroCITI::GuardarArchivo() {
-    if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
+void RegistroCITI::CerrarAlicuotasPendientes() {
     // Once every voucher line is in, a rate line still waiting belongs to no voucher.
     if (estado_->vinculado && !estado_->alicuotasPendientes.isEmpty()) {
         const QString huerfano = estado_->alicuotasPendientes.constFirst();
@@ -159,17 +158,39 @@ int RegistroCITI::GuardarArchivo() {
                                    QStringLiteral("hay %1 renglones de alícuotas sin su comprobante").arg(estado_->alicuotasPendientes.size())});
         estado_->alicuotasPendientes.clear();
     }
-    if (!estado_->problemas.isEmpty()) {
-        const QString ruta = archivo_.Ruta();
-        archivo_.Descartar();
-        com::Raise(com::err::RenglonesRechazados, QString(),
-                   QStringLiteral("No se generó el archivo '%1': hay %2 errores en los renglones. El primero: %3")
-                       .arg(ruta)
-                       .arg(estado_->problemas.size())
-                       .arg(estado_->problemas.constFirst().Texto()));
-    }
+}
+
+void RegistroCITI::RechazarArchivo() {
+    const QString ruta = archivo_.Ruta();
+    archivo_.Descartar();
+    com::Raise(com::err::RenglonesRechazados, QString(),
+               QStringLiteral("No se generó el archivo '%1': hay %2 errores en los renglones. El primero: %3")
+                   .arg(ruta)
+                   .arg(estado_->problemas.size())
+                   .arg(estado_->problemas.constFirst().Texto()));
+}
+
+int RegistroCITI::GuardarArchivo() {
+    if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
+    CerrarAlicuotasPendientes();
+    if (!estado_->problemas.isEmpty()) RechazarArchivo();
     archivo_.Confirmar();
     return 0;
+}
+
+void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registros) {
+    for (RegistroCITI* r : registros)
+        if (!r->archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
+    for (RegistroCITI* r : registros) r->CerrarAlicuotasPendientes();
+    RegistroCITI* rechazado = nullptr;
+    for (RegistroCITI* r : registros)
+        if (!rechazado && !r->estado_->problemas.isEmpty()) rechazado = r;
+    if (rechazado) {
+        for (RegistroCITI* r : registros)
+            if (r != rechazado) r->archivo_.Descartar();
+        rechazado->RechazarArchivo();
+    }
+    for (RegistroCITI* r : registros) r->archivo_.Confirmar();
 }
 
 QString RegistroCITI::Ceros(const QString& texto, int ancho) {

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <span>
 
@@ -57,6 +58,10 @@ public:
     // Raises ObjectVariableNotSet without an open file, DeviceIOError when
     // writing fails.
     int GuardarArchivo();
+    // GuardarArchivo for several writers that make one filing: every file is
+    // put in place only when no line of any of them was refused; otherwise
+    // none is written and RenglonesRechazados names the first writer's fault.
+    static void GuardarArchivos(std::initializer_list<RegistroCITI*> registros);
     // The refused lines since the locations were set, of this writer and of
     // the writer linked with it.
     const QList<ProblemaCITI>& Problemas() const;
@@ -118,6 +123,9 @@ protected:
 private:
     struct Estado;
     QString Comprobante() const;
+    // Counts the rate lines that no voucher line claimed among the problems.
+    void CerrarAlicuotasPendientes();
+    [[noreturn]] void RechazarArchivo();
     void Rechazar(const QString& campo, const QString& motivo);
     void RevisarCampo(const Campo& campo, const QString& valor);
     void RevisarAlicuotas();

@@ -224,8 +224,6 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         ventas.FechaVencimiento(v.fecha);
         ventas.AgregarRenglon();
     }
-    alicuotas.GuardarArchivo();
-    ventas.GuardarArchivo();
 }
 
 void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobantesAFIP& tipos, CITICompras& compras,
@@ -309,8 +307,6 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         compras.IVAComision(kCero);
         compras.AgregarRenglon();
     }
-    alicuotas.GuardarArchivo();
-    compras.GuardarArchivo();
 }
 
 }  // namespace qolta

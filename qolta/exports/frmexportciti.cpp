@@ -246,6 +246,9 @@ void frmExportCiti::GestionarExportacionComprasYVentas() {
         lst->clear();
         ExportarCompras(periodo, chk->isChecked(), *tipos_, r.compras, r.alicuotasCompras);
         GenerarCabecera();
+        // All five files or none: a refused line in any of them keeps the
+        // earlier files of this period as they were.
+        RegistroCITI::GuardarArchivos({&r.alicuotasVentas, &r.ventas, &r.alicuotasCompras, &r.compras, &r.cabecera});
         ui::MsgBox(QStringLiteral("El proceso de exportación finalizó. "), ui::vbInformation,
                    QStringLiteral("Exportación compras y ventas"));
         registros_.reset();
@@ -290,7 +293,6 @@ void frmExportCiti::GenerarCabecera() {
     cabecera.CFCContribSegSocOtros(cero);
     cabecera.CFCSegSocOtros(cero);
     cabecera.AgregarRenglon();
-    cabecera.GuardarArchivo();
 }
 
 }  // namespace qolta

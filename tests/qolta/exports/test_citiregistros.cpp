@@ -85,11 +85,13 @@ protected:
         ventas.EstablecerUbicacion(Prefijo());
         alicuotasVentas.EstablecerUbicacion(Prefijo());
         qolta::ExportarVentas(periodo, tipos, ventas, alicuotasVentas);
+        qolta::RegistroCITI::GuardarArchivos({&alicuotasVentas, &ventas});
     }
     void ExportarCompras(bool prorratear, const QString& periodo = QStringLiteral("03-2024")) {
         compras.EstablecerUbicacion(Prefijo());
         alicuotasCompras.EstablecerUbicacion(Prefijo());
         qolta::ExportarCompras(periodo, prorratear, tipos, compras, alicuotasCompras);
+        qolta::RegistroCITI::GuardarArchivos({&alicuotasCompras, &compras});
     }
 
     TiposDeComprobantesAFIP tipos;

@@ -13,6 +13,7 @@
 #include "ui/dirlistbox.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
+#include "vouchers/panelivacompras_guardar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -260,6 +261,48 @@ TEST_F(ExportCitiCuitErroneo, LosRenglonesRechazadosSeListanYNoSeEscribeLaCabece
     EXPECT_TRUE(v.lst->item(0)->text().startsWith(QStringLiteral("_CV_CABECERA.txt, renglón 1, campo CUIT")))
         << v.lst->item(0)->text().toStdString();
     EXPECT_FALSE(QFile::exists(destino.Raiz() + QStringLiteral("/201603_") + malo + QStringLiteral("_CV_CABECERA.txt")));
+}
+
+// A purchase whose supplier's CUIT has a wrong check digit: the run lists the
+// fault and writes none of the five files, so the files of an earlier clean
+// export of the period stay as they were, sales included.
+TEST_F(ExportCiti, UnRenglonRechazadoEnComprasNoEscribeNingunoDeLosCinco) {
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (7,'Cliente Uno SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
+    Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (5,'Proveedor Mal Cargado','%1',4,80)")
+                 .arg(CuitErroneo(QStringLiteral("3072222222"))));
+    auto guardar = [](bool compra, std::int32_t contraparte, const char* numero) {
+        qolta::ComprobanteAGuardar c;
+        c.compra = compra;
+        c.idTipoComprobante = 1;
+        c.fecha = QDate(2016, 3, 5);
+        c.nroComprobante = QLatin1String(numero);
+        c.idContraparte = contraparte;
+        c.periodo = QStringLiteral("03-2016");
+        c.importes = {{100, compra ? QStringLiteral("1") : QStringLiteral("5"), 0, 21, 0}};
+        qolta::GuardarComprobanteEnBase(c);
+    };
+    guardar(false, 7, "A000100000010");
+    ui::Guion guion;
+    guion.Aceptar();
+    Exportar(QStringLiteral("03-2016"));
+    ASSERT_EQ(guion.Ultimo().texto, kFinal);
+    QByteArray antes[5];
+    for (int i = 0; i < 5; ++i) antes[i] = Leer(Archivo(QStringLiteral("201603"), kSufijos[i]));
+    EXPECT_TRUE(antes[4].startsWith("20160305001"));
+
+    guardar(true, 5, "A000200000020");
+    guardar(false, 7, "A000100000011");  // a sale that would change the sales file
+    guion.Aceptar();
+    Exportar(QStringLiteral("03-2016"));
+    EXPECT_NE(guion.Ultimo().texto, kFinal);
+    ASSERT_GE(Ventana().lst->count(), 1);
+    const QString falta = Ventana().lst->item(0)->text();
+    EXPECT_TRUE(falta.startsWith(QStringLiteral("_CV_COMPRAS_")) && falta.contains(QStringLiteral("comprobante 001 00002-")) &&
+                falta.contains(QStringLiteral("no es un CUIT válido")))
+        << falta.toStdString();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[i])), antes[i]) << kSufijos[i];
+    EXPECT_EQ(Archivos().size(), 5);  // no temporary file left behind
 }
 
 // The hub's option 9 hands its period box to the window and shows it modally.
