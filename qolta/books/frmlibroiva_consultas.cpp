@@ -104,12 +104,21 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
     if (discriminar_)
         for (int par = 0; par < 3; ++par) claves[par] = grilla.Columns().At(columnas.neto[par]).Key().toDouble();
 
+    // Fields are looked up once, not on every row: a lookup by name costs
+    // more than reading the value.
     QHash<std::int64_t, std::vector<Importe>> importes;
     if (rsImportes.State() == ado::adStateOpen && rsImportes.RecordCount() > 0) {
-        for (rsImportes.MoveFirst(); !rsImportes.Eof(); rsImportes.MoveNext()) {
-            importes[Entero(rsImportes(clave).Value())].push_back(
-                {EnCentavos(rsImportes(0).Value()), EnCentavos(rsImportes(1).Value()), rsImportes(2).Value().ToText(),
-                 discriminar_ ? ParDeAlicuota(rsImportes(4).Value(), claves) : 0});
+        importes.reserve(rsImportes.RecordCount());
+        rsImportes.MoveFirst();
+        ado::Field& idImporte = rsImportes(clave);
+        ado::Field& monto = rsImportes(0);
+        ado::Field& iva = rsImportes(1);
+        ado::Field& tipo = rsImportes(2);
+        ado::Field* alicuota = discriminar_ ? &rsImportes(4) : nullptr;
+        for (; !rsImportes.Eof(); rsImportes.MoveNext()) {
+            importes[Entero(idImporte.Value())].push_back({EnCentavos(monto.Value()), EnCentavos(iva.Value()),
+                                                           tipo.Value().ToText(),
+                                                           alicuota ? ParDeAlicuota(alicuota->Value(), claves) : 0});
         }
     }
 
@@ -117,16 +126,26 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
     const int filas = int(rsComprobantes.RecordCount());
     const int anchoFila = grilla.DataColCount();
     auto matriz = std::make_shared<com::VariantMatrix>(filas, anchoFila);
-    if (filas > 0) rsComprobantes.MoveFirst();
+    // The voucher's fields, in the order the row reads them.
+    enum { kId, kFecha, kTipo, kNumero, kRazonSocial, kPosicion, kCuit, kInterno, kPercepcion, kClave, kCampos };
+    std::array<ado::Field*, kCampos> campo{};
+    if (filas > 0) {
+        rsComprobantes.MoveFirst();
+        const QString nombres[kCampos] = {QString(), QStringLiteral("fecha"), QStringLiteral("IdComprobante"),
+                                          QStringLiteral("nroComprobante"), QStringLiteral("razonsocial"),
+                                          QStringLiteral("posicioniva"), QStringLiteral("cuit"),
+                                          QStringLiteral("impuestointerno"), QStringLiteral("IVAPercepcion"), clave};
+        campo[kId] = &rsComprobantes(0);
+        for (int c = kFecha; c < kCampos; ++c) campo[std::size_t(c)] = &rsComprobantes(nombres[c]);
+    }
+    const auto valor = [&](int c) { return campo[std::size_t(c)]->Value(); };
     for (int fila = 0; fila < filas && !rsComprobantes.Eof(); ++fila, rsComprobantes.MoveNext()) {
-        auto celda = [&](int col, const com::Variant& valor) { matriz->Set(fila, col - 1, valor); };
-        celda(1, rsComprobantes(0).Value());
-        celda(2, rsComprobantes("fecha").Value());
-        celda(3, AbreviaturaComprobante(Entero(rsComprobantes("IdComprobante").Value())) + QLatin1Char('-') +
-                     rsComprobantes("nroComprobante").Value().ToText());
-        celda(4, rsComprobantes("razonsocial").Value());
-        celda(5, AbreviaturaPosicionIVA(Entero(rsComprobantes("posicioniva").Value())) + QLatin1Char('-') +
-                     rsComprobantes("cuit").Value().ToText());
+        auto celda = [&](int col, const com::Variant& v) { matriz->Set(fila, col - 1, v); };
+        celda(1, valor(kId));
+        celda(2, valor(kFecha));
+        celda(3, AbreviaturaComprobante(Entero(valor(kTipo))) + QLatin1Char('-') + valor(kNumero).ToText());
+        celda(4, valor(kRazonSocial));
+        celda(5, AbreviaturaPosicionIVA(Entero(valor(kPosicion))) + QLatin1Char('-') + valor(kCuit).ToText());
 
         // Amount cells in cents; a cell that no amount reached stays empty.
         std::array<std::int64_t, kColumnasMaximas> suma{};
@@ -135,15 +154,15 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
             suma[std::size_t(col)] += centavos;
             escrita[std::size_t(col)] = true;
         };
-        const std::int64_t impuestoInterno = EnCentavos(rsComprobantes("impuestointerno").Value());
-        const std::int64_t percepcionIVA = EnCentavos(rsComprobantes("IVAPercepcion").Value());
+        const std::int64_t impuestoInterno = EnCentavos(valor(kInterno));
+        const std::int64_t percepcionIVA = EnCentavos(valor(kPercepcion));
         sumar(columnas.impuestoInterno, impuestoInterno);
         sumar(columnas.percepcionIVA, percepcionIVA);
         totales.impuestosInternos += impuestoInterno;
         totales.percepcionesIVA += percepcionIVA;
         std::int64_t totalComprobante = impuestoInterno + percepcionIVA;
 
-        const auto encontrados = importes.constFind(Entero(rsComprobantes(clave).Value()));
+        const auto encontrados = importes.constFind(Entero(valor(kClave)));
         if (encontrados != importes.constEnd()) {
             for (const Importe& i : *encontrados) {
                 if (i.tipo == QLatin1String("NG")) {
