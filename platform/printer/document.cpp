@@ -80,6 +80,14 @@ const Item* Page::FindText(const QString& text) const {
 }
 
 QFont MakeFont(const QString& name, double points, bool bold, bool italic) {
+    // The dot-matrix printers' font is a narrow sans serif the layouts were
+    // measured in; where it is missing, the Arial-metric sans stands in for it
+    // rather than whatever wide default the system would pick.
+    static const bool sustituida = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        return true;
+    }();
+    (void)sustituida;
     QFont f(name);
     f.setPointSizeF(points > 0 ? points : 10);
     f.setBold(bold);
