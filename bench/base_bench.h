@@ -15,6 +15,32 @@
 
 namespace bench {
 
+// One amount row of a benchmark voucher, in the order the amount-row INSERTs
+// bind it: amount, account, VAT, type, then the voucher's id.
+struct FilaImporte {
+    double importe;
+    const char* cuenta;
+    double iva;
+    const char* tipo;
+};
+
+// Inserts the voucher's amount rows through the prepared statement; false at
+// the first row that fails.
+template <std::size_t N>
+bool InsertarImportes(sqlite3_stmt* st, const FilaImporte (&filas)[N], sqlite3_int64 comprobante) {
+    for (const FilaImporte& f : filas) {
+        sqlite3_bind_double(st, 1, f.importe);
+        sqlite3_bind_text(st, 2, f.cuenta, -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 3, f.iva);
+        sqlite3_bind_text(st, 4, f.tipo, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 5, comprobante);
+        const bool hecho = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        if (!hecho) return false;
+    }
+    return true;
+}
+
 class Base {
 public:
     // ddl: the Jet CREATE TABLE; insercion: an INSERT with "?" places, bound

@@ -13,6 +13,8 @@
 #include "shell/variables.h"
 
 #define SQLITE_HAS_CODEC 1
+#include "base_bench.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -48,13 +50,7 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
                        "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
                        "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
                        -1, &fila, nullptr);
-    struct Fila {
-        double importe;
-        const char* cuenta;
-        double iva;
-        const char* tipo;
-    };
-    const Fila filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
+    const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
     for (int i = 1; i <= kComprobantes; ++i) {
         const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
         const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
@@ -63,15 +59,7 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
         sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
         sqlite3_step(cabecera);
         sqlite3_reset(cabecera);
-        for (const Fila& f : filas) {
-            sqlite3_bind_double(fila, 1, f.importe);
-            sqlite3_bind_text(fila, 2, f.cuenta, -1, SQLITE_STATIC);
-            sqlite3_bind_double(fila, 3, f.iva);
-            sqlite3_bind_text(fila, 4, f.tipo, -1, SQLITE_STATIC);
-            sqlite3_bind_int(fila, 5, i);
-            sqlite3_step(fila);
-            sqlite3_reset(fila);
-        }
+        bench::InsertarImportes(fila, filas, i);
     }
     sqlite3_finalize(cabecera);
     sqlite3_finalize(fila);

@@ -11,6 +11,8 @@
 #include "qolta/vouchers/comprobante_de_tres_filas.h"
 
 #define SQLITE_HAS_CODEC 1
+#include "base_bench.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -80,13 +82,7 @@ void BM_SqliteCrudo(benchmark::State& state) {
                            -1, &fila, nullptr);
         sqlite3_prepare_v2(db, "BEGIN", -1, &comenzar, nullptr);
         sqlite3_prepare_v2(db, "COMMIT", -1, &confirmar, nullptr);
-        struct Fila {
-            double importe;
-            const char* cuenta;
-            double iva;
-            const char* tipo;
-        };
-        const Fila filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
+        const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         for (int i = 1; i <= kComprobantes; ++i) {
@@ -95,14 +91,7 @@ void BM_SqliteCrudo(benchmark::State& state) {
             sqlite3_bind_text(cabecera, 1, numero.constData(), numero.size(), SQLITE_TRANSIENT);
             Paso(cabecera);
             const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-            for (const Fila& f : filas) {
-                sqlite3_bind_double(fila, 1, f.importe);
-                sqlite3_bind_text(fila, 2, f.cuenta, -1, SQLITE_STATIC);
-                sqlite3_bind_double(fila, 3, f.iva);
-                sqlite3_bind_text(fila, 4, f.tipo, -1, SQLITE_STATIC);
-                sqlite3_bind_int64(fila, 5, id);
-                Paso(fila);
-            }
+            if (!bench::InsertarImportes(fila, filas, id)) std::abort();
             Paso(confirmar);
         }
         segundosCrudo = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();

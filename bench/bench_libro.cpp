@@ -24,6 +24,8 @@
 #include "support/fixtures.h"
 
 #define SQLITE_HAS_CODEC 1
+#include "base_bench.h"
+
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -106,21 +108,8 @@ private:
             sqlite3_bind_double(cabecera, 5, i % 7 ? 0 : 1.25);
             Paso(cabecera);
             const double neto = 100 + (i % 1000) / 100.0;
-            struct Fila {
-                double importe;
-                const char* cuenta;
-                double iva;
-                const char* tipo;
-            };
-            const Fila filas[] = {{neto, "1", neto * 0.21, "NG"}, {neto / 2, "7", neto * 0.0525, "NG"}, {50.5, "4", 0, "EX"}};
-            for (const Fila& f : filas) {
-                sqlite3_bind_double(fila, 1, f.importe);
-                sqlite3_bind_text(fila, 2, f.cuenta, -1, SQLITE_STATIC);
-                sqlite3_bind_double(fila, 3, f.iva);
-                sqlite3_bind_text(fila, 4, f.tipo, -1, SQLITE_STATIC);
-                sqlite3_bind_int(fila, 5, i);
-                Paso(fila);
-            }
+            const bench::FilaImporte filas[] = {{neto, "1", neto * 0.21, "NG"}, {neto / 2, "7", neto * 0.0525, "NG"}, {50.5, "4", 0, "EX"}};
+            if (!bench::InsertarImportes(fila, filas, i)) Fallar("seeding failed");
         }
         sqlite3_finalize(cabecera);
         sqlite3_finalize(fila);
