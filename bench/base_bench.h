@@ -5,15 +5,54 @@
 
 #include "ado/catalog.h"
 #include "ado/connection.h"
+#include "ado/jetsql.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdint>
 #include <functional>
 
 namespace bench {
+
+// Every column of every row of a Jet statement read raw, each as a value of
+// its stored type (texts as bytes): the baseline the layer's reads are
+// measured against. The row count, or -1 when the statement fails.
+inline std::int64_t LeerTodo(sqlite3* db, const QString& jet) {
+    const QByteArray sql = ado::jet::Translate(jet).sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return -1;
+    std::int64_t filas = 0;
+    double suma = 0;
+    std::size_t bytes = 0;
+    const int columnas = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++filas;
+        for (int c = 0; c < columnas; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: suma += double(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: suma += sqlite3_column_double(st, c); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    bytes += std::size_t(sqlite3_column_bytes(st, c));
+                    break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                    bytes += std::size_t(sqlite3_column_bytes(st, c));
+                    break;
+                default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(suma);
+    benchmark::DoNotOptimize(bytes);
+    return rc == SQLITE_DONE ? filas : -1;
+}
 
 // One amount row of a benchmark voucher, in the order the amount-row INSERTs
 // bind it: amount, account, VAT, type, then the voucher's id.

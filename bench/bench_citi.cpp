@@ -88,7 +88,8 @@ void BM_ExportarCompras(benchmark::State& state) {
     QTemporaryDir dir;
     ado::Connection& cn = qolta::adocntEmpresaActual();
     cn.SetProvider(QLatin1String(ado::kJetProvider));
-    cn.SetConnectionString(BaseConComprobantes(dir));
+    const QString archivo = BaseConComprobantes(dir);
+    cn.SetConnectionString(archivo);
     cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
     cn.Open();
     const QString prefijo = dir.filePath(QStringLiteral("202403_20123456786"));
@@ -123,9 +124,30 @@ void BM_ExportarCompras(benchmark::State& state) {
         segundosEscribir = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     }
     cn.Close();
+    // The same rows read raw, for scale: the export cannot take less.
+    double segundosLeer = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        ado::detail::RegisterJetFunctions(db);
+        const auto inicio = std::chrono::steady_clock::now();
+        const std::int64_t importes = bench::LeerTodo(
+            db, QStringLiteral("SELECT ImportesCompras.IdFacturaCompra,importe,ValorIVAInscr,tipoImporte FROM ImportesCompras "
+                               "INNER JOIN FacturasCompras ON ImportesCompras.IdFacturaCompra=FacturasCompras.IdFacturaCompra "
+                               "WHERE periodo like '03-2024' ORDER BY ImportesCompras.IdFacturaCompra,ImportesCompras.IdImporteCompra"));
+        const std::int64_t comprobantes = bench::LeerTodo(
+            db, QStringLiteral("SELECT FacturasCompras.*,razonsocial,cuit,IdDocumento FROM Proveedores INNER JOIN FacturasCompras "
+                               "ON Proveedores.IdProveedor = FacturasCompras.IdProveedor WHERE periodo like '03-2024' "
+                               "ORDER BY fecha,NroComprobante"));
+        segundosLeer = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        sqlite3_close(db);
+        if (comprobantes != kComprobantes || importes != 3LL * kComprobantes) state.SkipWithError("the raw read missed rows");
+    }
+    state.counters["leer_crudo_s"] = segundosLeer;
     state.counters["exportar_s"] = segundosExportar;
     state.counters["escribir_s"] = segundosEscribir;
     state.counters["proporcion"] = segundosExportar / segundosEscribir;
+    state.counters["proporcion_leer_y_escribir"] = segundosExportar / (segundosLeer + segundosEscribir);
 }
 
 BENCHMARK(BM_ExportarCompras)->Iterations(1)->Unit(benchmark::kMillisecond);

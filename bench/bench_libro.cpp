@@ -160,38 +160,10 @@ void BM_LibroIva(benchmark::State& state) {
     state.counters["comprobantes"] = filasGrilla;
 }
 
-// Every column of every row read, as a value of its stored type.
+// Every row of the Jet statement read raw; the run stops when it fails.
 std::int64_t Leer(sqlite3* db, const QString& jet) {
-    const QByteArray sql = ado::jet::Translate(jet).sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
-    std::int64_t filas = 0;
-    double suma = 0;
-    std::size_t bytes = 0;
-    const int columnas = sqlite3_column_count(st);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        ++filas;
-        for (int c = 0; c < columnas; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: suma += double(sqlite3_column_int64(st, c)); break;
-                case SQLITE_FLOAT: suma += sqlite3_column_double(st, c); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                    bytes += std::size_t(sqlite3_column_bytes(st, c));
-                    break;
-                case SQLITE_BLOB:
-                    benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
-                    bytes += std::size_t(sqlite3_column_bytes(st, c));
-                    break;
-                default: break;
-            }
-        }
-    }
-    if (rc != SQLITE_DONE) Fallar(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(suma);
-    benchmark::DoNotOptimize(bytes);
+    const std::int64_t filas = bench::LeerTodo(db, jet);
+    if (filas < 0) Fallar(sqlite3_errmsg(db));
     return filas;
 }
 
