@@ -139,10 +139,20 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         ado::Field& iva = rsImportes(1);
         ado::Field& tipo = rsImportes(2);
         ado::Field* alicuota = discriminar_ ? &rsImportes(4) : nullptr;
+        // A book has few rates: the pair of the last one is kept.
+        com::Variant ultimaAlicuota;
+        int ultimoPar = ParDeAlicuota(ultimaAlicuota, claves);
+        const auto par = [&](com::Variant tasa) {
+            if (!(tasa == ultimaAlicuota)) {
+                ultimoPar = ParDeAlicuota(tasa, claves);
+                ultimaAlicuota = std::move(tasa);
+            }
+            return ultimoPar;
+        };
         for (; !rsImportes.Eof(); rsImportes.MoveNext()) {
             const std::int64_t id = Entero(idImporte.Value());
             Importe importe{EnCentavos(monto.Value()), EnCentavos(iva.Value()), TipoDe(tipo.Value()),
-                            alicuota ? ParDeAlicuota(alicuota->Value(), claves) : 0, -1};
+                            alicuota ? par(alicuota->Value()) : 0, -1};
             if (importe.tipo == TipoImporte::Otro) continue;  // an amount type the book does not show
             auto ultimo = ultimoImporte.find(id);
             if (ultimo == ultimoImporte.end()) ultimo = ultimoImporte.emplace(id, -1);
