@@ -65,6 +65,12 @@ int CompareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) 
     const unsigned char* eb = b + nb;
     const unsigned char* pa = a;
     const unsigned char* pb = b;
+    // An equal ASCII start weighs the same on both sides (dates, numbers
+    // with a common prefix): skipped without decoding.
+    while (pa < ea && pb < eb && *pa == *pb && *pa < 0x80) {
+        ++pa;
+        ++pb;
+    }
     int secondary = 0;
     while (pa < ea && pb < eb) {
         const Weight wa = WeightOf(NextCodePoint(pa, ea));

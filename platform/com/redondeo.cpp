@@ -5,15 +5,27 @@
 
 namespace com {
 
+namespace {
+
+// Powers of ten up to 22 are exact doubles, the very values pow gives; every
+// amount rounds through here, and pow costs more than a lookup.
+double PotenciaDeDiez(int n) {
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n <= 22 ? kPotencias[n] : std::pow(10.0, n);
+}
+
+}  // namespace
+
 double Redondear(double value, int decimals) {
     if (!std::isfinite(value)) return value;
-    const double scale = std::pow(10.0, decimals);
+    const double scale = PotenciaDeDiez(decimals);
     double scaled = value * scale;
     // 12 significant digits are far beyond the cents of any amount kept here and
     // well above the noise of binary fractions.
     const double magnitude = std::fabs(scaled);
     if (magnitude < 1e12) {
-        const double noiseScale = std::pow(10.0, 12 - std::ceil(std::log10(magnitude + 1.0)));
+        const double noiseScale = PotenciaDeDiez(12 - int(std::ceil(std::log10(magnitude + 1.0))));
         scaled = std::round(scaled * noiseScale) / noiseScale;
     }
     const double r = std::round(scaled) / scale;

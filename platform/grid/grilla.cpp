@@ -486,10 +486,24 @@ void Grilla::SetArray(const com::Variant& matrix) {
     const auto& m = matrix.Array();
     if (!m) com::Raise(com::err::TypeMismatch, kSource);
     if (m->Size(2) > DataColCount()) OutOfRange();
+    SetRows(m->Size(1), [&m](int r, RowValues& values) {
+        for (int c = 0; c < m->Size(2); ++c) values.Set(c, (*m)(r, c));
+    });
+}
+
+void Grilla::RowValues::Set(int col, com::Variant value) {
+    if (col < 0 || col >= cols_) OutOfRange();
+    row_->cells[std::size_t(col) + 1].value = std::move(value);
+}
+
+void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill) {
     std::vector<std::unique_ptr<DataRow>> rows;
-    for (int r = 0; r < m->Size(1); ++r) {
+    rows.reserve(std::size_t(std::max(count, 0)));
+    const int cols = DataColCount();
+    for (int r = 0; r < count; ++r) {
         auto row = NewRow();
-        for (int c = 0; c < m->Size(2); ++c) row->cells[std::size_t(c) + 1].value = (*m)(r, c);
+        RowValues values(row.get(), cols);
+        fill(r, values);
         rows.push_back(std::move(row));
     }
     data_ = std::move(rows);

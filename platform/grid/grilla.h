@@ -32,6 +32,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,6 +180,8 @@ private:
 // ---- the grid -------------------------------------------------------------
 class Grilla : public QWidget {
     Q_OBJECT
+    struct DataRow;
+
 public:
     explicit Grilla(QWidget* parent = nullptr);
     ~Grilla() override;
@@ -201,6 +204,23 @@ public:
     // Replaces the data rows by the matrix's rows (element (row, col) from 0);
     // 9 when it has more columns than the grid, 13 when it is no array.
     void SetArray(const com::Variant& matrix);
+    // The values of one row SetRows builds; column from 0, 9 outside the
+    // data columns.
+    class RowValues {
+    public:
+        void Set(int col, com::Variant value);
+
+    private:
+        friend class Grilla;
+        RowValues(DataRow* row, int cols) : row_(row), cols_(cols) {}
+        DataRow* row_;
+        int cols_;
+    };
+    // Replaces the data rows by `count` rows, each written by fill(row from 0,
+    // its values); a cell fill leaves alone stays Empty. No array is built in
+    // between, so a large fill costs one copy of its values. When fill raises,
+    // the grid keeps the rows it had.
+    void SetRows(int count, const std::function<void(int, RowValues&)>& fill);
     // 9 for a column or a negative row, ErrRowBeyondLast for a row past the last.
     Cell CellAt(int row, int col);
 

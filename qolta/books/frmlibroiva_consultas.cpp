@@ -61,12 +61,34 @@ QString FechaJet(const QString& texto) {
     return fecha->Date().toString(QStringLiteral("MM/dd/yyyy"));
 }
 
+// The amount types the book shows; the text is read once per amount row.
+enum class TipoImporte : std::uint8_t { NetoGravado, Exento, Retencion, PercepcionIVA, PercepcionIB, Otro };
+
+TipoImporte TipoDe(const com::Variant& valor) {
+    const QString tipo = valor.ToText();
+    if (tipo == QLatin1String("NG")) return TipoImporte::NetoGravado;
+    if (tipo == QLatin1String("EX")) return TipoImporte::Exento;
+    if (tipo == QLatin1String("RET")) return TipoImporte::Retencion;
+    if (tipo == QLatin1String("PIV")) return TipoImporte::PercepcionIVA;
+    if (tipo == QLatin1String("PER")) return TipoImporte::PercepcionIB;
+    return TipoImporte::Otro;
+}
+
+// The amounts of every voucher in one array, each voucher's chained from its
+// last one: no allocation per voucher.
 struct Importe {
     std::int64_t monto;
     std::int64_t iva;
-    QString tipo;
-    int par;  // net/VAT pair by rate: 0 "21", 1 "10.5", 2 "27", 3 any other
+    TipoImporte tipo;
+    int par;       // net/VAT pair by rate: 0 "21", 1 "10.5", 2 "27", 3 any other
+    int anterior;  // the voucher's previous amount, -1 for none
 };
+
+QString Unidos(const QString& abreviatura, const QString& resto) {
+    QString texto;
+    texto.reserve(abreviatura.size() + 1 + resto.size());
+    return texto.append(abreviatura).append(QLatin1Char('-')).append(resto);
+}
 
 // The pair whose key (the rate it takes) equals the account's rate; the
 // last pair for any other rate or none.
@@ -106,26 +128,42 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
 
     // Fields are looked up once, not on every row: a lookup by name costs
     // more than reading the value.
-    QHash<std::int64_t, std::vector<Importe>> importes;
+    std::vector<Importe> importes;
+    QHash<std::int64_t, int> ultimoImporte;  // by voucher id
     if (rsImportes.State() == ado::adStateOpen && rsImportes.RecordCount() > 0) {
-        importes.reserve(rsImportes.RecordCount());
+        importes.reserve(std::size_t(rsImportes.RecordCount()));
+        ultimoImporte.reserve(rsImportes.RecordCount());
         rsImportes.MoveFirst();
         ado::Field& idImporte = rsImportes(clave);
         ado::Field& monto = rsImportes(0);
         ado::Field& iva = rsImportes(1);
         ado::Field& tipo = rsImportes(2);
         ado::Field* alicuota = discriminar_ ? &rsImportes(4) : nullptr;
+        // A book has few rates: the pair of the last one is kept.
+        com::Variant ultimaAlicuota;
+        int ultimoPar = ParDeAlicuota(ultimaAlicuota, claves);
+        const auto par = [&](com::Variant tasa) {
+            if (!(tasa == ultimaAlicuota)) {
+                ultimoPar = ParDeAlicuota(tasa, claves);
+                ultimaAlicuota = std::move(tasa);
+            }
+            return ultimoPar;
+        };
         for (; !rsImportes.Eof(); rsImportes.MoveNext()) {
-            importes[Entero(idImporte.Value())].push_back({EnCentavos(monto.Value()), EnCentavos(iva.Value()),
-                                                           tipo.Value().ToText(),
-                                                           alicuota ? ParDeAlicuota(alicuota->Value(), claves) : 0});
+            const std::int64_t id = Entero(idImporte.Value());
+            Importe importe{EnCentavos(monto.Value()), EnCentavos(iva.Value()), TipoDe(tipo.Value()),
+                            alicuota ? par(alicuota->Value()) : 0, -1};
+            if (importe.tipo == TipoImporte::Otro) continue;  // an amount type the book does not show
+            auto ultimo = ultimoImporte.find(id);
+            if (ultimo == ultimoImporte.end()) ultimo = ultimoImporte.emplace(id, -1);
+            importe.anterior = *ultimo;
+            *ultimo = int(importes.size());
+            importes.push_back(importe);
         }
     }
 
     Totales totales;
     const int filas = int(rsComprobantes.RecordCount());
-    const int anchoFila = grilla.DataColCount();
-    auto matriz = std::make_shared<com::VariantMatrix>(filas, anchoFila);
     // The voucher's fields, in the order the row reads them.
     enum { kId, kFecha, kTipo, kNumero, kRazonSocial, kPosicion, kCuit, kInterno, kPercepcion, kClave, kCampos };
     std::array<ado::Field*, kCampos> campo{};
@@ -139,13 +177,15 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         for (int c = kFecha; c < kCampos; ++c) campo[std::size_t(c)] = &rsComprobantes(nombres[c]);
     }
     const auto valor = [&](int c) { return campo[std::size_t(c)]->Value(); };
-    for (int fila = 0; fila < filas && !rsComprobantes.Eof(); ++fila, rsComprobantes.MoveNext()) {
-        auto celda = [&](int col, const com::Variant& v) { matriz->Set(fila, col - 1, v); };
+    // The rows are written straight into the grid, one voucher each.
+    const auto llenarFila = [&](int, grid::Grilla::RowValues& celdas) {
+        if (rsComprobantes.Eof()) return;
+        auto celda = [&](int col, com::Variant v) { celdas.Set(col - 1, std::move(v)); };
         celda(1, valor(kId));
         celda(2, valor(kFecha));
-        celda(3, AbreviaturaComprobante(Entero(valor(kTipo))) + QLatin1Char('-') + valor(kNumero).ToText());
+        celda(3, Unidos(AbreviaturaComprobante(Entero(valor(kTipo))), valor(kNumero).ToText()));
         celda(4, valor(kRazonSocial));
-        celda(5, AbreviaturaPosicionIVA(Entero(valor(kPosicion))) + QLatin1Char('-') + valor(kCuit).ToText());
+        celda(5, Unidos(AbreviaturaPosicionIVA(Entero(valor(kPosicion))), valor(kCuit).ToText()));
 
         // Amount cells in cents; a cell that no amount reached stays empty.
         std::array<std::int64_t, kColumnasMaximas> suma{};
@@ -162,44 +202,49 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         totales.percepcionesIVA += percepcionIVA;
         std::int64_t totalComprobante = impuestoInterno + percepcionIVA;
 
-        const auto encontrados = importes.constFind(Entero(valor(kClave)));
-        if (encontrados != importes.constEnd()) {
-            for (const Importe& i : *encontrados) {
-                if (i.tipo == QLatin1String("NG")) {
+        // Sums in cents do not depend on the order the amounts come in.
+        const auto encontrado = ultimoImporte.constFind(Entero(valor(kClave)));
+        for (int k = encontrado == ultimoImporte.constEnd() ? -1 : *encontrado; k >= 0;
+             k = importes[std::size_t(k)].anterior) {
+            const Importe& i = importes[std::size_t(k)];
+            std::int64_t* total = nullptr;
+            int col = 0;
+            switch (i.tipo) {
+                case TipoImporte::NetoGravado:
                     sumar(columnas.neto[i.par], i.monto);
                     sumar(columnas.iva[i.par], i.iva);
                     totales.netoGravado += i.monto;
                     totales.ivaInscripto += i.iva;
                     totalComprobante += i.monto + i.iva;
                     continue;
-                }
-                std::int64_t* total = nullptr;
-                int col = 0;
-                if (i.tipo == QLatin1String("EX")) {
+                case TipoImporte::Exento:
                     total = &totales.exento;
                     col = columnas.exento;
-                } else if (i.tipo == QLatin1String("RET")) {
+                    break;
+                case TipoImporte::Retencion:
                     total = &totales.retenciones;
                     col = columnas.retencion;
-                } else if (i.tipo == QLatin1String("PIV")) {
+                    break;
+                case TipoImporte::PercepcionIVA:
                     total = &totales.percepcionesIVA;
                     col = columnas.percepcionIVA;
-                } else if (i.tipo == QLatin1String("PER")) {
+                    break;
+                case TipoImporte::PercepcionIB:
                     total = &totales.percepcionesIB;
                     col = columnas.percepcionIB;
-                } else {
-                    continue;  // an amount type the book does not show
-                }
-                sumar(col, i.monto);
-                *total += i.monto;
-                totalComprobante += i.monto;
+                    break;
+                case TipoImporte::Otro: continue;
             }
+            sumar(col, i.monto);
+            *total += i.monto;
+            totalComprobante += i.monto;
         }
         sumar(columnas.total, totalComprobante);
         for (int col = 1; col < kColumnasMaximas; ++col)
             if (escrita[std::size_t(col)]) celda(col, com::DeCentavos(suma[std::size_t(col)]));
-    }
-    if (filas > 0) grilla.SetArray(com::Variant(matriz));
+        rsComprobantes.MoveNext();
+    };
+    if (filas > 0) grilla.SetRows(filas, llenarFila);
     EscribirTotales(&totales);
 }
 

@@ -71,6 +71,29 @@ TEST_F(Grilla, LlenadoPorMatrizYPorCelda) {
     EXPECT_EQ(ErrorDe([&] { g.SetArray(Variant(3)); }), err::TypeMismatch);
 }
 
+TEST_F(Grilla, LlenadoPorFilasSinMatriz) {
+    g.SetRows(3, [](int fila, grid::Grilla::RowValues& valores) {
+        valores.Set(0, Variant(fila * 10));
+        if (fila == 2) valores.Set(5, Variant("última"));
+    });
+    EXPECT_EQ(g.DataRowCount(), 3);
+    EXPECT_EQ(g.CellAt(2, 1).Value(), Variant(10));
+    EXPECT_EQ(g.CellAt(3, 6).Value(), Variant("última"));
+    EXPECT_TRUE(g.CellAt(1, 6).Value().IsEmpty());  // a cell nobody wrote
+
+    // A column outside the grid raises 9, and a fill that raises leaves the
+    // earlier rows as they were.
+    EXPECT_EQ(ErrorDe([&] { g.SetRows(2, [](int, grid::Grilla::RowValues& v) { v.Set(6, Variant(1)); }); }),
+              err::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorDe([&] { g.SetRows(2, [](int, grid::Grilla::RowValues& v) { v.Set(-1, Variant(1)); }); }),
+              err::SubscriptOutOfRange);
+    EXPECT_EQ(g.DataRowCount(), 3);
+    EXPECT_EQ(g.CellAt(3, 6).Value(), Variant("última"));
+
+    g.SetRows(0, [](int, grid::Grilla::RowValues&) {});
+    EXPECT_EQ(g.DataRowCount(), 0);
+}
+
 TEST_F(Grilla, CantidadDeFilasCeroVaciaYMasUnoAgrega) {
     g.SetDataRowCount(3);
     g.CellAt(3, 2).SetValue("tercera");
