@@ -19,6 +19,7 @@
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/provincias.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -43,20 +44,12 @@ constexpr int kNeto = 3;
 constexpr int kIva = 4;
 constexpr int kTotal = 5;
 
-// What differs between the purchase and the sales side of every statement.
-struct Libro {
-    const char* facturas;
-    const char* importes;
-    const char* contrapartes;
-    const char* idContraparte;
-    const char* idFactura;
-    const char* idImporte;
+// Each book's tables, and the tag its search errors are reported under.
+struct Libro : TablasDeLibro {
     const char* etiqueta;
 };
-constexpr Libro kCompras{"FacturasCompras", "ImportesCompras", "Proveedores", "IdProveedor", "IdFacturaCompra",
-                         "IdImporteCompra", "frmIngBrutos_BuscarComprobantesDeCompra"};
-constexpr Libro kVentas{"FacturasVentas", "ImportesVentas", "Clientes", "IdCliente", "IdFacturaVenta", "IdImporteVenta",
-                        "frmIngBrutos_BuscarComprobantesDeVentas"};
+constexpr Libro kCompras{kTablasCompras, "frmIngBrutos_BuscarComprobantesDeCompra"};
+constexpr Libro kVentas{kTablasVentas, "frmIngBrutos_BuscarComprobantesDeVentas"};
 
 const Libro& LibroDe(bool compra) { return compra ? kCompras : kVentas; }
 

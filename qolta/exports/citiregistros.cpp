@@ -7,6 +7,7 @@
 #include "exports/citiconversiones.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
+#include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
 
@@ -21,18 +22,11 @@ namespace qolta {
 namespace {
 
 // The tables and columns of one book.
-struct Libro {
-    const char* facturas;     // "FacturasVentas"
-    const char* importes;     // "ImportesVentas"
-    const char* contrapartes; // "Clientes"
-    const char* idFactura;    // "IdFacturaVenta"
-    const char* idImporte;    // "IdImporteVenta"
-    const char* idContraparte;
+struct Libro : TablasDeLibro {
     bool compra;
 };
-constexpr Libro kVentas{"FacturasVentas", "ImportesVentas", "Clientes", "IdFacturaVenta", "IdImporteVenta", "IdCliente", false};
-constexpr Libro kCompras{"FacturasCompras", "ImportesCompras", "Proveedores", "IdFacturaCompra", "IdImporteCompra",
-                         "IdProveedor", true};
+constexpr Libro kVentas{kTablasVentas, false};
+constexpr Libro kCompras{kTablasCompras, true};
 
 // One amount row as stored; converted only when the voucher is exported, so
 // that a value that cannot be read fails that voucher's step and no other.

@@ -10,6 +10,7 @@
 #include "shell/consultasql.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "shell/periodo.h"
 #include "shell/variables.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -40,12 +40,6 @@ const QString kEtiqueta = QStringLiteral("frmExportPercep_BuscarComprobantesDeCo
 int EntradaElegida(const QComboBox& cbo) {
     const QString texto = cbo.currentText();
     return texto.isEmpty() ? -1 : cbo.findText(texto, Qt::MatchFixedString);
-}
-
-// "mm-aaaa": a month 01 to 12 and a four-digit year.
-bool PeriodoValido(const QString& periodo) {
-    static const QRegularExpression forma(QStringLiteral("^(0[1-9]|1[0-2])-[0-9]{4}$"));
-    return forma.match(periodo).hasMatch();
 }
 
 // A plain name in the chosen folder: no folder separator of either kind, no
@@ -235,7 +229,7 @@ void frmExportPercep::tlb_ButtonClick(int indice) {
     if (txtExport[0]->text().isEmpty()) return;
     // The period goes whole into the query: any other text would find nothing,
     // or another month, and still write a file.
-    if (!PeriodoValido(txtExport[0]->text()))
+    if (!EsPeriodo(txtExport[0]->text()))
         return rehusar(QStringLiteral("El período debe escribirse como mm-aaaa: el mes de 01 a 12 y el año con cuatro "
                                       "cifras, por ejemplo 03-2024."),
                        QStringLiteral("Período incorrecto"), txtExport[0]);

@@ -15,6 +15,7 @@
 #include "shell/frmseleccionfecha.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
+#include "shell/periodo.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace qolta {
 
@@ -32,8 +32,7 @@ namespace {
 // A period "MM-yyyy" as a Jet date literal (the first of the month); any
 // other text fails before it can reach the statement.
 QString PeriodoSQL(const QString& periodo) {
-    static const QRegularExpression formato(QStringLiteral("^(0[1-9]|1[0-2])-[0-9]{4}$"));
-    if (!formato.match(periodo).hasMatch())
+    if (!EsPeriodo(periodo))
         com::Raise(com::err::TypeMismatch, QStringLiteral("PanelCliente"), QStringLiteral("Período incorrecto: ") + periodo);
     return QLatin1Char('#') + periodo + QLatin1Char('#');
 }
