@@ -127,20 +127,23 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
             adocntEmpresaActual(), ado::adOpenForwardOnly);
     if (rs.Eof()) return;
 
-    // Whole cents: the rows add up to the boxes above them exactly.
+    // The stored amounts are added as they are stored, and each run's sum is
+    // rounded once, as the boxes' sums are: amounts finer than a cent,
+    // rounded row by row, would drift away from the box above.
     QString letra = rs(2).Value().ToText().left(1);
-    std::int64_t neto = 0;
-    std::int64_t iva = 0;
+    double neto = 0;
+    double iva = 0;
     const auto escribir = [this, &letra, &neto, &iva] {
         const int fila = grd[1]->DataRowCount() + 1;
         const QString titulo = QStringLiteral("Total Factura ") + letra;
-        const std::int64_t montos[] = {neto, iva};
+        const double montos[] = {neto, iva};
         for (int i = 0; i < 2; ++i) {
             grd[i]->SetDataRowCount(fila);
             grd[i]->CellAt(fila, 1).SetValue(titulo);
-            grd[i]->CellAt(fila, 2).SetValue(com::DeCentavos(montos[i]));
+            grd[i]->CellAt(fila, 2).SetValue(com::Redondear(montos[i]));
         }
     };
+    const auto importe = [](const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); };
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString inicial = rs(2).Value().ToText().left(1);
         if (inicial.toLower() != letra.toLower()) {
@@ -148,8 +151,8 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
             neto = iva = 0;
             letra = inicial;
         }
-        neto += EnCentavos(rs(0).Value());
-        iva += EnCentavos(rs(1).Value());
+        neto += importe(rs(0).Value());
+        iva += importe(rs(1).Value());
     }
     escribir();
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <vector>
 
 using qolta::frmInformes;
 using qolta::frmIVAPorCliente;
@@ -180,6 +181,54 @@ TEST_F(CategoriasYLetras, TotalesPorCorridasDeLetra) {
         frmTotalesXLetra& v = ui::Ventana<frmTotalesXLetra>::Instancia();
         EXPECT_TRUE(v.isVisible());
         EXPECT_EQ(v.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(v.txtIVA[1]->text(), QString::fromUtf8(c.neto));
+        EXPECT_EQ(v.txtIVA[0]->text(), QString::fromUtf8(c.iva));
+        QStringList netos;
+        for (const QString& fila : Filas(*v.grd[0])) netos << fila.section(QLatin1Char('|'), 0, 1);
+        EXPECT_EQ(netos, c.netos);
+        EXPECT_EQ(Filas(*v.grd[1]), c.ivas);
+    }
+}
+
+// Amounts stored finer than a cent are added as stored and each sum is
+// rounded once, as the boxes' sums are: the letter rows add up to the box
+// above them, where rows rounded one by one would not (0,68 against 0,67;
+// 40,52 against 40,50; 8,52 against 8,51).
+TEST_F(CategoriasYLetras, FraccionesDeCentavoSeSumanComoEnLaCaja) {
+    struct Caso {
+        const char* periodo;
+        std::vector<const char*> filas;  // voucher number, net, VAT
+        const char* neto;
+        const char* iva;
+        QStringList netos;
+        QStringList ivas;
+    } casos[] = {
+        {"04-2024", {"A000100000001|0.335|0.075", "A000100000002|0.335|0.075"}, "$ 0,67", "$ 0,15", {"Total Factura A|$ 0,67"},
+         {"Total Factura A|$ 0,15"}},
+        {"05-2024",
+         {"A000100000001|1000.335|210.07035", "a000100000002|500.335|105.07035", "B000100000003|0.33|0.0693"},
+         "$ 1.501,00", "$ 315,21", {"Total Factura A|$ 1.500,67", "Total Factura B|$ 0,33"},
+         {"Total Factura A|$ 315,14", "Total Factura B|$ 0,07"}},
+        {"06-2024",
+         {"B000100000001|10.125|2.12625", "B000100000002|10.125|2.12625", "B000100000003|10.125|2.12625",
+          "B000100000004|10.125|2.12625"},
+         "$ 40,50", "$ 8,51", {"Total Factura B|$ 40,50"}, {"Total Factura B|$ 8,51"}},
+    };
+    int id = 100;
+    for (const Caso& c : casos) {
+        for (const char* fila : c.filas) {
+            const QStringList campos = QString::fromLatin1(fila).split(QLatin1Char('|'));
+            ++id;
+            Compra(QStringLiteral("%1,1,#2024/03/02#,'%2',5,0,0,'%3'").arg(id).arg(campos[0], QString::fromLatin1(c.periodo)).toUtf8().constData());
+            ImportesDeCompra({QStringLiteral("%1,'7',%2,0,'NG',%3").arg(campos[1], campos[2]).arg(id).toUtf8().constData()});
+        }
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        ui::Guion guion;
+        Pedir(11, 2, QString::fromLatin1(c.periodo));
+        EXPECT_TRUE(guion.Mostrados().empty());
+        frmTotalesXLetra& v = ui::Ventana<frmTotalesXLetra>::Instancia();
         EXPECT_EQ(v.txtIVA[1]->text(), QString::fromUtf8(c.neto));
         EXPECT_EQ(v.txtIVA[0]->text(), QString::fromUtf8(c.iva));
         QStringList netos;
