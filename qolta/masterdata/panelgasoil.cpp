@@ -210,7 +210,9 @@ void PanelGasoil::CalcularCredito(int fila) {
                QStringLiteral("Tasa incorrecta"));
         return;
     }
-    g.CellAt(fila, kCredito).SetValue(com::Variant(com::Redondear(*tasa * litros.CDbl())));
+    // The product as it comes: 12,5 litres at 0,15 give 1,875. Only the total
+    // is rounded, once, so ten such rows give 18,75.
+    g.CellAt(fila, kCredito).SetValue(com::Variant(*tasa * litros.CDbl()));
 }
 
 // ---- total and clear -----------------------------------------------------------------

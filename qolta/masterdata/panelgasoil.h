@@ -1,7 +1,9 @@
 #pragma once
 // The diesel-tax credit sheet: one row per purchase invoice with the litres
 // of diesel it covers; each row's credit is the litres times the rate per
-// litre typed in the rate box, to the cent. The sheet is totalled, printed as
+// litre typed in the rate box, kept unrounded (12,5 l at 0,15 give 1,875)
+// and shown in the grid's number form; the total of the credits is rounded
+// once, to the cent. The sheet is totalled, printed as
 // a listing, saved to a "|"-separated text file and loaded back from one. It
 // touches no database, and the rate is kept nowhere.
 //
@@ -50,8 +52,8 @@ public:
     // The panel's own buttons: 0 total, 1 clear, 2 total and print.
     void btnGasoil_Click(int indice);
 
-    // The sum of the credits of the rows with an invoice number, shown in
-    // lblGasoil[2] with two decimals.
+    // The sum of the unrounded credits of the rows with an invoice number,
+    // rounded once and shown in lblGasoil[2] with two decimals.
     void Totalizar();
     // One empty row and no total; the rate stays.
     void LimpiarGrilla();

@@ -1,5 +1,5 @@
 // The diesel-tax credit sheet in the purchase VAT window, driven as a user
-// does: credits to the cent and their total, the rate box, the sheet saved
+// does: unrounded credits and their total, the rate box, the sheet saved
 // and loaded through the window's toolbar, the refusals that keep a file's
 // columns in place, and the listing printed into a PDF file.
 #include "grid/grilla.h"
@@ -96,12 +96,12 @@ TEST_F(PanelGasoilPrueba, LaVentanaOfreceSoloGuardarYBuscar) {
     EXPECT_FALSE(p->DatosCorrectos());
 }
 
-TEST_F(PanelGasoilPrueba, CreditoDeCadaFilaAlCentavoYTotal) {
+TEST_F(PanelGasoilPrueba, CreditoDeCadaFilaYTotal) {
     const struct {
         const char* factura;
         const char* litros;  // as typed: a point is the decimal comma
         const char* credito;
-    } casos[] = {{"A-0001", "1000", "150"}, {"A-0002", "10", "1,5"}, {"A-0003", "12.5", "1,88"}};
+    } casos[] = {{"A-0001", "1000", "150"}, {"A-0002", "10", "1,5"}, {"A-0003", "12.5", "1,875"}};
     for (int i = 0; i < 3; ++i) {
         Fila(i + 1, QString::fromUtf8(casos[i].factura), QString::fromUtf8(casos[i].litros));
         EXPECT_EQ(G().CellAt(i + 1, 3).Value().CDbl(), QString::fromUtf8(casos[i].credito).replace(',', '.').toDouble())
@@ -111,7 +111,7 @@ TEST_F(PanelGasoilPrueba, CreditoDeCadaFilaAlCentavoYTotal) {
             EXPECT_EQ(Total(), QStringLiteral("151,50"));
         }
     }
-    EXPECT_EQ(Hoja(), (QStringList{"A-0001|1000|150", "A-0002|10|1,5", "A-0003|12,5|1,88"}));
+    EXPECT_EQ(Hoja(), (QStringList{"A-0001|1000|150", "A-0002|10|1,5", "A-0003|12,5|1,875"}));
     p->btnGasoil[0]->click();
     EXPECT_EQ(Total(), QStringLiteral("153,38"));
 
@@ -294,6 +294,46 @@ TEST_F(ListadoGasoil, ElListadoLlevaLasFilasYElTotal) {
                                "A-0001\\s+1000\\s+150\\n", "A-0002\\s+10\\s+1,5\\n", "A-0003\\n", "Total:151,50", "Página N° 1"})
         EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(patron)))) << patron << "\n" << texto.toStdString();
     EXPECT_EQ(texto.count(QChar(u'\f')), 1);
+}
+
+// A credit keeps every decimal of its product, shown in the grid's number
+// form; the total rounds the sum of the credits once. The saved sheet and the
+// listing carry the credits as the screen shows them.
+TEST_F(ListadoGasoil, LosCreditosSinRedondearYSuTotalEnPantallaArchivoYListado) {
+    const struct {
+        const char* litros;  // as typed: a point is the decimal comma
+        int filas;
+        const char* credito;
+        const char* total;
+    } casos[] = {{"12.5", 1, "1,875", "1,88"}, {"12.5", 10, "1,875", "18,75"}, {"10.1", 3, "1,515", "4,55"}};
+    const QString ruta = carpeta.Ruta(QStringLiteral("planilla.txt"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.filas) + " x " + c.litros);
+        p->btnGasoil[1]->click();
+        const QString litros = QString::fromLatin1(c.litros).replace('.', ',');
+        const QString credito = QString::fromLatin1(c.credito);
+        QString archivo;
+        for (int f = 1; f <= c.filas; ++f) {
+            const QString factura = QStringLiteral("F-%1").arg(f);
+            Fila(f, factura, QString::fromLatin1(c.litros));
+            EXPECT_EQ(Texto(f, 3), credito) << f;
+            archivo += factura + '|' + litros + '|' + credito + QStringLiteral("\r\n");
+        }
+        p->btnGasoil[0]->click();
+        EXPECT_EQ(Total(), QString::fromLatin1(c.total));
+
+        ui::Guion guion;
+        guion.ElegirArchivo(ruta);
+        v->tlb_ButtonClick(kGuardar);
+        EXPECT_EQ(Leer(ruta), archivo.toUtf8());
+
+        p->btnGasoil[2]->click();
+        ASSERT_EQ(pr.LastDocument().PageCount(), 1);
+        const QStringList impresos = pr.LastDocument().pages[0].Texts();
+        EXPECT_EQ(impresos.count(credito), c.filas);
+        EXPECT_TRUE(impresos.contains(QStringLiteral("Total:") + QString::fromLatin1(c.total)));
+        EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty());
+    }
 }
 
 // A long sheet breaks into pages, every row above the page's footer, each
