@@ -50,6 +50,13 @@ std::optional<qulonglong> CodigoNumerico(const QString& codigo) {
     return digitos.toULongLong();
 }
 
+// A code is compared without the blanks around it, and without regard to
+// case as Jet compares text: "12 " names the account "12", and an account
+// stored as "12 " before codes were trimmed is found as "12".
+QString CondicionCodigo(const QString& codigo) {
+    return QStringLiteral("ucase(trim(idcuenta)) = ucase(%1)").arg(TextoSQL(codigo.trimmed()));
+}
+
 }  // namespace
 
 PanelImputaciones::PanelImputaciones(std::int16_t compraVenta, QWidget* parent)
@@ -217,7 +224,7 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
         }
         if (!modificando_) {
             auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-            if (abm->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo),
+            if (abm->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigo(codigo),
                                      adocntEmpresaActual())) {
                 Avisar(QStringLiteral("El código de la Cuenta de Imputación ya fue asignado a otra cuenta.\n"
                                       "Por favor ingrese un nuevo código para la Cuenta de Imputación."),
@@ -240,14 +247,18 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
     }
 }
 
-// The boxes keep the new account and the grid is not searched again.
+// The code is stored without the blanks around it, as it is proposed and
+// compared. The boxes keep the new account, its code as stored, and the grid
+// is not searched again.
 void PanelImputaciones::AgregarRegistro() {
     try {
+        const QString codigo = txtImputacion[0]->text().trimmed();
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->AgregarRegistro(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa) VALUES (%1, %2, %3, %4)")
-                                 .arg(TextoSQL(txtImputacion[0]->text()), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
+                                 .arg(TextoSQL(codigo), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
                                       QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo))),
                              adocntEmpresaActual());
+        txtImputacion[0]->setText(codigo);
         DeshabilitarCtles();
         datosCorrectos_ = true;
         RecargarCuentasDeEntrada();
@@ -256,14 +267,15 @@ void PanelImputaciones::AgregarRegistro() {
     }
 }
 
-// The code, the key that vouchers name, never changes.
+// The code, the key that vouchers name, never changes: the row updated is
+// the one stored under it, blanks and all.
 void PanelImputaciones::ActualizarRegistro() {
     try {
+        const QString codigo = CodigoGuardado(txtImputacion[0]->text()).value_or(txtImputacion[0]->text());
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET NombreCuenta = %1, Tipo = %2, idtasa = %3 WHERE idcuenta = %4")
                                     .arg(TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
-                                         QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo)),
-                                         TextoSQL(txtImputacion[0]->text())),
+                                         QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo)), TextoSQL(codigo)),
                                 adocntEmpresaActual());
         DeshabilitarCtles();
         datosCorrectos_ = true;
@@ -274,6 +286,21 @@ void PanelImputaciones::ActualizarRegistro() {
     }
 }
 
+std::optional<QString> PanelImputaciones::CodigoGuardado(const QString& codigo) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigo(codigo), adocntEmpresaActual(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly);
+    rs.SetActiveConnection(nullptr);
+    std::optional<QString> guardado;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString este = rs(0).Value().ToText();
+        if (este == codigo) return este;
+        if (!guardado) guardado = este;
+    }
+    return guardado;
+}
+
 void PanelImputaciones::RecargarCuentasDeEntrada() {
     if (PanelIVACompras* entrada = PanelEntradaDelHost(*this)) entrada->LlenarComboBeeGrid();
 }
@@ -281,9 +308,9 @@ void PanelImputaciones::RecargarCuentasDeEntrada() {
 // ---- delete -------------------------------------------------------------------------
 
 void PanelImputaciones::AccionEliminar() {
-    const QString codigo = txtImputacion[0]->text();
-    if (codigo.isEmpty()) return;
+    if (txtImputacion[0]->text().isEmpty()) return;
     try {
+        const QString codigo = CodigoGuardado(txtImputacion[0]->text()).value_or(txtImputacion[0]->text());
         if (CuentaEnComprobantes(codigo)) {
             AvisarCuentaEnUso();
             return;
@@ -372,11 +399,12 @@ void PanelImputaciones::grdImputacion_DblClick() {
     const int fila = FilaElegida(*grdImputacion);
     if (fila == 0) return;
     try {
+        const std::optional<QString> codigo = CodigoGuardado(grdImputacion->CellAt(fila, 1).Value().ToText());
+        if (!codigo) return;
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE idcuenta = ") +
-                    TextoSQL(grdImputacion->CellAt(fila, 1).Value().ToText()),
-                adocntEmpresaActual(), ado::adOpenStatic);
+        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(*codigo), adocntEmpresaActual(),
+                ado::adOpenStatic);
         rs.SetActiveConnection(nullptr);
         if (!rs.Eof()) CargarCuenta(rs(0).Value().ToText(), rs(1).Value().ToText(), rs(3).Value());
     } catch (const com::Error& e) {

@@ -5,7 +5,8 @@
 // One class serves both books: hosted fourth in the list bar of both VAT
 // windows as "pnlImputacion", the purchase window's instance in mode 0
 // ("Compra"), the sales window's in mode 1 ("Venta"); an instance sees and
-// writes only the accounts of its own type. Codes are unique over both types.
+// writes only the accounts of its own type. Codes are unique over both types
+// and stored without blanks around them.
 //
 // The edit frame is enabled only between new or modify and a stored save or
 // cancel. Writes go through Pelmora's ActividadesABM; after each write the
@@ -16,6 +17,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -84,6 +86,10 @@ private:
     bool DatosImputacionesCorrectos();
     void AgregarRegistro();
     void ActualizarRegistro();
+    // The code stored for a code typed or shown: the code itself when stored
+    // so, else the one stored with other blanks around it; nothing when no
+    // account has it. Errors reach the caller.
+    std::optional<QString> CodigoGuardado(const QString& codigo);
     void RecargarCuentasDeEntrada();
     void AccionEliminar();
     // True when a stored voucher names the account, as an amount row's or as

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using qolta::PanelImputaciones;
 using qolta::PanelIVACompras;
@@ -92,6 +93,13 @@ protected:
         p.grdImputacion_DblClick();
     }
     static void ElegirTasa(PanelImputaciones& p, const QString& tasa) { p.cbo->setCurrentIndex(p.cbo->findText(tasa)); }
+    // A box's text replaced as a user does: into the box, which selects its
+    // text, then the keys.
+    static void Escribir(QLineEdit& caja, const QString& texto) {
+        caja.setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(caja.selectedText(), caja.text());
+        QTest::keyClicks(&caja, texto);
+    }
 };
 
 TEST_F(PanelImputacionesPrueba, AgregaYModificaYLaEntradaDeSuVentanaListaLaCuentaAlInstante) {
@@ -237,6 +245,82 @@ TEST_F(PanelImputacionesPrueba, CadaRechazoDelGuardadoConSuMensajeSinGuardarNada
         EXPECT_EQ(Cuenta(QStringLiteral("4")), QStringLiteral("Gastos exentos|Compra|6"));
         EXPECT_EQ(Cuenta(QStringLiteral("8")), QString());
         v.tlb_ButtonClick(kCancelar);
+    }
+}
+
+// Codes are stored and compared without the blanks around them (and without
+// regard to case): "12 " is stored as "12" and the bare code is then refused,
+// and a code typed with blanks finds the stored one at the update. A code
+// stored with a blank before keeps it: it still refuses the bare code and is
+// found, changed and deleted as it stands.
+TEST_F(PanelImputacionesPrueba, LosCodigosSeGuardanYSeComparanSinBlancos) {
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'40 ','Legado','Compra',1", "'A7','Letras','Compra',1"});
+    VentanaIVA& v = Abrir(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    PanelImputaciones& p = Panel(v);
+    enum Accion {
+        Agregar,    // new, the code and the name typed, save
+        Modificar,  // new, the code typed, then modify, the name typed, save
+        Cambiar,    // the account searched by name and chosen, modify, the name typed, save
+        Borrar,     // the account searched by name and chosen, delete
+    };
+    const QStringList antes{"[12] Fletes", "[40 ] Legado", "[A7] Letras"};
+    const struct {
+        Accion accion;
+        const char* texto;  // the code typed, or the name searched
+        const char* nombre;
+        const char* codigoMostrado;  // the code box after the step
+        bool rechazado;
+        QStringList guardadas;  // "[code] name" of the accounts beyond the template's
+    } pasos[] = {
+        {Agregar, "12 ", "Fletes", "12", false, antes},
+        {Agregar, "12", "Otra", "12", true, antes},
+        {Agregar, " 12", "Otra", " 12", true, antes},
+        {Agregar, "40", "Otra", "40", true, antes},
+        {Agregar, "a7 ", "Otra", "a7 ", true, antes},
+        {Modificar, "12 ", "Fletes y acarreos", "12 ", false, {"[12] Fletes y acarreos", "[40 ] Legado", "[A7] Letras"}},
+        {Cambiar, "Legado", "Legado nuevo", "40 ", false, {"[12] Fletes y acarreos", "[40 ] Legado nuevo", "[A7] Letras"}},
+        {Borrar, "Legado nuevo", "", "12", false, {"[12] Fletes y acarreos", "[A7] Letras"}},
+    };
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(std::string(paso.texto) + " / " + paso.nombre);
+        ui::Guion guion;
+        const QString texto = QString::fromLatin1(paso.texto);
+        if (paso.accion == Agregar || paso.accion == Modificar) {
+            v.tlb_ButtonClick(kNuevo);
+            Escribir(*p.txtImputacion[0], texto);
+        } else {
+            Buscar(v, guion, texto, qolta::frmBuscarDesc::Exacta);
+            Elegir(p, 1);
+        }
+        if (paso.accion == Borrar) {
+            guion.Responder(ui::vbYes);
+            v.tlb_ButtonClick(kEliminar);
+        } else {
+            if (paso.accion != Agregar) v.tlb_ButtonClick(kModificar);
+            Escribir(*p.txtImputacion[1], QString::fromLatin1(paso.nombre));
+            if (paso.rechazado) guion.Aceptar();
+            v.tlb_ButtonClick(kGuardar);
+            EXPECT_EQ(p.DatosCorrectos(), !paso.rechazado);
+        }
+        const auto mensajes = guion.De(ui::Clase::Mensaje);
+        if (paso.rechazado) {
+            ASSERT_EQ(mensajes.size(), 1u);
+            EXPECT_EQ(mensajes[0].texto, QStringLiteral("El código de la Cuenta de Imputación ya fue asignado a otra cuenta.\n"
+                                                        "Por favor ingrese un nuevo código para la Cuenta de Imputación."));
+        } else {
+            EXPECT_EQ(mensajes.size(), paso.accion == Borrar ? 1u : 0u);  // the delete's question
+        }
+        EXPECT_EQ(p.txtImputacion[0]->text(), QString::fromLatin1(paso.codigoMostrado));
+        QStringList guardadas;
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT idcuenta, NombreCuenta FROM cuentasimputacion WHERE idcuenta NOT IN ('1','2','3','4','5','6') "
+                               "ORDER BY idcuenta"),
+                qolta::adocntEmpresaActual(), ado::adOpenStatic);
+        for (; !rs.Eof(); rs.MoveNext()) guardadas << QStringLiteral("[%1] %2").arg(rs(0).Value().ToText(), rs(1).Value().ToText());
+        EXPECT_EQ(guardadas, paso.guardadas);
+        if (paso.rechazado) v.tlb_ButtonClick(kCancelar);
     }
 }
 
