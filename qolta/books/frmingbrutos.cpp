@@ -16,7 +16,6 @@
 #include "shell/consultasql.h"
 #include "shell/frmprincipal.h"
 #include "shell/imputaciones.h"
-#include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/provincias.h"
 #include "shell/tablaslibro.h"
@@ -404,16 +403,9 @@ QString frmIngBrutos::SQLTotales() const {
            Rango() + QStringLiteral("AND TipoImporte NOT IN ('RET','PER') GROUP BY nombrecuenta ORDER BY nombrecuenta");
 }
 
+// A range without vouchers prints too: its headings, the totals per account
+// of the range and a grand total of zero.
 void frmIngBrutos::Imprimir() {
-    // A range without vouchers leaves only the blank row: there is no report
-    // to print, only a page of headings and a zero total.
-    bool hayFilas = false;
-    for (int r = 0; r < grdIngBruto->DataRowCount() && !hayFilas; ++r)
-        hayFilas = grdIngBruto->Array().Value(r, kNeto - 1).IsNumber();
-    if (!hayFilas) {
-        AvisarSinDatosParaImprimir();
-        return;
-    }
     ImprimirIngBrutos imp;
     imp.Empresa(Principal().RazonSocialEmpresa());
     imp.periodo(lblIngBruto[1]->text());

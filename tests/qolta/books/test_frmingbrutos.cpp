@@ -1,7 +1,7 @@
 // The purchases per province and account: the grid grouped by province with
 // the internal-tax rows and the totals, the drill-down into the VAT book, the
-// export, and the printout with each province's share, also over two pages
-// and with a total of zero.
+// export, and the printout with each province's share, also over two pages,
+// with a total of zero and for a range without vouchers.
 #include "books/frmingbrutos.h"
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
@@ -140,17 +140,65 @@ TEST_F(IngBrutos, SinComprobantesOFechasInvertidasAvisa) {
         EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
         EXPECT_EQ(Ventana().grdIngBruto->DataRowCount(), 1);
     }
-    // The empty range left a zero total; printing says there is nothing to print.
+    // The empty range left a zero total.
     EXPECT_EQ(Ventana().TotalProvincias(), 0.0);
-    ui::Guion guion;
-    guion.Aceptar().Aceptar();
-    printer::Printer::Instance().SetDestinationPdf(Pdf());
-    Ventana().FechaInicial(QStringLiteral("01/05/2024"));
-    Ventana().FechaFinal(QStringLiteral("31/05/2024"));
-    Ventana().ImprimirInforme();
-    ASSERT_EQ(guion.Mostrados().size(), 2u);
-    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
-    EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
+// A range without vouchers in any province still prints, from the hub after
+// its notice: the headings, a first province heading without a name, the
+// totals per account of the range (which count a supplier without a
+// province, left out of the grid) and a grand total of zero.
+TEST_F(IngBrutos, UnRangoSinComprobantesImprimeEncabezadosYTotalCero) {
+    SembrarMuestra();
+    Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA)", {"8,'Sin Provincia SRL','30700000001',4"});
+    Compra("14,1,#2024/04/05#,'A000100000014',8,0,0,'04-2024'");
+    ImportesDeCompra({"200,'7',21,0,'NG',14", "5,'7',0,0,'RET',14"});
+    struct Caso {
+        int opcion;  // of the hub: 3 purchases, 2 sales per province
+        int mes;
+        const char* titulo;
+        QStringList cuentas;  // name and amounts of each account line, then the section's totals
+    } casos[] = {
+        {3, 4, "GASTOS POR PROVINCIA", {"Insumos", "$ 200,00", "$ 21,00", "$ 221,00", "$ 200,00", "$ 21,00", "$ 221,00"}},
+        {3, 5, "GASTOS POR PROVINCIA", {"$ 0,00", "$ 0,00", "$ 0,00"}},
+        {2, 5, "VENTAS POR PROVINCIA", {"$ 0,00", "$ 0,00", "$ 0,00"}},
+    };
+    qolta::frmInformes& hub = ui::Ventana<qolta::frmInformes>::Instancia();
+    printer::Printer& impresora = printer::Printer::Instance();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcion * 100 + c.mes);
+        const QDate desde(2024, c.mes, 1);
+        hub.dteInformes[0]->SetValue(com::DateTime(desde));
+        hub.dteInformes[1]->SetValue(com::DateTime(desde.addMonths(1).addDays(-1)));
+        hub.optInformes[c.opcion]->click();
+        impresora.KillDoc();
+        ui::Guion guion;
+        guion.Aceptar();
+        hub.tlb_ButtonClick(3);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La empresa en el período ingresado no tiene comprobantes cargados"));
+        EXPECT_EQ(Ventana().TotalProvincias(), 0.0);
+
+        const printer::Document& doc = impresora.LastDocument();
+        ASSERT_EQ(doc.PageCount(), 1);
+        QStringList textos = doc.pages[0].Texts();
+        ASSERT_GE(textos.size(), 3);
+        textos.removeAt(textos.size() - 3);  // the footer's date and time
+        const QString periodo = desde.toString(QStringLiteral("MM-yyyy"));
+        QStringList esperados{QString::fromUtf8(c.titulo),
+                              QStringLiteral("Empresa: Empresa de Prueba SA"),
+                              QStringLiteral("Período:%1 - %1").arg(periodo),
+                              QStringLiteral("Cuenta de Imputación"),
+                              QStringLiteral("Neto Gravado"),
+                              QStringLiteral("IVA Inscripto"),
+                              QStringLiteral("Total"),
+                              QStringLiteral("PROVINCIA: "),
+                              QStringLiteral("Totales por cuenta de imputación")};
+        esperados << c.cuentas
+                  << QStringList{QStringLiteral("Total de todas las provincias: $ 0,00"), QStringLiteral("Página N° 1"),
+                                 QStringLiteral("QOLTA - Libros de IVA")};
+        EXPECT_EQ(textos, esperados);
+    }
 }
 
 // The VAT book receives the kind, the months and the account of the row, and
