@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -254,6 +255,45 @@ TEST_F(Guardado, UnaFilaDeTotalComprobanteNoSeGuarda) {
     EXPECT_EQ(Importes(true).size(), 1u);
 }
 
+// Sales in "Totales comúnes" and "Cigarrillos": an amount typed as a net or
+// as a voucher total is split into its net and VAT once, and stored so;
+// choosing the split row's account again does not split it a second time.
+TEST_F(Guardado, VentasPorTotalesSeDividenUnaVez) {
+    struct Caso {
+        int modo;
+        const char* importe;
+        const char* tipo;
+        QStringList filas;  // the grid: "amount|type|account|rate|VAT"
+        double neto, iva, impuestoInterno;
+    };
+    const Caso casos[] = {
+        {1, "242", "Neto Gravado", {"200|0|5|21|42"}, 200, 42, 0},
+        {1, "242", "Total comprobante", {"200|0|5|21|42"}, 200, 42, 0},
+        {3, "1000", "Neto Gravado", {"273,6|0|5|21|57,46", "668,94|3|5|21|"}, 273.6, 57.46, 668.94},
+        {3, "1000", "Total comprobante", {"273,6|0|5|21|57,46", "668,94|3|5|21|"}, 273.6, 57.46, 668.94},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.modo) + " " + c.tipo);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        ui::Guion guion;
+        PanelIVACompras& p = Abrir(false);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 7);
+        QTest::mouseClick(p.opt[c.modo], Qt::LeftButton);
+        Fila(1, QString::fromLatin1(c.importe), QString::fromUtf8(c.tipo), QStringLiteral("Ventas gravadas"));
+        ElegirEnCelda(1, 3, QStringLiteral("Ventas gravadas"));
+        // The internal tax a split leaves gets its account.
+        if (Grilla().DataRowCount() > 1) ElegirEnCelda(2, 3, QStringLiteral("Ventas gravadas"));
+        EXPECT_EQ(FilasComoTexto(5), c.filas);
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        const auto cabeceras = Cabeceras(false);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].impuestoInterno, c.impuestoInterno);
+        const std::vector<Importe> esperados = {{c.neto, QStringLiteral("5"), c.iva, 0, QStringLiteral("NG"), cabeceras[0].id}};
+        EXPECT_EQ(Importes(false), esperados);
+    }
+}
+
 TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
     PanelIVACompras& p = Abrir(true);
     Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
@@ -281,9 +321,10 @@ TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cotización del dólar"));
     }
     EXPECT_TRUE(Cabeceras(true).empty());
-    // The grid still shows the dollars typed.
-    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
-    EXPECT_EQ(Grilla().CellAt(1, 5).Value(), Variant(21.0));
+    // The first attempt converted the grid: it shows pesos, once.
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(200.0));
+    EXPECT_EQ(Grilla().CellAt(1, 5).Value(), Variant(42.0));
+    EXPECT_EQ(p.txtIVA[5]->text(), QStringLiteral("$ 7,00"));
 
     p.txtIVA[1]->setText(QStringLiteral("2"));
     ui::Guion guion;
