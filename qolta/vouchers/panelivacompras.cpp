@@ -20,7 +20,6 @@
 #include "ui/ventana.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
-#include "vouchers/panelivacompras_guardar.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -55,6 +55,14 @@ QString InsercionCabecera(const ComprobanteAGuardar& c) {
            valores.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+bool ExisteContraparte(bool compra, std::int32_t id, ado::Connection& cn) {
+    return !PrimerCampo((compra ? QStringLiteral("SELECT idproveedor FROM Proveedores WHERE idproveedor=")
+                                : QStringLiteral("SELECT idcliente FROM Clientes WHERE idcliente=")) +
+                            QString::number(id),
+                        cn)
+                .IsNull();
+}
+
 }  // namespace
 
 // ---- the voucher in the database ------------------------------------------------------
@@ -66,12 +74,7 @@ std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bo
     const QString cabecera = InsercionCabecera(comprobante);
     ado::Connection& cn = adocntEmpresaActual();
     ado::Transaccion transaccion(cn);
-    if (comprobarContraparte &&
-        PrimerCampo((comprobante.compra ? QStringLiteral("SELECT idproveedor FROM Proveedores WHERE idproveedor=")
-                                        : QStringLiteral("SELECT idcliente FROM Clientes WHERE idcliente=")) +
-                        QString::number(comprobante.idContraparte),
-                    cn)
-            .IsNull())
+    if (comprobarContraparte && !ExisteContraparte(comprobante.compra, comprobante.idContraparte, cn))
         com::Raise(ErrContraparteInexistente, kFuenteGuardar,
                    comprobante.compra ? QStringLiteral("El proveedor del comprobante no existe en la base de datos.")
                                       : QStringLiteral("El cliente del comprobante no existe en la base de datos."));
