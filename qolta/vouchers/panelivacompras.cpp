@@ -20,7 +20,6 @@
 #include "ui/ventana.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
-#include "vouchers/panelivacompras_guardar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,6 +251,11 @@ void PanelIVACompras::ConstruirControles() {
         btnIVACompras[i]->setAutoDefault(false);
         btnIVACompras[i]->installEventFilter(this);
     }
+    // A click on "Siguiente comprobante" leaves the focus where it was: the
+    // code box left for the button would pre-fill the grid from a supplier
+    // changed meanwhile, wiping the amounts about to be stored. The save
+    // looks such a code up itself.
+    btnIVACompras[0]->setFocusPolicy(Qt::TabFocus);
     connect(btnIVACompras[0], &QPushButton::clicked, this, &PanelIVACompras::SiguienteComprobante);
     connect(btnIVACompras[1], &QPushButton::clicked, this, &PanelIVACompras::Limpiar);
     chkIVA[0] = new QCheckBox(QStringLiteral("Mantener im&portes"), this);
@@ -390,6 +394,8 @@ void PanelIVACompras::LimpiarControles() {
         cuentaImpuestoInterno_.clear();
         grdImporte->SetDataRowCount(0);
         grdImporte->SetDataRowCount(1);
+        filasDivididas_.clear();
+        filasEnPesos_.clear();
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -527,15 +533,7 @@ void PanelIVACompras::SalirDeCaja(int indice) {
         QLineEdit* caja = txtIVA[indice];
         switch (indice) {
             case 2:
-                if (buscandoProveedor_) return;
-                if (caja->text().isEmpty()) {
-                    lblIva[5]->clear();
-                    return;
-                }
-                BuscarDatosProveedor();
-                // The rates of the counterpart just found, always: the VAT
-                // computed for its rows must not use the former one's.
-                if (!lblIva[5]->text().isEmpty()) compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+                if (!buscandoProveedor_) BuscarContraparteDelCodigo(true);
                 break;
             case 12: caja->setText(ConCeros(caja->text(), 4)); break;
             case 13: caja->setText(ConCeros(caja->text(), idTipoComprobante_ == CierreZ ? 6 : 8)); break;
@@ -568,13 +566,19 @@ QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
 void PanelIVACompras::SiguienteComprobante() {
     try {
         ui::RelojArena reloj;
-        if (!DatosComprobanteCorrecto()) {
+        // The amounts typed stay the voucher's: no pre-fill from a supplier
+        // looked up here.
+        if ((txtIVA[2]->text() != codigoBuscado_ && !BuscarContraparteDelCodigo(false)) || !DatosComprobanteCorrecto()) {
             datosCorrectos_ = false;
             return;
         }
         // The amount still being typed belongs to the voucher, and is typed in
         // the same currency as the others: it is accepted before converting.
         grdImporte->EndEdit();
+        if (chkDolar->isChecked() && !ConvertirImportesDolar()) {
+            datosCorrectos_ = false;
+            return;
+        }
         GuardarComprobante();
     } catch (const com::Error& e) {
         datosCorrectos_ = false;
@@ -621,6 +625,8 @@ void PanelIVACompras::TildarImportacion(bool tildado) {
 
 void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
     try {
+        // An amount or VAT typed anew is in the currency of the voucher.
+        if (args.col == kImporte || args.col == kIvaInscripto) filasEnPesos_.remove(IdDeFila(args.row));
         switch (args.col) {
             case kTipoImporte:
                 if (impuestoInternoCargado_ &&
@@ -651,6 +657,7 @@ void PanelIVACompras::TerminarEdicion() {
         for (int col : {kImporte, kTipoImporte, kCuenta})
             if (grdImporte->CellAt(fila, col).Text().isEmpty()) return;
         const bool netos = OpcionSeleccionada(Opciones()) == 0;
+        const int filasAntes = grdImporte->DataRowCount();
         switch (grdImporte->CellAt(fila, kTipoImporte).Value().CLng()) {
             case NetoGravado:
             case TotalComprobante:
@@ -662,6 +669,10 @@ void PanelIVACompras::TerminarEdicion() {
                     CalcularMontoIVA(fila);
                 else
                     RealizarCalculosEspecialesIVA(fila, OpcionSeleccionada(Opciones()));
+                // A row a split appends holds part of this row's amount, in its currency.
+                if (filasEnPesos_.contains(IdDeFila(fila)))
+                    for (int agregada = filasAntes + 1; agregada <= grdImporte->DataRowCount(); ++agregada)
+                        filasEnPesos_.insert(IdDeFila(agregada));
                 CalcularMontoTotal();
                 break;
             case ImpuestoInterno:
@@ -693,7 +704,9 @@ com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta)
 
 // ---- dollars and the pre-fill ---------------------------------------------------
 
-bool PanelIVACompras::ConvertirImportesDolar(ComprobanteAGuardar& comprobante) {
+std::uint64_t PanelIVACompras::IdDeFila(int fila) const { return grdImporte->Rows().At(fila).Id(); }
+
+bool PanelIVACompras::ConvertirImportesDolar() {
     const QString texto = txtIVA[1]->text();
     if (texto.trimmed().isEmpty()) return true;
     const std::optional<double> cotizacion = LeerDecimalEscrito(texto);
@@ -704,13 +717,18 @@ bool PanelIVACompras::ConvertirImportesDolar(ComprobanteAGuardar& comprobante) {
         if (txtIVA[1]->isEnabled()) txtIVA[1]->setFocus();
         return false;
     }
-    const auto enPesos = [&](double& importe) { importe = com::Redondear(importe * *cotizacion); };
-    for (ImporteAGuardar& fila : comprobante.importes) {
-        enPesos(fila.importe);
-        enPesos(fila.ivaInscripto);
-        enPesos(fila.ivaNoInscripto);
+    grid::Grilla& g = *grdImporte;
+    for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
+        if (filasEnPesos_.contains(IdDeFila(fila))) continue;
+        for (int col : {kImporte, kIvaInscripto, kIvaNoInscripto}) {
+            const com::Variant valor = g.CellAt(fila, col).Value();
+            // A cell left empty stays empty: an amount not typed is no amount.
+            if (valor.IsEmpty() || valor.IsNull()) continue;
+            g.CellAt(fila, col).SetValue(com::Variant(com::Redondear(valor.CDbl() * *cotizacion)));
+        }
+        filasEnPesos_.insert(IdDeFila(fila));
     }
-    enPesos(comprobante.impuestoInterno);
+    CalcularMontoTotal();
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "shell/ayudantes.h"
 #include "vouchers/panelhospedado.h"
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -174,12 +175,14 @@ private:
 
     void HabilitarCtles();
     void CancelarComprobante();
-    // Turns the amounts of a voucher about to be stored, typed in dollars,
-    // into pesos (amounts, VAT, surcharges and the internal tax) at the rate
-    // of the exchange rate box; an empty box converts nothing. The grid keeps
-    // the dollars as typed. False, with a message, when the rate is not a
+    // Turns the grid's amounts, VAT and surcharges typed in dollars into
+    // pesos at the rate of the exchange rate box, and the totals with them;
+    // an empty box converts nothing. A row converted once stays in pesos
+    // (a save refused after the conversion and tried again, or amounts kept
+    // for the next voucher) until the user types its amount or VAT again.
+    // False, with a message and nothing converted, when the rate is not a
     // number above 0.
-    bool ConvertirImportesDolar(ComprobanteAGuardar& comprobante);
+    bool ConvertirImportesDolar();
     // The supplier's newest purchase voucher as the rows of the grid: its
     // accounts and amount types with zero amounts.
     void BuscarUltComprobanteCargado(std::int32_t codigoProveedor);
@@ -195,10 +198,11 @@ private:
     // voucher shown in one transaction and prepares the next one, leaving
     // its outcome in DatosCorrectos; nothing is stored and the fields stay
     // after a duplicate number, a refusal or a failure (the user is told).
-    // ComprobanteDelPanel gives the values to store as typed: the grid's
-    // storable rows, in dollars when "U$S" is ticked; false, with a message,
-    // when a voucher-total row is still in the grid. IncrementarNroComprobante
-    // advances the number box by one (its leading digits).
+    // ComprobanteDelPanel gives the values to store as the grid and the
+    // boxes hold them (in pesos: a dollar voucher is converted in the grid
+    // first); false, with a message, when a voucher-total row is still in
+    // the grid. IncrementarNroComprobante advances the number box by one (its
+    // leading digits).
     void GuardarComprobante();
     bool ComprobanteDelPanel(ComprobanteAGuardar& comprobante);
     void IncrementarNroComprobante();
@@ -214,7 +218,13 @@ private:
     // The counterpart lookup, the searches and the check before a save.
     // Shows the counterpart of the code typed in the label and keeps its VAT
     // position; a code that matches none, or is no number, empties the label.
-    void BuscarDatosProveedor();
+    // In purchases a supplier found may pre-fill the grid, when `precargar`.
+    // False when the lookup failed (the error reporter has told).
+    bool BuscarDatosProveedor(bool precargar);
+    // What leaving the code box does: the lookup, then the rates of the
+    // counterpart found. False when either failed (the error reporter has
+    // told); the code is then taken as not yet looked up.
+    bool BuscarContraparteDelCodigo(bool precargar);
     // F2 and F4: the shared search prompt and result list; the code chosen
     // goes into the code box.
     void BuscarProveedorPorDescripcion();
@@ -223,8 +233,8 @@ private:
     // Action 5: the periods of the vouchers whose number contains a text,
     // in the result list left open beside the panel.
     void BuscarPeriodoComprobante();
-    // The number, the rules of Comprobantes, the number as the modification
-    // window stores it and the counterpart; the first that fails tells the
+    // The number, the counterpart, the rules of Comprobantes and the number
+    // as the modification window stores it; the first that fails tells the
     // user, takes the focus to its field and answers false.
     bool DatosComprobanteCorrecto();
     // The number with dashes ("A-0001-00000123", "Z-000045" for a Z
@@ -236,6 +246,10 @@ private:
     // refused save, say) must not wipe the amounts typed for this supplier.
     bool PuedePrecargar(std::int32_t codigoProveedor) const;
     std::int32_t proveedorPrecargado_ = 0;
+    // The code box's text at its last lookup: a save looks up a code typed
+    // since (Alt+S from the box, a code a search put there), so the checks
+    // and the stored voucher name the counterpart the box shows.
+    QString codigoBuscado_;
     // F3: the quick-add window, on a supplier in purchases and a customer in
     // sales.
     void MostrarNuevoCliente();
@@ -252,6 +266,12 @@ private:
     bool sinCambiosPendientes_ = true;
     // The account of the internal tax row (the tag of the internal tax box).
     QString cuentaImpuestoInterno_;
+    // Amount rows by their grid identity: those a split of the calculation
+    // modes left (not split again when edited), and those whose amounts are
+    // already in pesos (not converted again).
+    std::uint64_t IdDeFila(int fila) const;
+    QSet<std::uint64_t> filasDivididas_;
+    QSet<std::uint64_t> filasEnPesos_;
     // Controls being disabled: the focus leaving a box is no user's leave.
     bool cerrando_ = false;
     TeclaAltAlSoltar teclaAlt_;

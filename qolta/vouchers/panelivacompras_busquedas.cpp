@@ -30,13 +30,33 @@ using namespace tipocomprobante;
 
 // ---- the counterpart of the code box ----------------------------------------------
 
-void PanelIVACompras::BuscarDatosProveedor() {
+bool PanelIVACompras::BuscarContraparteDelCodigo(bool precargar) {
+    const QString codigo = txtIVA[2]->text();
+    try {
+        if (codigo.isEmpty()) {
+            lblIva[5]->clear();
+        } else {
+            if (!BuscarDatosProveedor(precargar)) return false;
+            // The rates of the counterpart just found, always: the VAT
+            // computed for its rows must not use the former one's.
+            if (!lblIva[5]->text().isEmpty()) compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+        }
+        codigoBuscado_ = codigo;
+        return true;
+    } catch (const com::Error& e) {
+        ui::SetMousePointer(ui::vbDefault);
+        MostrarMensajeError(e, QStringLiteral("txtIva_LostFocus(2)"));
+        return false;
+    }
+}
+
+bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
     try {
         // A box that holds no number names no counterpart, and the label must
         // not go on showing the last one.
         if (!EnteroSQL(txtIVA[2]->text())) {
             lblIva[5]->clear();
-            return;
+            return true;
         }
         ui::SetMousePointer(ui::vbArrowHourglass);
         CalcularMontoTotal();
@@ -49,15 +69,20 @@ void PanelIVACompras::BuscarDatosProveedor() {
             posicionIVAProveedor_ = contraparte->posicionIVA;
             lblIva[5]->setText(contraparte->descripcion);
             const std::int32_t codigo = txtIVA[2]->text().trimmed().toInt();
-            if (compra_ && PuedePrecargar(codigo)) {
+            if (compra_ && !precargar) {
+                // The amounts in the grid are now this supplier's.
+                proveedorPrecargado_ = codigo;
+            } else if (compra_ && PuedePrecargar(codigo)) {
                 proveedorPrecargado_ = codigo;
                 BuscarUltComprobanteCargado(proveedorPrecargado_);
             }
         }
         ui::SetMousePointer(ui::vbDefault);
+        return true;
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("BuscarDatosProveedor"));
+        return false;
     }
 }
 
@@ -141,6 +166,14 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
         const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, QStringLiteral("DatosComprobanteCorrecto"));
         const std::int32_t idContraparte = codigo->toInt();
+        // The rules judge the letter by the counterpart's VAT position: a code
+        // that names no counterpart is refused before them, so no letter is
+        // judged by the position of one named before.
+        if (lblIva[5]->text().isEmpty()) {
+            AvisarContraparteInexistente(compra_);
+            txtIVA[2]->setFocus();
+            return false;
+        }
 
         Comprobantes reglas;
         reglas.SetCompra(compra_);
@@ -167,12 +200,6 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
             ui::MsgBox(QStringLiteral("El número de comprobante se encuentra duplicado."), ui::vbInformation,
                        QStringLiteral("Número de comprobante duplicado"));
             txtIVA[11]->setFocus();
-            return false;
-        }
-
-        if (lblIva[5]->text().isEmpty()) {
-            AvisarContraparteInexistente(compra_);
-            txtIVA[2]->setFocus();
             return false;
         }
         return true;

@@ -177,7 +177,8 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
         const double tasa = g.CellAt(fila, kTasa).Text().isEmpty() ? tasaIVAInscriptoProveedor_ : Valor(g, fila, kTasa);
         const double importe = Valor(g, fila, kImporte);
         const bool esTotal = g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante;
-        switch (OpcionSeleccionada(Opciones())) {
+        const int modo = OpcionSeleccionada(Opciones());
+        switch (modo) {
             case 0:
                 switch (idTipoComprobante_) {
                     case 1:
@@ -198,17 +199,22 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
                     default: break;
                 }
                 break;
-            // A total is split once; the row it leaves is a net row that a
-            // later edit does not split again.
+            // An amount typed as a net or as a total is split once. The net
+            // row a split leaves is not split again when it is edited: its
+            // amount is a net now, unless the user makes it a total again.
             case kTotalesComunes:
-                if (esTotal) {
+            case kCigarrillos: {
+                const std::uint64_t id = IdDeFila(fila);
+                if (!esTotal && filasDivididas_.contains(id)) break;
+                if (modo == kCigarrillos) {
+                    DividirTotalCigarrillos(fila);
+                } else {
                     const double neto = NetoDeTotal(importe, tasa);
                     FilaNeta(g, fila, neto, importe - neto);
                 }
+                filasDivididas_.insert(id);
                 break;
-            case kCigarrillos:
-                if (esTotal) DividirTotalCigarrillos(fila);
-                break;
+            }
             default: break;
         }
     } catch (const com::Error& e) {

@@ -22,6 +22,7 @@
 #include "vouchers/panelivacompras.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -54,17 +55,29 @@ QString InsercionCabecera(const ComprobanteAGuardar& c) {
            valores.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+bool ExisteContraparte(bool compra, std::int32_t id, ado::Connection& cn) {
+    return !PrimerCampo((compra ? QStringLiteral("SELECT idproveedor FROM Proveedores WHERE idproveedor=")
+                                : QStringLiteral("SELECT idcliente FROM Clientes WHERE idcliente=")) +
+                            QString::number(id),
+                        cn)
+                .IsNull();
+}
+
 }  // namespace
 
 // ---- the voucher in the database ------------------------------------------------------
 
 double SignoComprobante(std::int32_t idTipoComprobante) { return idTipoComprobante == NotaDeCredito ? -1.0 : 1.0; }
 
-std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante) {
+std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarContraparte) {
     const double signo = SignoComprobante(comprobante.idTipoComprobante);
     const QString cabecera = InsercionCabecera(comprobante);
     ado::Connection& cn = adocntEmpresaActual();
     ado::Transaccion transaccion(cn);
+    if (comprobarContraparte && !ExisteContraparte(comprobante.compra, comprobante.idContraparte, cn))
+        com::Raise(ErrContraparteInexistente, kFuenteGuardar,
+                   comprobante.compra ? QStringLiteral("El proveedor del comprobante no existe en la base de datos.")
+                                      : QStringLiteral("El cliente del comprobante no existe en la base de datos."));
     ado::Command cmd;
     cmd.SetActiveConnection(cn);
     cmd.SetCommandText(cabecera);
@@ -109,12 +122,15 @@ void PanelIVACompras::GuardarComprobante() {
         comprobante.nroComprobante = numero;
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
         comprobante.idContraparte = codigo->toInt();
-        // Amounts typed in dollars are converted here, on the copy, every
-        // time: the grid keeps what was typed, so a refused or failed save
-        // tried again converts once again from the dollars, never twice.
-        if (chkDolar->isChecked() && !ConvertirImportesDolar(comprobante)) return;
-        GuardarComprobanteEnBase(comprobante);
+        GuardarComprobanteEnBase(comprobante, true);
     } catch (const com::Error& e) {
+        if (e.Number() == ErrContraparteInexistente) {
+            // Deleted since it was looked up: the code names no counterpart now.
+            lblIva[5]->clear();
+            AvisarContraparteInexistente(compra_);
+            txtIVA[2]->setFocus();
+            return;
+        }
         // Nothing was stored and the fields stay, so the user can correct and retry.
         MostrarMensajeError(e, QStringLiteral("GuardarComprobante"));
         return;

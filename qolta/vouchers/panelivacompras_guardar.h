@@ -10,6 +10,8 @@
 // after any failure, nothing: the transaction is rolled back and the error
 // reaches the caller unchanged.
 
+#include "com/errors.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -49,9 +51,15 @@ struct ComprobanteAGuardar {
 // (type 3), 1 for every other type.
 double SignoComprobante(std::int32_t idTipoComprobante);
 
+// Raised when the voucher's supplier (customer) is not in the database.
+constexpr std::int32_t ErrContraparteInexistente = com::err::vbObjectError + 1518;
+
 // Stores the voucher with its amounts, the internal tax and the VAT values
 // times the type's sign, each rounded to cents; answers the new header's id.
-std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante);
+// With `comprobarContraparte`, the supplier (customer) must exist when the
+// voucher is stored: checked inside the transaction, so one deleted since it
+// was looked up raises ErrContraparteInexistente and nothing is stored.
+std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarContraparte = false);
 
 // The id of the newest header of the book (the one just inserted, when asked
 // inside the storing transaction); 0 when the book has none.

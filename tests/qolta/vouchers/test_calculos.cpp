@@ -317,9 +317,10 @@ TEST_F(Calculos, VentasPorTipoDeComprobanteYModo) {
         {4, 4, "F", 1, "-1210", "Total comprobante", {"-1000|0|5|21|-210|"}},
         {4, 4, "F", 1, "1210", "Total comprobante", {"1000|0|5|21|210|"}},
         {4, 4, "Ti", 1, "1210", "Total comprobante", {"1000|0|5|21|210|"}},
-        {4, 4, "F", 1, "1000", "Neto Gravado", {"1000|0|5|21||"}},
+        // A net typed in these modes is split as a total is.
+        {4, 4, "F", 1, "1000", "Neto Gravado", {"826,45|0|5|21|173,55|"}},
         {4, 4, "F", 3, "1000", "Total comprobante", {"273,6|0|5|21|57,46|", "668,94|3||0||"}},
-        {4, 4, "F", 3, "1000", "Neto Gravado", {"1000|0|5|21||"}},
+        {4, 4, "F", 3, "1000", "Neto Gravado", {"273,6|0|5|21|57,46|", "668,94|3||0||"}},
     };
     ui::Guion guion;
     for (const Caso& c : casos) {

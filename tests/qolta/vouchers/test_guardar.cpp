@@ -2,8 +2,10 @@
 // through its controls and found in the company database with their header
 // and amount rows; credit notes negated; amounts exact to the cent; nothing
 // stored, and the fields kept, when an amount row fails or a voucher-total
-// row is still in the grid; the dollar conversion on a retry; the advance of
-// the sales number.
+// row is still in the grid, or its counterpart is gone; the sales totals
+// modes split once; the dollar conversion on a retry and with the amounts
+// kept; the advance of the sales number; and, whatever saves, the
+// counterpart that the code box names.
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
@@ -18,14 +20,19 @@
 #include "ui/ventana.h"
 #include "vouchers/panelivacompras.h"
 #include "vouchers/panelivacompras_guardar.h"
+#include "vouchers/ventanaiva.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 #include <vector>
 
@@ -254,6 +261,45 @@ TEST_F(Guardado, UnaFilaDeTotalComprobanteNoSeGuarda) {
     EXPECT_EQ(Importes(true).size(), 1u);
 }
 
+// Sales in "Totales comúnes" and "Cigarrillos": an amount typed as a net or
+// as a voucher total is split into its net and VAT once, and stored so;
+// choosing the split row's account again does not split it a second time.
+TEST_F(Guardado, VentasPorTotalesSeDividenUnaVez) {
+    struct Caso {
+        int modo;
+        const char* importe;
+        const char* tipo;
+        QStringList filas;  // the grid: "amount|type|account|rate|VAT"
+        double neto, iva, impuestoInterno;
+    };
+    const Caso casos[] = {
+        {1, "242", "Neto Gravado", {"200|0|5|21|42"}, 200, 42, 0},
+        {1, "242", "Total comprobante", {"200|0|5|21|42"}, 200, 42, 0},
+        {3, "1000", "Neto Gravado", {"273,6|0|5|21|57,46", "668,94|3|5|21|"}, 273.6, 57.46, 668.94},
+        {3, "1000", "Total comprobante", {"273,6|0|5|21|57,46", "668,94|3|5|21|"}, 273.6, 57.46, 668.94},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.modo) + " " + c.tipo);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        ui::Guion guion;
+        PanelIVACompras& p = Abrir(false);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 7);
+        QTest::mouseClick(p.opt[c.modo], Qt::LeftButton);
+        Fila(1, QString::fromLatin1(c.importe), QString::fromUtf8(c.tipo), QStringLiteral("Ventas gravadas"));
+        ElegirEnCelda(1, 3, QStringLiteral("Ventas gravadas"));
+        // The internal tax a split leaves gets its account.
+        if (Grilla().DataRowCount() > 1) ElegirEnCelda(2, 3, QStringLiteral("Ventas gravadas"));
+        EXPECT_EQ(FilasComoTexto(5), c.filas);
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        const auto cabeceras = Cabeceras(false);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].impuestoInterno, c.impuestoInterno);
+        const std::vector<Importe> esperados = {{c.neto, QStringLiteral("5"), c.iva, 0, QStringLiteral("NG"), cabeceras[0].id}};
+        EXPECT_EQ(Importes(false), esperados);
+    }
+}
+
 TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
     PanelIVACompras& p = Abrir(true);
     Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
@@ -281,9 +327,10 @@ TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cotización del dólar"));
     }
     EXPECT_TRUE(Cabeceras(true).empty());
-    // The grid still shows the dollars typed.
-    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
-    EXPECT_EQ(Grilla().CellAt(1, 5).Value(), Variant(21.0));
+    // The first attempt converted the grid: it shows pesos, once.
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(200.0));
+    EXPECT_EQ(Grilla().CellAt(1, 5).Value(), Variant(42.0));
+    EXPECT_EQ(p.txtIVA[5]->text(), QStringLiteral("$ 7,00"));
 
     p.txtIVA[1]->setText(QStringLiteral("2"));
     ui::Guion guion;
@@ -297,6 +344,53 @@ TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
         {100, QStringLiteral("4"), 0, 0, QStringLiteral("EX"), cabeceras[0].id},
     };
     EXPECT_EQ(Importes(true), esperados);
+}
+
+// "Mantener importes" with a dollar voucher: after the save the grid and the
+// totals show the pesos stored; kept rows stored again as the next voucher
+// are not converted a second time, an amount typed again is.
+TEST_F(Guardado, EnDolaresMantenerImportesDejaLosPesos) {
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    QTest::mouseClick(p.chkDolar, Qt::LeftButton);
+    Reemplazar(p.txtIVA[1], QStringLiteral("2"));
+    QTest::mouseClick(p.chkIVA[0], Qt::LeftButton);
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"));
+    Fila(2, QStringLiteral("50"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
+    struct Paso {
+        const char* numero;
+        const char* exento;  // typed again into row 2 before the save; nullptr: kept
+        QStringList filas;   // the grid after the save: "amount|VAT"
+        QStringList totales;  // net taxed, exempt, VAT, total
+        double exentoGuardado;
+    };
+    const Paso pasos[] = {
+        {"123", nullptr, {"200|42", "100|"}, {"$ 200,00", "$ 100,00", "$ 42,00", "$ 342,00"}, 100},
+        {"124", nullptr, {"200|42", "100|"}, {"$ 200,00", "$ 100,00", "$ 42,00", "$ 342,00"}, 100},
+        {"125", "60", {"200|42", "120|"}, {"$ 200,00", "$ 120,00", "$ 42,00", "$ 362,00"}, 120},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.numero);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Reemplazar(p.txtIVA[13], QString::fromLatin1(paso.numero));
+        if (paso.exento) EscribirCelda(2, 1, QString::fromLatin1(paso.exento));
+        ui::Guion guion;
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        QStringList filas;
+        for (int f = 1; f <= Grilla().DataRowCount(); ++f)
+            filas << Grilla().CellAt(f, 1).Value().ToText() + QLatin1Char('|') + Grilla().CellAt(f, 5).Value().ToText();
+        EXPECT_EQ(filas, paso.filas);
+        EXPECT_EQ((QStringList{p.txtIVA[3]->text(), p.txtIVA[4]->text(), p.txtIVA[6]->text(), p.txtIVA[10]->text()}),
+                  paso.totales);
+        const auto cabeceras = Cabeceras(true);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        const std::vector<Importe> esperados = {
+            {200, QStringLiteral("1"), 42, 0, QStringLiteral("NG"), cabeceras[0].id},
+            {paso.exentoGuardado, QStringLiteral("4"), 0, 0, QStringLiteral("EX"), cabeceras[0].id},
+        };
+        EXPECT_EQ(Importes(true), esperados);
+    }
 }
 
 TEST_F(Guardado, ElNumeroDeVentasAvanzaConAutonumerar) {
@@ -357,6 +451,150 @@ TEST_F(Guardado, ElGuardadoSinVentanaEsTodoONada) {
         {20, QStringLiteral("2"), 0, 0, QStringLiteral("EX"), id},
     };
     EXPECT_EQ(Importes(true), esperados);
+}
+
+// The entry panel inside its VAT window, as the main window's toolbar opens
+// it; besides supplier 5 and customer 7 (both registered taxpayers), a small
+// taxpayer supplier 6 and a final consumer customer 8.
+class GuardadoDesdeLaVentana : public Guardado {
+protected:
+    void SetUp() override {
+        Guardado::SetUp();
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                "VALUES (6,'Monotributo SA','") + kCuit + QStringLiteral("',1,6)"));
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                "VALUES (8,'Consumidor','") + kCuit + QStringLiteral("',1,2)"));
+    }
+    void TearDown() override {
+        CerrarVentanasIVA();
+        Guardado::TearDown();
+    }
+    static void ClicEnBoton(qolta::VentanaIVA& v, int indice) {
+        QTest::mouseClick(v.findChild<QToolBar*>()->widgetForAction(v.Boton(indice)), Qt::LeftButton);
+    }
+};
+
+// Whatever saves the voucher (Alt+S typed in the code box, a click on
+// "Siguiente comprobante", the toolbar's "Listo"), a code typed after the
+// last lookup is looked up first: a code that names no counterpart is
+// refused, and a counterpart changed there is the one whose VAT position
+// judges the letter and the one stored.
+TEST_F(GuardadoDesdeLaVentana, ElGuardadoUsaLaContraparteDelCodigo) {
+    enum Camino { PorAltS, PorBoton, PorListo };
+    struct Caso {
+        bool compra;
+        const char* letra;
+        const char* antes;    // the code looked up before the amounts are typed
+        const char* despues;  // typed into the code box, then saved at once
+        const char* aviso;    // the refusal's title; nullptr: stored
+    };
+    const Caso casos[] = {
+        // A is good for supplier 5 only, C for supplier 6 only.
+        {true, "a", "5", "99", "Proveedor inexistente"},
+        {true, "c", "5", "6", nullptr},
+        // B is good for customer 8 only, A for customer 7 only.
+        {false, "b", "8", "99", "Cliente inexistente"},
+        {false, "a", "8", "7", nullptr},
+    };
+    for (Camino camino : {PorAltS, PorBoton, PorListo}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(camino) + (c.compra ? " compras " : " ventas ") + c.despues);
+            Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+            Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+            CerrarVentanasIVA();
+            qolta::VentanaIVA& v = AbrirLibro(c.compra, 1);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            qolta::PanelIVACompras& p = v.PanelEntrada();
+            ClicEnBoton(v, 2);
+            ASSERT_EQ(v.focusWidget(), p.cboIvaCompras);
+            const auto teclear = [&v](const char* texto) {
+                for (const char* t = texto; *t; ++t) QTest::keyClick(v.focusWidget(), *t);
+                QTest::keyClick(v.focusWidget(), Qt::Key_Return);
+            };
+            // The header first, then the code, whose box is left.
+            teclear("F");
+            teclear(c.letra);
+            teclear("1");
+            teclear("123");
+            p.dteIVACompras->setDate(QDate(2024, 3, 15));
+            p.txtIVA[2]->setFocus();
+            teclear(c.antes);
+            ASSERT_FALSE(p.lblIva[5]->text().isEmpty());
+            grid::Grilla& g = *p.grdImporte;
+            prueba::EscribirEnCelda(g, 1, 1, QStringLiteral("100"));
+            prueba::ElegirEnCelda(g, 1, 2, QStringLiteral("Exento"));
+            prueba::ElegirEnCelda(g, 1, 3, c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas"));
+            // Back into the code box, the lists closed and the window active
+            // again: another code, and the save at once.
+            QApplication::setActiveWindow(&v);
+            p.txtIVA[2]->setFocus();
+            ASSERT_EQ(v.focusWidget(), p.txtIVA[2]);
+            QTest::keyClick(p.txtIVA[2], Qt::Key_Backspace);
+            for (const char* t = c.despues; *t; ++t) QTest::keyClick(p.txtIVA[2], *t);
+            ASSERT_EQ(p.txtIVA[2]->text(), QString::fromLatin1(c.despues));
+
+            ui::Guion guion;
+            if (c.aviso) guion.Aceptar();
+            switch (camino) {
+                case PorAltS: QTest::keyClick(p.txtIVA[2], Qt::Key_S, Qt::AltModifier); break;
+                case PorBoton: QTest::mouseClick(p.btnIVACompras[0], Qt::LeftButton); break;
+                case PorListo: ClicEnBoton(v, 3); break;
+            }
+            const auto cabeceras = Cabeceras(c.compra);
+            if (c.aviso) {
+                ASSERT_EQ(guion.Mostrados().size(), 1u);
+                EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.aviso));
+                EXPECT_EQ(p.lblIva[5]->text(), QString());
+                EXPECT_EQ(v.focusWidget(), p.txtIVA[2]);
+                EXPECT_FALSE(p.DatosCorrectos());
+                EXPECT_TRUE(cabeceras.empty());
+                continue;
+            }
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            EXPECT_TRUE(p.DatosCorrectos());
+            ASSERT_EQ(cabeceras.size(), 1u);
+            EXPECT_EQ(cabeceras[0].contraparte, QString::fromLatin1(c.despues).toLong());
+            EXPECT_EQ(cabeceras[0].numero, QString::fromLatin1(c.letra).toUpper() + QStringLiteral("000100000123"));
+            EXPECT_EQ(Importes(c.compra).size(), 1u);
+        }
+    }
+}
+
+// A counterpart deleted after the code box looked it up: the save refuses the
+// voucher inside its transaction and stores nothing.
+TEST_F(GuardadoDesdeLaVentana, UnaContraparteBorradaAntesDeGuardarNoSeGuarda) {
+    struct Caso {
+        bool compra;
+        int codigo;
+        const char* tabla;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {true, 5, "Proveedores WHERE idproveedor=5", "Proveedor inexistente"},
+        {false, 7, "Clientes WHERE idcliente=7", "Cliente inexistente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        PanelIVACompras& p = Abrir(c.compra);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), c.codigo);
+        ASSERT_FALSE(p.lblIva[5]->text().isEmpty());
+        Fila(1, QStringLiteral("100"), QStringLiteral("Exento"),
+             c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas"));
+        Ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(c.tabla));
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        prueba::UnAviso(guion,
+                        c.compra ? QStringLiteral("El proveedor ingresado no existe en la base de datos.\r\n"
+                                                  "Por favor ingrese un proveedor existente para la empresa.")
+                                 : QStringLiteral("El cliente ingresado no existe en la base de datos.\r\n"
+                                                  "Por favor ingrese un cliente existente para la empresa."),
+                        QString::fromUtf8(c.aviso));
+        EXPECT_FALSE(p.DatosCorrectos());
+        EXPECT_TRUE(Cabeceras(c.compra).empty());
+        EXPECT_TRUE(Importes(c.compra).empty());
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+    }
 }
 
 }  // namespace

@@ -36,9 +36,7 @@ namespace qolta {
 // The dollar conversion runs inside the save only; the tests reach it here.
 class PruebaPanelIVACompras {
 public:
-    static bool ConvertirImportesDolar(PanelIVACompras& panel, ComprobanteAGuardar& comprobante) {
-        return panel.ConvertirImportesDolar(comprobante);
-    }
+    static bool ConvertirImportesDolar(PanelIVACompras& panel) { return panel.ConvertirImportesDolar(); }
 };
 }  // namespace qolta
 
@@ -629,24 +627,14 @@ TEST_F(Panel, ConversionDeDolaresAPesos) {
         EscribirCelda(1, 1, QString::fromUtf8(c.importe));
         EscribirCelda(1, 5, QString::fromUtf8(c.iva));
         Reemplazar(p.txtIVA[1], QString::fromUtf8(c.cotizacion));
-        const Variant importeTecleado = Valor(1, 1);
-        const Variant ivaTecleado = Valor(1, 5);
-        // The voucher about to be stored, as the save reads it from the grid.
-        qolta::ComprobanteAGuardar comprobante;
-        comprobante.importes.push_back({importeTecleado.CDbl(), QStringLiteral("7"), 0, ivaTecleado.CDbl(), 0});
-        comprobante.impuestoInterno = importeTecleado.CDbl();
         ui::Guion guion;
         if (!c.convierte) guion.Aceptar();
-        EXPECT_EQ(qolta::PruebaPanelIVACompras::ConvertirImportesDolar(p, comprobante), c.convierte);
-        // The grid keeps what was typed, whatever the outcome.
-        EXPECT_EQ(Valor(1, 1), importeTecleado);
-        EXPECT_EQ(Valor(1, 5), ivaTecleado);
+        EXPECT_EQ(qolta::PruebaPanelIVACompras::ConvertirImportesDolar(p), c.convierte);
+        // Converted in the grid, or left as typed when the rate is refused;
+        // a cell not typed stays empty.
+        EXPECT_DOUBLE_EQ(Valor(1, 1).CDbl(), c.importeFinal);
+        EXPECT_DOUBLE_EQ(Valor(1, 5).CDbl(), c.ivaFinal);
         EXPECT_TRUE(Valor(1, 6).IsEmpty());
-        // Converted, or left as typed when the rate is refused.
-        EXPECT_DOUBLE_EQ(comprobante.importes[0].importe, c.importeFinal);
-        EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaInscripto, c.ivaFinal);
-        EXPECT_DOUBLE_EQ(comprobante.importes[0].ivaNoInscripto, 0);
-        EXPECT_DOUBLE_EQ(comprobante.impuestoInterno, c.importeFinal);
         if (c.convierte) {
             EXPECT_TRUE(guion.Mostrados().empty());
         } else {
@@ -656,6 +644,34 @@ TEST_F(Panel, ConversionDeDolaresAPesos) {
             EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cotización del dólar"));
             EXPECT_EQ(Foco(), p.txtIVA[1]);
         }
+    }
+
+    // A row converted once is in pesos: converting again leaves it; an amount
+    // and VAT typed into it again are dollars, converted once more.
+    QTest::mouseClick(p.btnIVACompras[1], Qt::LeftButton);
+    Reemplazar(p.txtIVA[1], QStringLiteral("2"));
+    EscribirCelda(1, 1, QStringLiteral("100"));
+    EscribirCelda(1, 5, QStringLiteral("21"));
+    EscribirCelda(2, 1, QStringLiteral("10"));
+    struct Paso {
+        const char* importe;  // typed into row 2 with its VAT; nullptr: nothing typed
+        const char* iva;
+        QStringList filas;    // "amount|VAT" after the conversion
+    };
+    const Paso pasos[] = {
+        {nullptr, nullptr, {"200|42", "20|"}},
+        {nullptr, nullptr, {"200|42", "20|"}},
+        {"15", "3", {"200|42", "30|6"}},
+    };
+    for (const Paso& paso : pasos) {
+        if (paso.importe) {
+            EscribirCelda(2, 1, QString::fromLatin1(paso.importe));
+            EscribirCelda(2, 5, QString::fromLatin1(paso.iva));
+        }
+        ASSERT_TRUE(qolta::PruebaPanelIVACompras::ConvertirImportesDolar(p));
+        QStringList filas;
+        for (int f = 1; f <= 2; ++f) filas << Valor(f, 1).ToText() + QLatin1Char('|') + Valor(f, 5).ToText();
+        EXPECT_EQ(filas, paso.filas);
     }
 }
 
