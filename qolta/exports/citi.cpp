@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "exports/citiconversiones.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/verificadorcuit.h"
 
@@ -193,13 +194,7 @@ void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registro
     for (RegistroCITI* r : registros) r->archivo_.Confirmar();
 }
 
-QString RegistroCITI::Ceros(const QString& texto, int ancho) {
-    const QString numero = texto.trimmed();
-    if (!SonDigitos(numero)) return texto;
-    qsizetype primero = 0;
-    while (primero < numero.size() - 1 && numero.at(primero) == QLatin1Char('0')) ++primero;
-    return numero.mid(primero).rightJustified(ancho, QLatin1Char('0'));
-}
+QString RegistroCITI::Ceros(const QString& texto, int ancho) { return RellenarConCeros(texto, ancho); }
 
 QString RegistroCITI::SinSeparadores(const QString& texto) {
     QString limpio = texto;

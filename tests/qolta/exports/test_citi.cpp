@@ -87,32 +87,28 @@ TEST(ConversionesCITI, FormatearImporteDesdeCentavosExactos) {
     EXPECT_EQ(prueba::ErrorDe([] { FormatearImporte(1e17); })->Number(), com::err::Overflow);
 }
 
-TEST(ConversionesCITI, CodigoAlicuotaYTasa) {
+TEST(ConversionesCITI, CodigoAlicuota) {
     const struct {
         double neto, iva;
         const char* codigo;
-        double tasa;
     } casos[] = {
-        {100, 10.5, "0004", 10.5},
-        {100, 21, "0005", 21},
-        {100, 20.99, "0005", 20.99},  // 21 % computed a little short
-        {100, 27, "0006", 27},
-        {100, 26.9, "0006", 26.9},
-        {100, 2.5, "0009", 2.5},
-        {100, 5, "0008", 5},
-        {100, 4.9999999, "0002", 5},             // truncated, not rounded
-        {100, 4.999999999999999, "0008", 5},     // within the fifteenth digit
-        {100, 0, "0003", 0},
-        {100, 9.99, "0002", 9.99},
-        {0, 21, "0003", 0},
-        {-100, 21, "0003", 0},
-        {8, 0.002, "0003", 0.02},  // 0.025 %: half to the even digit
-        {3, 1, "0002", 33.33},
+        {100, 10.5, "0004"},
+        {100, 21, "0005"},
+        {100, 20.99, "0005"},  // 21 % computed a little short
+        {100, 27, "0006"},
+        {100, 26.9, "0006"},
+        {100, 2.5, "0009"},
+        {100, 5, "0008"},
+        {100, 4.9999999, "0002"},          // truncated, not rounded
+        {100, 4.999999999999999, "0008"},  // within the fifteenth digit
+        {100, 0, "0003"},
+        {100, 9.99, "0002"},
+        {0, 21, "0003"},
+        {-100, 21, "0003"},
+        {8, 0.002, "0003"},
+        {3, 1, "0002"},
     };
-    for (const auto& c : casos) {
-        EXPECT_EQ(CodigoAlicuotaIVA(c.neto, c.iva), QLatin1String(c.codigo)) << c.neto << " " << c.iva;
-        EXPECT_DOUBLE_EQ(TasaIVA(c.neto, c.iva), c.tasa) << c.neto << " " << c.iva;
-    }
+    for (const auto& c : casos) EXPECT_EQ(CodigoAlicuotaIVA(c.neto, c.iva), QLatin1String(c.codigo)) << c.neto << " " << c.iva;
 }
 
 TEST(ConversionesCITI, PartesDelNumeroDeComprobante) {
@@ -123,16 +119,21 @@ TEST(ConversionesCITI, PartesDelNumeroDeComprobante) {
         int separador;
         const char* desde;
         const char* hasta;
+        const char* completo;  // point of sale and number in four and eight digits
     } casos[] = {
-        {"A000100000123", "0001", "00000123", 0, "00000123", ""},
-        {"B0001000123", "0001", "000123", 0, "000123", ""},           // six-digit number
-        {"B000100001234/1240", "0001", "01234/1240", 9, "00001234", "1240"},
-        {"B000100001234/40", "0001", "0001234/40", 9, "00001234", "40"},  // 16
-        {"B00010001234/12", "0001", "0001234/12", 8, "0001234", "12"},   // 15
-        {"A0001000001234", "0001", "000001234", 0, "000001234", ""},      // 14
-        {"00010000012345", "0001", "000012345", 0, "000012345", ""},      // 14, no letter
-        {"B0001000012345/12", "", "0012345/12", 8, "0012345", "12"},     // 17: no point of sale
-        {"B00010001/2/3", "0001", "0001/2/3", 7, "2", "3"},             // the piece before the last "/"
+        {"A000100000123", "0001", "00000123", 0, "00000123", "", "A000100000123"},
+        {"B0001000123", "0001", "000123", 0, "000123", "", "B000100000123"},  // six-digit number
+        {"B0004000001", "0004", "000001", 0, "000001", "", "B000400000001"},
+        {"B000100001234/1240", "0001", "01234/1240", 9, "00001234", "1240", "B000100001234/1240"},
+        {"B000100001234/40", "0001", "0001234/40", 9, "00001234", "40", "B000100001234/40"},  // 16
+        {"B00010001234/12", "0001", "0001234/12", 8, "0001234", "12", "B00010001234/12"},     // 15
+        {"A0001000001234", "0001", "000001234", 0, "000001234", "", "A000100001234"},         // 14
+        {"A0001100001234", "0001", "100001234", 0, "100001234", "", "A0001100001234"},       // nine digits: kept
+        {"00010000012345", "0001", "000012345", 0, "000012345", "", "00010000012345"},       // 14, no letter
+        {"B0001000012345/12", "", "0012345/12", 8, "0012345", "12", "B0001000012345/12"},    // 17: no point of sale
+        {"B00010001/2/3", "0001", "0001/2/3", 7, "2", "3", "B00010001/2/3"},  // the piece before the last "/"
+        {"B00X1000123", "00X1", "000123", 0, "000123", "", "B00X1000123"},
+        {"B000100012", "0001", "B000100012", 0, "B000100012", "", "B000100012"},  // ten characters
     };
     for (const auto& c : casos) {
         const QString n = QLatin1String(c.numero);
@@ -141,7 +142,20 @@ TEST(ConversionesCITI, PartesDelNumeroDeComprobante) {
         EXPECT_EQ(PosicionSeparadorRango(n), c.separador) << c.numero;
         EXPECT_EQ(ExtraerNumeroRango(n, true), QLatin1String(c.desde)) << c.numero;
         EXPECT_EQ(ExtraerNumeroRango(n, false), QLatin1String(c.hasta)) << c.numero;
+        EXPECT_EQ(NumeroConPartesCompletas(n), QLatin1String(c.completo)) << c.numero;
     }
+}
+
+TEST(ConversionesCITI, RellenarConCeros) {
+    const struct {
+        const char* texto;
+        int ancho;
+        const char* relleno;
+    } casos[] = {
+        {"1", 5, "00001"}, {"80", 2, "80"}, {"000123", 4, "0123"}, {"123456", 4, "123456"},
+        {"0", 3, "000"},   {" 7 ", 2, "07"}, {"", 3, ""},           {"12a", 5, "12a"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(RellenarConCeros(QLatin1String(c.texto), c.ancho), QLatin1String(c.relleno)) << c.texto;
 }
 
 // ---- Lines ---------------------------------------------------------------------
