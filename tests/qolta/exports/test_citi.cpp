@@ -471,7 +471,9 @@ TEST(CITI, UnRenglonMalFormadoNoEscribeNada) {
         const auto error = prueba::ErrorDe([&] { v.alic.GuardarArchivo(); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->Number(), com::err::RenglonesRechazados);
-        EXPECT_TRUE(error->Description().contains(QStringLiteral("_CV_VENTAS_ALICUOTAS.txt"))) << error->Description().toStdString();
+        // Named after the file of the refused line, whichever writer saves.
+        EXPECT_TRUE(error->Description().contains(QStringLiteral("'") + cbte + QStringLiteral("'")))
+            << error->Description().toStdString();
         EXPECT_EQ(prueba::ErrorDe([&] { v.cbte.GuardarArchivo(); })->Number(), com::err::RenglonesRechazados);
         EXPECT_EQ(Leer(cbte), QByteArray("anterior\r\n"));
         EXPECT_FALSE(QFileInfo::exists(prefijo + QStringLiteral("_CV_VENTAS_ALICUOTAS.txt")));
@@ -500,7 +502,10 @@ TEST(CITI, AlicuotasQueNoSonDelComprobanteSeRechazan) {
     EXPECT_EQ(prueba::ErrorDe([&] { v.alic.GuardarArchivo(); })->Number(), com::err::RenglonesRechazados);
     ASSERT_EQ(v.alic.Problemas().size(), 2);
     EXPECT_TRUE(v.alic.Problemas()[0].motivo.contains(QStringLiteral("de otro comprobante")));
-    EXPECT_TRUE(v.alic.Problemas()[1].motivo.contains(QStringLiteral("sin su comprobante")));
+    const ProblemaCITI& huerfano = v.alic.Problemas()[1];
+    EXPECT_TRUE(huerfano.motivo.contains(QStringLiteral("sin su comprobante")));
+    EXPECT_EQ(huerfano.archivo, QStringLiteral("_CV_VENTAS_ALICUOTAS.txt"));
+    EXPECT_EQ(huerfano.renglon, 3);
 }
 
 TEST(CITI, CabeceraConCuitInvalido) {
@@ -513,4 +518,74 @@ TEST(CITI, CabeceraConCuitInvalido) {
     ASSERT_EQ(cab.Problemas().size(), 1);
     EXPECT_EQ(cab.Problemas()[0].campo, QStringLiteral("CUIT"));
     EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("p_CV_CABECERA.txt"))));
+}
+
+// The notice of a refused filing and the warnings list: the file, line,
+// voucher and field of the first refused line, what to correct, and one
+// list entry per refused line.
+TEST(CITI, AvisoYAdvertenciasDeUnaPresentacionRechazada) {
+    const QString comprobante = QStringLiteral("001 00001-00000000000000000010");
+    const ProblemaCITI cuitCliente{QStringLiteral("_CV_VENTAS_CBTE.txt"), 2, comprobante,
+                                   QStringLiteral("NroIdentificacionComprador"), QStringLiteral("«00000000020123456787» no es un CUIT válido")};
+    const ProblemaCITI nombreCliente{QStringLiteral("_CV_VENTAS_CBTE.txt"), 2, comprobante, QStringLiteral("DenominacionComprador"),
+                                     QStringLiteral("tiene caracteres de control")};
+    const ProblemaCITI cuitProveedor{QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt"), 4, QStringLiteral("006 00002-00000000000000000050"),
+                                     QStringLiteral("NumeroIdentificacionVendedor"), QStringLiteral("«00000000030722222220» no es un CUIT válido")};
+    const ProblemaCITI cuitEmpresa{QStringLiteral("_CV_CABECERA.txt"), 1, QString(), QStringLiteral("CUIT"),
+                                   QStringLiteral("«30712345672» no es un CUIT válido")};
+    const ProblemaCITI cantidad{QStringLiteral("_CV_COMPRAS_CBTE.txt"), 1, QStringLiteral("001 00001-00000000000000000100"),
+                                QStringLiteral("CantidadAlicuotasIVA"),
+                                QStringLiteral("declara 2 alícuotas y el comprobante tiene 1 renglones de alícuotas")};
+    const ProblemaCITI huerfano{QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt"), 7, QStringLiteral("001 00001-00000000000000000101"),
+                                QString(), QStringLiteral("hay 1 renglones de alícuotas sin su comprobante")};
+    const struct {
+        const char* caso;
+        QList<ProblemaCITI> problemas;
+        QString aviso;
+        QStringList advertencias;
+    } casos[] = {
+        {"CUIT de un cliente",
+         {cuitCliente},
+         QStringLiteral("No se generó ningún archivo: el renglón 2 de 202403_30712345671_CV_VENTAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NroIdentificacionComprador: "
+                        "«00000000020123456787» no es un CUIT válido.\r\nCorrija el CUIT del cliente y vuelva a exportar."),
+         {QStringLiteral("_CV_VENTAS_CBTE.txt, renglón 2, comprobante 001 00001-00000000000000000010, campo "
+                         "NroIdentificacionComprador: «00000000020123456787» no es un CUIT válido")}},
+        {"dos faltas de un renglón y otro renglón",
+         {cuitCliente, nombreCliente, cuitProveedor},
+         QStringLiteral("No se generó ningún archivo: el renglón 2 de 202403_30712345671_CV_VENTAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NroIdentificacionComprador: "
+                        "«00000000020123456787» no es un CUIT válido.\r\nCorrija el CUIT del cliente y vuelva a exportar. "
+                        "Los 2 renglones rechazados se listan en Advertencias."),
+         {QStringLiteral("_CV_VENTAS_CBTE.txt, renglón 2, comprobante 001 00001-00000000000000000010, campo "
+                         "NroIdentificacionComprador: «00000000020123456787» no es un CUIT válido; campo "
+                         "DenominacionComprador: tiene caracteres de control"),
+          QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt, renglón 4, comprobante 006 00002-00000000000000000050, campo "
+                         "NumeroIdentificacionVendedor: «00000000030722222220» no es un CUIT válido")}},
+        {"CUIT de la empresa",
+         {cuitEmpresa},
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de 202403_30712345671_CV_CABECERA.txt no es válido en el "
+                        "campo CUIT: «30712345672» no es un CUIT válido.\r\nCorrija el CUIT de la empresa y vuelva a exportar."),
+         {QStringLiteral("_CV_CABECERA.txt, renglón 1, campo CUIT: «30712345672» no es un CUIT válido")}},
+        {"alícuotas declaradas",
+         {cantidad},
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de 202403_30712345671_CV_COMPRAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000100, no es válido en el campo CantidadAlicuotasIVA: declara 2 alícuotas "
+                        "y el comprobante tiene 1 renglones de alícuotas.\r\nCorrija los importes del comprobante y vuelva a "
+                        "exportar."),
+         {QStringLiteral("_CV_COMPRAS_CBTE.txt, renglón 1, comprobante 001 00001-00000000000000000100, campo "
+                         "CantidadAlicuotasIVA: declara 2 alícuotas y el comprobante tiene 1 renglones de alícuotas")}},
+        {"alícuota sin su comprobante",
+         {huerfano},
+         QStringLiteral("No se generó ningún archivo: el renglón 7 de 202403_30712345671_CV_COMPRAS_ALICUOTAS.txt, comprobante "
+                        "001 00001-00000000000000000101, no es válido: hay 1 renglones de alícuotas sin su comprobante."
+                        "\r\nCorrija los importes del comprobante y vuelva a exportar."),
+         {QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt, renglón 7, comprobante 001 00001-00000000000000000101: hay 1 renglones "
+                         "de alícuotas sin su comprobante")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(AvisoDeRechazoCITI(c.problemas, QStringLiteral("202403_30712345671")), c.aviso);
+        EXPECT_EQ(RenglonesRechazadosCITI(c.problemas), c.advertencias);
+    }
 }

@@ -272,8 +272,11 @@ TEST_F(ExportCitiCuitErroneo, LosRenglonesRechazadosSeListanYNoSeEscribeLaCabece
     ui::Guion guion;
     guion.Aceptar();
     Boton(v, 2);
-    ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_NE(guion.Ultimo().texto, kFinal);
+    prueba::UnAviso(guion,
+                    QStringLiteral("No se generó ningún archivo: el renglón 1 de 201603_%1_CV_CABECERA.txt no es válido en el "
+                                   "campo CUIT: «%1» no es un CUIT válido.\r\nCorrija el CUIT de la empresa y vuelva a exportar.")
+                        .arg(malo),
+                    QStringLiteral("Exportación compras y ventas"));
     ASSERT_EQ(v.lst->count(), 1);
     EXPECT_TRUE(v.lst->item(0)->text().startsWith(QStringLiteral("_CV_CABECERA.txt, renglón 1, campo CUIT")))
         << v.lst->item(0)->text().toStdString();
@@ -353,6 +356,54 @@ TEST_F(ExportCiti, DiezRenglonesGravadosYTresAlicuotasSeExportan) {
         for (const QByteArray& r : renglones)
             if (!r.isEmpty()) neto += r.mid(desde, 15).toLongLong();
         EXPECT_EQ(neto, 6105 + 180000);
+    }
+}
+
+// A refused filing is told in a notice, not as a fault of the program: the
+// file and line of the first refused line, its voucher and field, what to
+// correct; every refused line in the warnings list; no file, no error log.
+TEST_F(ExportCiti, UnaPresentacionRechazadaNombraElArchivoDelRenglon) {
+    const QString cuitMalo = CuitErroneo(QStringLiteral("3071111111"));
+    const QString nombre = QStringLiteral("201603_") + Cuit();
+    const struct {
+        const char* caso;
+        bool compra;
+        QString aviso;
+        int renglones;
+    } casos[] = {
+        {"CUIT de un cliente", false,
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de %1_CV_VENTAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NroIdentificacionComprador: "
+                        "«000000000%2» no es un CUIT válido.\r\nCorrija el CUIT del cliente y vuelva a exportar.")
+             .arg(nombre, cuitMalo),
+         1},
+        // The rate line comes before its voucher's line, and both carry the CUIT.
+        {"CUIT de un proveedor", true,
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de %1_CV_COMPRAS_ALICUOTAS.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NumeroIdentificacionVendedor: "
+                        "«000000000%2» no es un CUIT válido.\r\nCorrija el CUIT del proveedor y vuelva a exportar. Los 2 "
+                        "renglones rechazados se listan en Advertencias.")
+             .arg(nombre, cuitMalo),
+         2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM Clientes"));
+        Ejecutar(QStringLiteral("DELETE FROM Proveedores"));
+        Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (7,'Mal Cargado SA','%2',4,80)")
+                     .arg(c.compra ? QStringLiteral("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento)")
+                                   : QStringLiteral("Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento)"),
+                          cuitMalo));
+        Guardar(c.compra, 7, "A000100000010", {{100, 21}});
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        prueba::UnAviso(guion, c.aviso, QStringLiteral("Exportación compras y ventas"));
+        EXPECT_EQ(Ventana().lst->count(), c.renglones);
+        EXPECT_TRUE(Archivos().isEmpty());
+        EXPECT_FALSE(QFile::exists(qolta::CarpetaPrograma() + QStringLiteral("/Error.log")));
     }
 }
 
