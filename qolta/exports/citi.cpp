@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "exports/citiconversiones.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/verificadorcuit.h"
 
@@ -30,8 +31,12 @@ bool CuitValido(const QString& cuit) {
 // Shared by a voucher writer and its rate writer once they are linked.
 struct RegistroCITI::Estado {
     QList<ProblemaCITI> problemas;
-    // The voucher of each rate line added since the last voucher line.
+    // The voucher of each rate line added since the last voucher line, and
+    // the line number of the first of them in the rate file.
     QStringList alicuotasPendientes;
+    int primerRenglonPendiente = 0;
+    // The rate writer's file, for the rate lines no voucher line claims.
+    QString sufijoAlicuotas;
     bool vinculado = false;
 };
 
@@ -40,6 +45,68 @@ QString ProblemaCITI::Texto() const {
     if (!comprobante.isEmpty()) texto += QStringLiteral(", comprobante %1").arg(comprobante);
     if (!campo.isEmpty()) texto += QStringLiteral(", campo %1").arg(campo);
     return texto + QStringLiteral(": ") + motivo;
+}
+
+QString ProblemaCITI::QueCorregir() const {
+    static const struct {
+        const char* campo;
+        const char* correccion;
+    } kCorrecciones[] = {
+        {"CUIT", "Corrija el CUIT de la empresa"},
+        {"periodo", "Corrija el período"},
+        {"Secuencia", "Corrija la secuencia de la presentación"},
+        {"NroIdentificacionComprador", "Corrija el CUIT del cliente"},
+        {"CodigoDocumentoComprador", "Corrija el tipo de documento del cliente"},
+        {"DenominacionComprador", "Corrija la razón social del cliente"},
+        {"NroIdentificacionVendedor", "Corrija el CUIT del proveedor"},
+        {"NumeroIdentificacionVendedor", "Corrija el CUIT del proveedor"},
+        {"CodigoDocumentoVendedor", "Corrija el tipo de documento del proveedor"},
+        {"DenominacionVendedor", "Corrija la razón social del proveedor"},
+        {"DespachoImportacion", "Corrija el número de despacho de importación del comprobante"},
+        {"TipoComprobante", "Corrija el tipo o la letra del comprobante"},
+        {"PuntoVenta", "Corrija el número del comprobante"},
+        {"NumeroComprobante", "Corrija el número del comprobante"},
+        {"NumeroComprobanteHasta", "Corrija el número del comprobante"},
+        {"FechaComprobante", "Corrija la fecha del comprobante"},
+        {"FechaVencimiento", "Corrija la fecha del comprobante"},
+    };
+    for (const auto& c : kCorrecciones)
+        if (campo == QLatin1String(c.campo)) return QString::fromUtf8(c.correccion);
+    // The amounts, the rate lines and the stated count of rates all come
+    // from the voucher's amount rows.
+    return comprobante.isEmpty() ? QStringLiteral("Corrija los datos de la empresa")
+                                 : QStringLiteral("Corrija los importes del comprobante");
+}
+
+QStringList RenglonesRechazadosCITI(const QList<ProblemaCITI>& problemas) {
+    QStringList renglones;
+    QList<std::pair<QString, int>> claves;
+    for (const ProblemaCITI& p : problemas) {
+        const std::pair<QString, int> clave{p.archivo, p.renglon};
+        const qsizetype i = claves.indexOf(clave);
+        if (i < 0) {
+            claves.append(clave);
+            renglones.append(p.Texto());
+        } else {
+            renglones[i] += QStringLiteral("; ") + (p.campo.isEmpty() ? QString() : QStringLiteral("campo %1: ").arg(p.campo)) +
+                            p.motivo;
+        }
+    }
+    return renglones;
+}
+
+QString AvisoDeRechazoCITI(const QList<ProblemaCITI>& problemas, const QString& nombrePrefijo) {
+    if (problemas.isEmpty()) return QString();
+    const ProblemaCITI& p = problemas.constFirst();
+    QString texto = QStringLiteral("No se generó ningún archivo: el renglón %1 de %2").arg(p.renglon).arg(nombrePrefijo + p.archivo);
+    if (!p.comprobante.isEmpty()) texto += QStringLiteral(", comprobante %1,").arg(p.comprobante);
+    texto += p.campo.isEmpty() ? QStringLiteral(" no es válido: %1.").arg(p.motivo)
+                               : QStringLiteral(" no es válido en el campo %1: %2.").arg(p.campo, p.motivo);
+    texto += QStringLiteral("\r\n") + p.QueCorregir() + QStringLiteral(" y vuelva a exportar.");
+    const qsizetype renglones = RenglonesRechazadosCITI(problemas).size();
+    if (renglones > 1)
+        texto += QStringLiteral(" Los %1 renglones rechazados se listan en Advertencias.").arg(renglones);
+    return texto;
 }
 
 RegistroCITI::RegistroCITI(const Diseno& diseno)
@@ -57,8 +124,20 @@ void RegistroCITI::EstablecerUbicacion(const QString& prefijo) {
 
 const QList<ProblemaCITI>& RegistroCITI::Problemas() const { return estado_->problemas; }
 
+QList<ProblemaCITI> RegistroCITI::ProblemasDe(std::initializer_list<const RegistroCITI*> registros) {
+    QList<ProblemaCITI> todos;
+    QList<const Estado*> vistos;
+    for (const RegistroCITI* r : registros) {
+        if (vistos.contains(r->estado_.get())) continue;
+        vistos.append(r->estado_.get());
+        todos += r->estado_->problemas;
+    }
+    return todos;
+}
+
 void RegistroCITI::VincularAlicuotas(RegistroCITI& alicuotas) {
     estado_->vinculado = true;
+    estado_->sufijoAlicuotas = QLatin1String(alicuotas.diseno_.sufijo);
     alicuotas.estado_ = estado_;
     alicuotas.esAlicuota_ = true;
 }
@@ -97,7 +176,10 @@ int RegistroCITI::AgregarRenglon() {
         renglon += *bytes;
     }
     if (diseno_.cantidadAlicuotas >= 0 && estado_->vinculado) RevisarAlicuotas();
-    if (esAlicuota_) estado_->alicuotasPendientes.append(Comprobante());
+    if (esAlicuota_) {
+        if (estado_->alicuotasPendientes.isEmpty()) estado_->primerRenglonPendiente = renglon_;
+        estado_->alicuotasPendientes.append(Comprobante());
+    }
     if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglon);
     return 0;
 }
@@ -154,20 +236,24 @@ void RegistroCITI::CerrarAlicuotasPendientes() {
     // Once every voucher line is in, a rate line still waiting belongs to no voucher.
     if (estado_->vinculado && !estado_->alicuotasPendientes.isEmpty()) {
         const QString huerfano = estado_->alicuotasPendientes.constFirst();
-        estado_->problemas.append({QString(), 0, huerfano, QString(),
+        estado_->problemas.append({estado_->sufijoAlicuotas, estado_->primerRenglonPendiente, huerfano, QString(),
                                    QStringLiteral("hay %1 renglones de alícuotas sin su comprobante").arg(estado_->alicuotasPendientes.size())});
         estado_->alicuotasPendientes.clear();
     }
 }
 
 void RegistroCITI::RechazarArchivo() {
+    // Named after the file of the first refused line, which may be the
+    // linked writer's: both files share the prefix.
+    const ProblemaCITI& primero = estado_->problemas.constFirst();
     const QString ruta = archivo_.Ruta();
+    const QString rutaDelRenglon = ruta.left(ruta.size() - qsizetype(qstrlen(diseno_.sufijo))) + primero.archivo;
     archivo_.Descartar();
     com::Raise(com::err::RenglonesRechazados, QString(),
                QStringLiteral("No se generó el archivo '%1': hay %2 errores en los renglones. El primero: %3")
-                   .arg(ruta)
+                   .arg(rutaDelRenglon)
                    .arg(estado_->problemas.size())
-                   .arg(estado_->problemas.constFirst().Texto()));
+                   .arg(primero.Texto()));
 }
 
 int RegistroCITI::GuardarArchivo() {
@@ -193,13 +279,7 @@ void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registro
     for (RegistroCITI* r : registros) r->archivo_.Confirmar();
 }
 
-QString RegistroCITI::Ceros(const QString& texto, int ancho) {
-    const QString numero = texto.trimmed();
-    if (!SonDigitos(numero)) return texto;
-    qsizetype primero = 0;
-    while (primero < numero.size() - 1 && numero.at(primero) == QLatin1Char('0')) ++primero;
-    return numero.mid(primero).rightJustified(ancho, QLatin1Char('0'));
-}
+QString RegistroCITI::Ceros(const QString& texto, int ancho) { return RellenarConCeros(texto, ancho); }
 
 QString RegistroCITI::SinSeparadores(const QString& texto) {
     QString limpio = texto;

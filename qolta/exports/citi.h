@@ -32,8 +32,21 @@ struct ProblemaCITI {
     QString comprobante;  // "001 00001-00000000000000000123"; "" for the header
     QString campo;        // property name; "" when the line as a whole is wrong
     QString motivo;
+    // "_CV_VENTAS_CBTE.txt, renglón 2, comprobante …, campo …: motivo".
     QString Texto() const;
+    // What the user corrects, as an instruction: "Corrija el CUIT del
+    // proveedor".
+    QString QueCorregir() const;
 };
+
+// One text per refused line, in the order given: its file, line and voucher,
+// then each of its faults.
+QStringList RenglonesRechazadosCITI(const QList<ProblemaCITI>& problemas);
+// The notice of a refused filing: no file was written; the file (its name
+// made of `nombrePrefijo` and the suffix), the line, voucher, field and fault
+// of the first refused line; what to correct; and, when more lines were
+// refused, that the warnings list holds them. Two lines.
+QString AvisoDeRechazoCITI(const QList<ProblemaCITI>& problemas, const QString& nombrePrefijo);
 
 // What the five writers share. Not used on its own.
 class RegistroCITI {
@@ -65,6 +78,9 @@ public:
     // The refused lines since the locations were set, of this writer and of
     // the writer linked with it.
     const QList<ProblemaCITI>& Problemas() const;
+    // The faults of several writers, each once (linked writers share
+    // theirs), writer by writer in the order given.
+    static QList<ProblemaCITI> ProblemasDe(std::initializer_list<const RegistroCITI*> registros);
     // The full name of the file, once the location is set.
     QString RutaArchivo() const { return archivo_.Ruta(); }
 

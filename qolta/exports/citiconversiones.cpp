@@ -4,6 +4,7 @@
 #include "com/errors.h"
 #include "com/redondeo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -40,11 +41,6 @@ QString CodigoAlicuotaIVA(double neto, double iva) {
     }
 }
 
-double TasaIVA(double neto, double iva) {
-    if (neto <= 0) return 0;
-    return com::RedondearBanquero(iva / neto * 100.0 * 100.0) / 100.0;
-}
-
 QString ExtraerPuntoVenta(const QString& numero) {
     const auto largo = numero.size();
     if (largo == 17 || largo > 18) return QString();
@@ -55,6 +51,36 @@ QString ExtraerPuntoVenta(const QString& numero) {
 QString ExtraerNumeroComprobante(const QString& numero) {
     const auto largo = numero.size();
     return (largo >= 11 && largo <= 15) ? numero.mid(5) : numero.right(10);
+}
+
+namespace {
+
+bool SoloDigitos(const QString& texto) {
+    return !texto.isEmpty() &&
+           std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+}  // namespace
+
+QString RellenarConCeros(const QString& texto, int ancho) {
+    const QString numero = texto.trimmed();
+    if (!SoloDigitos(numero)) return texto;
+    qsizetype primero = 0;
+    while (primero < numero.size() - 1 && numero.at(primero) == QLatin1Char('0')) ++primero;
+    return numero.mid(primero).rightJustified(ancho, QLatin1Char('0'));
+}
+
+QString NumeroConPartesCompletas(const QString& numero) {
+    const auto largo = numero.size();
+    if (largo < 11 || largo > 15) return numero;
+    const QChar letra = numero.at(0);
+    const bool conLetra = (letra >= QLatin1Char('A') && letra <= QLatin1Char('Z')) ||
+                          (letra >= QLatin1Char('a') && letra <= QLatin1Char('z'));
+    if (!conLetra) return numero;
+    const QString puntoVenta = RellenarConCeros(ExtraerPuntoVenta(numero), 4);
+    const QString resto = RellenarConCeros(ExtraerNumeroComprobante(numero), 8);
+    if (!SoloDigitos(puntoVenta) || puntoVenta.size() != 4 || !SoloDigitos(resto) || resto.size() != 8) return numero;
+    return letra + puntoVenta + resto;
 }
 
 namespace {

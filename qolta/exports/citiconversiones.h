@@ -23,10 +23,6 @@ QString FormatearCentavos(std::int64_t centavos);
 // other "0002"; "0003" when the net is not positive.
 QString CodigoAlicuotaIVA(double neto, double iva);
 
-// 100 × VAT ÷ net rounded to two decimals, halves to the even digit; 0 when
-// the net is not positive. Groups a voucher's rows by rate.
-double TasaIVA(double neto, double iva);
-
 // The parts of a voucher number text (letter, four-digit point of sale,
 // number; a sales number may be a range "first/last"), told apart by length.
 // Point of sale: characters 2 to 5 for 15, 16 and 18 characters, "" for 17 or
@@ -36,6 +32,16 @@ QString ExtraerPuntoVenta(const QString& numero);
 // Everything after the fifth character for 11 to 15 characters, else the last
 // 10.
 QString ExtraerNumeroComprobante(const QString& numero);
+// A whole number right-aligned with zeros to the width; more digits are kept,
+// leading zeros beyond the width dropped ("1" gives "00001" at 5). A text that
+// is no whole number is given back as it is.
+QString RellenarConCeros(const QString& texto, int ancho);
+// A voucher number text of a letter, a point of sale and a number with both
+// parts zero-filled to four and eight digits: "B0004000001" (the entry
+// panel's form for a six-digit number) gives "B000400000001". Any other text
+// (no letter in front, a range, parts that are no digits or do not fit) is
+// given back as it is.
+QString NumeroConPartesCompletas(const QString& numero);
 // The position (from 1) of the first "/" in the number part; 0 for a single
 // number.
 int PosicionSeparadorRango(const QString& numero);

@@ -119,15 +119,40 @@ struct Sumas {
     }
 };
 
+Sumas SumasSinGravar(const Comprobante& v) {
+    Sumas sumas;
+    for (const Fila& f : v.filas) sumas.Sumar(f);
+    return sumas;
+}
+
 const QString kCero = FormatearImporte(0);
 const QString kAlicuotaCero = QStringLiteral("0003");
 
-// One rate of a sales voucher: its rows' sums, the code of its first row.
-struct AlicuotaVenta {
-    double tasa;
+// One rate of a voucher: the net and the VAT of its taxed rows, summed.
+struct Alicuota {
     QString codigo;
-    std::int64_t neto, iva;
+    std::int64_t neto = 0, iva = 0;
 };
+
+// The taxed rows of a voucher, one element per AFIP rate code in the order
+// the codes first occur, net and VAT summed in whole cents. The authority
+// reads one rate line per rate of a voucher, and the voucher line states
+// their count in one character: one line per row would refuse a voucher of
+// ten rows at one rate.
+std::vector<Alicuota> AlicuotasPorCodigo(const Comprobante& v) {
+    std::vector<Alicuota> lista;
+    for (const Fila& f : v.filas) {
+        if (f.tipo != QLatin1String("NG")) continue;
+        const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
+        const QString codigo = CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva));
+        auto igual = std::find_if(lista.begin(), lista.end(), [&](const Alicuota& a) { return a.codigo == codigo; });
+        if (igual == lista.end())
+            lista.push_back({codigo, neto, iva});
+        else
+            igual->neto += neto, igual->iva += iva;
+    }
+    return lista;
+}
 
 }  // namespace
 
@@ -139,7 +164,6 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
     const std::vector<Comprobante> comprobantes = LeerPeriodo(kVentas, periodo);
     ventas.SinMovimientos(comprobantes.empty());
 
-    std::vector<AlicuotaVenta> lista;
     for (const Comprobante& v : comprobantes) {
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, v.nro.left(1));
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
@@ -160,23 +184,10 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         const std::int64_t total = std::llabs(Total(v));
         if (total == 0) continue;
 
-        lista.clear();
-        Sumas sumas;
-        for (const Fila& f : v.filas) {
-            if (f.tipo == QLatin1String("NG")) {
-                const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
-                const double tasa = TasaIVA(com::DeCentavos(neto), com::DeCentavos(iva));
-                auto igual = std::find_if(lista.begin(), lista.end(), [&](const AlicuotaVenta& a) { return a.tasa == tasa; });
-                if (igual == lista.end())
-                    lista.push_back({tasa, CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva)), neto, iva});
-                else
-                    igual->neto += neto, igual->iva += iva;
-            } else {
-                // Retentions reach only the voucher total.
-                sumas.Sumar(f);
-            }
-        }
-        for (const AlicuotaVenta& a : lista) {
+        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v);
+        // Retentions reach only the voucher total.
+        const Sumas sumas = SumasSinGravar(v);
+        for (const Alicuota& a : lista) {
             alicuotas.TipoComprobante(codigo);
             alicuotas.PuntoVenta(puntoVenta);
             alicuotas.NumeroComprobante(ventas.NumeroComprobante());
@@ -261,25 +272,20 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
             alicuotas.ImpuestoLiquidado(iva);
             alicuotas.AgregarRenglon();
         };
-        int gravadas = 0;
+        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v);
         std::int64_t credito = 0;
-        Sumas sumas;
-        for (const Fila& f : v.filas) {
-            if (f.tipo == QLatin1String("NG")) {
-                ++gravadas;
-                const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
-                renglonAlicuota(Importe(neto), CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva)), Importe(iva));
-                credito += iva;
-            } else {
-                sumas.Sumar(f);
-            }
+        for (const Alicuota& a : lista) {
+            renglonAlicuota(Importe(a.neto), a.codigo, Importe(a.iva));
+            credito += a.iva;
         }
+        const Sumas sumas = SumasSinGravar(v);
+        const bool gravado = !lista.empty();
         const bool letraByC = letra == QLatin1String("B") || letra == QLatin1String("C");
-        compras.CantidadAlicuotasIVA(QString::number(gravadas));
+        compras.CantidadAlicuotasIVA(QString::number(lista.size()));
         // Without taxed rows the writer states one rate line for every type
         // that must have one (letter A, and letter B too); that line is the
         // one at 0 %, named as the voucher line names the voucher.
-        if (gravadas == 0 && compras.CantidadAlicuotasIVA() != QLatin1String("0"))
+        if (!gravado && compras.CantidadAlicuotasIVA() != QLatin1String("0"))
             renglonAlicuota(kCero, CodigoAlicuotaIVA(0, 0), kCero);
 
         const std::int64_t interno = Absoluto(v.impuestoInterno);
@@ -293,7 +299,7 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         compras.ImporteImpuestosInternos(Importe(interno));
         compras.CodigoMoneda(QStringLiteral("PES"));
         compras.TipoCambio(QStringLiteral("0001000000"));
-        compras.CodigoOperacion(gravadas == 0 ? QStringLiteral("N") : QStringLiteral(" "));
+        compras.CodigoOperacion(gravado ? QStringLiteral(" ") : QStringLiteral("N"));
         compras.CreditoFiscalComputable(prorratear ? kCero : Importe(credito));
         compras.OtrosTributos(kCero);
         compras.CUITEmisor(QString());

@@ -22,13 +22,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -47,6 +47,8 @@ struct frmExportCiti::Registros {
 namespace {
 
 const QString kTituloObligatorio = QStringLiteral("Dato obligagorio");
+// The notice of a filing whose lines are refused, named after the export.
+const QString kTituloRechazo = QStringLiteral("Exportación compras y ventas");
 
 // The identity checks: customers or suppliers whose document type or CUIT is
 // missing, among those whose VAT position exists.
@@ -253,26 +255,24 @@ void frmExportCiti::GestionarExportacionComprasYVentas() {
                    QStringLiteral("Exportación compras y ventas"));
         registros_.reset();
     } catch (const com::Error& e) {
-        if (e.Number() == com::err::RenglonesRechazados) ListarProblemas();
+        // Refused lines are the data's, not a fault of the program: the user
+        // is told what to correct, and the warnings list names every line.
+        const bool rechazados = e.Number() == com::err::RenglonesRechazados && registros_;
+        const QList<ProblemaCITI> problemas = rechazados ? Problemas() : QList<ProblemaCITI>();
         registros_.reset();
-        MostrarMensajeError(e, QStringLiteral("GestionarExportacionComprasYVentas"));
+        if (problemas.isEmpty()) {
+            MostrarMensajeError(e, QStringLiteral("GestionarExportacionComprasYVentas"));
+            return;
+        }
+        lst->addItems(RenglonesRechazadosCITI(problemas));
+        ui::MsgBox(AvisoDeRechazoCITI(problemas, QFileInfo(UbicacionArchivos()).fileName()), ui::vbInformation, kTituloRechazo);
     }
 }
 
-// Each refused line once: a voucher writer also reports the lines of the
-// rate writer linked with it.
-void frmExportCiti::ListarProblemas() {
-    if (!registros_) return;
+// In the order the run writes them; linked writers share their faults.
+QList<ProblemaCITI> frmExportCiti::Problemas() const {
     const Registros& r = *registros_;
-    const RegistroCITI* registros[] = {&r.cabecera, &r.ventas, &r.alicuotasVentas, &r.compras, &r.alicuotasCompras};
-    QSet<QString> listados;
-    for (const RegistroCITI* registro : registros)
-        for (const ProblemaCITI& problema : registro->Problemas()) {
-            const QString texto = problema.Texto();
-            if (listados.contains(texto)) continue;
-            listados.insert(texto);
-            lst->addItem(texto);
-        }
+    return RegistroCITI::ProblemasDe({&r.ventas, &r.alicuotasVentas, &r.compras, &r.alicuotasCompras, &r.cabecera});
 }
 
 void frmExportCiti::GenerarCabecera() {

@@ -7,12 +7,14 @@
 // ui::Ventana<frmExportCiti>; the reports hub sets the period and shows it
 // modally.
 //
-// The period must read "mm-aaaa". A run whose writers refuse lines lists each
-// fault in the warnings list, shows no closing message, and leaves the files
-// it had not yet put in place unwritten (an earlier file of that name stays).
+// The period must read "mm-aaaa". A run whose writers refuse lines writes
+// none of the five files (an earlier file of that name stays), lists each
+// refused line in the warnings list and tells in a notice which file, line,
+// voucher and field the first one is and what to correct.
 
 #include "ui/formulario.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -34,6 +36,7 @@ class DriveListBox;
 namespace qolta {
 
 class TiposDeComprobantesAFIP;
+struct ProblemaCITI;
 
 class frmExportCiti : public ui::Formulario {
     Q_OBJECT
@@ -84,7 +87,8 @@ private:
     void GenerarCabecera();
     // "mm-aaaa" as "yyyymm".
     QString PeriodoAAAAMM() const;
-    void ListarProblemas();
+    // The faults of the run's refused lines.
+    QList<ProblemaCITI> Problemas() const;
 
     QAction* botones_[4] = {};
     std::unique_ptr<Registros> registros_;

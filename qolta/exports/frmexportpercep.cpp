@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qolta {
 namespace {
 
@@ -47,6 +49,11 @@ int EntradaElegida(const QComboBox& cbo) {
 bool NombreDeArchivoValido(const QString& nombre) {
     return !nombre.contains(u'/') && !nombre.contains(u'\\') && !nombre.contains(QChar(0)) && nombre != QStringLiteral(".") &&
            nombre != QStringLiteral("..");
+}
+
+// A SIFERE jurisdiction code: three digits.
+bool EsJurisdiccion(const QString& codigo) {
+    return codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // The query's rows read client-side and detached at once.
@@ -237,6 +244,12 @@ void frmExportPercep::tlb_ButtonClick(int indice) {
         return rehusar(QStringLiteral("Para exportar al aplicativo I.V.A. se debe ingresar el código de régimen de la "
                                       "percepción."),
                        QStringLiteral("Ingresar código régimen"), txtExport[2]);
+    // Every SIFERE line begins with the jurisdiction: without its three
+    // digits each line would be refused, one warning per voucher.
+    if (aplicativo == kSifere && !EsJurisdiccion(txtExport[2]->text()))
+        return rehusar(QStringLiteral("Para exportar al aplicativo SIFERE se debe ingresar el código de jurisdicción, de "
+                                      "tres cifras."),
+                       QStringLiteral("Ingresar jurisdicción"), txtExport[2]);
     // The file goes into the chosen folder and nowhere else.
     if (!NombreDeArchivoValido(txtExport[1]->text()))
         return rehusar(QStringLiteral("El nombre del archivo no puede contener \"/\" ni \"\\\" ni caracteres nulos, ni "
@@ -293,7 +306,7 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
         // The writer names the vouchers whose lines would not fit: the user
         // corrects them, it is no fault of the program.
         if (e.Number() == com::err::LineaFueraDeFormato)
-            ui::MsgBox(e.Description(), ui::vbExclamation, QStringLiteral("Exportación"));
+            ui::MsgBox(e.Description(), ui::vbInformation, QStringLiteral("Exportación"));
         else
             MostrarMensajeError(e, kEtiqueta);
         return;

@@ -10,13 +10,14 @@
 // "Exportar" checks, in this order, stopping at the first that fails: an
 // application chosen; an account chosen (the combo's text names one of its
 // entries); a period typed (an empty box does nothing, silently), as
-// "mm-aaaa"; the regime code for I.V.A.; a file name that is a plain name in
-// the chosen folder. Then it reads the voucher-header VAT perceptions and the
-// amount rows of the account and period (the account matched by its whole
-// name, the period by its whole text) and hands both to the writer. A voucher
-// whose line would not fit the layout is named in a notice and nothing is
-// written; any other failure goes to the error reporter. Either way an earlier
-// file of that name stays as it was.
+// "mm-aaaa"; the regime code for I.V.A.; a three-digit jurisdiction for
+// SIFERE; a file name that is a plain name in the chosen folder. Then it
+// reads the voucher-header VAT perceptions and the amount rows of the account
+// and period (the account matched by its whole name, the period by its whole
+// text) and hands both to the writer. A voucher whose line would not fit the
+// layout is named in a notice and nothing is written; any other failure goes
+// to the error reporter. Either way an earlier file of that name stays as it
+// was.
 
 #include "ui/formulario.h"
 

@@ -5,6 +5,7 @@
 #include "com/errors.h"
 #include "com/redondeo.h"
 #include "exports/archivotexto.h"
+#include "exports/citiconversiones.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -45,7 +46,10 @@ Campo Digitos(const QString& nombre, int ancho) { return Con(nombre, QStringLite
 Campo Fijo(const QString& texto) { return Con(QStringLiteral("fijo"), QRegularExpression::escape(texto)); }
 Campo Cuit() { return Con(QStringLiteral("CUIT"), QStringLiteral("[0-9]{2}-[0-9]{8}-[0-9]")); }
 Campo Fecha() { return Con(QStringLiteral("fecha"), QStringLiteral("[0-9]{2}/[0-9]{2}/[0-9]{4}")); }
-Campo Importe(int enteros) { return Con(QStringLiteral("importe"), QStringLiteral("-?[0-9]{%1},[0-9]{2}").arg(enteros)); }
+// A negative amount's "-" takes the first of the integer positions.
+Campo Importe(int enteros) {
+    return Con(QStringLiteral("importe"), QStringLiteral("(?:[0-9]{%1}|-[0-9]{%2}),[0-9]{2}").arg(enteros).arg(enteros - 1));
+}
 Campo Comprobante(int ancho, int anchoMayor) {
     return Con(QStringLiteral("comprobante"), QStringLiteral("[A-Za-z0-9]{%1,%2}").arg(ancho).arg(anchoMayor));
 }
@@ -72,8 +76,9 @@ QString ConMascara(const com::Variant& v, const QString& mascara) {
 }
 
 // An amount from its whole cents: integer digits zero-filled to `enteros`
-// (never cut), a decimal comma and two decimals; a negative one with "-" in
-// front.
+// (never cut), a decimal comma and two decimals. A negative one (a credit
+// note) has its "-" in the first integer position, so that its line keeps the
+// layout's width.
 QString Monto(const com::Variant& v, int enteros) {
     if (v.IsNull() || v.IsEmpty()) return {};
     const double valor = v.CDbl();
@@ -82,8 +87,8 @@ QString Monto(const com::Variant& v, int enteros) {
     if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) return QString::number(valor, 'f', 2);
     const std::int64_t centavos = com::Centavos(valor);
     const std::int64_t absoluto = centavos < 0 ? -centavos : centavos;
-    return (centavos < 0 ? QStringLiteral("-") : QString()) +
-           QString::number(absoluto / 100).rightJustified(enteros, u'0') + u',' +
+    const QString enteras = QString::number(absoluto / 100);
+    return (centavos < 0 ? u'-' + enteras.rightJustified(enteros - 1, u'0') : enteras.rightJustified(enteros, u'0')) + u',' +
            QString::number(absoluto % 100).rightJustified(2, u'0');
 }
 
@@ -104,7 +109,15 @@ QString CuitDe(ado::Recordset& rs) {
     return ConMascara(rs(QStringLiteral("cuit")).Value(), QStringLiteral("00-00000000-0"));
 }
 com::Variant NumeroDe(ado::Recordset& rs) { return rs(QStringLiteral("nrocomprobante")).Value(); }
-QString NumeroConMascara(ado::Recordset& rs, int ceros) { return ConMascara(NumeroDe(rs), QString(ceros, u'0')); }
+// The stored number text with its point of sale and number zero-filled to
+// four and eight digits, as the layouts hold them: a six-digit number of
+// type 8 ("B0004000001") fits them like any other.
+com::Variant NumeroCompletoDe(ado::Recordset& rs) {
+    const com::Variant numero = NumeroDe(rs);
+    if (numero.IsNull() || numero.IsEmpty()) return numero;
+    return com::Variant(NumeroConPartesCompletas(numero.ToText()));
+}
+QString NumeroConMascara(ado::Recordset& rs, int ceros) { return ConMascara(NumeroCompletoDe(rs), QString(ceros, u'0')); }
 QString MontoDe(ado::Recordset& rs, int enteros) { return Monto(rs(QStringLiteral("importe")).Value(), enteros); }
 
 // The supplier's retention-agent number in nine digits: zeros on the left,
@@ -211,7 +224,7 @@ QString SIAP_BSAS::LetraTipoComprobante(std::int32_t idComprobante) {
 void SIAP_BSAS::ExportarRetencion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo) {
     // Point of sale and number: the last twelve characters of the number text.
     const Disposicion d{{Cuit(), Fecha(), Digitos(QStringLiteral("comprobante"), 12), Importe(7)}, [](ado::Recordset& rs) {
-                            const com::Variant numero = NumeroDe(rs);
+                            const com::Variant numero = NumeroCompletoDe(rs);
                             const com::Variant ultimos = numero.IsNull() ? numero : com::Variant(numero.ToText().right(12));
                             return QStringList{CuitDe(rs), FechaDe(rs), ConMascara(ultimos, QStringLiteral("000000000000")),
                                                MontoDe(rs, 7)};

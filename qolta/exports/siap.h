@@ -15,7 +15,11 @@
 //
 // Fields: CUIT "00-00000000-0", date "dd/mm/yyyy", amounts from whole cents
 // with a decimal comma and two decimals, zero-filled to their field, a
-// negative amount with a "-" in front (one character more).
+// negative amount with its "-" in the field's first position (every line
+// keeps its layout's width); in the provincial and SIFERE layouts a voucher
+// number's point of sale and number zero-filled to four and eight digits (the
+// six-digit number of type 8 too), in the I.V.A. layout the number text as
+// stored.
 
 #include <QString>
 #include <cstdint>

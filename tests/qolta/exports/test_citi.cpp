@@ -87,32 +87,28 @@ TEST(ConversionesCITI, FormatearImporteDesdeCentavosExactos) {
     EXPECT_EQ(prueba::ErrorDe([] { FormatearImporte(1e17); })->Number(), com::err::Overflow);
 }
 
-TEST(ConversionesCITI, CodigoAlicuotaYTasa) {
+TEST(ConversionesCITI, CodigoAlicuota) {
     const struct {
         double neto, iva;
         const char* codigo;
-        double tasa;
     } casos[] = {
-        {100, 10.5, "0004", 10.5},
-        {100, 21, "0005", 21},
-        {100, 20.99, "0005", 20.99},  // 21 % computed a little short
-        {100, 27, "0006", 27},
-        {100, 26.9, "0006", 26.9},
-        {100, 2.5, "0009", 2.5},
-        {100, 5, "0008", 5},
-        {100, 4.9999999, "0002", 5},             // truncated, not rounded
-        {100, 4.999999999999999, "0008", 5},     // within the fifteenth digit
-        {100, 0, "0003", 0},
-        {100, 9.99, "0002", 9.99},
-        {0, 21, "0003", 0},
-        {-100, 21, "0003", 0},
-        {8, 0.002, "0003", 0.02},  // 0.025 %: half to the even digit
-        {3, 1, "0002", 33.33},
+        {100, 10.5, "0004"},
+        {100, 21, "0005"},
+        {100, 20.99, "0005"},  // 21 % computed a little short
+        {100, 27, "0006"},
+        {100, 26.9, "0006"},
+        {100, 2.5, "0009"},
+        {100, 5, "0008"},
+        {100, 4.9999999, "0002"},          // truncated, not rounded
+        {100, 4.999999999999999, "0008"},  // within the fifteenth digit
+        {100, 0, "0003"},
+        {100, 9.99, "0002"},
+        {0, 21, "0003"},
+        {-100, 21, "0003"},
+        {8, 0.002, "0003"},
+        {3, 1, "0002"},
     };
-    for (const auto& c : casos) {
-        EXPECT_EQ(CodigoAlicuotaIVA(c.neto, c.iva), QLatin1String(c.codigo)) << c.neto << " " << c.iva;
-        EXPECT_DOUBLE_EQ(TasaIVA(c.neto, c.iva), c.tasa) << c.neto << " " << c.iva;
-    }
+    for (const auto& c : casos) EXPECT_EQ(CodigoAlicuotaIVA(c.neto, c.iva), QLatin1String(c.codigo)) << c.neto << " " << c.iva;
 }
 
 TEST(ConversionesCITI, PartesDelNumeroDeComprobante) {
@@ -123,16 +119,21 @@ TEST(ConversionesCITI, PartesDelNumeroDeComprobante) {
         int separador;
         const char* desde;
         const char* hasta;
+        const char* completo;  // point of sale and number in four and eight digits
     } casos[] = {
-        {"A000100000123", "0001", "00000123", 0, "00000123", ""},
-        {"B0001000123", "0001", "000123", 0, "000123", ""},           // six-digit number
-        {"B000100001234/1240", "0001", "01234/1240", 9, "00001234", "1240"},
-        {"B000100001234/40", "0001", "0001234/40", 9, "00001234", "40"},  // 16
-        {"B00010001234/12", "0001", "0001234/12", 8, "0001234", "12"},   // 15
-        {"A0001000001234", "0001", "000001234", 0, "000001234", ""},      // 14
-        {"00010000012345", "0001", "000012345", 0, "000012345", ""},      // 14, no letter
-        {"B0001000012345/12", "", "0012345/12", 8, "0012345", "12"},     // 17: no point of sale
-        {"B00010001/2/3", "0001", "0001/2/3", 7, "2", "3"},             // the piece before the last "/"
+        {"A000100000123", "0001", "00000123", 0, "00000123", "", "A000100000123"},
+        {"B0001000123", "0001", "000123", 0, "000123", "", "B000100000123"},  // six-digit number
+        {"B0004000001", "0004", "000001", 0, "000001", "", "B000400000001"},
+        {"B000100001234/1240", "0001", "01234/1240", 9, "00001234", "1240", "B000100001234/1240"},
+        {"B000100001234/40", "0001", "0001234/40", 9, "00001234", "40", "B000100001234/40"},  // 16
+        {"B00010001234/12", "0001", "0001234/12", 8, "0001234", "12", "B00010001234/12"},     // 15
+        {"A0001000001234", "0001", "000001234", 0, "000001234", "", "A000100001234"},         // 14
+        {"A0001100001234", "0001", "100001234", 0, "100001234", "", "A0001100001234"},       // nine digits: kept
+        {"00010000012345", "0001", "000012345", 0, "000012345", "", "00010000012345"},       // 14, no letter
+        {"B0001000012345/12", "", "0012345/12", 8, "0012345", "12", "B0001000012345/12"},    // 17: no point of sale
+        {"B00010001/2/3", "0001", "0001/2/3", 7, "2", "3", "B00010001/2/3"},  // the piece before the last "/"
+        {"B00X1000123", "00X1", "000123", 0, "000123", "", "B00X1000123"},
+        {"B000100012", "0001", "B000100012", 0, "B000100012", "", "B000100012"},  // ten characters
     };
     for (const auto& c : casos) {
         const QString n = QLatin1String(c.numero);
@@ -141,7 +142,20 @@ TEST(ConversionesCITI, PartesDelNumeroDeComprobante) {
         EXPECT_EQ(PosicionSeparadorRango(n), c.separador) << c.numero;
         EXPECT_EQ(ExtraerNumeroRango(n, true), QLatin1String(c.desde)) << c.numero;
         EXPECT_EQ(ExtraerNumeroRango(n, false), QLatin1String(c.hasta)) << c.numero;
+        EXPECT_EQ(NumeroConPartesCompletas(n), QLatin1String(c.completo)) << c.numero;
     }
+}
+
+TEST(ConversionesCITI, RellenarConCeros) {
+    const struct {
+        const char* texto;
+        int ancho;
+        const char* relleno;
+    } casos[] = {
+        {"1", 5, "00001"}, {"80", 2, "80"}, {"000123", 4, "0123"}, {"123456", 4, "123456"},
+        {"0", 3, "000"},   {" 7 ", 2, "07"}, {"", 3, ""},           {"12a", 5, "12a"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(RellenarConCeros(QLatin1String(c.texto), c.ancho), QLatin1String(c.relleno)) << c.texto;
 }
 
 // ---- Lines ---------------------------------------------------------------------
@@ -457,7 +471,9 @@ TEST(CITI, UnRenglonMalFormadoNoEscribeNada) {
         const auto error = prueba::ErrorDe([&] { v.alic.GuardarArchivo(); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->Number(), com::err::RenglonesRechazados);
-        EXPECT_TRUE(error->Description().contains(QStringLiteral("_CV_VENTAS_ALICUOTAS.txt"))) << error->Description().toStdString();
+        // Named after the file of the refused line, whichever writer saves.
+        EXPECT_TRUE(error->Description().contains(QStringLiteral("'") + cbte + QStringLiteral("'")))
+            << error->Description().toStdString();
         EXPECT_EQ(prueba::ErrorDe([&] { v.cbte.GuardarArchivo(); })->Number(), com::err::RenglonesRechazados);
         EXPECT_EQ(Leer(cbte), QByteArray("anterior\r\n"));
         EXPECT_FALSE(QFileInfo::exists(prefijo + QStringLiteral("_CV_VENTAS_ALICUOTAS.txt")));
@@ -486,7 +502,10 @@ TEST(CITI, AlicuotasQueNoSonDelComprobanteSeRechazan) {
     EXPECT_EQ(prueba::ErrorDe([&] { v.alic.GuardarArchivo(); })->Number(), com::err::RenglonesRechazados);
     ASSERT_EQ(v.alic.Problemas().size(), 2);
     EXPECT_TRUE(v.alic.Problemas()[0].motivo.contains(QStringLiteral("de otro comprobante")));
-    EXPECT_TRUE(v.alic.Problemas()[1].motivo.contains(QStringLiteral("sin su comprobante")));
+    const ProblemaCITI& huerfano = v.alic.Problemas()[1];
+    EXPECT_TRUE(huerfano.motivo.contains(QStringLiteral("sin su comprobante")));
+    EXPECT_EQ(huerfano.archivo, QStringLiteral("_CV_VENTAS_ALICUOTAS.txt"));
+    EXPECT_EQ(huerfano.renglon, 3);
 }
 
 TEST(CITI, CabeceraConCuitInvalido) {
@@ -499,4 +518,74 @@ TEST(CITI, CabeceraConCuitInvalido) {
     ASSERT_EQ(cab.Problemas().size(), 1);
     EXPECT_EQ(cab.Problemas()[0].campo, QStringLiteral("CUIT"));
     EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("p_CV_CABECERA.txt"))));
+}
+
+// The notice of a refused filing and the warnings list: the file, line,
+// voucher and field of the first refused line, what to correct, and one
+// list entry per refused line.
+TEST(CITI, AvisoYAdvertenciasDeUnaPresentacionRechazada) {
+    const QString comprobante = QStringLiteral("001 00001-00000000000000000010");
+    const ProblemaCITI cuitCliente{QStringLiteral("_CV_VENTAS_CBTE.txt"), 2, comprobante,
+                                   QStringLiteral("NroIdentificacionComprador"), QStringLiteral("«00000000020123456787» no es un CUIT válido")};
+    const ProblemaCITI nombreCliente{QStringLiteral("_CV_VENTAS_CBTE.txt"), 2, comprobante, QStringLiteral("DenominacionComprador"),
+                                     QStringLiteral("tiene caracteres de control")};
+    const ProblemaCITI cuitProveedor{QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt"), 4, QStringLiteral("006 00002-00000000000000000050"),
+                                     QStringLiteral("NumeroIdentificacionVendedor"), QStringLiteral("«00000000030722222220» no es un CUIT válido")};
+    const ProblemaCITI cuitEmpresa{QStringLiteral("_CV_CABECERA.txt"), 1, QString(), QStringLiteral("CUIT"),
+                                   QStringLiteral("«30712345672» no es un CUIT válido")};
+    const ProblemaCITI cantidad{QStringLiteral("_CV_COMPRAS_CBTE.txt"), 1, QStringLiteral("001 00001-00000000000000000100"),
+                                QStringLiteral("CantidadAlicuotasIVA"),
+                                QStringLiteral("declara 2 alícuotas y el comprobante tiene 1 renglones de alícuotas")};
+    const ProblemaCITI huerfano{QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt"), 7, QStringLiteral("001 00001-00000000000000000101"),
+                                QString(), QStringLiteral("hay 1 renglones de alícuotas sin su comprobante")};
+    const struct {
+        const char* caso;
+        QList<ProblemaCITI> problemas;
+        QString aviso;
+        QStringList advertencias;
+    } casos[] = {
+        {"CUIT de un cliente",
+         {cuitCliente},
+         QStringLiteral("No se generó ningún archivo: el renglón 2 de 202403_30712345671_CV_VENTAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NroIdentificacionComprador: "
+                        "«00000000020123456787» no es un CUIT válido.\r\nCorrija el CUIT del cliente y vuelva a exportar."),
+         {QStringLiteral("_CV_VENTAS_CBTE.txt, renglón 2, comprobante 001 00001-00000000000000000010, campo "
+                         "NroIdentificacionComprador: «00000000020123456787» no es un CUIT válido")}},
+        {"dos faltas de un renglón y otro renglón",
+         {cuitCliente, nombreCliente, cuitProveedor},
+         QStringLiteral("No se generó ningún archivo: el renglón 2 de 202403_30712345671_CV_VENTAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NroIdentificacionComprador: "
+                        "«00000000020123456787» no es un CUIT válido.\r\nCorrija el CUIT del cliente y vuelva a exportar. "
+                        "Los 2 renglones rechazados se listan en Advertencias."),
+         {QStringLiteral("_CV_VENTAS_CBTE.txt, renglón 2, comprobante 001 00001-00000000000000000010, campo "
+                         "NroIdentificacionComprador: «00000000020123456787» no es un CUIT válido; campo "
+                         "DenominacionComprador: tiene caracteres de control"),
+          QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt, renglón 4, comprobante 006 00002-00000000000000000050, campo "
+                         "NumeroIdentificacionVendedor: «00000000030722222220» no es un CUIT válido")}},
+        {"CUIT de la empresa",
+         {cuitEmpresa},
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de 202403_30712345671_CV_CABECERA.txt no es válido en el "
+                        "campo CUIT: «30712345672» no es un CUIT válido.\r\nCorrija el CUIT de la empresa y vuelva a exportar."),
+         {QStringLiteral("_CV_CABECERA.txt, renglón 1, campo CUIT: «30712345672» no es un CUIT válido")}},
+        {"alícuotas declaradas",
+         {cantidad},
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de 202403_30712345671_CV_COMPRAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000100, no es válido en el campo CantidadAlicuotasIVA: declara 2 alícuotas "
+                        "y el comprobante tiene 1 renglones de alícuotas.\r\nCorrija los importes del comprobante y vuelva a "
+                        "exportar."),
+         {QStringLiteral("_CV_COMPRAS_CBTE.txt, renglón 1, comprobante 001 00001-00000000000000000100, campo "
+                         "CantidadAlicuotasIVA: declara 2 alícuotas y el comprobante tiene 1 renglones de alícuotas")}},
+        {"alícuota sin su comprobante",
+         {huerfano},
+         QStringLiteral("No se generó ningún archivo: el renglón 7 de 202403_30712345671_CV_COMPRAS_ALICUOTAS.txt, comprobante "
+                        "001 00001-00000000000000000101, no es válido: hay 1 renglones de alícuotas sin su comprobante."
+                        "\r\nCorrija los importes del comprobante y vuelva a exportar."),
+         {QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt, renglón 7, comprobante 001 00001-00000000000000000101: hay 1 renglones "
+                         "de alícuotas sin su comprobante")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(AvisoDeRechazoCITI(c.problemas, QStringLiteral("202403_30712345671")), c.aviso);
+        EXPECT_EQ(RenglonesRechazadosCITI(c.problemas), c.advertencias);
+    }
 }

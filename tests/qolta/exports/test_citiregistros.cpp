@@ -111,12 +111,15 @@ TEST_F(RegistrosCITI, VentasDelPeriodoByteAByte) {
     Guardar(false, 1, "A000100000012", marzo(8), 7, {Monto(300, "6", 1)});   // exempt only
     Guardar(false, 1, "A000100000013", marzo(9), 7, {Monto(50, "5", 4)});    // perceptions only
     Guardar(false, 1, "A000100000014", marzo(10), 7, {});                   // no amount: skipped
+    // Two rows of one rate code, one of them a hair short of 21 %.
+    Guardar(false, 1, "A000100000015", marzo(11), 7, {Monto(100, "5", 0, 21), Monto(10, "5", 0, 2.09)});
     Guardar(false, 1, "A000100000009", QDate(2024, 2, 28), 7, {Monto(10, "6", 1)}, 0, "02-2024");
 
     ExportarVentas();
     EXPECT_FALSE(ventas.SinMovimientos());
     const QString cliente = Id(kCuitCliente), uno = Nombre("Cliente Uno SA");
-    const QString n10 = Ceros(18) + "10", n11 = Ceros(18) + "11", n12 = Ceros(18) + "12", n13 = Ceros(18) + "13";
+    const QString n10 = Ceros(18) + "10", n11 = Ceros(18) + "11", n12 = Ceros(18) + "12", n13 = Ceros(18) + "13",
+                  n15 = Ceros(18) + "15";
     EXPECT_EQ(Contenido(Archivo("_CV_VENTAS_ALICUOTAS.txt")),
               Renglones({
                   // 21 % and 10.5 % in the order of their first rows; the two 21 % rows summed
@@ -127,6 +130,7 @@ TEST_F(RegistrosCITI, VentasDelPeriodoByteAByte) {
                   {"006", "00001", Ceros(16) + "1234", "000000000100000", "0005", "000000000021000"},
                   {"001", "00001", n12, Z, "0003", Z},
                   {"001", "00001", n13, Z, "0003", Z},
+                  {"001", "00001", n15, "000000000011000", "0005", "000000000002309"},
               }));
     EXPECT_EQ(Contenido(Archivo("_CV_VENTAS_CBTE.txt")),
               Renglones({
@@ -141,6 +145,8 @@ TEST_F(RegistrosCITI, VentasDelPeriodoByteAByte) {
                    Z, Z, Z, "PES", "0001000000", "1", "E", Z, "20240308"},
                   {"20240309", "001", "00001", n13, n13, "80", cliente, uno, "000000000005000", Z, Z, Z, Z,
                    "000000000005000", Z, Z, "PES", "0001000000", "1", " ", Z, "20240309"},
+                  {"20240311", "001", "00001", n15, n15, "80", cliente, uno, "000000000013309", Z, Z, Z, Z, Z, Z, Z, "PES",
+                   "0001000000", "1", " ", Z, "20240311"},
               }));
 }
 
@@ -152,10 +158,20 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
     Guardar(true, 1, "B000200000050", marzo(6), 6, {Monto(400, "4", 1)});      // letter B, no taxed row
     Guardar(true, 1, "A0003000077", marzo(7), 6, {Monto(150, "4", 1)});        // eleven characters, exempt only
     Guardar(true, 1, "A000100000102", marzo(8), 5, {});                       // no amount: skipped
+    // Ten taxed rows at 21 %, each VAT rounded on its own row.
+    const double netos[] = {1.10, 2.35, 3.33, 4.44, 5.55, 6.66, 7.77, 8.88, 9.99, 100};
+    const double ivas[] = {0.23, 0.49, 0.70, 0.93, 1.17, 1.40, 1.63, 1.86, 2.10, 21};
+    std::vector<ImporteAGuardar> diez;
+    for (int i = 0; i < 10; ++i) diez.push_back(Monto(netos[i], "1", 0, ivas[i]));
+    Guardar(true, 1, "A000100000103", marzo(9), 5, diez);
+    // Three rates, 21 % twice.
+    Guardar(true, 1, "A000100000104", marzo(10), 5,
+            {Monto(1000, "1", 0, 210), Monto(200, "2", 0, 21), Monto(100, "2", 0, 27), Monto(500, "1", 0, 105)});
 
     const QString proveedor = Id(kCuitProveedor), mono = Id(kCuitMonotributo);
     const QString sa = Nombre("Proveedor SA"), uno = Nombre("Monotributo Uno");
-    const QString n100 = Ceros(17) + "100", n101 = Ceros(17) + "101", n50 = Ceros(18) + "50", n77 = Ceros(18) + "77";
+    const QString n100 = Ceros(17) + "100", n101 = Ceros(17) + "101", n103 = Ceros(17) + "103", n104 = Ceros(17) + "104",
+                  n50 = Ceros(18) + "50", n77 = Ceros(18) + "77";
     const QString sinDespacho(16, QLatin1Char(' ')), sinEmisor = Ceros(11), sinNombre(30, QLatin1Char(' '));
     for (const bool prorratear : {false, true}) {
         SCOPED_TRACE(prorratear);
@@ -163,19 +179,23 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
         EXPECT_FALSE(compras.SinMovimientos());
         EXPECT_EQ(Contenido(Archivo("_CV_COMPRAS_ALICUOTAS.txt")),
                   Renglones({
-                      // one line per taxed row, even at the same rate; the CUIT without its dashes
-                      {"001", "00001", n100, "80", proveedor, "000000000100000", "0005", "000000000021000"},
-                      {"001", "00001", n100, "80", proveedor, "000000000050000", "0005", "000000000010500"},
+                      // one line per rate, its rows summed; the CUIT without its dashes
+                      {"001", "00001", n100, "80", proveedor, "000000000150000", "0005", "000000000031500"},
                       {"003", "00001", n101, "80", proveedor, "000000000020000", "0004", "000000000002100"},
                       {"006", "00002", n50, "80", mono, Z, "0003", Z},
                       {"001", "00003", n77, "80", mono, Z, "0003", Z},
+                      {"001", "00001", n103, "80", proveedor, "000000000015007", "0005", "000000000003151"},
+                      // in the order each rate first occurs
+                      {"001", "00001", n104, "80", proveedor, "000000000150000", "0005", "000000000031500"},
+                      {"001", "00001", n104, "80", proveedor, "000000000020000", "0004", "000000000002100"},
+                      {"001", "00001", n104, "80", proveedor, "000000000010000", "0006", "000000000002700"},
                   }));
         const auto credito = [&](const char* importe) { return prorratear ? Z : QLatin1String(importe); };
         EXPECT_EQ(Contenido(Archivo("_CV_COMPRAS_CBTE.txt")),
                   Renglones({
                       {"20240304", "001", "00001", n100, sinDespacho, "80", proveedor, sa, "000000000197000",
                        "000000000003000", "000000000010000", "000000000002000", Z, Z, Z, "000000000000500", "PES",
-                       "0001000000", "2", " ", credito("000000000031500"), Z, sinEmisor, sinNombre, Z},
+                       "0001000000", "1", " ", credito("000000000031500"), Z, sinEmisor, sinNombre, Z},
                       {"20240305", "003", "00001", n101, sinDespacho, "80", proveedor, sa, "000000000022100", Z, Z, Z, Z,
                        Z, Z, Z, "PES", "0001000000", "1", " ", credito("000000000002100"), Z, sinEmisor, sinNombre, Z},
                       // letter B: no exempt amount
@@ -183,6 +203,10 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
                        Z, Z, "PES", "0001000000", "1", "N", Z, Z, sinEmisor, sinNombre, Z},
                       {"20240307", "001", "00003", n77, sinDespacho, "80", mono, uno, "000000000015000", Z,
                        "000000000015000", Z, Z, Z, Z, Z, "PES", "0001000000", "1", "N", Z, Z, sinEmisor, sinNombre, Z},
+                      {"20240309", "001", "00001", n103, sinDespacho, "80", proveedor, sa, "000000000018158", Z, Z, Z, Z,
+                       Z, Z, Z, "PES", "0001000000", "1", " ", credito("000000000003151"), Z, sinEmisor, sinNombre, Z},
+                      {"20240310", "001", "00001", n104, sinDespacho, "80", proveedor, sa, "000000000216300", Z, Z, Z, Z,
+                       Z, Z, Z, "PES", "0001000000", "3", " ", credito("000000000036300"), Z, sinEmisor, sinNombre, Z},
                   }));
     }
 }

@@ -28,6 +28,10 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 using qolta::frmDatosCompletos;
 using qolta::frmExportCiti;
 
@@ -71,6 +75,19 @@ protected:
         v.opt[secuencia < 0 ? 0 : 1]->click();
         if (secuencia >= 0) v.cbo->setCurrentIndex(secuencia);
         Boton(v, 2);
+    }
+    // A voucher of 05/03/2016 stored as the entry panel stores it; the
+    // amount rows are taxed at account "1" (purchases) or "5" (sales).
+    static void Guardar(bool compra, std::int32_t contraparte, const char* numero, std::vector<std::pair<double, double>> filas) {
+        qolta::ComprobanteAGuardar c;
+        c.compra = compra;
+        c.idTipoComprobante = 1;
+        c.fecha = QDate(2016, 3, 5);
+        c.nroComprobante = QLatin1String(numero);
+        c.idContraparte = contraparte;
+        c.periodo = QStringLiteral("03-2016");
+        for (const auto& [neto, iva] : filas) c.importes.push_back({neto, compra ? QStringLiteral("1") : QStringLiteral("5"), 0, iva, 0});
+        qolta::GuardarComprobanteEnBase(c);
     }
     QByteArray Cabecera(const QString& secuencia, const QString& sinMovimiento) const {
         return (Cuit() + QStringLiteral("201603") + secuencia + sinMovimiento + QStringLiteral("N ") + kCeros15.repeated(6))
@@ -255,8 +272,11 @@ TEST_F(ExportCitiCuitErroneo, LosRenglonesRechazadosSeListanYNoSeEscribeLaCabece
     ui::Guion guion;
     guion.Aceptar();
     Boton(v, 2);
-    ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_NE(guion.Ultimo().texto, kFinal);
+    prueba::UnAviso(guion,
+                    QStringLiteral("No se generó ningún archivo: el renglón 1 de 201603_%1_CV_CABECERA.txt no es válido en el "
+                                   "campo CUIT: «%1» no es un CUIT válido.\r\nCorrija el CUIT de la empresa y vuelva a exportar.")
+                        .arg(malo),
+                    QStringLiteral("Exportación compras y ventas"));
     ASSERT_EQ(v.lst->count(), 1);
     EXPECT_TRUE(v.lst->item(0)->text().startsWith(QStringLiteral("_CV_CABECERA.txt, renglón 1, campo CUIT")))
         << v.lst->item(0)->text().toStdString();
@@ -271,18 +291,7 @@ TEST_F(ExportCiti, UnRenglonRechazadoEnComprasNoEscribeNingunoDeLosCinco) {
                  .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
     Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (5,'Proveedor Mal Cargado','%1',4,80)")
                  .arg(CuitErroneo(QStringLiteral("3072222222"))));
-    auto guardar = [](bool compra, std::int32_t contraparte, const char* numero) {
-        qolta::ComprobanteAGuardar c;
-        c.compra = compra;
-        c.idTipoComprobante = 1;
-        c.fecha = QDate(2016, 3, 5);
-        c.nroComprobante = QLatin1String(numero);
-        c.idContraparte = contraparte;
-        c.periodo = QStringLiteral("03-2016");
-        c.importes = {{100, compra ? QStringLiteral("1") : QStringLiteral("5"), 0, 21, 0}};
-        qolta::GuardarComprobanteEnBase(c);
-    };
-    guardar(false, 7, "A000100000010");
+    Guardar(false, 7, "A000100000010", {{100, 21}});
     ui::Guion guion;
     guion.Aceptar();
     Exportar(QStringLiteral("03-2016"));
@@ -291,8 +300,8 @@ TEST_F(ExportCiti, UnRenglonRechazadoEnComprasNoEscribeNingunoDeLosCinco) {
     for (int i = 0; i < 5; ++i) antes[i] = Leer(Archivo(QStringLiteral("201603"), kSufijos[i]));
     EXPECT_TRUE(antes[4].startsWith("20160305001"));
 
-    guardar(true, 5, "A000200000020");
-    guardar(false, 7, "A000100000011");  // a sale that would change the sales file
+    Guardar(true, 5, "A000200000020", {{100, 21}});
+    Guardar(false, 7, "A000100000011", {{100, 21}});  // a sale that would change the sales file
     guion.Aceptar();
     Exportar(QStringLiteral("03-2016"));
     EXPECT_NE(guion.Ultimo().texto, kFinal);
@@ -303,6 +312,99 @@ TEST_F(ExportCiti, UnRenglonRechazadoEnComprasNoEscribeNingunoDeLosCinco) {
         << falta.toStdString();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[i])), antes[i]) << kSufijos[i];
     EXPECT_EQ(Archivos().size(), 5);  // no temporary file left behind
+}
+
+// Ten taxed rows at one rate and a voucher of three rates, in both books,
+// through the window: the filing is written, one rate line per rate, every
+// line of the five files at its layout's width.
+TEST_F(ExportCiti, DiezRenglonesGravadosYTresAlicuotasSeExportan) {
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (7,'Cliente Uno SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
+    Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (5,'Proveedor SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3072222222"))));
+    std::vector<std::pair<double, double>> diez;
+    for (int i = 1; i <= 10; ++i) diez.push_back({i * 1.11, std::round(i * 1.11 * 21) / 100});
+    const std::vector<std::pair<double, double>> tres{{1000, 210}, {200, 21}, {100, 27}, {500, 105}};
+    for (const bool compra : {true, false}) {
+        Guardar(compra, compra ? 5 : 7, "A000100000010", diez);
+        Guardar(compra, compra ? 5 : 7, "A000100000011", tres);
+    }
+    ui::Guion guion;
+    guion.Aceptar();
+    Exportar(QStringLiteral("03-2016"));
+    prueba::UnAviso(guion, kFinal, QStringLiteral("Exportación compras y ventas"));
+
+    const int largos[] = {112, 84, 325, 62, 266};
+    const int lineas[] = {1, 4, 2, 4, 2};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kSufijos[i]);
+        const QList<QByteArray> renglones = Leer(Archivo(QStringLiteral("201603"), kSufijos[i])).split('\n');
+        ASSERT_EQ(renglones.size(), lineas[i] + 1);
+        EXPECT_TRUE(renglones.last().isEmpty());
+        for (int r = 0; r < lineas[i]; ++r) EXPECT_EQ(renglones[r], renglones[r].left(largos[i]) + '\r');
+    }
+    // The stated count of rate lines, and the net of every rate line summed
+    // per book: 61,05 of the ten rows and 1 800,00 of the three rates.
+    const QList<QByteArray> compras = Leer(Archivo(QStringLiteral("201603"), kSufijos[2])).split('\n');
+    const QList<QByteArray> ventas = Leer(Archivo(QStringLiteral("201603"), kSufijos[4])).split('\n');
+    EXPECT_EQ(compras[0].mid(237, 1) + compras[1].mid(237, 1), QByteArray("13"));
+    EXPECT_EQ(ventas[0].mid(241, 1) + ventas[1].mid(241, 1), QByteArray("13"));
+    for (const auto& [sufijo, desde] : {std::pair{kSufijos[1], 50}, std::pair{kSufijos[3], 28}}) {
+        SCOPED_TRACE(sufijo);
+        long long neto = 0;
+        const QList<QByteArray> renglones = Leer(Archivo(QStringLiteral("201603"), sufijo)).split('\n');
+        for (const QByteArray& r : renglones)
+            if (!r.isEmpty()) neto += r.mid(desde, 15).toLongLong();
+        EXPECT_EQ(neto, 6105 + 180000);
+    }
+}
+
+// A refused filing is told in a notice, not as a fault of the program: the
+// file and line of the first refused line, its voucher and field, what to
+// correct; every refused line in the warnings list; no file, no error log.
+TEST_F(ExportCiti, UnaPresentacionRechazadaNombraElArchivoDelRenglon) {
+    const QString cuitMalo = CuitErroneo(QStringLiteral("3071111111"));
+    const QString nombre = QStringLiteral("201603_") + Cuit();
+    const struct {
+        const char* caso;
+        bool compra;
+        QString aviso;
+        int renglones;
+    } casos[] = {
+        {"CUIT de un cliente", false,
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de %1_CV_VENTAS_CBTE.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NroIdentificacionComprador: "
+                        "«000000000%2» no es un CUIT válido.\r\nCorrija el CUIT del cliente y vuelva a exportar.")
+             .arg(nombre, cuitMalo),
+         1},
+        // The rate line comes before its voucher's line, and both carry the CUIT.
+        {"CUIT de un proveedor", true,
+         QStringLiteral("No se generó ningún archivo: el renglón 1 de %1_CV_COMPRAS_ALICUOTAS.txt, comprobante "
+                        "001 00001-00000000000000000010, no es válido en el campo NumeroIdentificacionVendedor: "
+                        "«000000000%2» no es un CUIT válido.\r\nCorrija el CUIT del proveedor y vuelva a exportar. Los 2 "
+                        "renglones rechazados se listan en Advertencias.")
+             .arg(nombre, cuitMalo),
+         2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM Clientes"));
+        Ejecutar(QStringLiteral("DELETE FROM Proveedores"));
+        Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (7,'Mal Cargado SA','%2',4,80)")
+                     .arg(c.compra ? QStringLiteral("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento)")
+                                   : QStringLiteral("Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento)"),
+                          cuitMalo));
+        Guardar(c.compra, 7, "A000100000010", {{100, 21}});
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        prueba::UnAviso(guion, c.aviso, QStringLiteral("Exportación compras y ventas"));
+        EXPECT_EQ(Ventana().lst->count(), c.renglones);
+        EXPECT_TRUE(Archivos().isEmpty());
+        EXPECT_FALSE(QFile::exists(qolta::CarpetaPrograma() + QStringLiteral("/Error.log")));
+    }
 }
 
 // The hub's option 9 hands its period box to the window and shows it modally.

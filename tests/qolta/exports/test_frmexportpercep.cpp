@@ -79,17 +79,17 @@ protected:
     ui::Guion guion;
 };
 
-// Every export writes the same default file, which each one replaces whole.
-TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
+// Each application and kind chosen in the window, and the layout it writes.
+struct Aplicativo {
+    const char* caso;
+    frmExportPercep::Aplicativo aplicativo;
+    bool percepcion;
+    const char* codigo;
+    prueba::DisposicionSIAP disposicion;
+};
+const std::vector<Aplicativo>& Aplicativos() {
     using A = frmExportPercep::Aplicativo;
-    struct Caso {
-        const char* caso;
-        A aplicativo;
-        bool percepcion;
-        const char* codigo;
-        prueba::DisposicionSIAP disposicion;
-    };
-    const Caso casos[] = {
+    static const std::vector<Aplicativo> casos{
         {"SIFERE percepción", A::kSifere, true, "902", prueba::kSiferePercepcion},
         {"SIFERE retención", A::kSifere, false, "902", prueba::kSifereRetencion},
         {"Córdoba percepción", A::kCordoba, true, "", prueba::kCbaPercepcion},
@@ -100,7 +100,13 @@ TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
         // The kind is not consulted; leading zeros of the code are lost.
         {"I.V.A. retención", A::kIva, false, "0493", prueba::kIva},
     };
-    for (const Caso& c : casos) {
+    return casos;
+}
+
+// Every export writes the same default file, which each one replaces whole.
+TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
+    const auto& casos = Aplicativos();
+    for (const Aplicativo& c : casos) {
         SCOPED_TRACE(c.caso);
         Preparar(c.aplicativo, c.percepcion, QString::fromLatin1(c.codigo));
         guion.Aceptar();
@@ -111,6 +117,31 @@ TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
         EXPECT_EQ(QDir(Salida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ImportesExp_03-2024.txt")});
     }
     EXPECT_EQ(guion.Mostrados().size(), std::size(casos));
+}
+
+// A type-8 voucher and credit notes through the window: exported by every
+// application, each line at its layout's width.
+TEST_F(ExportarPercepciones, Tipo8YNotasDeCreditoEnCadaAplicativo) {
+    for (const prueba::FormaDeComprobante& forma : prueba::FormasDeComprobante()) {
+        SCOPED_TRACE(forma.caso);
+        AgregarComprobante(forma);
+        for (const Aplicativo& c : Aplicativos()) {
+            SCOPED_TRACE(c.caso);
+            Preparar(c.aplicativo, c.percepcion, QString::fromLatin1(c.codigo));
+            guion.Aceptar();
+            Exportar();
+            UltimoAviso(kExito, QStringLiteral("Exportación"));
+            const prueba::LineasEsperadas& esperadas = prueba::LineasDeMarzo()[c.disposicion];
+            std::vector<const char*> lineas = esperadas.lineas;
+            lineas.push_back(forma.lineas[c.disposicion]);
+            const QByteArray contenido = Contenido(EnSalida(QStringLiteral("ImportesExp_03-2024.txt")));
+            EXPECT_EQ(contenido, prueba::ArchivoDeLineas(lineas));
+            for (const QByteArray& linea : contenido.split('\n'))
+                if (!linea.isEmpty()) {
+                    EXPECT_EQ(linea.size(), esperadas.largo + 1) << linea.constData();
+                }
+        }
+    }
 }
 
 // Only purchase accounts are listed, the first by name preselected; a period without rows
@@ -179,7 +210,7 @@ TEST_F(ExportarPercepciones, LasComprobacionesNoDejanEscribirNada) {
         std::function<void(frmExportPercep&)> cambio;
         QString texto, titulo;  // empty: nothing is shown
     };
-    const std::vector<Caso> casos{
+    std::vector<Caso> casos{
         {"sin aplicativo", [](frmExportPercep& f) { f.cboExport[1]->setCurrentIndex(-1); },
          QStringLiteral("Para exportar los datos debe seleccionar el aplicativo destino."), QStringLiteral("Seleccionar aplicativo")},
         {"aplicativo escrito que no está en la lista", [](frmExportPercep& f) { f.cboExport[1]->setEditText(QStringLiteral("I.V.")); },
@@ -191,6 +222,15 @@ TEST_F(ExportarPercepciones, LasComprobacionesNoDejanEscribirNada) {
          QStringLiteral("Para exportar al aplicativo I.V.A. se debe ingresar el código de régimen de la percepción."),
          QStringLiteral("Ingresar código régimen")},
     };
+    const QString jurisdiccion =
+        QStringLiteral("Para exportar al aplicativo SIFERE se debe ingresar el código de jurisdicción, de tres cifras.");
+    for (const QString& codigo : {QString(), QStringLiteral("90"), QStringLiteral("9021")})
+        casos.push_back({"SIFERE sin jurisdicción de tres cifras",
+                         [codigo](frmExportPercep& f) {
+                             ui::ElegirElementoCombo(*f.cboExport[1], frmExportPercep::kSifere);
+                             f.txtExport[2]->setText(codigo);
+                         },
+                         jurisdiccion, QStringLiteral("Ingresar jurisdicción")});
     const QStringList periodos{QStringLiteral("3-2024"),  QStringLiteral("13-2024"), QStringLiteral("00-2024"),
                                QStringLiteral("03-24"),   QStringLiteral("03-20245"), QStringLiteral("2024-03"),
                                QStringLiteral("03-2024 "), QStringLiteral("%"),       QStringLiteral("03-2024' OR ''='")};
@@ -237,7 +277,7 @@ TEST_F(ExportarPercepciones, UnComprobanteFueraDeFormatoSeInformaYNoSeEscribe) {
     Exportar();
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación"));
-    EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
     EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Comprobante B000100000030, CUIT 201234567861: CUIT")))
         << guion.Ultimo().texto.toStdString();
     EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("A000200000020")));

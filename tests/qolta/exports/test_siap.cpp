@@ -1,7 +1,8 @@
 // The retention and perception writers on a company made current in the main
 // window: the seven layouts line by line from the stored vouchers, the merge
-// of header perceptions and amount rows, negative amounts, the empty export,
-// and the refusal of a voucher whose line would not fit its layout.
+// of header perceptions and amount rows, voucher shapes (type 8's six-digit
+// number, credit notes) at every layout's width, the empty export, and the
+// refusal of a voucher whose line would not fit its layout.
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -91,7 +92,7 @@ protected:
 
 struct Disposicion {
     Escritor escritor;
-    int largo;  // of a line with a positive amount
+    int largo;  // of every line
     std::vector<const char*> lineas;
 };
 
@@ -124,8 +125,8 @@ TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
         Exportar(d.escritor, ruta);
 
         EXPECT_EQ(Contenido(ruta), prueba::ArchivoDeLineas(d.lineas));
-        for (std::size_t i = 0; i + 1 < d.lineas.size(); ++i) EXPECT_EQ(qstrlen(d.lineas[i]), std::size_t(d.largo)) << i;
-        EXPECT_EQ(qstrlen(d.lineas.back()), std::size_t(d.largo) + 1);  // the credit note's "-"
+        // The credit note's too: its "-" takes the amount's first position.
+        for (std::size_t i = 0; i < d.lineas.size(); ++i) EXPECT_EQ(qstrlen(d.lineas[i]), std::size_t(d.largo)) << i;
         EXPECT_TRUE(rsDatos.Eof() && rsImportes.Eof());
         EXPECT_TRUE(problemas.empty());
     }
@@ -143,6 +144,28 @@ TEST_F(ExportacionSIAP, AgenteLargoYNumeroSoloDeDigitos) {
     EXPECT_EQ(lineas.value(1), QByteArray("30-71234567-8" "05/03/2024" "1" "456789012" "A000100000010" "0" "000" "00000150,50\r"));
     Exportar(De("bsas", &qolta::SIAP_BSAS::ExportarPercepcion), ruta);
     EXPECT_EQ(Contenido(ruta).left(50), QByteArray("20-12345678-6" "02/03/2024" "F" "0000100000030" "00001234,57\r\n"));
+}
+
+// Each shape of voucher in every layout: its line exactly, and every line of
+// the file at the layout's width.
+TEST_F(ExportacionSIAP, CadaFormaDeComprobanteEnCadaDisposicion) {
+    for (const prueba::FormaDeComprobante& forma : prueba::FormasDeComprobante()) {
+        SCOPED_TRACE(forma.caso);
+        AgregarComprobante(forma);
+        for (std::size_t i = 0; i < Disposiciones().size(); ++i) {
+            const Disposicion& d = Disposiciones()[i];
+            SCOPED_TRACE(d.escritor.nombre);
+            const QString ruta = carpeta.Ruta(QStringLiteral("formas.txt"));
+            Exportar(d.escritor, ruta);
+            std::vector<const char*> lineas = d.lineas;
+            lineas.push_back(forma.lineas[i]);
+            EXPECT_EQ(Contenido(ruta), prueba::ArchivoDeLineas(lineas));
+            for (const QByteArray& linea : Contenido(ruta).split('\n'))
+                if (!linea.isEmpty()) {
+                    EXPECT_EQ(linea.size(), d.largo + 1) << linea.constData();  // and its CR
+                }
+        }
+    }
 }
 
 TEST_F(ExportacionSIAP, SinRegistrosQuedaUnArchivoVacio) {
@@ -180,8 +203,10 @@ TEST_F(ExportacionSIAP, UnaLineaFueraDeFormatoNoDejaEscribirNada) {
          {6, "A000100000090", "", "CUIT", ""}, 1},
         {"CUIT de doce dígitos", Iva(493), "'307123456789','1'", "1,'A000100000090',5",
          {6, "A000100000090", "307123456789", "CUIT", "307-12345678-9"}, 1},
-        {"número de tipo 8, once caracteres", De("bsas", &qolta::SIAP_BSAS::ExportarRetencion), "'30712345678','1'",
-         "8,'B0001000090',5", {6, "B0001000090", "30712345678", "comprobante", "B0001000090"}, 1},
+        {"número de nueve cifras", De("bsas", &qolta::SIAP_BSAS::ExportarPercepcion), "'30712345678','1'",
+         "1,'A0001100000090',5", {6, "A0001100000090", "30712345678", "comprobante", "A0001100000090"}, 1},
+        {"importe negativo de una cifra de más", De("sifere", &qolta::SIAP_STAFE::ExportarRetencion, QStringLiteral("902")),
+         "'30712345678','1'", "3,'A000100000090',-10000000", {6, "A000100000090", "30712345678", "importe", "-10000000,00"}, 1},
         {"agente con letras", De("cba", &qolta::SIAP_CBA::ExportarRetencion), "'30712345678','AB-12'",
          "1,'A000100000090',5", {6, "A000100000090", "30712345678", "número de agente", "0000AB-12"}, 1},
         {"carácter que Windows-1252 no tiene", Iva(493), "'30712345678','1'", "1,'A0001Ā0000090',5",
