@@ -640,6 +640,12 @@ int Grilla::WidthForColumns() const {
     return ancho + view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth();
 }
 
+void Grilla::AutoSizeColumn(int col) {
+    if (columns_->At(col).Hidden()) return;
+    // Measured as the view draws; the view's resize is kept as the column's width.
+    view_->resizeColumnToContents(col);
+}
+
 // ---- change notification ----------------------------------------------------
 
 void Grilla::RowsReset() {

@@ -309,6 +309,9 @@ public:
     // The width in pixels the grid needs to show every visible column whole,
     // with room for its vertical scroll bar and frame.
     int WidthForColumns() const;
+    // Sets a shown column's width to what its caption and its cells' texts
+    // need; 9 for no such column.
+    void AutoSizeColumn(int col);
 
     // The value of a cell as the column's type shows it (used by the views,
     // printouts and files).

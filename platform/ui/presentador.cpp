@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 #include "ui/mensajes.h"
 
@@ -78,6 +80,28 @@ private:
     QEventLoop& bucle_;
 };
 
+// The window manager draws the title in its own, usually bold, font beside
+// the window's icon and buttons, and cuts a title that does not fit. Qt
+// sizes a message box by its text and leaves the title little room: the box
+// is widened until its title reads whole, as far as the screen allows.
+void DarLugarAlTitulo(QMessageBox& caja) {
+    auto* rejilla = qobject_cast<QGridLayout*>(caja.layout());
+    if (!rejilla)
+        return;
+    QFont negrita = caja.font();
+    negrita.setBold(true);
+    const QFontMetrics medidas(negrita);
+    // Room for the icon and three buttons, each about as wide as the bar is high.
+    const int ancho = medidas.horizontalAdvance(caja.windowTitle()) + 6 * medidas.height();
+    // Beyond its widest, a message box breaks its text anywhere, even inside a word.
+    const QScreen* pantalla = caja.screen();
+    const int disponible = pantalla ? pantalla->availableGeometry().width() : 800;
+    const int tope = (disponible <= 1024 ? disponible : qMin(disponible - 480, 1000)) - rejilla->contentsMargins().left() -
+                     rejilla->contentsMargins().right();
+    rejilla->addItem(new QSpacerItem(qMin(ancho, tope), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), rejilla->rowCount(), 0, 1,
+                     rejilla->columnCount());
+}
+
 }  // namespace
 
 int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
@@ -107,6 +131,7 @@ int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
     for (size_t i = 0; i < botones.size(); ++i)
         if (botones[i].resultado == vbCancel || botones.size() == 1)
             caja.setEscapeButton(creados[i]);
+    DarLugarAlTitulo(caja);
     caja.exec();
     for (size_t i = 0; i < creados.size(); ++i)
         if (caja.clickedButton() == creados[i])

@@ -170,22 +170,34 @@ void DeclaracionJurada::ImprimirTexto(const QString& texto, double x, double y) 
     pr.Print(texto);
 }
 
-void DeclaracionJurada::ImprimirEnColumna(const QString& texto, int columna, double y, bool centrado) {
+void DeclaracionJurada::ImprimirFila(const QString (&textos)[9], double y, bool centrado) {
     printer::Printer& pr = printer::Printer::Instance();
-    const double inicio = columna == 0 ? 0 : anchoPrimera_ + (columna - 1) * anchoColumna_;
-    const double ancho = columna == 0 ? anchoPrimera_ : anchoColumna_;
-    // A figure wider than its column would run into the one beside it and
-    // could be misread: it is printed smaller instead, on the same line.
     const double tamaño = pr.FontSize();
-    const double siguiente = y + pr.TextHeight(texto);
-    const double margen = columna == 0 ? 0 : 1;
-    while (pr.TextWidth(texto) > ancho - margen && pr.FontSize() > 5) pr.SetFontSize(pr.FontSize() - 0.5);
-    const double libre = ancho - pr.TextWidth(texto);
-    ImprimirTexto(texto, inicio + (centrado ? libre / 2 : libre), y);
-    if (pr.FontSize() != tamaño) {
-        pr.SetFontSize(tamaño);
-        pr.SetCurrentY(siguiente);
+    const double siguiente = y + pr.TextHeight(QStringLiteral("Ag"));
+    // A line whose figures do not fit their columns with two blanks between
+    // them is printed smaller as a whole: figures never run into each other
+    // and the line reads in one size.
+    double x[9] = {};
+    for (;;) {
+        const double separacion = pr.TextWidth(QStringLiteral("  "));
+        double fin = -separacion;  // where the last text placed ends
+        bool cabe = true;
+        for (int c = 0; c < 9; ++c) {
+            if (textos[c].isEmpty()) continue;
+            const double inicio = c == 0 ? 0 : anchoPrimera_ + (c - 1) * anchoColumna_;
+            const double ancho = c == 0 ? anchoPrimera_ : anchoColumna_;
+            const double libre = ancho - pr.TextWidth(textos[c]);
+            x[c] = centrado ? inicio + libre / 2 : c == 0 ? 0 : inicio + libre;
+            cabe = cabe && x[c] >= fin + separacion;
+            fin = x[c] + pr.TextWidth(textos[c]);
+        }
+        cabe = cabe && fin <= pr.ScaleWidth();
+        if (cabe || pr.FontSize() <= 5) break;
+        pr.SetFontSize(pr.FontSize() - 0.5);
     }
+    for (int c = 0; c < 9; ++c) ImprimirTexto(textos[c], x[c], y);
+    pr.SetFontSize(tamaño);
+    pr.SetCurrentY(siguiente);
 }
 
 QString DeclaracionJurada::NombreMes(int mes) {
@@ -213,7 +225,9 @@ void DeclaracionJurada::ImprimirEncabezado(bool compras) {
     y += 1.5;
     static const char* const kCabeceras[] = {"Período",     "Neto Gravado", "Exento",    "IVA Inscripto", "IVA No Inscr.",
                                              "Imp.Interno", "IVA Percep.",  "Retención", "Total"};
-    for (int c = 0; c < 9; ++c) ImprimirEnColumna(QString::fromUtf8(kCabeceras[c]), c, y, true);
+    QString cabeceras[9];
+    for (int c = 0; c < 9; ++c) cabeceras[c] = QString::fromUtf8(kCabeceras[c]);
+    ImprimirFila(cabeceras, y, true);
     y = pr.CurrentY() + 0.75;
     pr.Line(0, y, ancho, y);
     pr.SetCurrentY(y + 2);
@@ -224,19 +238,20 @@ void DeclaracionJurada::ImprimirLibroAcumulado(const Matriz& m, bool compras) {
     ImprimirEncabezado(compras);
     std::int64_t totales[8] = {};
     for (int mes = 1; mes <= 12; ++mes) {
-        const double y = pr.CurrentY();
-        ImprimirTexto(NombreMes(mes), 0, y);
+        QString fila[9] = {NombreMes(mes)};
         for (int i = 0; i < 7; ++i) {
             const std::int64_t centavos = com::Centavos(m[mes][kOrdenImpreso[i]]);
             totales[i] += centavos;
-            ImprimirEnColumna(loc::FormatCurrency(com::DeCentavos(centavos)), i + 1, y, false);
+            fila[i + 1] = loc::FormatCurrency(com::DeCentavos(centavos));
         }
         const std::int64_t total = TotalDelMes(m, mes);
         totales[7] += total;
-        ImprimirEnColumna(loc::FormatCurrency(com::DeCentavos(total)), 8, y, false);
+        fila[8] = loc::FormatCurrency(com::DeCentavos(total));
+        ImprimirFila(fila, pr.CurrentY(), false);
     }
-    const double y = pr.CurrentY() + 2;
-    for (int i = 0; i < 8; ++i) ImprimirEnColumna(loc::FormatCurrency(com::DeCentavos(totales[i])), i + 1, y, false);
+    QString fila[9];
+    for (int i = 0; i < 8; ++i) fila[i + 1] = loc::FormatCurrency(com::DeCentavos(totales[i]));
+    ImprimirFila(fila, pr.CurrentY() + 2, false);
     // Stored by category, the grand total last.
     auto& anuales = totalesAnuales_[compras ? 1 : 0];
     for (int i = 0; i < 7; ++i) anuales[kOrdenImpreso[i]] = totales[i];

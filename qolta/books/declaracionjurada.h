@@ -69,8 +69,11 @@ private:
     static QString NombreMes(int mes);
     void ImprimirTotalesAnuales();
     void ImprimirTexto(const QString& texto, double x, double y);
-    // The text right-aligned or centred in value column `columna` (0: the month column).
-    void ImprimirEnColumna(const QString& texto, int columna, double y, bool centrado);
+    // One line of the table at `y`, a text per column (0: the month column,
+    // "" for none): heads centred in their columns, the month at the left
+    // edge and the figures right-aligned. The line below follows at the
+    // table's line spacing.
+    void ImprimirFila(const QString (&textos)[9], double y, bool centrado);
 
     Matriz compras_{};
     Matriz ventas_{};

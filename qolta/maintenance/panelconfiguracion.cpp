@@ -348,14 +348,14 @@ void PanelConfiguracion::Listar(const QStringList& carpetas, const QString& sufi
             if (cortar > 0 && (nombre.size() <= cortar || nombre.left(nombre.size() - cortar) != cuitConExtension)) continue;
             const int fila = grdConfiguracion->DataRowCount() + 1;
             grdConfiguracion->SetDataRowCount(fila);
-            QDateTime creado = info.birthTime();
-            if (!creado.isValid()) creado = info.lastModified();
             grdConfiguracion->CellAt(fila, kColNombre).SetValue(nombre);
             grdConfiguracion->CellAt(fila, kColTamano).SetValue(QString::number(info.size()) + QStringLiteral(" Bytes"));
-            grdConfiguracion->CellAt(fila, kColFecha).SetValue(com::DateTime(creado));
+            // The last change: when a database was last written or a backup made.
+            grdConfiguracion->CellAt(fila, kColFecha).SetValue(com::DateTime(info.lastModified()));
             grdConfiguracion->CellAt(fila, kColRuta).SetValue(info.absoluteFilePath());
         }
     }
+    for (int columna : {kColTamano, kColFecha}) grdConfiguracion->AutoSizeColumn(columna);
 }
 
 void PanelConfiguracion::LlenarNombreArchivos() {

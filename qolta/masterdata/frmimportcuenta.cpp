@@ -491,9 +491,9 @@ void frmImportCuenta::Salir() {
     QStringList sinTasa;
     if (!GuardarCuentasImportadas(sinTasa)) return;
     if (!sinTasa.isEmpty())
-        ui::MsgBox(QStringLiteral("Las siguientes cuentas se importaron sin tasa de IVA asociada, porque la empresa actual") + ui::vbCrLf +
-                       QStringLiteral("no tiene una tasa con la misma descripción y alícuota que la empresa de origen:") + ui::vbCrLf +
-                       sinTasa.join(ui::vbCrLf),
+        ui::MsgBox(QStringLiteral("Las siguientes cuentas se importaron sin tasa de IVA asociada, porque la empresa actual no tiene "
+                                  "una tasa con la misma descripción y alícuota que la empresa de origen:") +
+                       ui::vbCrLf + sinTasa.join(ui::vbCrLf),
                    ui::vbInformation, QStringLiteral("Cuentas sin tasa de IVA"));
     Descargar();
 }

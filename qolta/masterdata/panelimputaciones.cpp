@@ -81,8 +81,14 @@ PanelImputaciones::PanelImputaciones(std::int16_t compraVenta, QWidget* parent)
         campos->addWidget(txtImputacion[i], i, 1);
     }
     txtImputacion[0]->setFixedWidth(txtImputacion[0]->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
+    // The name box shows a whole name: its hint is 17 "x" wide, frame included.
+    const QFontMetrics letras = txtImputacion[1]->fontMetrics();
+    txtImputacion[1]->setMinimumWidth(txtImputacion[1]->sizeHint().width() - 17 * letras.horizontalAdvance(QLatin1Char('x')) +
+                                      cajas[1].largo * letras.averageCharWidth());
     cbo = new QComboBox(fraImputacion[0]);
     cbo->setObjectName(QStringLiteral("cbo"));
+    // As wide as its longest rate, also after the list is filled again.
+    cbo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbo->setToolTip(QStringLiteral("Tasa de IVA asociada a la cuenta"));
     lblImputacion[2] = new QLabel(QStringLiteral("Tasa IVA asociada:"), fraImputacion[0]);
     lblImputacion[2]->setBuddy(cbo);

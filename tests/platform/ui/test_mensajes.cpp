@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -435,6 +437,29 @@ TEST(PresentadorQt, EscCancelaDondeHayCancelar) {
         caja->buttons().constLast()->click();
     });
     EXPECT_EQ(ui::MsgBox(QStringLiteral("x"), ui::vbYesNo), ui::vbNo);
+}
+
+// The title bar shows the title in a bold font beside the window's icon and
+// buttons: a title longer than the text widens the box so it reads whole; a
+// short one leaves the box as its text makes it.
+TEST(PresentadorQt, UnTituloLargoEnsanchaLaCajaHastaLeerseEntero) {
+    const QString largo = QStringLiteral("Exportación compras y ventas");
+    std::map<QString, int> anchos;
+    for (const QString& titulo : {QStringLiteral("Fin"), largo}) {
+        AlAbrirse([&](QWidget* w) {
+            auto* caja = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(caja, nullptr);
+            anchos[titulo] = caja->width();
+            QFont negrita = caja->font();
+            negrita.setBold(true);
+            const QFontMetrics medidas(negrita);
+            if (titulo == largo)
+                EXPECT_GE(caja->width(), medidas.horizontalAdvance(titulo) + 4 * medidas.height());
+            caja->buttons().constFirst()->click();
+        });
+        ui::MsgBox(QStringLiteral("Listo."), ui::vbInformation, titulo);
+    }
+    EXPECT_LT(anchos[QStringLiteral("Fin")], anchos[largo]);
 }
 
 TEST(PresentadorQt, LaCajaDeEntradaDevuelveLoEscrito) {

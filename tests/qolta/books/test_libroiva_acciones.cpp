@@ -461,6 +461,26 @@ TEST_F(LibroAcciones, CadaPlantillaDeLibroTotalizaLoMismoQueLaPantalla) {
         }
 }
 
+// The position column of every book template holds its widest value whole.
+TEST_F(LibroAcciones, CadaPlantillaDeLibroImprimeLaPosicionEntera) {
+    Sembrar("Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA)", {"8,'Monotributo Sur','20111111112',6"});
+    Sembrar("Clientes (idcliente,razonsocial,CUIT,PosicionIVA)", {"9,'Monotributo Norte','20111111112',6"});
+    Compra("13,1,#2024/03/07#,'C000100000013',8,0,0,'03-2024'");
+    ImportesDeCompra({"100,'7',10.5,0,'NG',13"});
+    Venta("22,1,#2024/03/07#,'B000200000022',9,0,0,'03-2024'");
+    ImportesDeVenta({"100,'5',21,0,'NG',22"});
+    for (int tipo : {3, 4})
+        for (bool discriminar : {false, true}) {
+            SCOPED_TRACE(testing::Message() << tipo << " " << discriminar);
+            Mostrar(tipo, discriminar);
+            ui::Guion guion;
+            guion.VistaPrevia();
+            Libro().tlb_ButtonClick(3);
+            const QStringList textos = Impreso().pages.at(0).Texts();
+            EXPECT_TRUE(textos.contains(QStringLiteral("MON"))) << textos.join(QLatin1Char('|')).toStdString();
+        }
+}
+
 // The folio counter moves only when a final book printed and the user gave a
 // whole number of pages.
 TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) {

@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -210,11 +212,12 @@ TEST_F(Panel, UnMesDeComprobantesNoSeModifica) {
     EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT COUNT(*) FROM MontosTotales"), qolta::adocntEmpresaActual()).CLng(), 0);
 }
 
-// A figure wider than its column is printed smaller on its own line, so it
-// never runs into the next column; the line spacing stays that of the table.
-TEST_F(Totales, UnImporteMasAnchoQueSuColumnaSeImprimeMasChico) {
+// Wide figures make their whole line smaller, never one figure alone: every
+// line is in one size with at least two blanks between its columns, and the
+// lines keep the table's spacing.
+TEST_F(Totales, CadaRenglonVaEnUnSoloTamañoConDosBlancosEntreColumnas) {
     Venta("1,1,#2024/03/05#,'A000100000001',7,0,0,'03-2024'");
-    ImportesDeVenta({"12345678.9,'12',2592592.57,0,'NG',1"});
+    ImportesDeVenta({"12345678.9,'12',2592592.57,0,'NG',1", "1234567.89,'12',0,0,'EX',1"});
     printer::Printer& pr = printer::Printer::Instance();
     pr.SetDestinationRecordOnly();
     DeclaracionJurada dj;
@@ -222,30 +225,37 @@ TEST_F(Totales, UnImporteMasAnchoQueSuColumnaSeImprimeMasChico) {
     dj.SetEmpresa(QStringLiteral("Prueba"));
     dj.ImprimirDeclaracionJurada();
     ASSERT_EQ(pr.LastDocument().PageCount(), 1);
-    const auto& items = pr.LastDocument().pages[0].items;
-    auto item = [&](const QString& texto) -> const printer::Item* {
-        for (const auto& i : items)
-            if (i.kind == printer::Item::Text && i.text == texto) return &i;
+
+    std::map<double, std::vector<const printer::Item*>> renglones;  // by top
+    for (const auto& i : pr.LastDocument().pages[0].items)
+        if (i.kind == printer::Item::Text) renglones[i.y].push_back(&i);
+    printer::Printer medidas;
+    medidas.SetDestinationRecordOnly();
+    medidas.SetScaleMode(printer::vbMillimeters);
+    for (auto& [y, textos] : renglones) {
+        std::sort(textos.begin(), textos.end(), [](const printer::Item* a, const printer::Item* b) { return a->x < b->x; });
+        medidas.SetFontName(textos[0]->fontName);
+        medidas.SetFontSize(textos[0]->fontSize);
+        medidas.SetFontBold(textos[0]->bold);
+        const double blancos = medidas.TextWidth(QStringLiteral("  "));
+        for (std::size_t k = 1; k < textos.size(); ++k) {
+            SCOPED_TRACE(textos[k]->text.toStdString());
+            EXPECT_EQ(textos[k]->fontSize, textos[0]->fontSize);
+            EXPECT_GE(textos[k]->x + 1e-9, textos[k - 1]->x + medidas.TextWidth(textos[k - 1]->text) + blancos);
+        }
+    }
+    const auto renglon = [&](const char* mes) -> const printer::Item* {
+        for (const auto& i : pr.LastDocument().pages[0].items)
+            if (i.text == QLatin1String(mes)) return &i;  // the sales book's, the first
         return nullptr;
     };
-    const printer::Item* grande = item(QStringLiteral("$ 14.938.271,47"));  // March's total of the sales
-    const printer::Item* chico = item(QStringLiteral("Mar"));
-    const printer::Item* abril = nullptr;
-    for (const auto& i : items)
-        if (i.text == QStringLiteral("Abr")) { abril = &i; break; }
-    ASSERT_TRUE(grande && chico && abril);
-    EXPECT_LT(grande->fontSize, 10);
-    EXPECT_EQ(chico->fontSize, 10);
-    EXPECT_DOUBLE_EQ(grande->y, chico->y);
-    const printer::Item* feb = item(QStringLiteral("Feb"));
-    ASSERT_TRUE(feb);
-    EXPECT_NEAR(abril->y - chico->y, chico->y - feb->y, 0.01);
-    // It starts inside its own column (the last); the figures before it end earlier.
-    const double ancho = pr.ScaleWidth();
-    EXPECT_GT(grande->x, ancho * 9 / 100 + 7 * ancho * 11 / 100);
-    for (const auto& i : items)
-        if (i.kind == printer::Item::Text && i.fontSize == 10 && i.y == grande->y && i.x < grande->x)
-            EXPECT_LT(i.x, ancho * 9 / 100 + 7 * ancho * 11 / 100) << i.text.toStdString();
+    const printer::Item *feb = renglon("Feb"), *mar = renglon("Mar"), *abr = renglon("Abr");
+    ASSERT_TRUE(feb && mar && abr);
+    EXPECT_LT(mar->fontSize, 10);
+    EXPECT_EQ(feb->fontSize, 10);
+    EXPECT_EQ(abr->fontSize, 10);
+    EXPECT_NEAR(abr->y - mar->y, mar->y - feb->y, 0.01);
+    EXPECT_EQ(renglones[mar->y].size(), 9u);
 }
 
 // The hub prints both books and the year's differences, to the cent; a

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -201,6 +202,29 @@ TEST_F(FrmConfig, ATypeChosenBeforeTheBackupModeListsWhenTheModeIsChosen) {
     EXPECT_TRUE(Nombres().contains(QStringLiteral("empresas.mdb")));
     EXPECT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
     EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+}
+
+// A file is listed with the time it was last changed, not when it was made
+// here, and its size and date stand whole in their columns.
+TEST_F(FrmConfig, EachFileShowsItsLastChangeAndItsSizeAndDateWhole) {
+    const QString origen = carpeta.Ruta(QStringLiteral("respaldos"));
+    QFile archivo(origen + QStringLiteral("/") + cuit + QStringLiteral(".mdb.zip"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(QByteArray(94208, 'x'));
+    ASSERT_TRUE(archivo.setFileTime(QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+    archivo.close();
+
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
+    ASSERT_EQ(Nombres(), QStringList{cuit + QStringLiteral(".mdb.zip")});
+    grid::Grilla& grilla = *panel->grdConfiguracion;
+    EXPECT_EQ(grilla.CellAt(1, PanelConfiguracion::kColTamano).Text(), QStringLiteral("94208 Bytes"));
+    EXPECT_EQ(grilla.CellAt(1, PanelConfiguracion::kColFecha).Text(), QStringLiteral("06/05/2023 07:08:09"));
+    const QTableView* vista = grilla.findChild<QTableView*>();
+    for (int columna : {PanelConfiguracion::kColTamano, PanelConfiguracion::kColFecha}) {
+        const QString texto = grilla.CellAt(1, columna).Text();
+        // The text and the cell's margins of a few pixels on either side.
+        EXPECT_GE(vista->columnWidth(columna), vista->fontMetrics().horizontalAdvance(texto) + 6) << texto.toStdString();
+    }
 }
 
 TEST_F(FrmConfig, CompactsTheCurrentCompanyAndOpensThePeriodDeletion) {

@@ -259,8 +259,9 @@ TEST_F(ImportCuenta, SalirRenumeraYTraduceLasTasas) {
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cuentas sin tasa de IVA"));
     EXPECT_EQ(guion.Ultimo().texto,
-              QStringLiteral("Las siguientes cuentas se importaron sin tasa de IVA asociada, porque la empresa actual") + ui::vbCrLf +
-                  QStringLiteral("no tiene una tasa con la misma descripción y alícuota que la empresa de origen:") + ui::vbCrLf +
+              QStringLiteral("Las siguientes cuentas se importaron sin tasa de IVA asociada, porque la empresa actual no tiene una tasa "
+                             "con la misma descripción y alícuota que la empresa de origen:") +
+                  ui::vbCrLf +
                   QStringLiteral("33 - Alquileres (tasa de origen: IVA 9%)") + ui::vbCrLf +
                   QStringLiteral("30 - Seguros (tasa de origen: IVA 27%)"));
     EXPECT_FALSE(ui::Ventana<frmImportCuenta>::Cargada());

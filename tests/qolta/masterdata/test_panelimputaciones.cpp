@@ -24,6 +24,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using qolta::PanelImputaciones;
@@ -101,6 +103,38 @@ protected:
         QTest::keyClicks(&caja, texto);
     }
 };
+
+// A name of 50 characters stands whole in its box, and every rate whole in
+// the rate box, also one added while the panel is open.
+TEST_F(PanelImputacionesPrueba, ElNombreYLasTasasSeVenEnteros) {
+    VentanaIVA& v = Abrir(true);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    PanelImputaciones& p = Panel(v);
+    QLineEdit& nombre = *p.txtImputacion[1];
+    nombre.setText(QStringLiteral("Honorarios por servicios de gestión administrativa"));
+    ASSERT_EQ(nombre.text().size(), 50);
+    // Shown from its start, the box's right edge is past the name's end.
+    nombre.setCursorPosition(0);
+    nombre.repaint();
+    EXPECT_EQ(nombre.cursorPositionAt(QPoint(nombre.width() - 4, nombre.height() / 2)), 50);
+
+    // A rate added after the list was filled comes in with the account that has it.
+    Sembrar("Tasas (IdTasa,Descripcion,Alicuota)", {"7,'IVA 10,5% bienes de capital',10.5"});
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'20','Maquinarias','Compra',7"});
+    ui::Guion guion;
+    Buscar(v, guion, QStringLiteral("Maquinarias"), qolta::frmBuscarDesc::QueContenga);
+    Elegir(p, 1);
+    ASSERT_EQ(p.cbo->currentText(), QStringLiteral("IVA 10,5% bienes de capital"));
+    QCoreApplication::processEvents();
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(p.cbo);
+    opcion.editable = false;
+    const int campo = p.cbo->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, p.cbo).width();
+    ASSERT_GT(p.cbo->count(), 0);
+    for (int i = 0; i < p.cbo->count(); ++i)
+        EXPECT_GE(campo, p.cbo->fontMetrics().horizontalAdvance(p.cbo->itemText(i))) << p.cbo->itemText(i).toStdString();
+}
 
 TEST_F(PanelImputacionesPrueba, AgregaYModificaYLaEntradaDeSuVentanaListaLaCuentaAlInstante) {
     VentanaIVA& compras = Abrir(true);
