@@ -6,10 +6,12 @@
 #include "error_de.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
+#include "printer/printer.h"
 #include "report/reportengine.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
+#include "shell/listados.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -538,6 +541,31 @@ TEST_F(Empresas, ElListadoSaleEnLaVistaPreviaOAvisaQueNoHayDatos) {
     const int zarate = int(textos.indexOf(QStringLiteral("Zárate SRL")));
     EXPECT_GE(alvarez, 0) << textos.join(QLatin1Char('|')).toStdString();
     EXPECT_GT(zarate, alvarez);
+}
+
+// Without a printer, the listing printed from its preview is a PDF file in
+// the documents folder, and the program says which.
+TEST_F(Empresas, SinImpresoraElListadoImpresoEsUnPdfYSeDiceCual) {
+    if (!printer::Printer::Printers().isEmpty()) GTEST_SKIP() << "a printer is installed: a print would reach paper";
+    Empresa(1, QStringLiteral("Álvarez SA"), kCuit1, QString());
+    prueba::HogarTemporal hogar;
+    printer::Printer::Instance().SetDestinationDefault();
+    qolta::InstalarAvisoDeImpresionEnArchivo();
+    frmABMEmpresa& f = Abrir();
+    ui::Guion guion;
+    guion.VistaPrevia([](const ui::PedidoVistaPrevia& vista) { vista.imprimir(); }).Aceptar();
+    f.tlb_ButtonClick(8);
+    printer::Printer::Instance().SetPdfWrittenNotice({});
+    ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+    const QString carpetaPdf = QDir(hogar.Ruta(QStringLiteral("Documents/QOLTA"))).absolutePath();
+    const QStringList archivos = QDir(carpetaPdf).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(archivos.size(), 1) << carpetaPdf.toStdString();
+    const QString pdf = carpetaPdf + QLatin1Char('/') + archivos[0];
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay ninguna impresora instalada en el sistema.\r\n"
+                                                   "La impresión se guardó en el archivo ") + pdf);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Impresión"));
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    EXPECT_TRUE(prueba::TextoDePdf(pdf).contains(QStringLiteral("Álvarez SA")));
 }
 
 TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
