@@ -47,6 +47,38 @@ private:
     bool activa_;
 };
 
+// The window the user was last seen working in when a box or dialog asked
+// for its parent. Right after a box closes no window is active yet (the box
+// is gone and the window manager has not handed the focus back), and the
+// next box of the same task must still open over that window.
+QPointer<QWidget>& VentanaDeTrabajo() {
+    static QPointer<QWidget> ventana;
+    return ventana;
+}
+
+bool Visible(const QWidget* ventana) {
+    return ventana && ventana->isVisible() && !ventana->isMinimized();
+}
+
+// For as long as a box or dialog is open: its parent. When it closes, the
+// parent is brought in front and made active again, so that the window the
+// user is working in never ends up behind another one (a box's parent is the
+// window the window manager raises with it and falls back to).
+class DevolverAlFrente {
+public:
+    DevolverAlFrente() : padre_(PadreDeDialogos()) {}
+    ~DevolverAlFrente() {
+        if (!Visible(padre_))
+            return;
+        padre_->raise();
+        padre_->activateWindow();
+    }
+    QWidget* Padre() const { return padre_; }
+
+private:
+    QPointer<QWidget> padre_;
+};
+
 struct Boton {
     QString texto;
     int resultado;
@@ -86,7 +118,8 @@ private:
 
 int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
     FlechaMientrasTanto flecha;
-    QMessageBox caja(PadreDeDialogos());
+    DevolverAlFrente frente;
+    QMessageBox caja(frente.Padre());
     caja.setWindowTitle(pedido.titulo);
     caja.setTextFormat(Qt::PlainText);
     QString texto = pedido.texto;
@@ -120,7 +153,8 @@ int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
 
 std::optional<QString> PresentadorQt::Entrada(const PedidoEntrada& pedido) {
     FlechaMientrasTanto flecha;
-    QInputDialog dialogo(PadreDeDialogos());
+    DevolverAlFrente frente;
+    QInputDialog dialogo(frente.Padre());
     dialogo.setWindowTitle(pedido.titulo);
     dialogo.setLabelText(pedido.texto);
     dialogo.setTextValue(pedido.predeterminado);
@@ -139,7 +173,8 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
     QString carpeta = pedido.carpetaInicial;
     if (carpeta.isEmpty() && !pedido.nombre.isEmpty())
         carpeta = QFileInfo(pedido.nombre).absolutePath();
-    QFileDialog dialogo(PadreDeDialogos(), titulo, carpeta);
+    DevolverAlFrente frente;
+    QFileDialog dialogo(frente.Padre(), titulo, carpeta);
     dialogo.setAcceptMode(pedido.guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(pedido.guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filtros = FiltrosQt(pedido.filtro);
@@ -161,7 +196,8 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
 
 bool PresentadorQt::Impresora(QPrinter& impresora, const QString& titulo) {
     FlechaMientrasTanto flecha;
-    QPrintDialog dialogo(&impresora, PadreDeDialogos());
+    DevolverAlFrente frente;
+    QPrintDialog dialogo(&impresora, frente.Padre());
     if (!titulo.isEmpty())
         dialogo.setWindowTitle(titulo);
     return dialogo.exec() == QDialog::Accepted;
@@ -171,8 +207,9 @@ void PresentadorQt::VistaPrevia(const PedidoVistaPrevia& pedido) {
     bool imprimir = false;
     {
         FlechaMientrasTanto flecha;
+        DevolverAlFrente frente;
         QPrinter propia;
-        QDialog ventana(PadreDeDialogos());
+        QDialog ventana(frente.Padre());
         ventana.setWindowTitle(QStringLiteral("Vista previa - %1").arg(pedido.titulo));
         ventana.resize(900, 700);
         auto* vista = new QPrintPreviewWidget(pedido.impresora ? pedido.impresora : &propia, &ventana);
@@ -239,7 +276,8 @@ void PresentadorQt::VistaPrevia(const PedidoVistaPrevia& pedido) {
 
 std::optional<QString> PresentadorQt::Carpeta(const QString& titulo, const QString& inicial) {
     FlechaMientrasTanto flecha;
-    const QString elegida = QFileDialog::getExistingDirectory(PadreDeDialogos(), titulo, inicial);
+    DevolverAlFrente frente;
+    const QString elegida = QFileDialog::getExistingDirectory(frente.Padre(), titulo, inicial);
     if (elegida.isEmpty())
         return std::nullopt;
     return elegida;
@@ -250,6 +288,7 @@ void PresentadorQt::Modal(QWidget& ventana) {
     // A modality change needs a hidden window.
     if (w->isVisible())
         w->hide();
+    DevolverAlFrente frente;
     const Qt::WindowModality antes = w->windowModality();
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop bucle;
@@ -282,8 +321,15 @@ QWidget* PadreDeDialogos() {
         return modal;
     // The window the user is working in: a listing printed from the company
     // window opens over it, and that window stays above the main one after.
-    if (QWidget* activa = QApplication::activeWindow(); activa && activa->isVisible())
+    if (QWidget* activa = QApplication::activeWindow(); Visible(activa)) {
+        VentanaDeTrabajo() = activa;
         return activa;
+    }
+    // No window is active between two boxes of one task (a question after
+    // the preview, the message after a confirmation): the one they belong
+    // to is the window the first of them opened over.
+    if (QWidget* anterior = VentanaDeTrabajo(); Visible(anterior))
+        return anterior;
     return VentanaPrincipal();
 }
 

@@ -77,7 +77,8 @@ public:
 };
 
 // Real Qt dialogs with Spanish buttons, each over the window it belongs to
-// (PadreDeDialogos), so that none opens behind the maximised main window.
+// (PadreDeDialogos), so that none opens behind the maximised main window;
+// when one closes, that window is raised and activated again.
 class PresentadorQt : public Presentador {
 public:
     int Mensaje(const PedidoMensaje& pedido) override;
@@ -93,7 +94,9 @@ public:
 
 // The parent of a dialog: the modal window open at the time (a box asked for
 // from a modal dialog belongs to it), else the window the user is working in
-// (the active one), else the program's main window (ui::VentanaPrincipal).
+// (the active one; while none is, as between two boxes of one task, the one
+// the last box or dialog opened over, if still shown), else the program's
+// main window (ui::VentanaPrincipal).
 QWidget* PadreDeDialogos();
 
 // The presenter in force (the Qt one unless another was installed).
