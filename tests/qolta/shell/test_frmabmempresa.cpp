@@ -438,6 +438,55 @@ TEST_F(Empresas, EliminarLaEmpresaActualCierraSuConexionYBorraSuArchivoYSuFila) 
     EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("2"));
 }
 
+// After the last company goes, the main list is empty, so nothing is left
+// to double-click; the "Alta de clientes" notice comes once, not again when
+// the company window closes, and again only after the list had companies.
+TEST_F(Empresas, TrasEliminarLaUltimaEmpresaLaListaQuedaVaciaYAvisaUnaVez) {
+    Empresa(1, QStringLiteral("Única SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    Elegir(1);
+    frmPrincipal& p = ui::Ventana<frmPrincipal>::Instancia();
+    p.Mostrar();
+    QTableView* vista = p.grdEmpresas().findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    const QPoint primeraFila = vista->visualRect(vista->model()->index(0, 1)).center();
+    f.SetIdEmpresaAMostrar(1);
+
+    ui::Guion guion;
+    guion.Responder(ui::vbYes).Aceptar();
+    f.tlb_ButtonClick(5);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
+    EXPECT_EQ(p.grdEmpresas().DataRowCount(), 0);
+    EXPECT_TRUE(Fila(1).empty());
+
+    // Where the company was, a double click finds nothing to open.
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, primeraFila);
+    EXPECT_EQ(guion.Mostrados().size(), 2u) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_EQ(p.CodigoEmpresa(), 0);
+
+    // Closing the company window refreshes the list without a second notice.
+    f.tlb_ButtonClick(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
+    EXPECT_EQ(guion.Mostrados().size(), 2u) << ui::Describir(guion.Ultimo()).toStdString();
+
+    // A company added and deleted again is said again, once.
+    p.tlb_ButtonClick(2);
+    ASSERT_TRUE(ui::Ventana<frmABMEmpresa>::Cargada());
+    frmABMEmpresa& otra = ui::Ventana<frmABMEmpresa>::Instancia();
+    otra.tlb_ButtonClick(2);
+    LlenarValida(otra, kCuit2);
+    otra.tlb_ButtonClick(3);
+    ASSERT_EQ(p.grdEmpresas().DataRowCount(), 1);
+    guion.Responder(ui::vbYes).Aceptar();
+    otra.tlb_ButtonClick(5);
+    EXPECT_EQ(guion.Mostrados().size(), 4u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
+    EXPECT_EQ(p.grdEmpresas().DataRowCount(), 0);
+    p.hide();
+}
+
 TEST_F(Empresas, EliminarOtraEmpresaDejaAbiertaLaActual) {
     Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
     Empresa(2, QStringLiteral("Segunda SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
@@ -674,7 +723,7 @@ TEST_F(Empresas, TeclasDeLaVentana) {
     Teclear(f, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(EnEdicion(f));
     EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Ruiz & Cia."));
-    guion.Aceptar();  // the main window's empty list, when this window closes
+    // The main window's list is still empty, which it said at start already.
     Teclear(f, Qt::Key_V, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
