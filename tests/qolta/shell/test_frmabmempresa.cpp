@@ -638,25 +638,62 @@ TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
     EXPECT_EQ(f.RazonSocialEmpresa(QStringLiteral("x' OR '1'='1")), QString());
 }
 
-TEST_F(Empresas, ElCodigoPostalMuestraSuLocalidad) {
-    frmABMEmpresa& f = Abrir();
-    f.tlb_ButtonClick(2);
+// The town beside the postal code is that code's, or none: a company shown
+// after another one, or a code typed and left, never keeps the town of the
+// code before ("Córdoba - Córdoba" beside C1425ABC).
+TEST_F(Empresas, LaLocalidadEsLaDelCodigoPostalONinguna) {
     struct Caso {
         const char* cp;
-        const char* localidad;  // nullptr: the label keeps what it had
+        const char* localidad;
     };
     const Caso casos[] = {
-        {"5000", "Córdoba - Córdoba"}, {"X2000ABC", "Rosario - Santa Fe"}, {"123", nullptr},
-        {"5000AB", nullptr},            {"ABCDEFGH", "Código postal incorrecto"}, {"9999", nullptr},
+        {"5800", "Río Cuarto - Córdoba"}, {"X2000ABC", "Rosario - Santa Fe"}, {"C1425ABC", ""},
+        {"9999", ""},                     {"123", ""},                        {"5000AB", ""},
+        {"ABCDEFGH", "Código postal incorrecto"}, {"", ""},
     };
+    Empresa(1, QStringLiteral("Córdoba SA"), kCuit1, QString());
+    int codigo = 2;
+    auto maestra = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
+    for (const Caso& c : casos) {
+        Empresa(codigo, QStringLiteral("Empresa %1").arg(codigo), kCuit2, QString());
+        maestra->Execute(
+            QStringLiteral("UPDATE Empresas SET CodigoPostal='%1' WHERE IdEmpresa=%2").arg(QString::fromUtf8(c.cp)).arg(codigo++));
+    }
+    maestra->Close();
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const QString cordoba = QStringLiteral("Córdoba - Córdoba");
+
+    // Shown after the company of 5000.
+    codigo = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cp);
-        f.lblEmpresa[4]->setText(QStringLiteral("antes"));
-        f.txtEmpresa[3]->setText(QString::fromUtf8(c.cp));
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(f.txtEmpresa[3], &salida);
-        EXPECT_EQ(f.lblEmpresa[4]->text(), c.localidad ? QString::fromUtf8(c.localidad) : QStringLiteral("antes"));
+        f.SetIdEmpresaAMostrar(1);
+        ASSERT_EQ(f.lblEmpresa[4]->text(), cordoba);
+        f.SetIdEmpresaAMostrar(codigo++);
+        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.localidad));
     }
+
+    // Typed over 5000 while modifying, and left with Tab.
+    f.SetIdEmpresaAMostrar(1);
+    f.tlb_ButtonClick(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string("typed ") + c.cp);
+        f.txtEmpresa[3]->setFocus();
+        ASSERT_TRUE(f.txtEmpresa[3]->hasFocus());
+        QTest::keyClicks(f.txtEmpresa[3], QStringLiteral("5000"));
+        QTest::keyClick(f.txtEmpresa[3], Qt::Key_Tab);
+        ASSERT_EQ(f.lblEmpresa[4]->text(), cordoba);
+        f.txtEmpresa[3]->setFocus();
+        QTest::keyClick(f.txtEmpresa[3], Qt::Key_Backspace);  // the whole text is selected on entry
+        QTest::keyClicks(f.txtEmpresa[3], QString::fromUtf8(c.cp));
+        ASSERT_EQ(f.txtEmpresa[3]->text(), QString::fromUtf8(c.cp));
+        QTest::keyClick(f.txtEmpresa[3], Qt::Key_Tab);
+        EXPECT_FALSE(f.txtEmpresa[3]->hasFocus());
+        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.localidad));
+    }
+    f.tlb_ButtonClick(6);
 }
 
 TEST_F(Empresas, TeclasDeLaVentana) {
