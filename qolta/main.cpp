@@ -1,7 +1,7 @@
 // QOLTA: the program starts with its main window; closing it ends the program.
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
-#include "printer/printer.h"
+#include "shell/listados.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
 
@@ -14,13 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's unload ends the program
     qolta::CargarTraduccionesQt();
     ui::SetTituloPrograma(QStringLiteral("QOLTA"));
-    // Without an installed printer a printout becomes a PDF file; say where,
-    // or the user would look for paper that never comes.
-    printer::Printer::Instance().SetPdfWrittenNotice([](const QString& pdf) {
-        ui::MsgBox(QStringLiteral("No hay ninguna impresora instalada en el sistema.") + ui::vbCrLf +
-                       QStringLiteral("La impresión se guardó en el archivo ") + pdf,
-                   ui::vbInformation, QStringLiteral("Impresión"));
-    });
+    qolta::InstalarAvisoDeImpresionEnArchivo();
     qolta::frmPrincipal& principal = ui::Ventana<qolta::frmPrincipal>::Instancia();
     if (principal.ProgramaTerminado()) return 0;  // its load step said why
     principal.Mostrar();

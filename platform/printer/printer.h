@@ -79,6 +79,8 @@ public:
     void SetDestinationRecordOnly();
     // The printer jobs go to; "" when they go to a PDF file or nowhere.
     QString DeviceName() const;
+    // The file SetDestinationPdf chose; "" for any other destination.
+    QString PdfFile() const { return pdfPath_; }
     // The PDF file the last ended job was written to ("" when none).
     QString LastOutputFile() const { return lastOutputFile_; }
     // Called with the file's path each time a job ends in a PDF file, so the

@@ -11,7 +11,6 @@
 #include "report/template.h"
 #include "ui/presentador.h"
 
-#include <QPaintEngine>
 #include <QPrinter>
 #include <map>
 #include <memory>
@@ -153,6 +152,12 @@ void ReportEngine::Execute() {
     run.Query();
     last_ = run.Pages();
     printer::Printer& system = printer::Printer::Instance();
+    // One way to paper for every print, from the preview or without it: the
+    // system printer's destination, which says where a PDF file went.
+    const auto print = [this, &system] {
+        system.PrintDocument(last_);
+        printed_ = true;
+    };
     if (preview_) {
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         ui::PedidoVistaPrevia pedido;
@@ -160,17 +165,14 @@ void ReportEngine::Execute() {
         pedido.paginas = last_.PageCount();
         pedido.impresora = target.get();
         pedido.dibujar = [this](QPrinter& destino) {
-            // The preview draws its pages through a picture engine of its
-            // own; any other engine is the print the user asked for.
-            const bool vista = destino.paintEngine() && destino.paintEngine()->type() == QPaintEngine::Picture;
             try {
                 printer::Render(last_, destino);
-                if (!vista) printed_ = true;
             } catch (const com::Error&) {
-                // A printer that cannot start leaves the preview empty; the
-                // print dialog reports its own failures.
+                // A preview device that cannot start shows no pages; the
+                // print itself reports its own failures.
             }
         };
+        pedido.imprimir = print;
         ui::PresentadorActual().VistaPrevia(pedido);
         return;
     }
@@ -181,8 +183,7 @@ void ReportEngine::Execute() {
         printed_ = true;
         return;
     }
-    system.PrintDocument(last_);
-    printed_ = true;
+    print();
 }
 
 }  // namespace report

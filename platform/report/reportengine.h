@@ -10,13 +10,17 @@
 // Execute reads the template (template.h), opens one connection per alias
 // from its connection text, runs the queries with the parameters bound as
 // values, lays the pages out through the printer layer and shows them in a
-// print preview (from which the user prints or saves a PDF) or, without
-// preview, sends them to the system printer's destination. The preview and
-// the print dialog go through the user-interface seam (ui/presentador.h).
+// print preview or, without preview, prints them. Either way a print goes to
+// the system printer's destination (printer::Printer::PrintDocument): the
+// system's printer, or without one a PDF file that the printer's notice
+// names. The preview and the print dialog go through the user-interface seam
+// (ui/presentador.h).
 //
 // Failures reach the caller as com::Error: 53 or E_FAIL naming the template
 // file for a missing or malformed template, E_UNEXPECTED (0x8000FFFF) when
-// the detail query gives no rows, the database layer's own errors unchanged.
+// the detail query gives no rows, the database layer's own errors unchanged,
+// the printer's 482 when a print asked for from the preview or without it
+// could not be made.
 // Connection texts carry the database password: they are never shown, logged
 // or put into an error.
 //

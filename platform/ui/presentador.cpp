@@ -1,5 +1,6 @@
 #include "ui/presentador.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -7,13 +8,16 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include "ui/mensajes.h"
 
@@ -43,6 +47,38 @@ public:
 
 private:
     bool activa_;
+};
+
+// The window the user was last seen working in when a box or dialog asked
+// for its parent. Right after a box closes no window is active yet (the box
+// is gone and the window manager has not handed the focus back), and the
+// next box of the same task must still open over that window.
+QPointer<QWidget>& VentanaDeTrabajo() {
+    static QPointer<QWidget> ventana;
+    return ventana;
+}
+
+bool Visible(const QWidget* ventana) {
+    return ventana && ventana->isVisible() && !ventana->isMinimized();
+}
+
+// For as long as a box or dialog is open: its parent. When it closes, the
+// parent is brought in front and made active again, so that the window the
+// user is working in never ends up behind another one (a box's parent is the
+// window the window manager raises with it and falls back to).
+class DevolverAlFrente {
+public:
+    DevolverAlFrente() : padre_(PadreDeDialogos()) {}
+    ~DevolverAlFrente() {
+        if (!Visible(padre_))
+            return;
+        padre_->raise();
+        padre_->activateWindow();
+    }
+    QWidget* Padre() const { return padre_; }
+
+private:
+    QPointer<QWidget> padre_;
 };
 
 struct Boton {
@@ -106,7 +142,8 @@ void DarLugarAlTitulo(QMessageBox& caja) {
 
 int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
     FlechaMientrasTanto flecha;
-    QMessageBox caja(PadreDeDialogos());
+    DevolverAlFrente frente;
+    QMessageBox caja(frente.Padre());
     caja.setWindowTitle(pedido.titulo);
     caja.setTextFormat(Qt::PlainText);
     QString texto = pedido.texto;
@@ -141,7 +178,8 @@ int PresentadorQt::Mensaje(const PedidoMensaje& pedido) {
 
 std::optional<QString> PresentadorQt::Entrada(const PedidoEntrada& pedido) {
     FlechaMientrasTanto flecha;
-    QInputDialog dialogo(PadreDeDialogos());
+    DevolverAlFrente frente;
+    QInputDialog dialogo(frente.Padre());
     dialogo.setWindowTitle(pedido.titulo);
     dialogo.setLabelText(pedido.texto);
     dialogo.setTextValue(pedido.predeterminado);
@@ -160,7 +198,8 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
     QString carpeta = pedido.carpetaInicial;
     if (carpeta.isEmpty() && !pedido.nombre.isEmpty())
         carpeta = QFileInfo(pedido.nombre).absolutePath();
-    QFileDialog dialogo(PadreDeDialogos(), titulo, carpeta);
+    DevolverAlFrente frente;
+    QFileDialog dialogo(frente.Padre(), titulo, carpeta);
     dialogo.setAcceptMode(pedido.guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(pedido.guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filtros = FiltrosQt(pedido.filtro);
@@ -182,29 +221,88 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
 
 bool PresentadorQt::Impresora(QPrinter& impresora, const QString& titulo) {
     FlechaMientrasTanto flecha;
-    QPrintDialog dialogo(&impresora, PadreDeDialogos());
+    DevolverAlFrente frente;
+    QPrintDialog dialogo(&impresora, frente.Padre());
     if (!titulo.isEmpty())
         dialogo.setWindowTitle(titulo);
     return dialogo.exec() == QDialog::Accepted;
 }
 
 void PresentadorQt::VistaPrevia(const PedidoVistaPrevia& pedido) {
-    FlechaMientrasTanto flecha;
-    QPrinter propia;
-    QPrintPreviewDialog ventana(pedido.impresora ? pedido.impresora : &propia, PadreDeDialogos());
-    ventana.setWindowTitle(QStringLiteral("Vista previa - %1").arg(pedido.titulo));
-    ventana.resize(900, 700);
-    // The same drawing serves the preview and the print the user asks for from it.
-    QObject::connect(&ventana, &QPrintPreviewDialog::paintRequested, &ventana, [&pedido](QPrinter* destino) {
-        if (pedido.dibujar)
-            pedido.dibujar(*destino);
-    });
-    ventana.exec();
+    bool imprimir = false;
+    {
+        FlechaMientrasTanto flecha;
+        DevolverAlFrente frente;
+        QPrinter propia;
+        QDialog ventana(frente.Padre());
+        ventana.setWindowTitle(QStringLiteral("Vista previa - %1").arg(pedido.titulo));
+        ventana.resize(900, 700);
+        auto* vista = new QPrintPreviewWidget(pedido.impresora ? pedido.impresora : &propia, &ventana);
+        QObject::connect(vista, &QPrintPreviewWidget::paintRequested, &ventana, [&pedido](QPrinter* destino) {
+            if (pedido.dibujar)
+                pedido.dibujar(*destino);
+        });
+
+        // The print action hands the pages to the program's own print path
+        // (pedido.imprimir), never to a dialog of its own with a file of its
+        // own choosing.
+        auto* barra = new QToolBar(&ventana);
+        QAction* accionImprimir = barra->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
+        accionImprimir->setShortcut(QKeySequence::Print);
+        accionImprimir->setEnabled(bool(pedido.imprimir));
+        QObject::connect(accionImprimir, &QAction::triggered, &ventana, [&] {
+            imprimir = true;
+            ventana.accept();
+        });
+        barra->addSeparator();
+        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-width")), QStringLiteral("Ajustar al ancho")),
+                         &QAction::triggered, vista, &QPrintPreviewWidget::fitToWidth);
+        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), QStringLiteral("Página entera")),
+                         &QAction::triggered, vista, &QPrintPreviewWidget::fitInView);
+        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-in")), QStringLiteral("Acercar")), &QAction::triggered,
+                         vista, [vista] { vista->zoomIn(); });
+        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-out")), QStringLiteral("Alejar")), &QAction::triggered,
+                         vista, [vista] { vista->zoomOut(); });
+        barra->addSeparator();
+        QAction* anterior = barra->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("Página anterior"));
+        auto* pagina = new QLabel(barra);
+        pagina->setContentsMargins(6, 0, 6, 0);
+        barra->addWidget(pagina);
+        QAction* siguiente = barra->addAction(QIcon::fromTheme(QStringLiteral("go-next")), QStringLiteral("Página siguiente"));
+        const auto mostrarPagina = [vista, pagina, anterior, siguiente] {
+            const int total = vista->pageCount();
+            const int actual = total > 0 ? vista->currentPage() : 0;
+            pagina->setText(QStringLiteral("Página %1 de %2").arg(actual).arg(total));
+            anterior->setEnabled(actual > 1);
+            siguiente->setEnabled(actual < total);
+        };
+        QObject::connect(anterior, &QAction::triggered, vista, [vista] { vista->setCurrentPage(vista->currentPage() - 1); });
+        QObject::connect(siguiente, &QAction::triggered, vista, [vista] { vista->setCurrentPage(vista->currentPage() + 1); });
+        QObject::connect(vista, &QPrintPreviewWidget::previewChanged, pagina, mostrarPagina);
+        barra->addSeparator();
+        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("Cerrar")),
+                         &QAction::triggered, &ventana, &QDialog::reject);
+        barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+        auto* disposicion = new QVBoxLayout(&ventana);
+        disposicion->setContentsMargins(0, 0, 0, 0);
+        disposicion->setSpacing(0);
+        disposicion->addWidget(barra);
+        disposicion->addWidget(vista, 1);
+        vista->fitToWidth();
+        mostrarPagina();
+        ventana.exec();
+    }
+    // The preview is gone before the print runs: what the print says (the
+    // file it wrote, a failure) belongs to the window that asked for it.
+    if (imprimir)
+        pedido.imprimir();
 }
 
 std::optional<QString> PresentadorQt::Carpeta(const QString& titulo, const QString& inicial) {
     FlechaMientrasTanto flecha;
-    const QString elegida = QFileDialog::getExistingDirectory(PadreDeDialogos(), titulo, inicial);
+    DevolverAlFrente frente;
+    const QString elegida = QFileDialog::getExistingDirectory(frente.Padre(), titulo, inicial);
     if (elegida.isEmpty())
         return std::nullopt;
     return elegida;
@@ -215,6 +313,7 @@ void PresentadorQt::Modal(QWidget& ventana) {
     // A modality change needs a hidden window.
     if (w->isVisible())
         w->hide();
+    DevolverAlFrente frente;
     const Qt::WindowModality antes = w->windowModality();
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop bucle;
@@ -247,8 +346,15 @@ QWidget* PadreDeDialogos() {
         return modal;
     // The window the user is working in: a listing printed from the company
     // window opens over it, and that window stays above the main one after.
-    if (QWidget* activa = QApplication::activeWindow(); activa && activa->isVisible())
+    if (QWidget* activa = QApplication::activeWindow(); Visible(activa)) {
+        VentanaDeTrabajo() = activa;
         return activa;
+    }
+    // No window is active between two boxes of one task (a question after
+    // the preview, the message after a confirmation): the one they belong
+    // to is the window the first of them opened over.
+    if (QWidget* anterior = VentanaDeTrabajo(); Visible(anterior))
+        return anterior;
     return VentanaPrincipal();
 }
 

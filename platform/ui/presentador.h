@@ -41,9 +41,13 @@ struct PedidoArchivo {
 struct PedidoVistaPrevia {
     QString titulo;                 // the report's name
     int paginas = 0;
-    QPrinter* impresora = nullptr;  // the caller's: page set-up of the preview and where its print goes
-    // Draws every page on a printer that is not printing yet.
+    QPrinter* impresora = nullptr;  // the caller's: page set-up of the preview
+    // Draws every page on a printer that is not printing yet (the preview's).
     std::function<void(QPrinter&)> dibujar;
+    // Prints the pages the way every printout of the program goes; the
+    // preview's print action calls it once the preview has closed, and its
+    // failures reach the caller of VistaPrevia. Empty: nothing to print with.
+    std::function<void()> imprimir;
 };
 
 class Presentador {
@@ -58,8 +62,9 @@ public:
     virtual std::optional<QString> Archivo(const PedidoArchivo& pedido) = 0;
     // Sets up the printer; false when cancelled.
     virtual bool Impresora(QPrinter& impresora, const QString& titulo) = 0;
-    // Shows the pages in a print preview, from which the user prints; returns
-    // when the preview is closed.
+    // Shows the pages in a print preview, from which the user prints
+    // (pedido.imprimir); returns when the preview is closed and its print,
+    // if asked for, has run.
     virtual void VistaPrevia(const PedidoVistaPrevia& pedido) = 0;
     virtual std::optional<QString> Carpeta(const QString& titulo, const QString& inicial) = 0;
     // Shows the window modal until it hides or is destroyed.
@@ -72,7 +77,8 @@ public:
 };
 
 // Real Qt dialogs with Spanish buttons, each over the window it belongs to
-// (PadreDeDialogos), so that none opens behind the maximised main window.
+// (PadreDeDialogos), so that none opens behind the maximised main window;
+// when one closes, that window is raised and activated again.
 class PresentadorQt : public Presentador {
 public:
     int Mensaje(const PedidoMensaje& pedido) override;
@@ -88,7 +94,9 @@ public:
 
 // The parent of a dialog: the modal window open at the time (a box asked for
 // from a modal dialog belongs to it), else the window the user is working in
-// (the active one), else the program's main window (ui::VentanaPrincipal).
+// (the active one; while none is, as between two boxes of one task, the one
+// the last box or dialog opened over, if still shown), else the program's
+// main window (ui::VentanaPrincipal).
 QWidget* PadreDeDialogos();
 
 // The presenter in force (the Qt one unless another was installed).

@@ -292,14 +292,18 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
 }
 
 // The town of the postal-code box: a code of digits ("1425"), or one with a
-// letter in front ("C1425ABC"); a shorter text changes nothing.
+// letter in front ("C1425ABC"); a text of neither kind is said to be wrong.
+// A code without a known town empties the label: it must never go on showing
+// the town of the company shown before.
 void frmABMEmpresa::PasoCodigoPostal() {
     try {
         const QString texto = txtEmpresa[3]->text();
-        if (texto.size() < 4) return;
         auto numerico = [](const QString& s) { return com::IsNumeric(com::Variant(s)); };
-        if (numerico(texto.left(4))) {
+        if (texto.size() < 4) {
+            lblEmpresa[4]->clear();
+        } else if (numerico(texto.left(4))) {
             if (numerico(texto)) MostrarLocalidad(com::Variant(texto).CLng());
+            else lblEmpresa[4]->clear();
         } else if (numerico(texto.mid(1, 4))) {
             MostrarLocalidad(com::Variant(texto.mid(1, 4)).CLng());
         } else {
@@ -307,7 +311,8 @@ void frmABMEmpresa::PasoCodigoPostal() {
             lblEmpresa[4]->setVisible(true);
         }
     } catch (const com::Error&) {
-        // the town is a help to the eye only
+        // the town is a help to the eye only, and a wrong one is worse than none
+        lblEmpresa[4]->clear();
     }
 }
 
@@ -317,7 +322,10 @@ void frmABMEmpresa::MostrarLocalidad(std::int32_t cp) {
     rs.Open(QStringLiteral("SELECT Ciudad, Provincia FROM [codigos postales] WHERE CP =") + QString::number(cp), adocntEmpresas(),
             ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
-    if (rs.Eof()) return;
+    if (rs.Eof()) {
+        lblEmpresa[4]->clear();
+        return;
+    }
     lblEmpresa[4]->setText(TextoDe(rs, "Ciudad") + QStringLiteral(" - ") + TextoDe(rs, "Provincia"));
     lblEmpresa[4]->setVisible(true);
 }

@@ -273,6 +273,7 @@ void frmPrincipal::BuscarEmpresas() {
         auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
         bee->SetGrillaDestino(grdEmpresas_);
         bee->LlenarGrilla(QStringLiteral("SELECT idEmpresa, RazonSocial,periodo FROM Empresas ORDER BY RazonSocial"), adocntEmpresas(), 0);
+        avisoSinEmpresasDado_ = false;
         const bool vigente = filaResaltada_ > 0 && filaResaltada_ <= grdEmpresas_->DataRowCount() &&
                              grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(actual_.codigo);
         if (filaResaltada_ > 0 && !vigente) {
@@ -285,6 +286,14 @@ void frmPrincipal::BuscarEmpresas() {
         }
     } catch (const com::Error& e) {
         if (e.Number() == tessel::SinRegistros) {
+            // The fill leaves the grid as it was: rows of companies that are
+            // gone would still be offered for a double click.
+            grdEmpresas_->SetDataRowCount(0);
+            filaResaltada_ = 0;
+            // Every refill of an empty list (a delete, the company window
+            // closing) would say it again.
+            if (avisoSinEmpresasDado_) return;
+            avisoSinEmpresasDado_ = true;
             ui::MsgBox(QStringLiteral("En el sistema no están cargadas las empresas clientes de") + ui::vbCrLf +
                            QStringLiteral("su estudio contable. Para empezar a usar el sistema deberá") + ui::vbCrLf +
                            QStringLiteral("agregarlas, para ello haga clic en el botón EMPRESAS de la ") + ui::vbCrLf +

@@ -38,6 +38,8 @@ public:
     ~frmPrincipal() override;
 
     // Refills the company grid and highlights the current company's row again.
+    // Without companies the grid is emptied and the "Alta de clientes" notice
+    // is shown, once until the list has companies again.
     void BuscarEmpresas();
 
     // The current company; 0 / "" while none is selected.
@@ -135,6 +137,7 @@ private:
 
     Empresa actual_;
     int filaResaltada_ = 0;
+    bool avisoSinEmpresasDado_ = false;
     bool disenoHecho_ = false;
     bool terminado_ = false;
     TeclaAltAlSoltar teclaAlt_;

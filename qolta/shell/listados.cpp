@@ -13,6 +13,8 @@
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
 
+#include <QDir>
+
 namespace qolta {
 
 bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
@@ -63,6 +65,14 @@ void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::C
         else
             MostrarMensajeError(e, etiqueta);
     }
+}
+
+void InstalarAvisoDeImpresionEnArchivo() {
+    printer::Printer::Instance().SetPdfWrittenNotice([](const QString& pdf) {
+        ui::MsgBox(QStringLiteral("No hay ninguna impresora instalada en el sistema.") + ui::vbCrLf +
+                       QStringLiteral("La impresión se guardó en el archivo ") + QDir::toNativeSeparators(pdf),
+                   ui::vbInformation, QStringLiteral("Impresión"));
+    });
 }
 
 void AvisarSinDatosParaImprimir() {

@@ -47,4 +47,9 @@ void ImprimirGrillaConTitulo(grid::Grilla& grilla, const QString& titulo, const 
 // The notice of a printout that has no rows to print.
 void AvisarSinDatosParaImprimir();
 
+// From now on every printout that the system printer writes into a PDF file
+// (no printer installed) says which file it is; without it the user would
+// wait for paper that never comes. The program installs it at start.
+void InstalarAvisoDeImpresionEnArchivo();
+
 }  // namespace qolta

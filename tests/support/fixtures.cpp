@@ -3,9 +3,9 @@
 #include "ado/catalog.h"
 #include "ado/recordset.h"
 #include "com/error.h"
+#include "printer/printer.h"
 #include "ui/presentador.h"
 
-#include <QPrinter>
 #include <QProcess>
 
 namespace prueba {
@@ -21,10 +21,26 @@ int NumeroDeError(const std::function<void()>& llamada) {
 
 std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf) {
     return [pdf](const ui::PedidoVistaPrevia& vista) {
-        QPrinter impresora;
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(pdf);
-        vista.dibujar(impresora);
+        printer::Printer& pr = printer::Printer::Instance();
+        const printer::Printer::Destination destino = pr.CurrentDestination();
+        const QString dispositivo = pr.DeviceName();
+        const QString archivo = pr.PdfFile();
+        const auto restablecer = [&] {
+            switch (destino) {
+                case printer::Printer::Destination::Default: pr.SetDestinationDefault(); break;
+                case printer::Printer::Destination::Device: pr.SetDestinationDevice(dispositivo); break;
+                case printer::Printer::Destination::PdfFile: pr.SetDestinationPdf(archivo); break;
+                case printer::Printer::Destination::RecordOnly: pr.SetDestinationRecordOnly(); break;
+            }
+        };
+        pr.SetDestinationPdf(pdf);
+        try {
+            vista.imprimir();
+        } catch (...) {
+            restablecer();
+            throw;
+        }
+        restablecer();
     };
 }
 
@@ -63,6 +79,10 @@ QString Filas(ado::Recordset& rs) {
 }
 
 Carpeta::Carpeta() : raiz_(dir_.path()) {}
+
+HogarTemporal::HogarTemporal() : antes_(qgetenv("HOME")) { qputenv("HOME", carpeta_.Raiz().toUtf8()); }
+
+HogarTemporal::~HogarTemporal() { qputenv("HOME", antes_); }
 
 QString Carpeta::Ruta(const QString& nombre) const { return raiz_ + QLatin1Char('/') + nombre; }
 

@@ -49,9 +49,26 @@ std::unique_ptr<ado::Connection> NuevaBase(const QString& ruta, const QString& c
 // Opens an existing file.
 std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& clave = {});
 
-// A print-preview step (ui::Guion::VistaPrevia) that prints the pages into
-// that PDF file, as the user would from the preview.
+// A print-preview step (ui::Guion::VistaPrevia) in which the user presses
+// the preview's print action while the system printer writes to that PDF
+// file (its destination is put back afterwards).
 std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf);
+// For as long as it lives the user's home is a temporary folder of its own
+// (HOME), so that what the program writes there (printouts without a
+// printer, in "Documents/QOLTA") stays out of the real one.
+class HogarTemporal {
+public:
+    HogarTemporal();
+    ~HogarTemporal();
+    HogarTemporal(const HogarTemporal&) = delete;
+    HogarTemporal& operator=(const HogarTemporal&) = delete;
+    QString Ruta(const QString& nombre) const { return carpeta_.Ruta(nombre); }
+
+private:
+    Carpeta carpeta_;
+    QByteArray antes_;
+};
+
 // The text of a PDF file as pdftotext lays it out; "<pdftotext failed>" when
 // it could not be read.
 QString TextoDePdf(const QString& pdf);

@@ -11,14 +11,18 @@
 #include "ui/guion.h"
 #include "ui/mensajes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using report::ReportEngine;
@@ -443,14 +447,9 @@ TEST_F(ReportTest, OnlyAPrintFromThePreviewCountsAsPrinted) {
     ImprimirListado(r);
     EXPECT_TRUE(r.Printed());
 
-    // A print that cannot be written is no print.
-    guion.VistaPrevia([this](const ui::PedidoVistaPrevia& preview) {
-        QPrinter pdf;
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf")));
-        preview.dibujar(pdf);
-    });
-    ImprimirListado(r);
+    // A print that cannot be written is no print, and the caller hears of it.
+    guion.VistaPrevia(prueba::ImprimirEnPdf(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf"))));
+    EXPECT_EQ(ErrorOf([&] { ImprimirListado(r); }), com::err::PrinterError);
     EXPECT_FALSE(r.Printed());
 }
 
@@ -552,6 +551,52 @@ TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     EXPECT_GE(r.LastDocument().PageCount(), 2);
     EXPECT_EQ(pages, r.LastDocument().PageCount());
     EXPECT_FALSE(r.Printed());  // the preview's own drawing is no print
+}
+
+// A print from the preview's own print action goes where a print without
+// preview goes: the system printer, and without one a new PDF file in the
+// documents folder, whose name the printer's notice is given.
+TEST_F(ReportTest, ThePreviewsPrintActionPrintsWhereADirectPrintGoes) {
+    if (!printer::Printer::Printers().isEmpty()) GTEST_SKIP() << "a printer is installed: a print would reach paper";
+    Empresa(1, QStringLiteral("Acme SA"), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    prueba::HogarTemporal hogar;
+    printer::Printer& pr = printer::Printer::Instance();
+    pr.SetDestinationDefault();
+    const QString carpetaPdf = printer::Printer::DefaultPdfFolder();
+    ASSERT_TRUE(carpetaPdf.startsWith(hogar.Ruta(QString()))) << carpetaPdf.toStdString();
+    QStringList avisados;
+    pr.SetPdfWrittenNotice([&avisados](const QString& pdf) { avisados << pdf; });
+    RealDialogs real;
+    for (const bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "from the preview" : "without preview");
+        avisados.clear();
+        const QStringList antes = QDir(carpetaPdf).entryList(QDir::Files);
+        bool previewShown = false;
+        if (preview)
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* window = QApplication::activeModalWidget();
+                if (!window) return;
+                previewShown = window->findChild<QPrintPreviewWidget*>() != nullptr;
+                // The user presses the toolbar's "Imprimir".
+                for (QToolButton* button : window->findChildren<QToolButton*>())
+                    if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("Imprimir"))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            });
+        ReportEngine r;
+        r.SetFileName(kPlantillas + QStringLiteral("/empresas.rep"));
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetPreview(preview);
+        r.Execute();
+        EXPECT_EQ(previewShown, preview);
+        EXPECT_TRUE(r.Printed());
+        const QStringList nuevos = QDir(carpetaPdf).entryList(QDir::Files);
+        ASSERT_EQ(nuevos.size(), antes.size() + 1);
+        ASSERT_EQ(avisados.size(), 1);
+        EXPECT_EQ(QFileInfo(avisados[0]).absolutePath(), QDir(carpetaPdf).absolutePath());
+        EXPECT_TRUE(avisados[0].endsWith(QStringLiteral(".pdf")));
+        EXPECT_TRUE(prueba::TextoDePdf(avisados[0]).contains(QStringLiteral("Acme SA")));
+    }
+    pr.SetPdfWrittenNotice({});
 }
 
 class ReportTestConClave : public ReportTest {

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "com/error.h"
 #include "com/errors.h"
@@ -544,6 +546,36 @@ TEST_F(ConVentanaPrincipal, UnaCajaPedidaDesdeOtraVentanaSeAbreSobreElla) {
     otra.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
     EXPECT_EQ(PadreDelDialogo([] { ui::MsgBox(QStringLiteral("x")); }), &otra);
+    principal.hide();
+}
+
+// The boxes of one task, asked one right after the other (the folio
+// question and the page count after a print, the notice after a
+// confirmation), all open over the window the user works in, and once they
+// are closed that window is the active one: the main window never comes in
+// front of it.
+TEST_F(ConVentanaPrincipal, LasCajasDeUnaTareaQuedanSobreLaVentanaDeTrabajo) {
+    principal.show();
+    QWidget trabajo;
+    trabajo.show();
+    trabajo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&trabajo));
+    const std::pair<const char*, std::function<void()>> pasos[] = {
+        {"print preview", [] {
+             ui::PedidoVistaPrevia pedido;
+             pedido.titulo = QStringLiteral("Libro IVA Compras");
+             ui::PresentadorActual().VistaPrevia(pedido);
+         }},
+        {"question", [] { ui::MsgBox(QStringLiteral("¿Desea actualizar el número de folio de la empresa?"), ui::vbYesNo); }},
+        {"input box", [] { ui::InputBox(QStringLiteral("Ingrese la cantidad de páginas impresas")); }},
+        {"notice", [] { ui::MsgBox(QStringLiteral("Los comprobantes se han eliminado con éxito."), ui::vbInformation); }},
+    };
+    std::vector<QWidget*> padres;
+    for (const auto& paso : pasos)
+        padres.push_back(PadreDelDialogo(paso.second));
+    for (size_t i = 0; i < padres.size(); ++i)
+        EXPECT_EQ(padres[i], &trabajo) << pasos[i].first;
+    QTRY_COMPARE(QApplication::activeWindow(), &trabajo);
     principal.hide();
 }
 

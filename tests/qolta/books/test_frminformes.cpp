@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -57,14 +56,7 @@ protected:
     void Imprimir() { Hub().Boton(3)->trigger(); }
 
     // The user prints the preview into a PDF file, then closes it.
-    void ImprimirVistaPreviaEnPdf(ui::Guion& g) {
-        g.VistaPrevia([this](const ui::PedidoVistaPrevia& pedido) {
-            QPrinter impresora;
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            pedido.dibujar(impresora);
-        });
-    }
+    void ImprimirVistaPreviaEnPdf(ui::Guion& g) { g.VistaPrevia(prueba::ImprimirEnPdf(pdf)); }
 
     // Purchases of 03-2024 from both suppliers, one of 02-2024, and a sale.
     void SembrarComprobantes() {

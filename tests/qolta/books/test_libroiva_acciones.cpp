@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
@@ -136,14 +135,7 @@ protected:
     const printer::Document& Impreso() { return ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument(); }
     QString Pdf() const { return carpeta.Ruta(QStringLiteral("libro.pdf")); }
     // The user prints the preview into Pdf(), then closes it.
-    static std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEn(const QString& ruta) {
-        return [ruta](const ui::PedidoVistaPrevia& vista) {
-            QPrinter pdf;
-            pdf.setOutputFormat(QPrinter::PdfFormat);
-            pdf.setOutputFileName(ruta);
-            vista.dibujar(pdf);
-        };
-    }
+    static std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEn(const QString& ruta) { return prueba::ImprimirEnPdf(ruta); }
 };
 
 TEST_F(LibroAcciones, ElTituloNombraLaEmpresaCortadaA35LetrasYElPeriodo) {
@@ -517,7 +509,7 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
         switch (c.vista) {
             case Imprime: guion.VistaPrevia(ImprimirEn(Pdf())); break;
             case Cierra: guion.VistaPrevia(); break;
-            case Falla: guion.VistaPrevia(ImprimirEn(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf")))); break;
+            case Falla: guion.VistaPrevia(ImprimirEn(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf")))).Aceptar(); break;
         }
         if (c.respuesta) guion.Responder(c.respuesta);
         if (c.respuesta == ui::vbYes) {
@@ -540,6 +532,12 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
         if (c.incorrecto) {
             EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El valor ingresado es incorrecto. El número de folio no se actualizó"));
             EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Actualizar folio."));
+        }
+        if (c.vista == Falla) {
+            // The failed print is said, and asks nothing about folios.
+            ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error inesperado"));
+            EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Número de error: 482")));
         }
         EXPECT_EQ(Folio("UltFolioCpas"), c.compras);
         EXPECT_EQ(Folio("UltFolioVtas"), c.ventas);

@@ -30,7 +30,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -468,12 +467,7 @@ TEST_F(PanelClientePrueba, LosListadosSalenConLasFilasDeLaEmpresaOAvisanQueNoHay
              "3,'Álvarez SA','00000000',2,2,'',''"});
     Sembrar("Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA)", {"7,'Proveedor Uno','30799999991',1,4"});
     const QString pdf = carpeta.Ruta(QStringLiteral("clientes.pdf"));
-    const auto aPdf = [&pdf](const ui::PedidoVistaPrevia& vista) {
-        QPrinter impresora;
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(pdf);
-        vista.dibujar(impresora);
-    };
+    const auto aPdf = prueba::ImprimirEnPdf(pdf);
     const auto textos = [] { return ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().pages.at(0).Texts(); };
 
     Crear(kClientes);

@@ -6,10 +6,12 @@
 #include "error_de.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
+#include "printer/printer.h"
 #include "report/reportengine.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
+#include "shell/listados.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -435,6 +438,55 @@ TEST_F(Empresas, EliminarLaEmpresaActualCierraSuConexionYBorraSuArchivoYSuFila) 
     EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("2"));
 }
 
+// After the last company goes, the main list is empty, so nothing is left
+// to double-click; the "Alta de clientes" notice comes once, not again when
+// the company window closes, and again only after the list had companies.
+TEST_F(Empresas, TrasEliminarLaUltimaEmpresaLaListaQuedaVaciaYAvisaUnaVez) {
+    Empresa(1, QStringLiteral("Única SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    Elegir(1);
+    frmPrincipal& p = ui::Ventana<frmPrincipal>::Instancia();
+    p.Mostrar();
+    QTableView* vista = p.grdEmpresas().findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    const QPoint primeraFila = vista->visualRect(vista->model()->index(0, 1)).center();
+    f.SetIdEmpresaAMostrar(1);
+
+    ui::Guion guion;
+    guion.Responder(ui::vbYes).Aceptar();
+    f.tlb_ButtonClick(5);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
+    EXPECT_EQ(p.grdEmpresas().DataRowCount(), 0);
+    EXPECT_TRUE(Fila(1).empty());
+
+    // Where the company was, a double click finds nothing to open.
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, primeraFila);
+    EXPECT_EQ(guion.Mostrados().size(), 2u) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_EQ(p.CodigoEmpresa(), 0);
+
+    // Closing the company window refreshes the list without a second notice.
+    f.tlb_ButtonClick(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
+    EXPECT_EQ(guion.Mostrados().size(), 2u) << ui::Describir(guion.Ultimo()).toStdString();
+
+    // A company added and deleted again is said again, once.
+    p.tlb_ButtonClick(2);
+    ASSERT_TRUE(ui::Ventana<frmABMEmpresa>::Cargada());
+    frmABMEmpresa& otra = ui::Ventana<frmABMEmpresa>::Instancia();
+    otra.tlb_ButtonClick(2);
+    LlenarValida(otra, kCuit2);
+    otra.tlb_ButtonClick(3);
+    ASSERT_EQ(p.grdEmpresas().DataRowCount(), 1);
+    guion.Responder(ui::vbYes).Aceptar();
+    otra.tlb_ButtonClick(5);
+    EXPECT_EQ(guion.Mostrados().size(), 4u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
+    EXPECT_EQ(p.grdEmpresas().DataRowCount(), 0);
+    p.hide();
+}
+
 TEST_F(Empresas, EliminarOtraEmpresaDejaAbiertaLaActual) {
     Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
     Empresa(2, QStringLiteral("Segunda SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
@@ -540,6 +592,31 @@ TEST_F(Empresas, ElListadoSaleEnLaVistaPreviaOAvisaQueNoHayDatos) {
     EXPECT_GT(zarate, alvarez);
 }
 
+// Without a printer, the listing printed from its preview is a PDF file in
+// the documents folder, and the program says which.
+TEST_F(Empresas, SinImpresoraElListadoImpresoEsUnPdfYSeDiceCual) {
+    if (!printer::Printer::Printers().isEmpty()) GTEST_SKIP() << "a printer is installed: a print would reach paper";
+    Empresa(1, QStringLiteral("Álvarez SA"), kCuit1, QString());
+    prueba::HogarTemporal hogar;
+    printer::Printer::Instance().SetDestinationDefault();
+    qolta::InstalarAvisoDeImpresionEnArchivo();
+    frmABMEmpresa& f = Abrir();
+    ui::Guion guion;
+    guion.VistaPrevia([](const ui::PedidoVistaPrevia& vista) { vista.imprimir(); }).Aceptar();
+    f.tlb_ButtonClick(8);
+    printer::Printer::Instance().SetPdfWrittenNotice({});
+    ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+    const QString carpetaPdf = QDir(hogar.Ruta(QStringLiteral("Documents/QOLTA"))).absolutePath();
+    const QStringList archivos = QDir(carpetaPdf).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(archivos.size(), 1) << carpetaPdf.toStdString();
+    const QString pdf = carpetaPdf + QLatin1Char('/') + archivos[0];
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay ninguna impresora instalada en el sistema.\r\n"
+                                                   "La impresión se guardó en el archivo ") + pdf);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Impresión"));
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    EXPECT_TRUE(prueba::TextoDePdf(pdf).contains(QStringLiteral("Álvarez SA")));
+}
+
 TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
     Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
     frmABMEmpresa& f = Abrir();
@@ -561,25 +638,62 @@ TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
     EXPECT_EQ(f.RazonSocialEmpresa(QStringLiteral("x' OR '1'='1")), QString());
 }
 
-TEST_F(Empresas, ElCodigoPostalMuestraSuLocalidad) {
-    frmABMEmpresa& f = Abrir();
-    f.tlb_ButtonClick(2);
+// The town beside the postal code is that code's, or none: a company shown
+// after another one, or a code typed and left, never keeps the town of the
+// code before ("Córdoba - Córdoba" beside C1425ABC).
+TEST_F(Empresas, LaLocalidadEsLaDelCodigoPostalONinguna) {
     struct Caso {
         const char* cp;
-        const char* localidad;  // nullptr: the label keeps what it had
+        const char* localidad;
     };
     const Caso casos[] = {
-        {"5000", "Córdoba - Córdoba"}, {"X2000ABC", "Rosario - Santa Fe"}, {"123", nullptr},
-        {"5000AB", nullptr},            {"ABCDEFGH", "Código postal incorrecto"}, {"9999", nullptr},
+        {"5800", "Río Cuarto - Córdoba"}, {"X2000ABC", "Rosario - Santa Fe"}, {"C1425ABC", ""},
+        {"9999", ""},                     {"123", ""},                        {"5000AB", ""},
+        {"ABCDEFGH", "Código postal incorrecto"}, {"", ""},
     };
+    Empresa(1, QStringLiteral("Córdoba SA"), kCuit1, QString());
+    int codigo = 2;
+    auto maestra = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
+    for (const Caso& c : casos) {
+        Empresa(codigo, QStringLiteral("Empresa %1").arg(codigo), kCuit2, QString());
+        maestra->Execute(
+            QStringLiteral("UPDATE Empresas SET CodigoPostal='%1' WHERE IdEmpresa=%2").arg(QString::fromUtf8(c.cp)).arg(codigo++));
+    }
+    maestra->Close();
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const QString cordoba = QStringLiteral("Córdoba - Córdoba");
+
+    // Shown after the company of 5000.
+    codigo = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cp);
-        f.lblEmpresa[4]->setText(QStringLiteral("antes"));
-        f.txtEmpresa[3]->setText(QString::fromUtf8(c.cp));
-        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(f.txtEmpresa[3], &salida);
-        EXPECT_EQ(f.lblEmpresa[4]->text(), c.localidad ? QString::fromUtf8(c.localidad) : QStringLiteral("antes"));
+        f.SetIdEmpresaAMostrar(1);
+        ASSERT_EQ(f.lblEmpresa[4]->text(), cordoba);
+        f.SetIdEmpresaAMostrar(codigo++);
+        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.localidad));
     }
+
+    // Typed over 5000 while modifying, and left with Tab.
+    f.SetIdEmpresaAMostrar(1);
+    f.tlb_ButtonClick(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string("typed ") + c.cp);
+        f.txtEmpresa[3]->setFocus();
+        ASSERT_TRUE(f.txtEmpresa[3]->hasFocus());
+        QTest::keyClicks(f.txtEmpresa[3], QStringLiteral("5000"));
+        QTest::keyClick(f.txtEmpresa[3], Qt::Key_Tab);
+        ASSERT_EQ(f.lblEmpresa[4]->text(), cordoba);
+        f.txtEmpresa[3]->setFocus();
+        QTest::keyClick(f.txtEmpresa[3], Qt::Key_Backspace);  // the whole text is selected on entry
+        QTest::keyClicks(f.txtEmpresa[3], QString::fromUtf8(c.cp));
+        ASSERT_EQ(f.txtEmpresa[3]->text(), QString::fromUtf8(c.cp));
+        QTest::keyClick(f.txtEmpresa[3], Qt::Key_Tab);
+        EXPECT_FALSE(f.txtEmpresa[3]->hasFocus());
+        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.localidad));
+    }
+    f.tlb_ButtonClick(6);
 }
 
 TEST_F(Empresas, TeclasDeLaVentana) {
@@ -646,7 +760,7 @@ TEST_F(Empresas, TeclasDeLaVentana) {
     Teclear(f, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(EnEdicion(f));
     EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Ruiz & Cia."));
-    guion.Aceptar();  // the main window's empty list, when this window closes
+    // The main window's list is still empty, which it said at start already.
     Teclear(f, Qt::Key_V, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
