@@ -8,6 +8,7 @@
 #include "com/variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,16 @@ private:
     int autoComplete_ = 0;
     int closeAction_ = 0;
 };
+
+// Whether a shown text begins with a typed one. Every typed character
+// counts, blanks included; case is ignored, accents are not: "ventas grav"
+// and "CAFÉ" begin "Ventas gravadas" and "Café", "Cafe" does not begin
+// "Café". An accent typed as a separate combining mark counts as the
+// accented letter.
+bool BeginsWithTyped(const QString& shown, const QString& typed);
+// The first of the shown texts that begins with what the user typed; -1 when
+// none does or nothing was typed.
+int IndexOfTyped(const QStringList& shown, const QString& typed);
 
 // Loose equality of stored values: a number and a number, or a number and a
 // text that reads as one, by value; everything else by text.
