@@ -30,8 +30,10 @@ public:
     void SetTranslate(bool on);
     bool LimitToList() const { return limit_; }
     void SetLimitToList(bool on);
-    // 1: the drop-down editor accepts typing and completes the typed text to
-    // the first entry that begins with it; 0 (default): choose from the list.
+    // 1: the drop-down editor is a line that takes the typed text and
+    // completes it to the first entry that begins with it, as with a list
+    // that is not limited; 0 (default): typing picks an entry
+    // (Column::SetDropDownList).
     int AutoComplete() const { return autoComplete_; }
     void SetAutoComplete(int mode);
     // What closing the drop-down list with a choice does. 1: the edit of the
