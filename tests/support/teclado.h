@@ -1,8 +1,10 @@
 #pragma once
 // Keys and focus as Qt delivers them to a user: each key to the widget that
 // has the focus when it is pressed, with the event loop run after it as it
-// runs between two keys of a user (a list dropped down by a key is then open
-// before the next one comes).
+// runs between two keys of a user. What the platform says about a list that
+// a key dropped down (its window takes the keyboard) then arrives while the
+// list is open, as on a desktop, and not once it has closed, which would
+// leave the window without the keyboard and its focus events unsent.
 
 #include <QString>
 #include <Qt>
