@@ -40,7 +40,12 @@ public:
     ValueList& ValueItems() { return values_; }
     const ValueList& ValueItems() const { return values_; }
     // Editor: 0 a text box; n > 0 a drop-down list of the value list showing
-    // n entries at a time.
+    // n entries at a time. F2 opens that editor with its list closed; Alt+Down,
+    // F4, a click on it, or Space before anything is typed drop the list
+    // down. Typing, with the list closed or down, picks the first entry that
+    // begins with all that was typed in this edit (BeginsWithTyped), blanks
+    // included; Backspace takes back the last character; a text that begins
+    // no entry leaves the cell as it was. Enter or Tab accept the entry.
     int DropDownRows() const { return dropDownRows_; }
     void SetDropDownList(int visibleRows);
     // The value a row typed into the new-row line starts with in this

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace grid {
 namespace {
@@ -23,10 +24,41 @@ bool IsNumericType(com::VarType t) {
 // The drop-down editor of a column with a value list. It tells a choice made
 // in its dropped-down list (which closes the list just before the choice is
 // announced) from one made with the list closed.
+//
+// Typing into a list that is not editable picks the first entry that begins
+// with all the user typed in this edit (BeginsWithTyped), with the list
+// closed or dropped down; Backspace takes back the last character. Qt's own
+// search forgets the typed text after a pause and takes Space for "open the
+// list", so a quick "Ventas grav" could land on "Ventas exentas". Once typing
+// has begun a blank is part of the text; before it, Space drops the list
+// down, as Alt+Down, F4 and a click do. A text that begins no entry shows the
+// cell's own entry again, and the cell then keeps its value. Arrow and page
+// keys, the wheel and a choice in the list start the typed text afresh.
 class ListaDesplegable : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ListaDesplegable(QWidget* parent) : QComboBox(parent) {
+        // Keys typed into the dropped-down list come here before the list's
+        // own search sees them.
+        view()->installEventFilter(this);
+        connect(this, &QComboBox::activated, this, [this] { Olvidar(); });
+    }
     bool EleccionEnLaLista() const { return alCerrarLaLista_; }
+    // What was typed begins no entry: the cell is to stay as it was.
+    bool SinCoincidencia() const { return sinCoincidencia_; }
+
+    // The entry of the cell's value when the edit begins (-1 none).
+    void Empezar(int entrada) {
+        delCelda_ = entrada;
+        Olvidar();
+        setCurrentIndex(entrada);
+    }
+    // One more typed character (8: Backspace takes the last one back).
+    void Teclear(int caracter) {
+        if (caracter == 8)
+            Buscar(tecleado_.chopped(std::min<qsizetype>(1, tecleado_.size())));
+        else
+            Buscar(tecleado_ + QChar(char16_t(caracter)));
+    }
 
     void showPopup() override {
         alCerrarLaLista_ = false;
@@ -40,14 +72,77 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         alCerrarLaLista_ = false;
+        if (EsTecleo(*event)) {
+            Teclear(event->key() == Qt::Key_Backspace ? 8 : event->text().at(0).unicode());
+            return;
+        }
+        if (EsNavegacion(*event)) Olvidar();
         QComboBox::keyPressEvent(event);
     }
     void wheelEvent(QWheelEvent* event) override {
         alCerrarLaLista_ = false;
+        Olvidar();
         QComboBox::wheelEvent(event);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == view() && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // A typed key goes through the editor, where the grid's
+            // handlers see it first, as with the list closed.
+            if (EsTecleo(*key)) {
+                QCoreApplication::sendEvent(this, event);
+                return true;
+            }
+            if (EsNavegacion(*key)) Olvidar();
+            return false;
+        }
+        return QComboBox::eventFilter(object, event);
     }
 
 private:
+    // A key that types into the text of this edit. An editable list has a
+    // line of its own for what is typed.
+    bool EsTecleo(const QKeyEvent& key) const {
+        if (isEditable()) return false;
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (key.key() == Qt::Key_Backspace) return !tecleado_.isEmpty();
+        const QString texto = key.text();
+        if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+        return !(texto.at(0) == QLatin1Char(' ') && tecleado_.isEmpty());
+    }
+    static bool EsNavegacion(const QKeyEvent& key) {
+        switch (key.key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End: return !(key.modifiers() & Qt::AltModifier);
+            default: return false;
+        }
+    }
+    void Olvidar() {
+        tecleado_.clear();
+        sinCoincidencia_ = false;
+    }
+    void Buscar(const QString& tecleado) {
+        QStringList textos;
+        for (int i = 0; i < count(); ++i) textos << itemText(i);
+        const int entrada = IndexOfTyped(textos, tecleado);
+        tecleado_ = tecleado;
+        sinCoincidencia_ = !tecleado.isEmpty() && entrada < 0;
+        Mostrar(entrada >= 0 ? entrada : delCelda_);
+        if (sinCoincidencia_) QApplication::beep();
+    }
+    void Mostrar(int entrada) {
+        setCurrentIndex(entrada);
+        // An open list shows, and Enter there takes, the same entry.
+        if (view()->isVisible()) view()->setCurrentIndex(model()->index(entrada, modelColumn()));
+    }
+
+    QString tecleado_;
+    int delCelda_ = -1;
+    bool sinCoincidencia_ = false;
     bool alCerrarLaLista_ = false;
 };
 
@@ -399,7 +494,14 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    if (editor == editor_) editor_ = nullptr;
+    // An editor may be asked to close twice: a commit on the new-row line adds
+    // a row, the current cell moves onto it and the view closes the editor
+    // then, before the delegate's own close arrives. That second close only
+    // takes the user where he was going (Tab: the next cell).
+    if (!editor || editor != editor_) {
+        QTableView::closeEditor(nullptr, hint);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
 }
 
@@ -445,8 +547,15 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         com::Variant value;
         if (row <= grid_->BodyCount()) value = grid_->ValueAt(row, index.column());
         const int i = column.ValueItems().IndexOfValue(value);
-        combo->setCurrentIndex(i);
-        if (i < 0 && combo->isEditable()) combo->setEditText(value.IsArray() ? QString() : value.ToText());
+        if (auto* lista = dynamic_cast<ListaDesplegable*>(combo))
+            lista->Empezar(i);
+        else
+            combo->setCurrentIndex(i);
+        if (combo->isEditable()) {
+            if (i < 0) combo->setEditText(value.IsArray() ? QString() : value.ToText());
+            // As in a text cell, what is typed replaces the cell's text.
+            combo->lineEdit()->selectAll();
+        }
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -463,8 +572,12 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const ValueList& list = column.ValueItems();
         if (!combo->isEditable()) {
+            // Nothing chosen, or a typed text that begins no entry: the cell
+            // keeps its value.
+            const auto* lista = dynamic_cast<const ListaDesplegable*>(combo);
             const int i = combo->currentIndex();
-            if (i >= 0) value = list.Value(combo->itemData(i).toInt());
+            if (i < 0 || (lista && lista->SinCoincidencia())) return;
+            value = list.Value(combo->itemData(i).toInt());
         } else {
             const QString text = combo->currentText();
             const int i = list.IndexOfText(text);
@@ -509,7 +622,9 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
             emit grid_->EditKeyPress(args);
             if (args.keyAscii == 0) return true;
             if (args.keyAscii != ascii) {
-                if (line) {
+                if (auto* lista = dynamic_cast<ListaDesplegable*>(object)) {
+                    lista->Teclear(args.keyAscii);
+                } else if (line) {
                     if (args.keyAscii == 8)
                         line->backspace();
                     else
@@ -521,6 +636,13 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     if (inner) return false;
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    // Every editor the view lets go of passes here, also those it drops
+    // without closing them (rows removed under an open editor).
+    if (grid_->view_->OpenEditor() == editor) grid_->view_->SetOpenEditor(nullptr);
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 QString GridDelegate::EditorText(QWidget* editor) {

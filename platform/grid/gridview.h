@@ -51,6 +51,8 @@ public:
     void ShowCurrent();   // the grid's current cell as the view's, without events
     void CommitOpenEditor();
     void CancelOpenEditor();
+    // The editor of the cell being edited, from its creation until the view
+    // lets go of it.
     QWidget* OpenEditor() const { return editor_; }
     void SetOpenEditor(QWidget* editor) { editor_ = editor; }
 
@@ -77,6 +79,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
     bool eventFilter(QObject* object, QEvent* event) override;
     static QString EditorText(QWidget* editor);
 

@@ -26,6 +26,18 @@ bool SameStoredValue(const com::Variant& a, const com::Variant& b) {
     return a.ToText() == b.ToText();
 }
 
+bool BeginsWithTyped(const QString& shown, const QString& typed) {
+    return shown.normalized(QString::NormalizationForm_C)
+        .startsWith(typed.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive);
+}
+
+int IndexOfTyped(const QStringList& shown, const QString& typed) {
+    if (typed.isEmpty()) return -1;
+    for (int i = 0; i < shown.size(); ++i)
+        if (BeginsWithTyped(shown.at(i), typed)) return i;
+    return -1;
+}
+
 void ValueList::Clear() {
     items_.clear();
     Changed();

@@ -8,6 +8,7 @@
 #include "com/variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,10 @@ public:
     void SetTranslate(bool on);
     bool LimitToList() const { return limit_; }
     void SetLimitToList(bool on);
-    // 1: the drop-down editor accepts typing and completes the typed text to
-    // the first entry that begins with it; 0 (default): choose from the list.
+    // 1: the drop-down editor is a line that takes the typed text and
+    // completes it to the first entry that begins with it, as with a list
+    // that is not limited; 0 (default): typing picks an entry
+    // (Column::SetDropDownList).
     int AutoComplete() const { return autoComplete_; }
     void SetAutoComplete(int mode);
     // What closing the drop-down list with a choice does. 1: the edit of the
@@ -64,6 +67,16 @@ private:
     int autoComplete_ = 0;
     int closeAction_ = 0;
 };
+
+// Whether a shown text begins with a typed one. Every typed character
+// counts, blanks included; case is ignored, accents are not: "ventas grav"
+// and "CAFÉ" begin "Ventas gravadas" and "Café", "Cafe" does not begin
+// "Café". An accent typed as a separate combining mark counts as the
+// accented letter.
+bool BeginsWithTyped(const QString& shown, const QString& typed);
+// The first of the shown texts that begins with what the user typed; -1 when
+// none does or nothing was typed.
+int IndexOfTyped(const QStringList& shown, const QString& typed);
 
 // Loose equality of stored values: a number and a number, or a number and a
 // text that reads as one, by value; everything else by text.

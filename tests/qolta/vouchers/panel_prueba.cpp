@@ -5,14 +5,16 @@
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/variables.h"
+#include "support/teclado.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/frmivacompras.h"
 #include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,13 +41,15 @@ void ClicEnCelda(grid::Grilla& g, int fila, int col) {
     const QModelIndex celda = v->model()->index(fila - 1, col);
     v->scrollTo(celda);  // a row below the grid's height is scrolled to first
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
+    QCoreApplication::processEvents();
 }
 
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     ClicEnCelda(g, fila, col);
-    for (const QChar c : texto) QTest::keyClick(g.window()->focusWidget(), c.toLatin1());
-    QTest::keyClick(g.window()->focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();  // Enter accepts once the editor has seen it
+    Teclear(texto);
+    Tecla(Qt::Key_Return);
+    // Enter accepts once the editor has seen it.
+    EXPECT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); })) << texto.toStdString();
 }
 
 void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo) {
@@ -83,22 +87,21 @@ void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QStri
 
 void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     ClicEnCelda(g, fila, col);
-    QTableView* vista = g.findChild<QTableView*>();
-    QTest::keyClick(g.window()->focusWidget(), Qt::Key_F2);
-    QComboBox* lista = nullptr;  // an earlier editor may still wait for its deletion
-    for (QComboBox* c : vista->findChildren<QComboBox*>())
-        if (c->isVisible()) lista = c;
+    Tecla(Qt::Key_F2);  // the cell's editor, its list closed
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(lista, nullptr);
     const int indice = lista->findText(texto);
     ASSERT_GE(indice, 0) << texto.toStdString();
-    lista->showPopup();
-    QTest::keyClick(lista->view(), Qt::Key_Home);
-    for (int i = 0; i < indice; ++i) QTest::keyClick(lista->view(), Qt::Key_Down);
-    QTest::keyClick(lista->view(), Qt::Key_Return);
-    if (g.IsEditing()) {  // a list that waits for the cell to be accepted
-        QTest::keyClick(lista, Qt::Key_Return);
-        QCoreApplication::processEvents();
+    Tecla(Qt::Key_Down, Qt::AltModifier);  // drops the list down
+    ASSERT_EQ(QApplication::focusWidget(), lista->view());
+    Tecla(Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Return);  // the choice closes the list
+    if (g.IsEditing()) {    // a list whose choice waits for the cell to be accepted
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); })) << texto.toStdString();
     }
+    ListaCerrada(&g);
 }
 
 QStringList FilasComoTexto(grid::Grilla& g, int columnas) {
@@ -126,11 +129,9 @@ qolta::PanelIVACompras& PanelDePrueba::Abrir(bool compra) {
 
 QWidget* PanelDePrueba::Foco() const { return panel->focusWidget(); }
 
-void PanelDePrueba::Teclear(const QString& texto) {
-    for (const QChar c : texto) QTest::keyClick(Foco(), c.toLatin1());
-}
+void PanelDePrueba::Teclear(const QString& texto) { prueba::Teclear(texto); }
 
-void PanelDePrueba::Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods) { QTest::keyClick(Foco(), tecla, mods); }
+void PanelDePrueba::Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods) { prueba::Tecla(tecla, mods); }
 
 void PanelDePrueba::Reemplazar(QLineEdit* caja, const QString& texto) {
     caja->setFocus();
@@ -141,6 +142,7 @@ void PanelDePrueba::Reemplazar(QLineEdit* caja, const QString& texto) {
 
 void PanelDePrueba::Poner(QLineEdit* caja, const QString& texto) {
     caja->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), caja) << "the window does not have the keyboard: leaving the box would run nothing";
     caja->setText(texto);
     panel->txtIVA[13]->setFocus();
 }

@@ -45,11 +45,14 @@ void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo
 QStringList FilasDeBusqueda(grid::Grilla& grilla);
 
 // A grid on screen driven as a user does: a click on a cell; keys typed into
-// it (the first key opens its editor) where its window has the focus, and
-// Enter to accept.
+// it where the focus is (the first key opens its editor), and Enter to
+// accept.
 void ClicEnCelda(grid::Grilla& g, int fila, int col);
 void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
-// Opens a list cell (F2), drops its list down and picks the entry with Enter.
+// Opens a list cell (F2), drops its list down (Alt+Down) and picks the entry
+// with the list's keys and Enter, which closes the list; a choice that waits
+// in the editor is accepted with Enter. The list is then closed and the
+// keyboard back in the window, as for a user.
 void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 // A grid's rows as the texts of their first columns' values joined by '|'.
 QStringList FilasComoTexto(grid::Grilla& g, int columnas);
@@ -96,7 +99,7 @@ protected:
     void ClicEnCelda(int fila, int col);
     // Types into a cell (the first key opens its editor) and Enter accepts.
     void EscribirCelda(int fila, int col, const QString& texto);
-    // Opens a list cell (F2), drops its list down and picks the entry with Enter.
+    // Picks the entry of a list cell as ElegirEnCelda above.
     void ElegirEnCelda(int fila, int col, const QString& texto);
     com::Variant Valor(int fila, int col) const;
     // The grid's rows as the texts of their first columns joined by '|'.

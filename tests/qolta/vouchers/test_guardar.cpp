@@ -300,6 +300,32 @@ TEST_F(Guardado, VentasPorTotalesSeDividenUnaVez) {
     }
 }
 
+// An account typed by the start of its name, blank included, and Enter:
+// "Ventas grav" is "Ventas gravadas" (21 %), never "Ventas exentas" (0 %),
+// which comes first in the list; the row's VAT follows from it and is stored
+// with it.
+TEST_F(Guardado, LaCuentaTecleadaPorElComienzoDeSuNombre) {
+    ui::Guion guion;
+    PanelIVACompras& p = Abrir(false);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 7);
+    EscribirCelda(1, 1, QStringLiteral("10000"));
+    ElegirEnCelda(1, 2, QStringLiteral("Neto Gravado"));
+    EscribirCelda(1, 3, QStringLiteral("Ventas grav"));
+    EXPECT_EQ(Valor(1, 3), Variant("5"));
+    EXPECT_EQ(Grilla().CellAt(1, 3).Text(), QStringLiteral("Ventas gravadas"));
+    EXPECT_EQ(Valor(1, 4), Variant(21.0));
+    EXPECT_EQ(Valor(1, 5), Variant(2100.0));
+    EXPECT_EQ(p.txtIVA[6]->text(), loc::FormatCurrency(2100));
+    EXPECT_EQ(p.txtIVA[10]->text(), loc::FormatCurrency(12100));
+
+    Siguiente();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    const auto cabeceras = Cabeceras(false);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    const std::vector<Importe> esperados = {{10000, QStringLiteral("5"), 2100, 0, QStringLiteral("NG"), cabeceras[0].id}};
+    EXPECT_EQ(Importes(false), esperados);
+}
+
 TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
     PanelIVACompras& p = Abrir(true);
     Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);

@@ -1,0 +1,48 @@
+#include "support/teclado.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+namespace prueba {
+namespace {
+
+QWidget* Foco(const QString& tecla) {
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_NE(foco, nullptr) << "no widget has the focus for " << tecla.toStdString();
+    return foco;
+}
+
+}  // namespace
+
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods) {
+    QWidget* foco = Foco(QString::number(tecla, 16));
+    if (!foco) return;
+    QTest::keyClick(foco, tecla, mods);
+    QCoreApplication::processEvents();
+}
+
+void Teclear(const QString& texto) {
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\b')) {
+            Tecla(Qt::Key_Backspace);
+            continue;
+        }
+        QWidget* foco = Foco(QString(c));
+        if (!foco) return;
+        // A letter's key is its capital; a capital is typed with Shift.
+        const auto tecla = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, foco, tecla, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
+void ListaCerrada(QWidget* ventana) {
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a drop-down list is still open";
+    EXPECT_EQ(QApplication::activeWindow(), ventana->window()) << "the window lost the keyboard";
+    EXPECT_TRUE(ventana->window()->isAncestorOf(QApplication::focusWidget())) << "the focus is not in the window";
+}
+
+}  // namespace prueba

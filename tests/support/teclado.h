@@ -1,0 +1,27 @@
+#pragma once
+// Keys and focus as Qt delivers them to a user: each key to the widget that
+// has the focus when it is pressed, with the event loop run after it as it
+// runs between two keys of a user. What the platform says about a list that
+// a key dropped down (its window takes the keyboard) then arrives while the
+// list is open, as on a desktop, and not once it has closed, which would
+// leave the window without the keyboard and its focus events unsent.
+
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace prueba {
+
+// One key where the focus is.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The text one character after the other where the focus is (the first key
+// may open an editor that takes the rest): each key carries its character,
+// accented letters and combining marks included; '\b' is Backspace.
+void Teclear(const QString& texto);
+
+// After a choice closed a drop-down list: no list is open any more and the
+// keyboard is back in the window, with the focus in it, as for a user.
+void ListaCerrada(QWidget* ventana);
+
+}  // namespace prueba
