@@ -70,6 +70,20 @@ struct Statement {
 
 Statement Translate(const QString& jetSql);
 
+// A text value as a Jet SQL literal: between apostrophes, every apostrophe
+// inside doubled ("D'Amico" gives 'D''Amico'). A NUL, which would end the
+// statement in the middle of the literal and which no text field keeps, is
+// left out.
+QString TextLiteral(const QString& text);
+
+// " LIKE '...'" for a typed text that is to be found as it stands: its own %
+// and _ match only themselves, and % goes before it (anyBefore) and after it
+// (anyAfter) as asked. When the text holds a % or an _, they are escaped
+// with kLikeEscape (itself doubled) and " ESCAPE '\'" follows; otherwise the
+// pattern is the text alone. Quoted as TextLiteral quotes.
+QString LikeCondition(const QString& text, bool anyBefore, bool anyAfter);
+inline constexpr char16_t kLikeEscape = u'\\';
+
 // Name of the collation declared on text columns.
 inline constexpr const char* kCollation = "ESPANOL";
 
