@@ -61,10 +61,22 @@ struct Seccion {
     com::Variant propiedad;
 };
 
+// A panel (a user control: "pnl" and its own name) holds controls of its own,
+// which are not the window's.
+bool EsPanel(const QObject* o) { return o->objectName().startsWith(QLatin1String("pnl"), Qt::CaseInsensitive); }
+
+// The window's controls of that name: its descendants, those inside frames and
+// other containers included, but none inside a panel.
+void PorNombre(const QObject& padre, const QString& nombre, QList<QObject*>& r) {
+    for (QObject* o : padre.children()) {
+        if (o->objectName().compare(nombre, Qt::CaseInsensitive) == 0) r << o;
+        if (!EsPanel(o)) PorNombre(*o, nombre, r);
+    }
+}
+
 QList<QObject*> PorNombre(QWidget& ventana, const QString& nombre) {
     QList<QObject*> r;
-    for (QObject* o : ventana.findChildren<QObject*>())
-        if (o->objectName().compare(nombre, Qt::CaseInsensitive) == 0) r << o;
+    PorNombre(ventana, nombre, r);
     return r;
 }
 
