@@ -595,6 +595,8 @@ QString FuncionesABM::UnaBusqueda(bool porCodigo, const QString& strMensaje, QSt
     }
     strSQL += condicion + QStringLiteral(" ORDER BY ") + strCampo;
 
+    // The result window shows this search's rows or none, never the last one's.
+    if (!grilla) ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla().SetDataRowCount(0);
     grid::Grilla& destino = grilla ? *grilla : ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla();
     LlenarGrillaDeBusqueda(destino, strSQL, conexion_.Conexion());
     if (grilla) {

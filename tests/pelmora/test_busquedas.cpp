@@ -421,6 +421,38 @@ TEST_F(Busquedas, LosComodinesEscritosSeBuscanComoTexto) {
               QStringLiteral(" AND nombre LIKE '%50\\%%' ESCAPE '\\'"));
 }
 
+// With the connection closed a search fails as any other failure of its
+// own; it never answers with the rows of the search before it.
+TEST_F(Busquedas, ConLaConexionCerradaLaBusquedaFallaSinLasFilasDeLaAnterior) {
+    for (bool porCodigo : {false, true}) {
+        {
+            ui::Guion guion;
+            guion.Modal(porCodigo ? Codigos(QStringLiteral("12")) : Describir(QStringLiteral("álvarez hnos"), 0));
+            QString sql = kBase;
+            const QString codigo = porCodigo ? abm.BuscarPorCodigo(QStringLiteral("Buscar"), sql, QStringLiteral("codigo"))
+                                             : abm.BuscarPorDescripcion(QStringLiteral("Buscar"), sql, QStringLiteral("nombre"));
+            ASSERT_EQ(codigo, QStringLiteral("12"));
+        }
+        conexion->Close();
+        ui::Guion guion;
+        guion.Modal(porCodigo ? Codigos(QStringLiteral("15")) : Describir(QStringLiteral("beta"), 3));
+        QString sql = kBase;
+        try {
+            const QString codigo = porCodigo ? abm.BuscarPorCodigo(QStringLiteral("Buscar"), sql, QStringLiteral("codigo"))
+                                             : abm.BuscarPorDescripcion(QStringLiteral("Buscar"), sql, QStringLiteral("nombre"));
+            ADD_FAILURE() << "answered " << codigo.toStdString();
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::ConnectionInvalid);
+            EXPECT_EQ(e.Source(), porCodigo ? QStringLiteral("BuscarPorCodigo") : QStringLiteral("BuscarPorDescripcion"));
+        }
+        EXPECT_EQ(guion.De(ui::Clase::Mensaje).size(), 0u);
+        EXPECT_EQ(ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla().DataRowCount(), 0);
+        EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+        EXPECT_EQ(abm.DescripcionSeleccionada(), QStringLiteral("Álvarez Hnos"));
+        conexion->Open();
+    }
+}
+
 TEST_F(Busquedas, CondicionParaLaConsultaDelCliente) {
     ui::Guion guion;
     guion.Modal(Describir(QStringLiteral("Bar O'Hig"), 3)).Modal(Describir(QStringLiteral("Sur"), 0)).Modal(Esc);
