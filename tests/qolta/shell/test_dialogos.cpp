@@ -11,6 +11,7 @@
 #include "ui/ventana.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -127,6 +128,20 @@ TEST_F(Dialogos, EscDescargaElPedidoYSePierdeLoEscrito) {
     });
     EXPECT_FALSE(qolta::PedirBusqueda(QStringLiteral("Buscar por nombre")));
     EXPECT_EQ(guion.Pendientes(), 0);
+}
+
+TEST_F(Dialogos, UnNuloPegadoEnElPedidoNoLlegaALaBusqueda) {
+    ui::Guion guion;
+    guion.Modal([](QWidget& w) {
+        frmBuscarDesc& f = Prompt(w);
+        QGuiApplication::clipboard()->setText(QStringLiteral("D'Am") + QChar(0) + QStringLiteral("ico\n"));
+        QTest::keySequence(f.txtBuscar, QKeySequence::Paste);
+        QTest::keyClick(f.txtBuscar, Qt::Key_Return);
+    });
+    const auto b = qolta::PedirBusqueda(QStringLiteral("Buscar por nombre"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->texto, QStringLiteral("D'Amico"));
+    EXPECT_EQ(b->Condicion(QStringLiteral("razonsocial")), QStringLiteral("razonsocial LIKE '%D''Amico%'"));
 }
 
 TEST_F(Dialogos, AceptarSinTextoNoBuscaYElTextoSeCortaEn150) {
