@@ -1,6 +1,6 @@
 // Reading 100,000 voucher-like rows: through Recordset + GetRows against a raw
 // sqlite3_step loop over the same rows that keeps the same values (numbers
-// as numbers, texts as QString).
+// as numbers, texts as QString); and a LIKE search with many % over them.
 #include "base_bench.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -78,8 +78,25 @@ void BM_SqliteCrudo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
+// A "contains" search with many % over every voucher number: the LIKE
+// pattern is read once for the statement and each row is matched without
+// trying every split of the text.
+void BM_LikeConMuchosComodines(benchmark::State& state) {
+    ado::Connection cn;
+    cn.Open(LaBase().Ruta());
+    for (auto _ : state) {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobante LIKE '%0%0%0%0%0%0%0%0%9%'"), cn,
+                ado::adOpenStatic, ado::adLockReadOnly);
+        benchmark::DoNotOptimize(rs(0).Value());
+    }
+    state.SetItemsProcessed(state.iterations() * kFilas);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LikeConMuchosComodines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteCrudo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetGetRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

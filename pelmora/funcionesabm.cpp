@@ -1,5 +1,6 @@
 #include "pelmora/funcionesabm.h"
 
+#include "ado/jetsql.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "grid/grilla.h"
@@ -31,11 +32,7 @@ constexpr std::int32_t ErrControlNoEncontrado = 730;
 constexpr std::int32_t ErrElementoInexistente = 340;
 
 // Text for SQL: between apostrophes, every apostrophe inside doubled.
-QString Duplicar(const QString& texto) {
-    QString r = texto;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return r;
-}
+QString Texto(const QString& texto) { return ado::jet::TextLiteral(texto); }
 
 // ---- toolbar ----
 
@@ -64,10 +61,22 @@ struct Seccion {
     com::Variant propiedad;
 };
 
+// A panel (a user control: "pnl" and its own name) holds controls of its own,
+// which are not the window's.
+bool EsPanel(const QObject* o) { return o->objectName().startsWith(QLatin1String("pnl"), Qt::CaseInsensitive); }
+
+// The window's controls of that name: its descendants, those inside frames and
+// other containers included, but none inside a panel.
+void PorNombre(const QObject& padre, const QString& nombre, QList<QObject*>& r) {
+    for (QObject* o : padre.children()) {
+        if (o->objectName().compare(nombre, Qt::CaseInsensitive) == 0) r << o;
+        if (!EsPanel(o)) PorNombre(*o, nombre, r);
+    }
+}
+
 QList<QObject*> PorNombre(QWidget& ventana, const QString& nombre) {
     QList<QObject*> r;
-    for (QObject* o : ventana.findChildren<QObject*>())
-        if (o->objectName().compare(nombre, Qt::CaseInsensitive) == 0) r << o;
+    PorNombre(ventana, nombre, r);
     return r;
 }
 
@@ -211,25 +220,22 @@ QString Clave(const QWidget& ventana, const QString& panel) {
 
 // ---- searches ----
 
-QString CondicionDescripcion(int tipo, const QString& campo, const QString& texto) {
-    const QString t = Duplicar(texto.toUpper());
-    const QString u = QStringLiteral("UPPER(") + campo + QLatin1Char(')');
+// The tail of a description filter by match kind: the typed text quoted, and
+// searched as it stands (its own % and _ are no wildcards).
+QString Marco(int tipo, const QString& texto) {
     switch (tipo) {
-        case 0: return u + QStringLiteral("= '") + t + QLatin1Char('\'');
-        case 1: return u + QStringLiteral(" LIKE '") + t + QStringLiteral("%'");
-        case 2: return u + QStringLiteral(" LIKE '%") + t + QLatin1Char('\'');
-        default: return u + QStringLiteral(" LIKE '%") + t + QStringLiteral("%'");
+        case 0: return QStringLiteral(" = ") + Texto(texto);
+        case 1: return ado::jet::LikeCondition(texto, false, true);
+        case 2: return ado::jet::LikeCondition(texto, true, false);
+        default: return ado::jet::LikeCondition(texto, true, true);
     }
 }
 
-// The tail of a filter by match kind, the text already made safe.
-QString Marco(int tipo, const QString& t) {
-    switch (tipo) {
-        case 0: return QStringLiteral(" = '") + t + QLatin1Char('\'');
-        case 1: return QStringLiteral(" LIKE '") + t + QStringLiteral("%'");
-        case 2: return QStringLiteral(" LIKE '%") + t + QLatin1Char('\'');
-        default: return QStringLiteral(" LIKE '%") + t + QStringLiteral("%'");
-    }
+QString CondicionDescripcion(int tipo, const QString& campo, const QString& texto) {
+    const QString u = QStringLiteral("UPPER(") + campo + QLatin1Char(')');
+    // Kind 0 is written without a blank before the equals sign.
+    if (tipo == 0) return u + QStringLiteral("= ") + Texto(texto.toUpper());
+    return u + Marco(tipo, texto.toUpper());
 }
 
 // A code of the code dialog as a number: the boxes hold digits only, but a
@@ -438,7 +444,7 @@ void FuncionesABM::ImprimirListadoABMReportMan(const QString& strNombreConexion,
     const QString descripcion = dlg.Descripcion();
     if (descripcion.isEmpty()) return;
     QString filtro = blnFirebird ? QStringLiteral("AND UPPER(") + strCampo + QLatin1Char(')') : QStringLiteral("AND ") + strCampo;
-    filtro += Marco(dlg.TipoConsulta(), Duplicar(descripcion.toUpper()));
+    filtro += Marco(dlg.TipoConsulta(), descripcion.toUpper());
     PasarParametros(vntCtrl, strParametros);
     vntCtrl.SetParamValue(QStringLiteral("FILTRO"), filtro);
     vntCtrl.SetShowProgress(false);
@@ -454,9 +460,8 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
     // An administrator id that is no number fails here (13), before anything
     // is read or changed.
     if (com::Variant(usuarioSysDBA_).CLng() == lngIdUsuario) return;
-    const QString clave = Duplicar(Clave(frmVentana, strNombrePanel).toUpper());
-    const QString filtroControl =
-        strControl.isEmpty() ? QString() : QStringLiteral(" AND UPPER(nombre)='") + Duplicar(strControl.toUpper()) + QLatin1Char('\'');
+    const QString clave = Texto(Clave(frmVentana, strNombrePanel).toUpper());
+    const QString filtroControl = strControl.isEmpty() ? QString() : QStringLiteral(" AND UPPER(nombre)=") + Texto(strControl.toUpper());
     std::vector<Seccion> secciones;
     try {
         const QString id = QString::number(lngIdUsuario);
@@ -466,9 +471,9 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
             QStringLiteral("secciones_sistema.idseccion=permisos.idseccion ") +
             QStringLiteral("INNER JOIN perfiles ON perfiles.idperfil=permisos.idperfil ") +
             QStringLiteral("INNER JOIN usuarios ON perfiles.idperfil=usuarios.idperfil ") + QStringLiteral("WHERE idusuario=") + id +
-            QStringLiteral(" AND UPPER(ventana)='") + clave + QLatin1Char('\'') + filtroControl + QStringLiteral(" UNION ") +
+            QStringLiteral(" AND UPPER(ventana)=") + clave + filtroControl + QStringLiteral(" UNION ") +
             QStringLiteral("SELECT secciones_sistema.nombre,indice,subcontrol,subindice,0,propiedad_ctl ") +
-            QStringLiteral("From secciones_sistema WHERE UPPER(ventana)='") + clave + QStringLiteral("' and idseccion not in(") +
+            QStringLiteral("From secciones_sistema WHERE UPPER(ventana)=") + clave + QStringLiteral(" and idseccion not in(") +
             QStringLiteral("SELECT idseccion FROM permisos,perfiles,usuarios where idusuario=") + id +
             QStringLiteral(" AND perfiles.idperfil=permisos.idperfil ") + QStringLiteral(" AND perfiles.idperfil=usuarios.idperfil )") +
             filtroControl;
@@ -484,8 +489,8 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
         try {
             ado::Recordset rs;
             rs.Open(QStringLiteral("SELECT nombre,indice,subcontrol,subindice,0,propiedad_ctl FROM secciones_sistema "
-                                   "WHERE UPPER(ventana)='") +
-                        clave + QLatin1Char('\'') + filtroControl,
+                                   "WHERE UPPER(ventana)=") +
+                        clave + filtroControl,
                     Conexion(), ado::adOpenForwardOnly);
             for (const Seccion& s : Leer(rs)) Denegar(s, frmVentana);
         } catch (const com::Error&) {
@@ -505,8 +510,8 @@ void FuncionesABM::DefinirPermisosUsuario(std::int32_t lngIdUsuario, QWidget& fr
 
 void FuncionesABM::HabilitarTodosPermisoVentana(QWidget& frmVentana) {
     const QString sql = QStringLiteral("SELECT secciones_sistema.nombre,indice,subcontrol,subindice,-1 as permiso,propiedad_ctl ") +
-                        QStringLiteral("FROM secciones_sistema WHERE UPPER(ventana)='") +
-                        Duplicar(frmVentana.objectName().toUpper()) + QLatin1Char('\'');
+                        QStringLiteral("FROM secciones_sistema WHERE UPPER(ventana)=") +
+                        Texto(frmVentana.objectName().toUpper());
     ado::Recordset rs;
     rs.Open(sql, Conexion(), ado::adOpenForwardOnly);
     for (const Seccion& s : Leer(rs)) Aplicar(s, frmVentana);
@@ -590,6 +595,8 @@ QString FuncionesABM::UnaBusqueda(bool porCodigo, const QString& strMensaje, QSt
     }
     strSQL += condicion + QStringLiteral(" ORDER BY ") + strCampo;
 
+    // The result window shows this search's rows or none, never the last one's.
+    if (!grilla) ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla().SetDataRowCount(0);
     grid::Grilla& destino = grilla ? *grilla : ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla();
     LlenarGrillaDeBusqueda(destino, strSQL, conexion_.Conexion());
     if (grilla) {
@@ -628,7 +635,7 @@ QString FuncionesABM::AbrirVentanaBusqDescripcion(const QString& strMensaje, con
     ui::SetMousePointer(ui::vbHourglass);
     frmBuscarDesc& dlg = ui::Ventana<frmBuscarDesc>::Instancia();
     if (dlg.Descripcion().isEmpty()) return {};
-    return QStringLiteral(" AND ") + strCampo + Marco(dlg.TipoConsulta(), Duplicar(dlg.Descripcion()));
+    return QStringLiteral(" AND ") + strCampo + Marco(dlg.TipoConsulta(), dlg.Descripcion());
 }
 
 }  // namespace pelmora

@@ -139,9 +139,12 @@ public:
     // ---- Permissions ----
     // Applies the rights of user lngIdUsuario to the sections of the window
     // (of its panel strNombrePanel when given; of the control strControl
-    // only, when given). Controls are the window's children found by object
-    // name (case ignored); element i of a control array is the child of that
-    // name whose property "Index" is i. Kinds by the name's first three
+    // only, when given). Controls are the window's own, found by object name
+    // (case ignored) among its descendants, those in frames and other
+    // containers included; a panel (a descendant named "pnl...") is one of
+    // them, but the controls inside it are the panel's, never the window's.
+    // Element i of a control array is the control of that name whose
+    // property "Index" is i. Kinds by the name's first three
     // letters: "tlb" a QToolBar (button = action by position from 1, its menu
     // entries likewise), "lbl"/"btn" enabled, "grd" a grid::Grilla's rights,
     // "pnl" a panel (enabled, or its invokable

@@ -14,8 +14,8 @@ constexpr std::int32_t ErrSinRegistros = tessel::SinRegistros;
 
 // Fills the grid with the rows of the query (fields into data columns 1, 2,
 // 3...). A query without rows raises ErrSinRegistros and leaves the grid as it
-// was; a closed connection returns quietly; other errors come back with the
-// source "LlenarGrilla" (error 91 when there is no connection at all).
+// was; other errors come back with the source "LlenarGrilla": 91 when there
+// is no connection at all, 3709 when it is closed.
 void LlenarGrillaDeBusqueda(grid::Grilla& grilla, const QString& sql, ado::Connection* conexion);
 
 }  // namespace pelmora

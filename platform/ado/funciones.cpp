@@ -10,8 +10,12 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ado::detail {
 namespace {
@@ -88,32 +92,87 @@ int CollationCallback(void*, int na, const void* a, int nb, const void* b) {
 }
 
 char32_t Fold(char32_t c) {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
     if (c <= 0xFFFF) return QChar(static_cast<char16_t>(c)).toLower().unicode();
     return c;
 }
 
-bool LikeAt(const std::u32string& p, std::size_t pi, const std::u32string& s, std::size_t si, char32_t esc) {
-    while (pi < p.size()) {
-        char32_t pc = p[pi];
-        if (esc && pc == esc && pi + 1 < p.size()) {
-            if (si >= s.size() || Fold(s[si]) != Fold(p[pi + 1])) return false;
-            pi += 2;
-            ++si;
-            continue;
+// A LIKE pattern read once per statement: each element a folded literal
+// character, one character (_) or any run (%, runs of them made one). The
+// two marks lie beyond every code point.
+constexpr char32_t kAny = 0xFFFFFFFF;
+constexpr char32_t kOne = 0xFFFFFFFE;
+
+struct LikePattern {
+    std::vector<char32_t> elements;
+    char32_t escape = 0;
+};
+
+void AddElement(LikePattern& p, char32_t e) {
+    if (e == kAny && !p.elements.empty() && p.elements.back() == kAny) return;
+    p.elements.push_back(e);
+}
+
+// The pattern's characters in order; an escape before a character makes it a
+// literal (an escape at the very end keeps its own meaning).
+template <class Chars>
+LikePattern CompileLike(const Chars& chars, char32_t esc) {
+    LikePattern p;
+    p.escape = esc;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        if (esc && c == esc && i + 1 < chars.size()) {
+            AddElement(p, Fold(chars[++i]));
+        } else if (c == U'%') {
+            AddElement(p, kAny);
+        } else if (c == U'_') {
+            AddElement(p, kOne);
+        } else {
+            AddElement(p, Fold(c));
         }
-        if (pc == U'%') {
-            while (pi < p.size() && p[pi] == U'%') ++pi;
-            if (pi == p.size()) return true;
-            for (std::size_t k = si; k <= s.size(); ++k)
-                if (LikeAt(p, pi, s, k, esc)) return true;
+    }
+    return p;
+}
+
+// Greedy matching with one back-up point: on a mismatch only the latest %
+// takes one more character, since any earlier % could only lengthen what the
+// later one can already cover. At most text length times pattern length
+// steps, however many % the pattern holds. The text comes folded.
+bool MatchLike(const LikePattern& p, const std::vector<char32_t>& s) {
+    const std::vector<char32_t>& e = p.elements;
+    std::size_t si = 0, pi = 0;
+    std::size_t anyAt = std::string::npos, resumeAt = 0;
+    while (si < s.size()) {
+        if (pi < e.size() && e[pi] != kAny && (e[pi] == kOne || e[pi] == s[si])) {
+            ++si;
+            ++pi;
+        } else if (pi < e.size() && e[pi] == kAny) {
+            anyAt = pi++;
+            resumeAt = si;
+        } else if (anyAt != std::string::npos) {
+            pi = anyAt + 1;
+            si = ++resumeAt;
+        } else {
             return false;
         }
-        if (si >= s.size()) return false;
-        if (pc != U'_' && Fold(pc) != Fold(s[si])) return false;
-        ++pi;
-        ++si;
     }
-    return si == s.size();
+    while (pi < e.size() && e[pi] == kAny) ++pi;
+    return pi == e.size();
+}
+
+// The code points of a UTF-8 text, folded or as they are.
+void DecodeUtf8(const unsigned char* p, int n, std::vector<char32_t>& out, bool fold) {
+    out.clear();
+    const unsigned char* end = p + n;
+    while (p < end) {
+        const char32_t c = NextCodePoint(p, end);
+        out.push_back(fold ? Fold(c) : c);
+    }
+}
+
+void DecodeArg(sqlite3_value* v, std::vector<char32_t>& out, bool fold) {
+    const auto* t = sqlite3_value_text(v);
+    DecodeUtf8(t, t ? sqlite3_value_bytes(v) : 0, out, fold);
 }
 
 QString ArgText(sqlite3_value* v) {
@@ -164,20 +223,34 @@ std::optional<double> AsNumber(sqlite3_value* v) {
     }
 }
 
+void FreeLikePattern(void* p) { delete static_cast<LikePattern*>(p); }
+
 void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-    const std::u32string pattern = ArgText(argv[0]).toStdU32String();
-    const std::u32string text = ArgText(argv[1]).toStdU32String();
     char32_t esc = 0;
     if (argc == 3) {
-        const std::u32string e = ArgText(argv[2]).toStdU32String();
+        std::vector<char32_t> e;
+        DecodeArg(argv[2], e, false);
         if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
         esc = e[0];
     }
-    sqlite3_result_int(ctx, LikeAt(pattern, 0, text, 0, esc) ? 1 : 0);
+    // A constant pattern is read once for the whole statement, not per row.
+    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<LikePattern> compiled;
+    if (!pattern || pattern->escape != esc) {
+        std::vector<char32_t> chars;
+        DecodeArg(argv[0], chars, false);
+        compiled = std::make_unique<LikePattern>(CompileLike(chars, esc));
+        pattern = compiled.get();
+    }
+    thread_local std::vector<char32_t> text;
+    DecodeArg(argv[1], text, true);
+    sqlite3_result_int(ctx, MatchLike(*pattern, text) ? 1 : 0);
+    // Handed over last: SQLite may free it at once.
+    if (compiled) sqlite3_set_auxdata(ctx, 0, compiled.release(), FreeLikePattern);
 }
 
 void FnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -310,7 +383,10 @@ int CompareSpanish(const QString& a, const QString& b) {
 }
 
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape) {
-    return LikeAt(pattern.toStdU32String(), 0, text.toStdU32String(), 0, escape.isNull() ? 0 : escape.unicode());
+    const std::u32string s = text.toStdU32String();
+    std::vector<char32_t> folded(s.size());
+    std::transform(s.begin(), s.end(), folded.begin(), Fold);
+    return MatchLike(CompileLike(pattern.toStdU32String(), escape.isNull() ? 0 : escape.unicode()), folded);
 }
 
 void RegisterJetFunctions(sqlite3* db) {

@@ -16,7 +16,9 @@ void RegisterJetFunctions(sqlite3* db);
 // "ñ" sorts after "n".
 int CompareSpanish(const QString& a, const QString& b);
 
-// Jet's LIKE: % any run, _ one character, case ignored.
+// Jet's LIKE: % any run, _ one character, case ignored (accents count); the
+// escape character, when given, makes the character after it a literal.
+// Takes at most text length times pattern length steps, whatever the pattern.
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape = QChar());
 
 // Prefix of the message a Jet function sets when its argument does not convert.

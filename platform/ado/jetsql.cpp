@@ -658,6 +658,9 @@ bool Token::Is(Kind k, const char* t) const {
 }
 
 std::vector<Token> Tokenize(const QString& sql, bool sqliteMode) {
+    // SQLite reads a statement only up to a NUL: what follows would be lost
+    // or read as a broken literal.
+    if (sql.contains(QChar(u'\0'))) SyntaxError(QStringLiteral("la instrucción contiene un carácter nulo (código 0)"));
     std::vector<Token> out;
     const int n = sql.size();
     int i = 0;
@@ -922,6 +925,30 @@ Statement Translate(const QString& jetSql) {
     s.kind = isQuery ? Statement::Kind::Query : Statement::Kind::Command;
     s.sql = Emit(out);
     return s;
+}
+
+QString TextLiteral(const QString& text) {
+    QString body = text;
+    body.remove(QChar(u'\0'));
+    body.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + body + QLatin1Char('\'');
+}
+
+QString LikeCondition(const QString& text, bool anyBefore, bool anyAfter) {
+    const bool escape = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+    QString pattern = text;
+    if (escape) {
+        pattern.clear();
+        for (const QChar c : text) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QChar(kLikeEscape)) pattern += QChar(kLikeEscape);
+            pattern += c;
+        }
+    }
+    if (anyBefore) pattern.prepend(QLatin1Char('%'));
+    if (anyAfter) pattern.append(QLatin1Char('%'));
+    QString condition = QStringLiteral(" LIKE ") + TextLiteral(pattern);
+    if (escape) condition += QStringLiteral(" ESCAPE ") + TextLiteral(QString(QChar(kLikeEscape)));
+    return condition;
 }
 
 }  // namespace ado::jet

@@ -8,6 +8,7 @@
 //   GROUP BY without ORDER BY -> ordered by the grouping keys
 //   year(x)='2024' -> the quoted number compares as a number
 //   left(, right(, isnull(, Scope_Identity(), LAST_INSERT_ID(), @@IDENTITY
+//   x LIKE 'p' ESCAPE 'c' stays as written (the layer's LIKE takes the escape)
 //   :NAME and ? outside literals and names stay placeholders (parameters.h)
 //   DDL with Jet types: text widths kept as CHECK constraints, the Spanish
 //   collation on text columns, COUNTER as the autonumber key.
@@ -69,6 +70,21 @@ struct Statement {
 };
 
 Statement Translate(const QString& jetSql);
+
+// A text value as a Jet SQL literal: between apostrophes, every apostrophe
+// inside doubled ("D'Amico" gives 'D''Amico'). A NUL, which would end the
+// statement in the middle of the literal and which no text field keeps, is
+// left out.
+QString TextLiteral(const QString& text);
+
+// " LIKE '...'" for a typed text that is to be found as it stands: its own %
+// and _ match only themselves, and % goes before it (anyBefore) and after it
+// (anyAfter) as asked. When the text holds a % or an _, each of them and
+// each backslash of the text get kLikeEscape in front, and " ESCAPE '\'"
+// follows; otherwise the pattern is the text alone. Quoted as TextLiteral
+// quotes.
+QString LikeCondition(const QString& text, bool anyBefore, bool anyAfter);
+inline constexpr char16_t kLikeEscape = u'\\';
 
 // Name of the collation declared on text columns.
 inline constexpr const char* kCollation = "ESPANOL";

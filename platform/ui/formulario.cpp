@@ -1,5 +1,7 @@
 #include "ui/formulario.h"
 
+#include "ui/filtrotexto.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,7 +27,8 @@ void Avisar(const QWidget* ventana, const char* paso, const std::exception& e) {
 }
 
 // Sees every key event of the application before its control does and hands
-// it to the window it was typed in. A key goes first to the focused widget (to
+// it to the window it was typed in; and gives every line edit, as it is first
+// shown, the filter that keeps control characters out of it (filtrotexto.h). A key goes first to the focused widget (to
 // the window when nothing in it has the focus) and then, while ignored, up
 // through the parents; only that first receiver counts.
 class FiltroTeclas : public QObject {
@@ -33,6 +36,11 @@ public:
     using QObject::QObject;
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Polish) {
+            if (auto* caja = qobject_cast<QLineEdit*>(objeto))
+                SinControlEnCaja(*caja);
+            return false;
+        }
         if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
             return false;
         if (!objeto->isWidgetType())

@@ -1,14 +1,13 @@
 #include "shell/consultasql.h"
 
 #include "ado/connection.h"
+#include "ado/jetsql.h"
 #include "ado/recordset.h"
 #include "com/redondeo.h"
 
 namespace qolta {
 
-QString TextoSQL(const QString& texto) {
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
+QString TextoSQL(const QString& texto) { return ado::jet::TextLiteral(texto); }
 
 com::Variant PrimerCampo(const QString& sql, ado::Connection& cn) {
     ado::Recordset rs;

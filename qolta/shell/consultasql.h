@@ -15,7 +15,8 @@ class Connection;
 namespace qolta {
 
 // A text value as Jet SQL takes it: between apostrophes, every apostrophe
-// inside it doubled ("D'Amico" gives 'D''Amico').
+// inside it doubled ("D'Amico" gives 'D''Amico'); a NUL, which would cut the
+// literal short, is left out.
 QString TextoSQL(const QString& texto);
 
 // Field 0 of the first row of the query on the connection; Null when the

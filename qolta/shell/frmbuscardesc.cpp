@@ -1,5 +1,6 @@
 #include "shell/frmbuscardesc.h"
 
+#include "ado/jetsql.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/frmresultadobusqueda.h"
@@ -98,13 +99,14 @@ bool frmBuscarDesc::KeyUp(QKeyEvent& evento) {
 }
 
 QString Busqueda::Condicion(const QString& columna, ModoExacto exacta) const {
+    // The typed text is searched as it stands: its own % and _ are no wildcards.
     switch (tipo) {
         case frmBuscarDesc::Exacta:
-            return columna + (exacta == ModoExacto::Igual ? QStringLiteral(" = ") : QStringLiteral(" LIKE ")) + TextoSQL(texto);
-        case frmBuscarDesc::EmpiezaCon: return columna + QStringLiteral(" LIKE ") + TextoSQL(texto + QLatin1Char('%'));
-        case frmBuscarDesc::TerminaEn: return columna + QStringLiteral(" LIKE ") + TextoSQL(QLatin1Char('%') + texto);
-        case frmBuscarDesc::QueContenga:
-            return columna + QStringLiteral(" LIKE ") + TextoSQL(QLatin1Char('%') + texto + QLatin1Char('%'));
+            return exacta == ModoExacto::Igual ? columna + QStringLiteral(" = ") + TextoSQL(texto)
+                                               : columna + ado::jet::LikeCondition(texto, false, false);
+        case frmBuscarDesc::EmpiezaCon: return columna + ado::jet::LikeCondition(texto, false, true);
+        case frmBuscarDesc::TerminaEn: return columna + ado::jet::LikeCondition(texto, true, false);
+        case frmBuscarDesc::QueContenga: return columna + ado::jet::LikeCondition(texto, true, true);
         default: return {};
     }
 }

@@ -61,7 +61,8 @@ struct Busqueda {
     enum class ModoExacto { Igual, Like };
     // The condition on the column, the text quoted with its apostrophes
     // doubled: 0 column = 'text' (or LIKE 'text'), 1 LIKE 'text%', 2 LIKE
-    // '%text', 3 LIKE '%text%'. "" for a kind outside 0 to 3.
+    // '%text', 3 LIKE '%text%'. "" for a kind outside 0 to 3. A % or _ in
+    // the text matches only itself (escaped, with an ESCAPE clause).
     QString Condicion(const QString& columna, ModoExacto exacta = ModoExacto::Igual) const;
 };
 

@@ -385,6 +385,74 @@ TEST_F(Busquedas, OtrosErroresLlevanElNombreDeLaBusqueda) {
     }
 }
 
+// A % or _ typed in the dialog matches only itself, in every kind; the
+// statement escapes it only when the text holds one.
+TEST_F(Busquedas, LosComodinesEscritosSeBuscanComoTexto) {
+    for (const char* nombre : {"'A_B'", "'a;b'", "'a\"b'", "'a\\b'", "'50% off'", "'500 off'"})
+        conexion->Execute(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (90, %1)").arg(QString::fromUtf8(nombre)));
+    struct Caso {
+        int tipo;
+        const char* texto;
+        const char* condicion;
+        const char* filas;
+    };
+    const Caso casos[] = {
+        {0, "a_b", "UPPER(nombre)= 'A_B'", "A_B"},
+        {1, "a_", "UPPER(nombre) LIKE 'A\\_%' ESCAPE '\\'", "A_B"},
+        {2, "_b", "UPPER(nombre) LIKE '%\\_B' ESCAPE '\\'", "A_B"},
+        {3, "50%", "UPPER(nombre) LIKE '%50\\%%' ESCAPE '\\'", "50% off"},
+        {3, "a\\", "UPPER(nombre) LIKE '%A\\%'", "a\\b"},
+    };
+    for (const Caso& c : casos) {
+        grid::Grilla grilla;
+        grilla.SetDataColCount(3);
+        ui::Guion guion;
+        guion.Modal(Describir(QString::fromUtf8(c.texto), c.tipo));
+        QString sql = kBase;
+        EXPECT_EQ(abm.BuscarPorDescripcion(QStringLiteral("Buscar"), sql, QStringLiteral("nombre"), &grilla), QStringLiteral("0"));
+        EXPECT_EQ(sql, kBase + QString::fromUtf8(c.condicion) + QStringLiteral(" ORDER BY nombre")) << c.texto;
+        QStringList filas;
+        for (int f = 0; f < grilla.DataRowCount(); ++f) filas << grilla.Array().Value(f, 1).ToText();
+        EXPECT_EQ(filas.join(QLatin1Char(';')), QString::fromUtf8(c.filas)) << c.texto;
+    }
+    ui::Guion guion;
+    guion.Modal(Describir(QStringLiteral("50%"), 3));
+    EXPECT_EQ(abm.AbrirVentanaBusqDescripcion(QStringLiteral("Filtrar"), QStringLiteral("nombre")),
+              QStringLiteral(" AND nombre LIKE '%50\\%%' ESCAPE '\\'"));
+}
+
+// With the connection closed a search fails as any other failure of its
+// own; it never answers with the rows of the search before it.
+TEST_F(Busquedas, ConLaConexionCerradaLaBusquedaFallaSinLasFilasDeLaAnterior) {
+    for (bool porCodigo : {false, true}) {
+        {
+            ui::Guion guion;
+            guion.Modal(porCodigo ? Codigos(QStringLiteral("12")) : Describir(QStringLiteral("álvarez hnos"), 0));
+            QString sql = kBase;
+            const QString codigo = porCodigo ? abm.BuscarPorCodigo(QStringLiteral("Buscar"), sql, QStringLiteral("codigo"))
+                                             : abm.BuscarPorDescripcion(QStringLiteral("Buscar"), sql, QStringLiteral("nombre"));
+            ASSERT_EQ(codigo, QStringLiteral("12"));
+        }
+        conexion->Close();
+        ui::Guion guion;
+        guion.Modal(porCodigo ? Codigos(QStringLiteral("15")) : Describir(QStringLiteral("beta"), 3));
+        QString sql = kBase;
+        try {
+            const QString codigo = porCodigo ? abm.BuscarPorCodigo(QStringLiteral("Buscar"), sql, QStringLiteral("codigo"))
+                                             : abm.BuscarPorDescripcion(QStringLiteral("Buscar"), sql, QStringLiteral("nombre"));
+            ADD_FAILURE() << "answered " << codigo.toStdString();
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::ConnectionInvalid);
+            EXPECT_EQ(e.Source(), porCodigo ? QStringLiteral("BuscarPorCodigo") : QStringLiteral("BuscarPorDescripcion"));
+        }
+        EXPECT_EQ(guion.De(ui::Clase::Mensaje).size(), 0u);
+        EXPECT_EQ(ui::Ventana<frmResultadoBusqueda>::Instancia().Grilla().DataRowCount(), 0);
+        EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+        EXPECT_EQ(abm.DescripcionSeleccionada(), QStringLiteral("Álvarez Hnos"));
+        conexion->Open();
+    }
+}
+
 TEST_F(Busquedas, CondicionParaLaConsultaDelCliente) {
     ui::Guion guion;
     guion.Modal(Describir(QStringLiteral("Bar O'Hig"), 3)).Modal(Describir(QStringLiteral("Sur"), 0)).Modal(Esc);

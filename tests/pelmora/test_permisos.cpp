@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -326,6 +327,38 @@ TEST_F(Permisos, UnaFilaQueNombraUnControlAusenteDetieneLaLlamadaYApagaLoQueSigu
     const QString estado = v.Estado();
     for (int i : {1, 2, 4, 5, 8, 9, 10}) EXPECT_EQ(estado[i], QLatin1Char('0')) << i << " " << estado.toStdString();
     EXPECT_TRUE(v.w.isEnabled());
+}
+
+// A window's controls are its own: a panel's inner control of the same name
+// is the panel's, wherever the window keeps its own (directly, in a frame, or
+// not at all).
+TEST_F(Permisos, ElControlDeLaVentanaNoElDeSuPanel) {
+    conexion->Execute(QStringLiteral("INSERT INTO secciones_sistema VALUES (20,'btnBorrar','frmBorrado',NULL,NULL,NULL,NULL)"));
+    enum class Donde { Ventana, Marco, Ninguno };
+    for (Donde donde : {Donde::Ventana, Donde::Marco, Donde::Ninguno}) {
+        QWidget w;
+        w.setObjectName(QStringLiteral("frmBorrado"));
+        // The panel comes first, so its inner button is met first.
+        auto* pnl = new QWidget(&w);
+        pnl->setObjectName(QStringLiteral("pnlDetalle"));
+        auto* interno = new QPushButton(pnl);
+        interno->setObjectName(QStringLiteral("btnBorrar"));
+        QPushButton* propio = nullptr;
+        if (donde != Donde::Ninguno) {
+            QWidget* padre = &w;
+            if (donde == Donde::Marco) {
+                padre = new QGroupBox(&w);
+                padre->setObjectName(QStringLiteral("fraAcciones"));
+            }
+            propio = new QPushButton(padre);
+            propio->setObjectName(QStringLiteral("btnBorrar"));
+        }
+        abm.DefinirPermisosUsuario(10, w);
+        EXPECT_TRUE(interno->isEnabled()) << int(donde);
+        if (propio) EXPECT_FALSE(propio->isEnabled()) << int(donde);
+        abm.HabilitarTodosPermisoVentana(w);
+        if (propio) EXPECT_TRUE(propio->isEnabled()) << int(donde);
+    }
 }
 
 #include "test_permisos.moc"

@@ -1,5 +1,6 @@
 // The Jet dialect: one row per construct the program's statements use, Jet text
 // in, rows out, on the small voucher-like database.
+#include "ado/funciones.h"
 #include "ado/jetsql.h"
 #include "base_prueba.h"
 #include "com/errors.h"
@@ -42,6 +43,12 @@ const Caso kCasos[] = {
     {"LIKE with % both sides, accented", "SELECT razonsocial FROM proveedores WHERE razonsocial LIKE '%ÁLVAREZ%'", "Álvarez SA"},
     {"LIKE begins with", "SELECT IdProveedor FROM proveedores WHERE CUIT LIKE '30%' ORDER BY razonsocial", "3;2;5;4"},
     {"LIKE with _", "SELECT count(*) FROM FacturasCompras WHERE NroComprobante LIKE 'A00010000000_'", "2"},
+    {"LIKE with ESCAPE: an escaped _ matches only itself",
+     "SELECT count(*) FROM FacturasCompras WHERE NroComprobante LIKE 'A00010000000\\_' ESCAPE '\\'", "0"},
+    {"LIKE with ESCAPE: escaped %, _ and escape character as literals",
+     "SELECT count(*) FROM Tasas WHERE 'Tasa 50%_a\\b' LIKE '%50\\%\\_A\\\\B' ESCAPE '\\'", "2"},
+    {"LIKE with a pattern that changes from row to row", "SELECT count(*) FROM Proveedores WHERE UPPER(razonsocial) LIKE razonsocial",
+     "5"},
     {"ORDER BY in Spanish order (accents beside, ñ after n)", "SELECT razonsocial FROM Proveedores ORDER BY razonsocial",
      "alvarez hnos;Álvarez SA;Nuñez y Cía;Ñandú SA;Zárate SRL"},
     {"GROUP BY without ORDER BY comes in key order",
@@ -109,6 +116,67 @@ const Caso kCasos[] = {
 };
 
 class Dialecto : public BaseDePrueba, public ::testing::WithParamInterface<Caso> {};
+
+// Patterns against texts: case ignored, accents counted, the escape
+// character, and many % against a long text, which a matcher that tries
+// every split for each % would take ages over.
+TEST(Like, PatronesYTextos) {
+    const QString largo = QString(60, QLatin1Char('a'));
+    const QString muyLargo = QString(5000, QLatin1Char('a'));
+    const QString muchos = QStringLiteral("a%a%a%a%a%a%a%a%b");
+    const struct {
+        QString patron;
+        QString texto;
+        QChar escape;
+        bool coincide;
+    } casos[] = {
+        {QStringLiteral(""), QStringLiteral(""), {}, true},
+        {QStringLiteral(""), QStringLiteral("a"), {}, false},
+        {QStringLiteral("%"), QStringLiteral(""), {}, true},
+        {QStringLiteral("_"), QStringLiteral(""), {}, false},
+        {QStringLiteral("abc"), QStringLiteral("ABC"), {}, true},
+        {QStringLiteral("abc"), QStringLiteral("abcd"), {}, false},
+        {QStringLiteral("a%c"), QStringLiteral("abbbc"), {}, true},
+        {QStringLiteral("a%c"), QStringLiteral("abbbd"), {}, false},
+        {QStringLiteral("%%%b"), QStringLiteral("ab"), {}, true},
+        {QStringLiteral("_%_"), QStringLiteral("a"), {}, false},
+        {QStringLiteral("_%_"), QStringLiteral("ab"), {}, true},
+        {QStringLiteral("%ab%ab"), QStringLiteral("abab"), {}, true},
+        {QStringLiteral("%aab"), QStringLiteral("aaab"), {}, true},
+        {QStringLiteral("%a_b"), QStringLiteral("aaab"), {}, true},
+        {QStringLiteral("a%bc"), QStringLiteral("abxbxc"), {}, false},
+        {QStringLiteral("%ó%"), QStringLiteral("CANCIÓN"), {}, true},
+        {QStringLiteral("%o%"), QStringLiteral("canción"), {}, false},
+        {QStringLiteral("ñandú%"), QStringLiteral("ÑANDÚ SA"), {}, true},
+        {QStringLiteral("n%"), QStringLiteral("Ñandú"), {}, false},
+        {QStringLiteral("x_y"), QStringLiteral("x😀y"), {}, true},
+        {QStringLiteral("a\\%b"), QStringLiteral("a%b"), QLatin1Char('\\'), true},
+        {QStringLiteral("a\\%b"), QStringLiteral("axb"), QLatin1Char('\\'), false},
+        {QStringLiteral("10\\_%"), QStringLiteral("10_5"), QLatin1Char('\\'), true},
+        {QStringLiteral("10\\_%"), QStringLiteral("105x"), QLatin1Char('\\'), false},
+        {QStringLiteral("a\\\\b"), QStringLiteral("A\\B"), QLatin1Char('\\'), true},
+        {QStringLiteral("ab\\"), QStringLiteral("ab\\"), QLatin1Char('\\'), true},
+        {QStringLiteral("a\\%b"), QStringLiteral("a\\xb"), {}, true},
+        {muchos, largo, {}, false},
+        {muchos, largo + QLatin1Char('b'), {}, true},
+        {QStringLiteral("%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%c"), muyLargo + QLatin1Char('b'), {}, false},
+        {QStringLiteral("%b%") + QString(20, QLatin1Char('_')), QStringLiteral("b") + muyLargo, {}, true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ado::detail::LikeMatch(c.patron, c.texto, c.escape), c.coincide)
+            << c.patron.left(40).toStdString() << " / " << c.texto.left(40).toStdString();
+}
+
+// The same pattern through SQL: read once for the statement, it gives every
+// row the answer it gives alone.
+TEST_F(BaseDePrueba, LikeConMuchosComodinesContraUnTextoLargo) {
+    const QString a60 = QString(60, QLatin1Char('a'));
+    cn->Execute(QStringLiteral("INSERT INTO Proveedores VALUES (6,'%1',NULL,1,4)").arg(a60));
+    cn->Execute(QStringLiteral("INSERT INTO Proveedores VALUES (7,'%1b',NULL,1,4)").arg(a60));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT idproveedor FROM Proveedores WHERE razonsocial LIKE '%a%a%a%a%a%a%a%a%b%' "
+                                   "ORDER BY idproveedor")),
+              QStringLiteral("7"));
+}
 
 }  // namespace
 
@@ -191,26 +259,50 @@ TEST(DialectoTraduccion, LosLugaresDeParametroQuedanComoLugares) {
 
 TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
     struct Malo {
-        const char* jet;
+        QString jet;
         const char* dice;
     };
     const Malo malos[] = {
-        {"SELECT * FROM t WHERE a='sin cierre", "cadena"},
-        {"SELECT * FROM t WHERE f=#2024/13/45#", "fecha"},
-        {"SELECT * FROM t WHERE (a=1", "paréntesis"},
-        {"SELECT 1; SELECT 2", "después del final"},
-        {"", "vacía"},
-        {"TRANSFORM Sum(x) SELECT y FROM t PIVOT z", "SELECT"},
-        {"SELECT TOP 10 PERCENT * FROM t", "PERCENT"},
-        {"CREATE TABLE t (a VARIANTE)", "VARIANTE"},
+        {QStringLiteral("SELECT * FROM t WHERE a='sin cierre"), "cadena"},
+        {QStringLiteral("SELECT * FROM t WHERE f=#2024/13/45#"), "fecha"},
+        {QStringLiteral("SELECT * FROM t WHERE (a=1"), "paréntesis"},
+        {QStringLiteral("SELECT 1; SELECT 2"), "después del final"},
+        {QStringLiteral(""), "vacía"},
+        {QStringLiteral("TRANSFORM Sum(x) SELECT y FROM t PIVOT z"), "SELECT"},
+        {QStringLiteral("SELECT TOP 10 PERCENT * FROM t"), "PERCENT"},
+        {QStringLiteral("CREATE TABLE t (a VARIANTE)"), "VARIANTE"},
+        // SQLite would stop reading at the NUL, inside the literal.
+        {QStringLiteral("SELECT * FROM t WHERE a='x") + QChar(0) + QStringLiteral("y'"), "carácter nulo"},
     };
     for (const Malo& m : malos) {
+        const std::string jet = QString(m.jet).replace(QChar(0), QStringLiteral("\\0")).toStdString();
         try {
-            ado::jet::Translate(QString::fromUtf8(m.jet));
-            ADD_FAILURE() << m.jet;
+            ado::jet::Translate(m.jet);
+            ADD_FAILURE() << jet;
         } catch (const com::Error& e) {
-            EXPECT_EQ(e.Number(), com::err::DB_E_ERRORSINCOMMAND) << m.jet;
-            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(m.dice))) << m.jet << " -> " << e.Description().toStdString();
+            EXPECT_EQ(e.Number(), com::err::DB_E_ERRORSINCOMMAND) << jet;
+            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(m.dice))) << jet << " -> " << e.Description().toStdString();
         }
     }
+}
+
+// Typed texts as SQL: quoted, apostrophes doubled, a NUL left out; in a LIKE
+// condition their own % and _ escaped, the ESCAPE clause only when needed.
+TEST(DialectoTraduccion, TextosYCondicionesLikeDeLoQueSeEscribe) {
+    EXPECT_EQ(ado::jet::TextLiteral(QStringLiteral("D'Amico")), QStringLiteral("'D''Amico'"));
+    EXPECT_EQ(ado::jet::TextLiteral(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), QStringLiteral("'ab'"));
+    const struct {
+        const char* texto;
+        bool antes, despues;
+        const char* condicion;
+    } casos[] = {
+        {"Bue", false, true, " LIKE 'Bue%'"},
+        {"O'Hig", true, true, " LIKE '%O''Hig%'"},
+        {"a\\b", true, false, " LIKE '%a\\b'"},
+        {"A_B", false, false, " LIKE 'A\\_B' ESCAPE '\\'"},
+        {"50%", true, true, " LIKE '%50\\%%' ESCAPE '\\'"},
+        {"a\\_'", false, true, " LIKE 'a\\\\\\_''%' ESCAPE '\\'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ado::jet::LikeCondition(QString::fromUtf8(c.texto), c.antes, c.despues), QString::fromUtf8(c.condicion)) << c.texto;
 }

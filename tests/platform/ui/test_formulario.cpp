@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QIntValidator>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -290,6 +294,53 @@ TEST_F(Ventanas, ElFocoSeleccionaTodoElTextoDeLaCaja) {
     f.txt[1]->setCursorPosition(0);
     f.txt[1]->setFocus();
     EXPECT_EQ(f.txt[1]->selectedText(), QString());
+}
+
+// What a paste or a drop brings into a text box arrives without control
+// characters (a NUL would cut short the SQL text the box ends up in); the
+// caret stays after what was pasted.
+TEST_F(Ventanas, LasCajasNoTomanCaracteresDeControlPegadosNiSoltados) {
+    frmPrueba& f = Activa();
+    QLineEdit* caja = f.txt[0];
+    const QChar nulo(0);
+    const struct {
+        QString antes;
+        int cursor;
+        QString pegado;
+        QString despues;
+        int cursorDespues;
+    } casos[] = {
+        {QString(), 0, QStringLiteral("ab") + nulo + QStringLiteral("cd"), QStringLiteral("abcd"), 4},
+        {QString(), 0, QStringLiteral("Juan\tPérez\r\n"), QStringLiteral("JuanPérez"), 9},
+        {QString(), 0, QStringLiteral("x\u007Fy\u0085z"), QStringLiteral("xyz"), 3},
+        {QStringLiteral("ad"), 1, nulo + QStringLiteral("bc") + nulo, QStringLiteral("abcd"), 3},
+        {QString(), 0, QStringLiteral("Nuñez y Cía 50%_"), QStringLiteral("Nuñez y Cía 50%_"), 16},
+    };
+    for (const auto& c : casos) {
+        caja->setText(c.antes);
+        caja->setFocus();
+        caja->setCursorPosition(c.cursor);
+        QGuiApplication::clipboard()->setText(c.pegado);
+        QTest::keySequence(caja, QKeySequence::Paste);
+        EXPECT_EQ(caja->text(), c.despues) << c.despues.toStdString();
+        EXPECT_EQ(caja->cursorPosition(), c.cursorDespues) << c.despues.toStdString();
+    }
+
+    caja->clear();
+    QMimeData datos;
+    datos.setText(QStringLiteral("Alfa") + nulo + QStringLiteral("\n"));
+    QDragEnterEvent entrada(QPoint(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(caja, &entrada);
+    QDropEvent soltar(QPointF(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(caja, &soltar);
+    EXPECT_EQ(caja->text(), QStringLiteral("Alfa"));
+
+    // A box with a validator of its own keeps it: that one decides.
+    auto* codigo = new QLineEdit(&f);
+    auto* propio = new QIntValidator(codigo);
+    codigo->setValidator(propio);
+    codigo->show();
+    EXPECT_EQ(codigo->validator(), propio);
 }
 
 TEST_F(Ventanas, ConKeyPreviewLaVentanaVeLasTeclasAntesQueElControl) {

@@ -240,8 +240,14 @@ TEST_F(ExportarPercepciones, LasComprobacionesNoDejanEscribirNada) {
     for (const QString& p : periodos)
         todos.push_back({"período", [p](frmExportPercep& f) { f.PeriodoVentas(p); }, periodo, QStringLiteral("Período incorrecto")});
     for (const QString& n : nombres)
-        todos.push_back({"nombre", [n](frmExportPercep& f) { f.txtExport[1]->setText(n); }, nombre,
-                         QStringLiteral("Nombre de archivo incorrecto")});
+        todos.push_back({"nombre",
+                         [n](frmExportPercep& f) {
+                             // The box itself drops a NUL as it is pasted; one that reached it
+                             // some other way is still refused by the window.
+                             f.txtExport[1]->setValidator(nullptr);
+                             f.txtExport[1]->setText(n);
+                         },
+                         nombre, QStringLiteral("Nombre de archivo incorrecto")});
 
     const QStringList antes = Archivos();
     for (const Caso& c : todos) {

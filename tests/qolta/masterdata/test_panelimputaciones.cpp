@@ -414,7 +414,7 @@ TEST_F(PanelImputacionesPrueba, LaBusquedaExactaComparaSinComodinesYSoloEnSuTipo
         {
             {"gastos_a", 0, {QStringLiteral("20|Gastos_A|1")}},
             {"Gastos", 1, {QStringLiteral("4|Gastos exentos|6"), QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
-            {"s_a", 2, {QStringLiteral("20|Gastos_A|1"), QStringLiteral("21|GastosBA|1")}},
+            {"s_a", 2, {QStringLiteral("20|Gastos_A|1")}},
             {"CADERÍ", 3, {QStringLiteral("1|Mercaderías|1")}},
         },
         QStringLiteral("Buscar por descripción"), QStringLiteral("Ventas gravadas"), [&v] { v.tlb_ButtonClick(kBuscar); },

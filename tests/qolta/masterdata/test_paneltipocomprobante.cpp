@@ -209,7 +209,7 @@ TEST_F(PanelTipoComprobantePrueba, LaBusquedaExactaComparaSinComodines) {
         {
             {"factura_a", 0, {QStringLiteral("70|Factura_A")}},
             {"Factura", 1, {QStringLiteral("1|Factura"), QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
-            {"ura_A", 2, {QStringLiteral("70|Factura_A"), QStringLiteral("71|FacturaBA")}},
+            {"ura_A", 2, {QStringLiteral("70|Factura_A")}},
             {"Crédito", 3, {QStringLiteral("3|Nota de Crédito")}},
         },
         QStringLiteral("Buscar por descripción"), QStringLiteral("Factura%"), [&v] { v.tlb_ButtonClick(kBuscar); },

@@ -1,6 +1,7 @@
 // The shared search prompt, result list and period prompt, driven as a user
 // would through the script of the user-interface seam.
 #include "grid/grilla.h"
+#include "support/fixtures.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/frmseleccionfecha.h"
@@ -10,6 +11,7 @@
 #include "ui/ventana.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -128,6 +130,20 @@ TEST_F(Dialogos, EscDescargaElPedidoYSePierdeLoEscrito) {
     EXPECT_EQ(guion.Pendientes(), 0);
 }
 
+TEST_F(Dialogos, UnNuloPegadoEnElPedidoNoLlegaALaBusqueda) {
+    ui::Guion guion;
+    guion.Modal([](QWidget& w) {
+        frmBuscarDesc& f = Prompt(w);
+        QGuiApplication::clipboard()->setText(QStringLiteral("D'Am") + QChar(0) + QStringLiteral("ico\n"));
+        QTest::keySequence(f.txtBuscar, QKeySequence::Paste);
+        QTest::keyClick(f.txtBuscar, Qt::Key_Return);
+    });
+    const auto b = qolta::PedirBusqueda(QStringLiteral("Buscar por nombre"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->texto, QStringLiteral("D'Amico"));
+    EXPECT_EQ(b->Condicion(QStringLiteral("razonsocial")), QStringLiteral("razonsocial LIKE '%D''Amico%'"));
+}
+
 TEST_F(Dialogos, AceptarSinTextoNoBuscaYElTextoSeCortaEn150) {
     ui::Guion guion;
     guion.Modal([](QWidget& w) { Prompt(w).cmdBuscar->click(); });
@@ -180,6 +196,41 @@ TEST(Condicion, CadaTipoConElTextoEntreApostrofesDuplicados) {
     }
     const qolta::Busqueda trampa{QStringLiteral("x' OR '1'='1"), 0};
     EXPECT_EQ(trampa.Condicion(QStringLiteral("CUIT")), QStringLiteral("CUIT = 'x'' OR ''1''=''1'"));
+}
+
+// A % or _ typed in the prompt matches only itself, whatever the kind; an
+// exact search finds the text itself, in any case.
+TEST(Condicion, LosComodinesEscritosSoloSeEncuentranASiMismos) {
+    prueba::Carpeta carpeta;
+    auto cn = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("c.mdb")));
+    cn->Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, nombre TEXT(30))"));
+    int id = 0;
+    for (const char* nombre : {"'A_B'", "'a;b'", "'a\"b'", "'a\\b'", "'50% off'", "'500 off'", "'D''Amico'"})
+        cn->Execute(QStringLiteral("INSERT INTO t VALUES (%1, %2)").arg(++id).arg(QString::fromUtf8(nombre)));
+    using M = qolta::Busqueda::ModoExacto;
+    const struct {
+        int tipo;
+        M modo;
+        const char* texto;
+        const char* condicion;
+        const char* filas;
+    } casos[] = {
+        {0, M::Igual, "a_b", "nombre = 'a_b'", "1"},
+        {0, M::Like, "a_b", "nombre LIKE 'a\\_b' ESCAPE '\\'", "1"},
+        {1, M::Igual, "a_", "nombre LIKE 'a\\_%' ESCAPE '\\'", "1"},
+        {2, M::Igual, "_B", "nombre LIKE '%\\_B' ESCAPE '\\'", "1"},
+        {3, M::Igual, "0%", "nombre LIKE '%0\\%%' ESCAPE '\\'", "5"},
+        {3, M::Igual, "\\", "nombre LIKE '%\\%'", "4"},
+        {0, M::Like, "d'amico", "nombre LIKE 'd''amico'", "7"},
+    };
+    for (const auto& c : casos) {
+        const qolta::Busqueda b{QString::fromUtf8(c.texto), c.tipo};
+        const QString condicion = b.Condicion(QStringLiteral("nombre"), c.modo);
+        EXPECT_EQ(condicion, QString::fromUtf8(c.condicion)) << c.texto;
+        EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT id FROM t WHERE ") + condicion + QStringLiteral(" ORDER BY id")),
+                  QString::fromUtf8(c.filas))
+            << c.texto;
+    }
 }
 
 namespace {

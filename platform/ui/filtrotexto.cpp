@@ -1,0 +1,28 @@
+#include "ui/filtrotexto.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+QValidator::State SinCaracteresDeControl::validate(QString& texto, int& posicion) const {
+    QString limpio;
+    int antesDelCursor = 0;
+    for (int i = 0; i < texto.size(); ++i) {
+        if (texto.at(i).category() != QChar::Other_Control) {
+            limpio += texto.at(i);
+        } else if (i < posicion) {
+            ++antesDelCursor;
+        }
+    }
+    if (limpio.size() != texto.size()) {
+        texto = limpio;
+        posicion -= antesDelCursor;
+    }
+    return Acceptable;
+}
+
+void SinControlEnCaja(QLineEdit& caja) {
+    if (!caja.validator()) caja.setValidator(new SinCaracteresDeControl(&caja));
+}
+
+}  // namespace ui
