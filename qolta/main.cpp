@@ -1,6 +1,7 @@
 // QOLTA: the program starts with its main window; closing it ends the program.
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
+#include "shell/volcados.h"
 #include "printer/printer.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the password is read or any company's data is loaded.
+    qolta::DesactivarVolcadosDeMemoria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
     QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));
