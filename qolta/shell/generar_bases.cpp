@@ -22,10 +22,12 @@ int main(int argc, char** argv) {
     const QDir carpeta(QString::fromLocal8Bit(argv[1]));
     const QString clave = qolta::esquema::ClaveBD();
     try {
-        // The company databases' folder is its owner's alone, like the files.
+        // The company databases' folder is its owner's alone, like the files;
+        // so is one that an earlier build made.
         const QString bases = carpeta.filePath(QStringLiteral("bases"));
         QDir().mkpath(carpeta.absolutePath());
         ado::MakePrivateFolder(bases);
+        QFile::setPermissions(bases, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString plantilla = carpeta.filePath(QStringLiteral("QOLTA.mdb"));
         const QString nueva = plantilla + QStringLiteral(".nueva");
         QFile::remove(nueva);
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
         }
         const QString maestra = carpeta.filePath(QStringLiteral("empresas.mdb"));
         if (!QFile::exists(maestra)) qolta::esquema::CrearMaestra(maestra, clave);
+        ado::MakePrivateFile(maestra);
     } catch (const com::Error& e) {
         err << e.Description() << "\n";
         return 1;
