@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
@@ -286,6 +287,18 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
     EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), QStringLiteral("temp")}));
     EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/temp/propio.txt")), QByteArray("del usuario"));
+}
+
+// A master database found damaged at start stays closed and the program
+// goes on: a full restore from a backup brings it back and opens it.
+TEST_F(Restauracion, AMasterFoundDamagedIsBroughtBackByAFullRestore) {
+    const QString maestra = carpeta.Ruta(QStringLiteral("prog/empresas.mdb"));
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), cuit + QStringLiteral(".mdb.zip")});
+    qolta::adocntEmpresas().Close();
+    ASSERT_TRUE(QFile::resize(maestra, QFileInfo(maestra).size() / 2));
+    RestaurarTodo(origen);
+    EXPECT_EQ(Bytes(maestra), Bytes(Fuente(QStringLiteral("empresas.mdb.zip"))));
+    EXPECT_TRUE(ConexionesUsables());
 }
 
 TEST_F(Restauracion, AFullRestoreWithoutAGoodMasterBackupIsRefused) {
