@@ -4,8 +4,11 @@
 #include "ado/connection.h"
 #include "com/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QUuid>
 #include <filesystem>
 #include <system_error>
@@ -20,8 +23,62 @@ const com::ClassRegistration registroEscape(QStringLiteral("Pelmora.CadenaEscape
                                             [] { return std::make_unique<CadenaEscapeMySQL>(); });
 
 const QString kFuente = QStringLiteral("Pelmora_Compactar");
+const QString kSufijoCopia = QStringLiteral(".compactando");
+
+// The copy of a compaction is ".<database>.<id>.compactando"; SQLite puts
+// its journal beside it under the same name with a suffix.
+QString NombreDeCopia(const QString& base) {
+    return QLatin1Char('.') + base + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSufijoCopia;
+}
+
+// The leftovers in the folder, by the name of the database they copied.
+QMap<QString, QStringList> Restos(const QString& carpeta) {
+    static const QRegularExpression patron(
+        QStringLiteral("^\\.(.+)\\.[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\.compactando"
+                       "(-journal|-wal|-shm)?$"));
+    QMap<QString, QStringList> restos;
+    const QStringList nombres = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nombre : nombres) {
+        const QRegularExpressionMatch m = patron.match(nombre);
+        if (m.hasMatch()) restos[m.captured(1)] << nombre;
+    }
+    return restos;
+}
+
+// Raises unless the database opens under the password and every page of it
+// reads as SQLite's quick check wants.
+void VerificarIntacta(const QString& ruta, const QString& clave) {
+    ado::Connection cn;
+    cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(clave);
+    cn.Open(ruta);
+    ado::CheckIntegrity(cn);
+    cn.Close();
+}
+
+int Eliminar(const QString& carpeta, const QStringList& nombres) {
+    int eliminados = 0;
+    for (const QString& nombre : nombres)
+        if (QFile::remove(QDir(carpeta).filePath(nombre))) ++eliminados;
+    return eliminados;
+}
 
 }  // namespace
+
+int EliminarRestosDeCompactacion(const QString& carpeta, const QString& clave) {
+    int eliminados = 0;
+    const QMap<QString, QStringList> restos = Restos(carpeta);
+    for (auto it = restos.cbegin(); it != restos.cend(); ++it) {
+        const QString original = QDir(carpeta).filePath(it.key());
+        if (!QFileInfo(original).isFile()) continue;
+        try {
+            VerificarIntacta(original, clave);
+        } catch (const com::Error&) {
+            continue;
+        }
+        eliminados += Eliminar(carpeta, it.value());
+    }
+    return eliminados;
+}
 
 void Compactar::Reemplazar(const QString& copia, const QString& destino) {
     std::error_code ec;
@@ -40,10 +97,14 @@ void Compactar::CompactarBaseDeDatosMDB(QString& strCamino, const QString& strNo
         if (!QFileInfo(origen).isFile())
             throw com::Error(BaseInexistente, QStringLiteral("No se ha encontrado la base de datos en el camino especificado"), kFuente);
 
+        // A damaged database is not compacted: its leftovers stay with it.
+        const QFileInfo info(origen);
+        VerificarIntacta(origen, strClave);
+        Eliminar(info.absolutePath(), Restos(info.absolutePath()).value(info.fileName()));
+
         // A name of its own beside the source: never an existing file, never
         // one that another compaction is writing.
-        copia = QFileInfo(origen).absolutePath() + QStringLiteral("/.%1.%2.compactando")
-                                                       .arg(QFileInfo(origen).fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        copia = info.absolutePath() + QLatin1Char('/') + NombreDeCopia(info.fileName());
         ado::CompactDatabase(origen, copia, strClave);
         {
             // The copy must open under the same password before it replaces anything.

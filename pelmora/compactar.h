@@ -3,6 +3,12 @@
 // beside the source under a name of its own, checked by opening it, and only
 // then put in the source's place in one rename; on any failure the source is
 // as it was and no copy is left. Created by class identifier.
+//
+// A compaction cut short (the process killed) leaves its copy
+// ".<name>.<id>.compactando", and the copy's journal, beside the database: a
+// full copy of the data. A compaction first checks that the database is
+// intact and then removes such leftovers of it; a damaged database is not
+// compacted and keeps them.
 
 #include "com/errors.h"
 #include "com/registry.h"
@@ -28,6 +34,12 @@ protected:
     // Puts the checked copy in the source's place (one rename over it).
     virtual void Reemplazar(const QString& copia, const QString& destino);
 };
+
+// Removes the compaction leftovers of every database of the folder whose file
+// opens under the password and is intact; a database that is missing or
+// damaged keeps its leftovers, which may be the only copy of its data. Never
+// raises; the number of files removed.
+int EliminarRestosDeCompactacion(const QString& carpeta, const QString& clave);
 
 // Turns a text into the body of a MySQL string literal: ' becomes \' and \ becomes \\.
 class CadenaEscapeMySQL : public com::Object {

@@ -2,12 +2,15 @@
 #include "shell/ayudantes.h"
 #include "shell/frmprincipal.h"
 #include "shell/listados.h"
+#include "shell/volcados.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the password is read or any company's data is loaded.
+    qolta::DesactivarVolcadosDeMemoria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
     QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));

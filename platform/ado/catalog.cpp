@@ -1,5 +1,6 @@
 #include "ado/catalog.h"
 
+#include "ado/archivos.h"
 #include "ado/jetsql.h"
 #include "ado/motor.h"
 #include "ado/recordset.h"
@@ -182,8 +183,8 @@ void CompactDatabase(const QString& sourcePath, const QString& targetPath, const
         throw com::Error(com::err::E_FAIL, QStringLiteral("La base de datos '%1' ya existe.").arg(target), detail::kEngineSource);
     // Opening the source first checks that it is a database under this password.
     { auto check = detail::Database::Open(source, password, 30); }
-    if (!QFile::copy(source, target))
-        throw com::Error(com::err::E_FAIL, QStringLiteral("No se pudo escribir '%1'.").arg(target), detail::kEngineSource);
+    // The copy is its owner's alone, like the file it replaces.
+    CopyPrivateFile(source, target);
     try {
         auto db = detail::Database::Open(target, password, 30);
         db->Exec(QStringLiteral("VACUUM"));

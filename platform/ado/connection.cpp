@@ -178,6 +178,8 @@ Recordset Connection::Run(const QString& commandText, const ado::Parameters& par
     return Recordset();
 }
 
+void CheckIntegrity(Connection& cn) { cn.Database()->CheckIntegrity(); }
+
 long Connection::BeginTrans() { return Database()->Begin(); }
 void Connection::CommitTrans() { Database()->Commit(); }
 void Connection::RollbackTrans() { Database()->Rollback(); }

@@ -120,6 +120,10 @@ private:
     friend class ConnectionRef;
 };
 
+// Reads every page of the connection's open file as SQLite's quick check
+// does: DatabaseDamaged (3049) unless the file is intact; 3709 when closed.
+void CheckIntegrity(Connection& cn);
+
 // A reference to a connection that someone else owns and may destroy first:
 // it never keeps the connection alive and gives nullptr once it is gone.
 class ConnectionRef {

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ado::detail {
 
 const QString kEngineSource = QStringLiteral("Motor de base de datos Microsoft JET");
@@ -30,7 +33,15 @@ bool IsPlainSqliteFile(const QString& path) {
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// Every database, plain or encrypted, is whole pages of at least 512 bytes.
+bool CouldBeADatabase(qint64 size) { return size >= 512 && size % 512 == 0; }
+
 }  // namespace
+
+com::Error DamagedFile(const QString& path) {
+    return EngineError(com::err::DatabaseDamaged,
+                       QStringLiteral("El archivo de base de datos '%1' está dañado o no es una base de datos del sistema.").arg(path));
+}
 
 com::Error MapError(int rc, const QString& message, const QString& context) {
     using namespace com::err;
@@ -104,6 +115,9 @@ std::shared_ptr<Database> Database::Open(const QString& path, const QString& pas
         throw EngineError(E_FAIL, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
     if (!create && info.isDir())
         throw EngineError(E_FAIL, QStringLiteral("'%1' no es un archivo de base de datos.").arg(path));
+    // SQLite takes an empty file for an empty database and would write its
+    // schema into it at the first change: such a file is refused here.
+    if (!create && info.size() == 0) throw DamagedFile(path);
 
     std::shared_ptr<Database> d(new Database);
     d->path_ = path;
@@ -116,6 +130,11 @@ std::shared_ptr<Database> Database::Open(const QString& path, const QString& pas
 void Database::OpenHandle(bool create) {
     using namespace com::err;
     const QByteArray file = QFile::encodeName(path_);
+    // A new file is its owner's alone from its first byte.
+    if (create && !QFileInfo::exists(path_)) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -133,7 +152,12 @@ void Database::OpenHandle(bool create) {
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xFF;
         Close();
+        // Damaged, cut short, or a format the engine cannot read ("unsupported file format").
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_IOERR || primary == SQLITE_ERROR) throw DamagedFile(path_);
         if (primary == SQLITE_NOTADB) {
+            // No password can make this a database; nor a plain file that the
+            // empty password does not open.
+            if (!CouldBeADatabase(QFileInfo(path_).size()) || (key_.isEmpty() && IsPlainSqliteFile(path_))) throw DamagedFile(path_);
             if (key_.isEmpty())
                 throw EngineError(DB_SEC_E_AUTH_FAILED, QStringLiteral("No se puede abrir '%1': la base de datos tiene contraseña "
                                                                        "o el archivo no es una base de datos.").arg(path_));
@@ -145,8 +169,47 @@ void Database::OpenHandle(bool create) {
         }
         throw MapError(rc, QString(), path_);
     }
+    // SQLite writes whole pages: a file cut inside one is damaged, even where
+    // the pages that are left still read.
+    if (!create) {
+        const qint64 size = QFileInfo(path_).size();
+        int pageSize = 0;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        if (pageSize > 0 && size % pageSize != 0) {
+            Close();
+            throw DamagedFile(path_);
+        }
+    }
     RegisterJetFunctions(db_);
     Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
+void Database::CheckIntegrity() {
+    std::vector<QString> problems;
+    int rc = SQLITE_OK;
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        while (rc == SQLITE_OK) {
+            const int step = sqlite3_step(st);
+            if (step == SQLITE_DONE) break;
+            if (step != SQLITE_ROW) {
+                rc = step;
+                break;
+            }
+            problems.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+    }
+    const bool intact = rc == SQLITE_OK && problems.size() == 1 && problems.front() == QLatin1String("ok");
+    if (intact) return;
+    const int primary = rc & 0xFF;
+    // Only the file's own state counts as damage; a lock is the engine's usual error.
+    if (rc != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_IOERR && primary != SQLITE_NOTADB) Fail(rc);
+    throw DamagedFile(path_);
 }
 
 Database::~Database() {

@@ -23,9 +23,10 @@ extern const QString kEngineSource;
 // share it; Close() leaves the holders with a closed database.
 class Database {
 public:
-    // Opens an existing file (create: a new empty one) under the password
-    // ("" = a plain file). Raises the engine's errors: file missing, wrong
-    // password, not a database, locked.
+    // Opens an existing file (create: a new empty one, 0600) under the
+    // password ("" = a plain file). Raises the engine's errors: file missing,
+    // wrong password, locked; DatabaseDamaged for an empty file, a file cut
+    // short, and one that no password could make a database.
     static std::shared_ptr<Database> Open(const QString& path, const QString& password, int busyTimeoutSeconds,
                                           bool create = false);
     ~Database();
@@ -37,6 +38,9 @@ public:
     sqlite3* Handle() const { return db_; }
     const QString& Path() const { return path_; }
     void SetBusyTimeout(int seconds);
+    // Reads every page as SQLite's quick check does: DatabaseDamaged unless
+    // the file is intact.
+    void CheckIntegrity();
 
     // Runs SQLite text that gives no rows, with values for its
     // placeholders; returns the rows changed.
@@ -84,6 +88,9 @@ private:
     const Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The error for a file that is damaged or no database: it names the file.
+com::Error DamagedFile(const QString& path);
 
 // Maps a SQLite failure to the number and description Jet gives for it.
 com::Error MapError(int rc, const QString& message, const QString& context = {});

@@ -46,6 +46,7 @@ constexpr std::int32_t UpdateWithoutEdit = 3020;     // update or cancel without
 constexpr std::int32_t NoCurrentRecord = 3021;       // BOF or EOF is true, or the record was deleted
 constexpr std::int32_t DuplicateKey = 3022;          // duplicate value in a key or unique index
 constexpr std::int32_t InvalidArgument = 3001;       // argument of the wrong type, out of range or conflicting
+constexpr std::int32_t DatabaseDamaged = 3049;      // the file is damaged, or no database at all
 constexpr std::int32_t ExpressionSyntax = 3077;      // syntax error in an expression
 constexpr std::int32_t InvalidValue = 3491;          // a value not suited to the variable
 constexpr std::int32_t OperationNotAllowed = 3219;   // operation not allowed in this context

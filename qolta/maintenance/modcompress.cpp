@@ -78,10 +78,12 @@ bool Resguardado(ErrorCompresion& error, const std::function<bool()>& rutina) {
 
 // Writes the bytes to a temporary file beside the destination, flushes it and
 // only then renames it over the destination: a failure at any point leaves an
-// existing file as it was and no partial file behind.
+// existing file as it was and no partial file behind. Backups and restored
+// databases alike hold the clients' data: the file is its owner's alone.
 bool EscribirArchivo(const QString& ruta, const Bytes& datos, ErrorCompresion& error) {
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) return FalloDeArchivo(error, archivo);
+    if (!archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return FalloDeArchivo(error, archivo);
     const auto largo = qint64(datos.size());
     if (largo > 0 && archivo.write(reinterpret_cast<const char*>(datos.data()), largo) != largo)
         return FalloDeArchivo(error, archivo);

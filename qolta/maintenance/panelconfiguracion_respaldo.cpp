@@ -2,6 +2,7 @@
 
 #include "maintenance/panelconfiguracion.h"
 
+#include "ado/archivos.h"
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -126,7 +127,7 @@ void PanelConfiguracion::RealizarRespaldo() {
         const QString carpeta = UnirRuta(dirConfiguracion->Path(), NombreCarpetaRespaldo(QDateTime::currentDateTime()));
         // A folder of the same name (an earlier backup in the same minute)
         // is never written into.
-        if (QFileInfo::exists(carpeta) || !QDir().mkdir(carpeta))
+        if (QFileInfo::exists(carpeta) || !ado::MakePrivateFolder(carpeta))
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
         const QString destino = UnirRuta(carpeta, QString());

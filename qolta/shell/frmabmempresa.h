@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -105,7 +106,10 @@ private:
     bool ValidarInformacionEmpresa();
     void ActualizarInformacionEmpresa();
     void GuardarInformacionEmpresa();
-    QString CrearBaseEmpresa(const QString& cuit);
+    // The new company's database from the template, named together with the
+    // row that `insertar` stores (CrearBaseConEmpresa); "" when the template
+    // is missing.
+    QString CrearBaseEmpresa(const QString& cuit, const std::function<void(const QString& nombreBD)>& insertar);
     // The checked values of the fields, as they go into SQL.
     struct Valores {
         QString codigo, tasaInscr, tasaNoInscr, tasaRetencion, folioVtas, folioCpas;

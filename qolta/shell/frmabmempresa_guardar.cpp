@@ -21,9 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace qolta {
@@ -202,13 +199,25 @@ void frmABMEmpresa::ActualizarInformacionEmpresa() {
     principal.BuscarEmpresas();
 }
 
-// The database first, then the record; a record that cannot be stored takes
-// the file this save made with it (never a file that was there before).
+// The database and the record go together: the file has its name only once
+// the record is stored, and neither stays when the other fails.
 void frmABMEmpresa::GuardarInformacionEmpresa() {
-    QString nombreBD;
     bool insertado = false;
     try {
-        nombreBD = CrearBaseEmpresa(txtEmpresa[13]->text());
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        const QString nombreBD = CrearBaseEmpresa(txtEmpresa[13]->text(), [&](const QString& nombre) {
+            // The values in the column order of Empresas; the statement names none.
+            const QString sql = QStringLiteral("INSERT INTO empresas VALUES(") + valores_.codigo + QStringLiteral(", ") +
+                                TextoSQL(txtEmpresa[1]->text()) + QLatin1Char(',') + TextoSQL(txtEmpresa[2]->text()) + QLatin1Char(',') +
+                                TextoSQL(txtEmpresa[3]->text()) + QStringLiteral(", ") + valores_.tasaInscr + QLatin1Char(',') +
+                                valores_.tasaNoInscr + QLatin1Char(',') + valores_.tasaRetencion + QLatin1Char(',') +
+                                QString::number(valores_.posicion) + QLatin1Char(',') + TextoSQL(txtEmpresa[6]->text()) + QLatin1Char(',') +
+                                TextoSQL(txtEmpresa[13]->text()) + QLatin1Char(',') + TextoSQL(txtEmpresa[9]->text()) + QLatin1Char(',') +
+                                Verdadero(chkEmpresa->isChecked()) + QLatin1Char(',') + valores_.folioVtas + QLatin1Char(',') +
+                                valores_.folioCpas + QLatin1Char(',') + TextoSQL(txtEmpresa[5]->text()) + QLatin1Char(',') +
+                                TextoSQL(txtEmpresa[4]->text()) + QLatin1Char(',') + TextoSQL(nombre) + QLatin1Char(')');
+            abm->AgregarRegistro(sql, adocntEmpresas());
+        });
         if (nombreBD.isEmpty()) {
             ui::MsgBox(QStringLiteral("No se pudo crear la base de datos de la empresa.") + ui::vbCrLf +
                            QStringLiteral("Las causas pueden ser que ya exista una base de datos con nombre similar") + ui::vbCrLf +
@@ -217,54 +226,21 @@ void frmABMEmpresa::GuardarInformacionEmpresa() {
             guardado_ = false;
             return;
         }
-        // The values in the column order of Empresas; the statement names none.
-        const QString sql = QStringLiteral("INSERT INTO empresas VALUES(") + valores_.codigo + QStringLiteral(", ") +
-                            TextoSQL(txtEmpresa[1]->text()) + QLatin1Char(',') + TextoSQL(txtEmpresa[2]->text()) + QLatin1Char(',') +
-                            TextoSQL(txtEmpresa[3]->text()) + QStringLiteral(", ") + valores_.tasaInscr + QLatin1Char(',') +
-                            valores_.tasaNoInscr + QLatin1Char(',') + valores_.tasaRetencion + QLatin1Char(',') +
-                            QString::number(valores_.posicion) + QLatin1Char(',') + TextoSQL(txtEmpresa[6]->text()) + QLatin1Char(',') +
-                            TextoSQL(txtEmpresa[13]->text()) + QLatin1Char(',') + TextoSQL(txtEmpresa[9]->text()) + QLatin1Char(',') +
-                            Verdadero(chkEmpresa->isChecked()) + QLatin1Char(',') + valores_.folioVtas + QLatin1Char(',') +
-                            valores_.folioCpas + QLatin1Char(',') + TextoSQL(txtEmpresa[5]->text()) + QLatin1Char(',') +
-                            TextoSQL(txtEmpresa[4]->text()) + QLatin1Char(',') + TextoSQL(nombreBD) + QLatin1Char(')');
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->AgregarRegistro(sql, adocntEmpresas());
         insertado = true;
         guardado_ = true;
         DeshabilitarCtles();
         ui::Ventana<frmPrincipal>::Instancia().BuscarEmpresas();
     } catch (const com::Error& e) {
-        if (!insertado) {
-            guardado_ = false;
-            if (!nombreBD.isEmpty()) QFile::remove(CarpetaBasesEmpresas() + nombreBD);
-        }
+        if (!insertado) guardado_ = false;
         MostrarMensajeError(e, QStringLiteral("GuardarInformacionEmpresa"));
     }
 }
 
-// The new company's database: a copy of the template "QOLTA.mdb" of the
-// program folder, named "<CUIT>.mdb", or "<CUIT>1.mdb" when that name is
-// taken, in the company folder (made when missing, one level). No file is
-// ever replaced, and only a CUIT of eleven digits with its check digit names
-// one. "" when the template is missing.
-QString frmABMEmpresa::CrearBaseEmpresa(const QString& cuit) {
-    const QString carpeta = CarpetaBasesEmpresas();
-    if (!QFileInfo(carpeta).isDir() && !QDir().mkdir(carpeta))
-        com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se pudo crear la carpeta '%1'.").arg(carpeta));
-    const QString base = cuit.trimmed();
-    if (!CuitDeArchivo(base))
-        com::Raise(com::err::BadFileNameOrNumber, QString(), QStringLiteral("El CUIT '%1' no puede nombrar una base de datos.").arg(base));
-    QString nuevo = base + QStringLiteral(".mdb");
-    if (QFileInfo::exists(carpeta + nuevo)) nuevo = base + QStringLiteral("1.mdb");
+// The template "QOLTA.mdb" of the program folder, copied into the company
+// folder; only a CUIT of eleven digits with its check digit names a file.
+QString frmABMEmpresa::CrearBaseEmpresa(const QString& cuit, const std::function<void(const QString& nombreBD)>& insertar) {
     const QString plantilla = ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("QOLTA.mdb"));
-    if (!QFileInfo(plantilla).isFile()) return QString();
-    if (QFileInfo::exists(carpeta + nuevo))
-        com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(carpeta + nuevo));
-    if (!QFile::copy(plantilla, carpeta + nuevo))
-        com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo copiar la plantilla a '%1'.").arg(carpeta + nuevo));
-    // A template installed read-only must not give a read-only company.
-    QFile::setPermissions(carpeta + nuevo, QFile::permissions(carpeta + nuevo) | QFileDevice::WriteOwner);
-    return nuevo;
+    return CrearBaseConEmpresa(adocntEmpresas(), CarpetaBasesEmpresas(), plantilla, cuit, insertar);
 }
 
 }  // namespace qolta

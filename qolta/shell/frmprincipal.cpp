@@ -174,11 +174,18 @@ void frmPrincipal::Load() {
                 AvisarClaveIncorrecta();
                 return;
             }
+            if (e.Number() == com::err::DatabaseDamaged) {
+                AvisarBaseDanada(RutaBDEmpresas(), e);
+                return;
+            }
             if (e.Number() != com::err::E_FAIL) throw;
             if (!RelocalizarBaseEmpresas()) return;
         }
         BuscarEmpresas();
         if (grdEmpresas_->DataRowCount() > 0) ActualizarAVersion17212();
+        // Copies left by compactions cut short hold whole companies' data: they
+        // go once the database they copied is known to be intact.
+        pelmora::EliminarRestosDeCompactacion(CarpetaBasesEmpresas(), esquema::ClaveBD());
         lblVersion_->setText(QStringLiteral("Norwick-QOLTA - ") + QCoreApplication::applicationVersion());
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
@@ -208,6 +215,8 @@ bool frmPrincipal::RelocalizarBaseEmpresas() {
     } catch (const com::Error& e) {
         if (e.Number() == com::err::DB_SEC_E_AUTH_FAILED) {
             AvisarClaveIncorrecta();
+        } else if (e.Number() == com::err::DatabaseDamaged) {
+            AvisarBaseDanada(RutaBDEmpresas(), e);
         } else {
             MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
             TerminarPrograma();
@@ -240,9 +249,30 @@ void frmPrincipal::TerminarPrograma() {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
+// The master database is read whole first: a damaged one is left closed and
+// untouched.
 void frmPrincipal::ConectarBDEmpresas() {
     auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
     abm->ConectarDB(RutaBDEmpresas(), adocntEmpresas(), kProveedor, esquema::ClaveBD());
+    try {
+        ado::CheckIntegrity(adocntEmpresas());
+    } catch (const com::Error&) {
+        adocntEmpresas().Close();
+        throw;
+    }
+}
+
+// A database file that is damaged, or that the installation's password does
+// not open: it is named, it stays as it is, and a backup can bring it back.
+// Noted in the error log too.
+void frmPrincipal::AvisarBaseDanada(const QString& ruta, const com::Error& e) {
+    const bool clave = e.Number() == com::err::DB_SEC_E_AUTH_FAILED;
+    ui::MsgBox(QStringLiteral("No se puede abrir la base de datos") + ui::vbCrLf + ruta + ui::vbCrLf +
+                   (clave ? QStringLiteral("porque el archivo está dañado o la clave de esta instalación no lo abre.")
+                          : QStringLiteral("porque el archivo está dañado o no es una base de datos del sistema.")) +
+                   ui::vbCrLf + QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración."),
+               ui::vbInformation, QStringLiteral("Base de datos dañada"));
+    AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal-AbrirBaseDeDatos"));
 }
 
 void frmPrincipal::ReestablecerConfiguracion() {
@@ -394,10 +424,19 @@ void frmPrincipal::grdEmpresas_DblClick() {
         nueva.razonSocial = grdEmpresas_->CellAt(fila, 2).Value().ToText();
 
         if (!nueva.nombreBD.isEmpty()) {
-            // Try the file first on a connection of its own.
-            ado::Connection prueba;
-            AbrirBDEmpresa(prueba, nueva.nombreBD);
-            prueba.Close();
+            // Try the file first on a connection of its own, and read it
+            // whole: nothing is written into a damaged file.
+            try {
+                ado::Connection prueba;
+                AbrirBDEmpresa(prueba, nueva.nombreBD);
+                ado::CheckIntegrity(prueba);
+                prueba.Close();
+            } catch (const com::Error& e) {
+                if (e.Number() != com::err::DatabaseDamaged && e.Number() != com::err::DB_SEC_E_AUTH_FAILED) throw;
+                AvisarBaseDanada(CarpetaBasesEmpresas() + nueva.nombreBD, e);
+                ResaltarEmpresaActual();
+                return;
+            }
         }
         CerrarConexionEmpresa();
         actual_ = Empresa();

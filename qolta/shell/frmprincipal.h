@@ -28,6 +28,9 @@ class ReportEngine;
 namespace ado {
 class Connection;
 }
+namespace com {
+class Error;
+}
 
 namespace qolta {
 
@@ -133,6 +136,7 @@ private:
     void AvisarSiCambio(const Empresa& antes);
     bool RelocalizarBaseEmpresas();
     void AvisarClaveIncorrecta();
+    void AvisarBaseDanada(const QString& ruta, const com::Error& e);
     void TerminarPrograma();
 
     Empresa actual_;

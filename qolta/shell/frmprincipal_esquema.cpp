@@ -1,6 +1,7 @@
 // The main window's schema steps: each brings a company database (or the
 // master's file names) up to date, tolerates a change already made, and
 // reports anything else without stopping the next step.
+#include "ado/archivos.h"
 #include "ado/catalog.h"
 #include "ado/command.h"
 #include "com/error.h"
@@ -163,8 +164,7 @@ void frmPrincipal::ActualizarAVersion17212() {
                 anotar(com::err::FileAlreadyExists, codigo, QStringLiteral("ya existe el archivo '%1'.").arg(destino));
                 continue;
             }
-            if (hayViejo && !QFile::copy(viejo, destino))
-                com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo copiar '%1' a '%2'.").arg(viejo, destino));
+            if (hayViejo) ado::CopyPrivateFile(viejo, destino);
             try {
                 abm->ActualizarRegistro(QStringLiteral("UPDATE empresas SET NombreBd=") + TextoSQL(nuevo) + QStringLiteral(" WHERE idEmpresa=") +
                                             QString::number(codigo),

@@ -1,12 +1,13 @@
 // Compactar: the caller's folder gets its backslash, the library's own errors
-// and sources, a smaller file under the old name, and a failed replacement
-// that leaves the source as it was.
+// and sources, a smaller file under the old name, a failed replacement that
+// leaves the source as it was, and the copies of compactions cut short.
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "pelmora/compactar.h"
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,81 @@ TEST(Compactar, ErroresPropios) {
     QString camino = carpeta.Raiz();
     EXPECT_THROW(c.CompactarBaseDeDatosMDB(camino, QStringLiteral("empresa.mdb"), QStringLiteral("mala")), com::Error);
     EXPECT_EQ(Filas(ruta, QStringLiteral("buena")), 10);
+}
+
+namespace {
+
+// What a compaction killed half-way leaves beside the database: its copy and
+// the copy's journal.
+QStringList DejarRestos(const prueba::Carpeta& carpeta, const QString& base) {
+    QStringList restos;
+    for (const char* id : {"0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b", "9c1d2e3f-4a5b-4c6d-8e7f-a0b1c2d3e4f5"})
+        for (const char* sufijo : {"", "-journal"}) {
+            const QString nombre = QStringLiteral(".%1.%2.compactando%3").arg(base, QLatin1String(id), QLatin1String(sufijo));
+            QFile f(carpeta.Ruta(nombre));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("copia de los datos");
+            restos << nombre;
+        }
+    return restos;
+}
+
+QStringList Archivos(const prueba::Carpeta& carpeta) {
+    return QDir(carpeta.Raiz()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+TEST(Compactar, LosRestosDeUnaCompactacionCortadaSeVanAntesDeLaSiguiente) {
+    prueba::Carpeta carpeta;
+    const QString ruta = BaseConBorrados(carpeta, QString());
+    DejarRestos(carpeta, QStringLiteral("empresa.mdb"));
+    const QStringList deOtra = DejarRestos(carpeta, QStringLiteral("otra.mdb"));
+    auto c = com::CreateObject<Compactar>(Compactar::kClassId);
+    QString camino = carpeta.Raiz();
+    c->CompactarBaseDeDatosMDB(camino, QStringLiteral("empresa.mdb"));
+    EXPECT_EQ(Filas(ruta, QString()), 10);
+    EXPECT_EQ(prueba::PermisosDe(ruta), 0600);
+    // Another database's leftovers are that database's matter.
+    EXPECT_EQ(Archivos(carpeta), QStringList(deOtra) << QStringLiteral("empresa.mdb"));
+}
+
+// A damaged database is not compacted, and its leftovers, perhaps the only
+// whole copy of its data, stay.
+TEST(Compactar, UnaBaseDanadaNoSeCompactaYConservaSusRestos) {
+    prueba::Carpeta carpeta;
+    const QString ruta = BaseConBorrados(carpeta, QString());
+    ASSERT_TRUE(QFile::resize(ruta, QFileInfo(ruta).size() / 2));
+    const QByteArray antes = prueba::SumaDeArchivo(ruta);
+    const QStringList restos = DejarRestos(carpeta, QStringLiteral("empresa.mdb"));
+    auto c = com::CreateObject<Compactar>(Compactar::kClassId);
+    QString camino = carpeta.Raiz();
+    EXPECT_EQ(prueba::NumeroDeError([&] { c->CompactarBaseDeDatosMDB(camino, QStringLiteral("empresa.mdb")); }), com::err::DatabaseDamaged);
+    EXPECT_EQ(prueba::SumaDeArchivo(ruta), antes);
+    EXPECT_EQ(Archivos(carpeta), QStringList(restos) << QStringLiteral("empresa.mdb"));
+}
+
+// At start: the leftovers of each intact database go; those of a damaged or
+// missing one stay, and nothing else is touched.
+TEST(Compactar, AlIniciarSeVanLosRestosDeLasBasesSanas) {
+    prueba::Carpeta carpeta;
+    BaseConBorrados(carpeta, QStringLiteral("clave"));
+    const QString danada = carpeta.Ruta(QStringLiteral("danada.mdb"));
+    ASSERT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("empresa.mdb")), danada));
+    ASSERT_TRUE(QFile::resize(danada, QFileInfo(danada).size() - 100));
+    DejarRestos(carpeta, QStringLiteral("empresa.mdb"));
+    QStringList quedan = DejarRestos(carpeta, QStringLiteral("danada.mdb")) + DejarRestos(carpeta, QStringLiteral("falta.mdb"));
+    QFile ajeno(carpeta.Ruta(QStringLiteral(".empresa.mdb.compactando")));  // not a compaction's name
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.close();
+    quedan << QStringLiteral(".empresa.mdb.compactando") << QStringLiteral("danada.mdb") << QStringLiteral("empresa.mdb");
+
+    EXPECT_EQ(pelmora::EliminarRestosDeCompactacion(carpeta.Raiz(), QStringLiteral("clave")), 4);
+    quedan.sort();
+    EXPECT_EQ(Archivos(carpeta), quedan);
+    // Under another password the database is not known to be intact.
+    DejarRestos(carpeta, QStringLiteral("empresa.mdb"));
+    EXPECT_EQ(pelmora::EliminarRestosDeCompactacion(carpeta.Raiz(), QString()), 0);
 }
 
 TEST(CadenaEscape, ApostrofesYBarras) {

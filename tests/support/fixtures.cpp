@@ -6,9 +6,27 @@
 #include "printer/printer.h"
 #include "ui/presentador.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace prueba {
+
+QByteArray SumaDeArchivo(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    suma.addData(&f);
+    return suma.result().toHex();
+}
+
+int PermisosDe(const QString& ruta) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
 
 int NumeroDeError(const std::function<void()>& llamada) {
     try {

@@ -34,6 +34,12 @@ private:
     QString raiz_;
 };
 
+// A file's bytes as a checksum, to tell whether anything wrote into it; empty
+// when it cannot be read.
+QByteArray SumaDeArchivo(const QString& ruta);
+// The permission bits of a file or folder (0644, 0700...); -1 when missing.
+int PermisosDe(const QString& ruta);
+
 // The number of the error the call raised; 0 when it raised none.
 int NumeroDeError(const std::function<void()>& llamada);
 

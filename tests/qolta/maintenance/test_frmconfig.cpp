@@ -3,6 +3,7 @@
 #include "qolta/vouchers/panel_prueba.h"
 
 #include "ado/connection.h"
+#include "support/fixtures.h"
 #include "grid/grilla.h"
 #include "maintenance/frmconfig.h"
 #include "maintenance/modcompress.h"
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
@@ -180,6 +182,9 @@ TEST_F(FrmConfig, BackupWritesADatedFolderWhoseFilesRoundTrip) {
         for (const QString& a : caso.archivos) esperados << QFileInfo(a).fileName() + QStringLiteral(".zip");
         esperados.sort();
         EXPECT_EQ(QDir(destino).entryList(QDir::Files, QDir::Name), esperados);
+        // The backup holds the clients' data: its owner's alone.
+        EXPECT_EQ(prueba::PermisosDe(destino), 0700);
+        for (const QString& z : esperados) EXPECT_EQ(prueba::PermisosDe(destino + QLatin1Char('/') + z), 0600) << z.toStdString();
         for (const QString& a : caso.archivos) {
             qolta::ErrorCompresion error;
             const QString vuelta = carpeta.Ruta(QStringLiteral("vuelta.mdb"));
@@ -276,6 +281,9 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
     const QString empresa = cuit + QStringLiteral(".mdb.zip");
     const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), empresa});
     const QByteArray maestraAntes = Bytes(prog + QStringLiteral("/empresas.mdb"));
+    // Files of an older installation, readable by every user: restored, they are their owner's alone.
+    for (const QString& a : {prog + QStringLiteral("/empresas.mdb"), prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")})
+        ASSERT_TRUE(QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     {
         Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, origen);
@@ -285,6 +293,7 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
         panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
         EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El proceso de restauración se realizo con exito"));
         EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")), Bytes(Fuente(empresa)));
+        EXPECT_EQ(prueba::PermisosDe(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")), 0600);
         EXPECT_EQ(Bytes(prog + QStringLiteral("/empresas.mdb")), maestraAntes);
         EXPECT_TRUE(ConexionesUsables());
     }
@@ -295,12 +304,25 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
         panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
         EXPECT_EQ(Bytes(prog + QStringLiteral("/empresas.mdb")), Bytes(Fuente(QStringLiteral("empresas.mdb.zip"))));
+        EXPECT_EQ(prueba::PermisosDe(prog + QStringLiteral("/empresas.mdb")), 0600);
         EXPECT_TRUE(ConexionesUsables());
     }
     // The test folder went away; the user's folder is as it was.
     EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), QStringLiteral("temp")}));
     EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/temp/propio.txt")), QByteArray("del usuario"));
+}
+
+// A master database found damaged at start stays closed and the program
+// goes on: a full restore from a backup brings it back and opens it.
+TEST_F(Restauracion, AMasterFoundDamagedIsBroughtBackByAFullRestore) {
+    const QString maestra = carpeta.Ruta(QStringLiteral("prog/empresas.mdb"));
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), cuit + QStringLiteral(".mdb.zip")});
+    qolta::adocntEmpresas().Close();
+    ASSERT_TRUE(QFile::resize(maestra, QFileInfo(maestra).size() / 2));
+    RestaurarTodo(origen);
+    EXPECT_EQ(Bytes(maestra), Bytes(Fuente(QStringLiteral("empresas.mdb.zip"))));
+    EXPECT_TRUE(ConexionesUsables());
 }
 
 TEST_F(Restauracion, AFullRestoreWithoutAGoodMasterBackupIsRefused) {

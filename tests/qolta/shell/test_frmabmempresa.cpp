@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QScrollBar>
 #include <QTableView>
@@ -77,13 +78,17 @@ TEST_F(Empresas, UnaEmpresaNuevaTieneSuBaseDeLaPlantillaYSuFilaEnElOrdenDeLasCol
     EXPECT_TRUE(EnEdicion(f));
     EXPECT_EQ(f.focusWidget(), f.txtEmpresa[1]);
     LlenarValida(f, kCuit1);
+    ASSERT_TRUE(QDir().rmdir(Base(QString())));  // the company folder is made with the first company
     ui::Guion guion;
     f.tlb_ButtonClick(3);
     EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
 
-    // The file is a copy of the template, named after the CUIT.
+    // The file is a copy of the template, named after the CUIT; folder and
+    // file are their owner's alone.
     const QString archivo = kCuit1 + QStringLiteral(".mdb");
     ASSERT_TRUE(QFile::exists(Base(archivo)));
+    EXPECT_EQ(prueba::PermisosDe(Base(QString())), 0700);
+    EXPECT_EQ(prueba::PermisosDe(Base(archivo)), 0600);
     QFile plantilla(carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"))), copia(Base(archivo));
     ASSERT_TRUE(plantilla.open(QIODevice::ReadOnly) && copia.open(QIODevice::ReadOnly));
     EXPECT_EQ(plantilla.readAll(), copia.readAll());
@@ -114,26 +119,61 @@ TEST_F(Empresas, UnaEmpresaNuevaTieneSuBaseDeLaPlantillaYSuFilaEnElOrdenDeLasCol
     EXPECT_EQ(ui::Ventana<frmPrincipal>::Instancia().grdEmpresas().DataRowCount(), 1);
 }
 
-TEST_F(Empresas, ElNombreDeLaBaseNuncaReemplazaUnArchivo) {
-    // "<CUIT>.mdb" taken: "<CUIT>1.mdb"; both taken: the save fails, nothing written.
-    QFile ocupado(Base(kCuit1 + QStringLiteral(".mdb")));
-    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
-    ocupado.write("ajeno");
-    ocupado.close();
+// A file under the new company's name that no company names (left by a
+// creation cut short, or foreign): it is set aside with its journal, never
+// deleted, and the creation goes on under the name; a half-made copy of an
+// earlier try goes.
+TEST_F(Empresas, UnArchivoQueNingunaEmpresaNombraSeApartaYLaAltaSigue) {
+    const QString nombre = kCuit1 + QStringLiteral(".mdb");
+    const auto escribir = [](const QString& ruta, const QByteArray& bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    escribir(Base(nombre), "ajeno");
+    escribir(Base(nombre + QStringLiteral("-journal")), "su diario");
+    escribir(Base(QStringLiteral(".") + nombre + QStringLiteral(".0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva")), "a medias");
     frmABMEmpresa& f = Nueva(kCuit1);
     ui::Guion guion;
     f.tlb_ButtonClick(3);
-    EXPECT_TRUE(guion.Mostrados().empty());
-    EXPECT_EQ(Fila(1).at(16).ToText(), kCuit1 + QStringLiteral("1.mdb"));
-    ASSERT_TRUE(ocupado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ocupado.readAll(), QByteArray("ajeno"));
-    ocupado.close();
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_EQ(Fila(1).at(16).ToText(), nombre);
+    EXPECT_EQ(prueba::SumaDeArchivo(Base(nombre)), prueba::SumaDeArchivo(carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"))));
+    EXPECT_FALSE(QFile::exists(Base(nombre + QStringLiteral("-journal"))));
 
-    QFile::copy(Base(kCuit1 + QStringLiteral(".mdb")), Base(kCuit2 + QStringLiteral(".mdb")));
-    QFile::copy(Base(kCuit1 + QStringLiteral(".mdb")), Base(kCuit2 + QStringLiteral("1.mdb")));
+    const QStringList apartados = QDir(Base(QString())).entryList({kCuit1 + QStringLiteral("-apartado-*")}, QDir::Files);
+    ASSERT_EQ(apartados.size(), 2) << apartados.join(QLatin1Char(' ')).toStdString();
+    const QString apartado = apartados.at(0);
+    EXPECT_TRUE(apartado.endsWith(QLatin1String(".mdb")));
+    EXPECT_EQ(apartados.at(1), apartado + QStringLiteral("-journal"));
+    QFile viejo(Base(apartado)), diario(Base(apartado + QStringLiteral("-journal")));
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly) && diario.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), QByteArray("ajeno"));
+    EXPECT_EQ(diario.readAll(), QByteArray("su diario"));
+    EXPECT_TRUE(QDir(Base(QString())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
+}
+
+// A name that a company names is never taken, whether its file is there or
+// not: "<CUIT>1.mdb" then; both names taken, the save fails and writes nothing.
+TEST_F(Empresas, UnNombreQueUnaEmpresaNombraNoSeToma) {
+    frmABMEmpresa& f = Nueva(kCuit1);
+    // A company whose CUIT changed since the start keeps its file's name until the next one.
+    Empresa(7, QStringLiteral("Cambió de CUIT SA"), prueba::CuitValido(QStringLiteral("2011111111")), kCuit1 + QStringLiteral(".mdb"));
+    const QByteArray suya = prueba::SumaDeArchivo(Base(kCuit1 + QStringLiteral(".mdb")));
+    f.txtEmpresa[0]->setText(QStringLiteral("1"));
+    ui::Guion guion;
+    f.tlb_ButtonClick(3);
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_EQ(Fila(1).at(16).ToText(), kCuit1 + QStringLiteral("1.mdb"));
+    EXPECT_EQ(prueba::SumaDeArchivo(Base(kCuit1 + QStringLiteral(".mdb"))), suya);
+
+    Empresa(8, QStringLiteral("Otra SA"), prueba::CuitValido(QStringLiteral("2022222222")), kCuit2 + QStringLiteral(".mdb"));
+    Empresa(9, QStringLiteral("Sin su archivo SA"), prueba::CuitValido(QStringLiteral("2033333333")), kCuit2 + QStringLiteral("1.mdb"));
+    QFile::remove(Base(kCuit2 + QStringLiteral("1.mdb")));
     const QStringList antes = Archivos();
     f.tlb_ButtonClick(2);
     LlenarValida(f, kCuit2);
+    f.txtEmpresa[0]->setText(QStringLiteral("2"));
     guion.Aceptar();
     f.tlb_ButtonClick(3);
     ASSERT_EQ(guion.Mostrados().size(), 1u);

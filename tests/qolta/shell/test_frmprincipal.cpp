@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -339,6 +340,127 @@ TEST_F(Principal, UnaClaveQueNoAbreLaBaseLoDiceYTermina) {
     EXPECT_FALSE(log.readAll().contains("clave-que-no-es"));
 }
 
+namespace {
+
+// The ways a database file turns up spoiled: written as nothing, cut short by
+// a copy or a disk that filled, or something else under its name.
+const struct Dano {
+    const char* nombre;
+    QByteArray (*aplicar)(const QByteArray&);
+} kDanos[] = {
+    {"vacío", [](const QByteArray&) { return QByteArray(); }},
+    {"cortado", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+    {"otra cosa", [](const QByteArray&) { return QByteArray("<html>no es una base</html>\n"); }},
+};
+
+void Danar(const QString& ruta, const Dano& dano) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray danado = dano.aplicar(f.readAll());
+    ASSERT_TRUE(f.resize(0));
+    f.write(danado);
+}
+
+void EsElAvisoDeBaseDanada(const ui::Mostrado& m, const QString& ruta) {
+    EXPECT_EQ(m.titulo, QStringLiteral("Base de datos dañada"));
+    EXPECT_EQ(m.icono, ui::vbInformation);
+    EXPECT_EQ(m.texto, QStringLiteral("No se puede abrir la base de datos\r\n") + ruta +
+                           QStringLiteral("\r\nporque el archivo está dañado o no es una base de datos del sistema.\r\n"
+                                          "No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración."));
+}
+
+}  // namespace
+
+// A damaged company file is named and left as it is; the company does not
+// become current, and the one that was stays with its database open.
+TEST_F(Principal, UnaBaseDeEmpresaDanadaNoQuedaActualNiSeEscribe) {
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Dañada SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    const QString danada = Base(QStringLiteral("20111111112.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTableView* vista = f.grdEmpresas().findChild<QTableView*>();
+    const auto dobleClic = [&](int fila) {
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(fila - 1, 2)).center());
+    };
+    dobleClic(1);
+    ASSERT_EQ(f.CodigoEmpresa(), 1);
+    const QByteArray sana = [&] {
+        QFile b(danada);
+        return b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
+    }();
+    for (const Dano& d : kDanos) {
+        SCOPED_TRACE(d.nombre);
+        {
+            QFile b(danada);
+            ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+            b.write(sana);
+        }
+        Danar(danada, d);
+        const QByteArray antes = prueba::SumaDeArchivo(danada);
+        ui::Guion aviso;
+        aviso.Aceptar();
+        dobleClic(2);
+        ASSERT_EQ(aviso.Mostrados().size(), 1u);
+        EsElAvisoDeBaseDanada(aviso.Ultimo(), danada);
+        EXPECT_EQ(f.CodigoEmpresa(), 1);
+        EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Buena SA"));
+        EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+        EXPECT_EQ(f.grdEmpresas().Rows().At(1).Style().BackColor(), 0xFF0000);
+        EXPECT_EQ(f.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFFFFFF);
+        EXPECT_EQ(prueba::SumaDeArchivo(danada), antes);
+        EXPECT_FALSE(QFileInfo::exists(danada + QStringLiteral("-journal")));
+    }
+}
+
+// A damaged master database is named and left as it is, and not taken for a
+// missing one; the window stays, so that a backup can be restored from it.
+TEST_F(Principal, UnaBaseDeEmpresasDanadaLoDiceYNoSeEscribe) {
+    const QString maestra = carpeta.Ruta(QStringLiteral("empresas.mdb"));
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    QFile::copy(maestra, carpeta.Ruta(QStringLiteral("sana.mdb")));
+    for (const Dano& d : kDanos) {
+        SCOPED_TRACE(d.nombre);
+        QFile::remove(maestra);
+        QFile::copy(carpeta.Ruta(QStringLiteral("sana.mdb")), maestra);
+        Danar(maestra, d);
+        const QByteArray antes = prueba::SumaDeArchivo(maestra);
+        ui::Guion guion;
+        guion.Aceptar();
+        frmPrincipal& f = Cargar();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EsElAvisoDeBaseDanada(guion.Ultimo(), maestra);
+        EXPECT_FALSE(f.ProgramaTerminado());
+        EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateClosed);
+        EXPECT_EQ(f.grdEmpresas().DataRowCount(), 0);
+        EXPECT_EQ(prueba::SumaDeArchivo(maestra), antes);
+        guion.Responder(ui::vbYes);
+        ui::Ventana<frmPrincipal>::Descargar();
+    }
+}
+
+// At start the copies left by compactions cut short go, but only those of a
+// database that is intact.
+TEST_F(Principal, AlIniciarSeVanLosRestosDeCompactacionDeLasBasesSanas) {
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Dañada SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    Danar(Base(QStringLiteral("20111111112.mdb")), kDanos[1]);
+    for (const QString& base : {QStringLiteral("30711111119.mdb"), QStringLiteral("20111111112.mdb")})
+        for (const char* sufijo : {"", "-journal"}) {
+            QFile resto(Base(QStringLiteral(".%1.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.compactando%2").arg(base, QLatin1String(sufijo))));
+            ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+            resto.write("copia");
+        }
+    ui::Guion guion;
+    Cargar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    const QStringList restos = QDir(Base(QString())).entryList({QStringLiteral("*.compactando*")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(restos, (QStringList{QStringLiteral(".20111111112.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.compactando"),
+                                   QStringLiteral(".20111111112.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.compactando-journal")}));
+}
+
 TEST_F(Principal, SalirPreguntaYNoCierraSiLaRespuestaEsNo) {
     ui::Guion guion;
     guion.Aceptar();  // no companies
@@ -529,6 +651,7 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     // Renamed, the old file gone.
     EXPECT_EQ(nombreBD(1), QStringLiteral("20333333334.mdb"));
     EXPECT_EQ(contenido(QStringLiteral("20333333334.mdb")), QByteArray("A"));
+    EXPECT_EQ(prueba::PermisosDe(Base(QStringLiteral("20333333334.mdb"))), 0600);
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("vieja.mdb"))));
     // Already named after its CUIT.
     EXPECT_EQ(nombreBD(2), QStringLiteral("20111111112.mdb"));

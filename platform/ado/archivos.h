@@ -1,0 +1,27 @@
+#pragma once
+// Database files hold the clients' tax data: every file made for one (a new
+// database, a copy, a compacted or restored file) is readable and writable by
+// its owner only (0600), and every folder made to hold them by its owner only
+// (0700). Copies and renames here never replace a file that is there.
+
+#include <QString>
+
+namespace ado {
+
+// Creates the folder (one level) for its owner only; a folder that is there
+// already stays as it is. False when it cannot be made.
+bool MakePrivateFolder(const QString& path);
+
+// Restricts an existing file to its owner; false when that fails.
+bool MakePrivateFile(const QString& path);
+
+// Copies source into a new file target (0600), written whole and flushed to
+// the disk before it returns. Raises 58 when target exists and 75 when the
+// copy fails; a failed copy leaves no target behind.
+void CopyPrivateFile(const QString& source, const QString& target);
+
+// Renames a file without ever replacing one: false, with nothing changed,
+// when target exists or the rename fails.
+bool RenameNoReplace(const QString& from, const QString& to);
+
+}  // namespace ado
