@@ -2,7 +2,8 @@
 // The date and month picker: a date edit with the platform's properties.
 // With CustomFormat "MM/yyyy" (or "MM-yyyy", "yyyy") it picks a month (a
 // year); otherwise a full date, with a calendar to drop down. Dates from
-// 1900-01-01 to 2100-12-31; it starts at today's date.
+// 1900-01-01 to 2100-12-31; it starts at today's date. Typed as written
+// ("15/03/2024", "1/3/2024", "15032024") or part by part after a click.
 
 #include <QDateEdit>
 
@@ -32,8 +33,19 @@ public:
     static QDate MinDate() { return QDate(1900, 1, 1); }
     static QDate MaxDate() { return QDate(2100, 12, 31); }
 
+protected:
+    // The keys as a user types a date: a separator moves to the next part,
+    // unless the part before filled itself and moved on already.
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    // A click on a part of the text picks that part, so that what is typed
+    // next replaces it instead of being refused by a full part.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     QString formato_;
+    // A digit was typed into the current part since it became current.
+    bool tecleadoEnParte_ = false;
 };
 
 }  // namespace ui

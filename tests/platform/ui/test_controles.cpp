@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -103,6 +106,73 @@ TEST(DTPicker, ElMesSeCambiaConElTeclado) {
     dte.setCurrentSection(QDateTimeEdit::YearSection);
     QTest::keyClick(&dte, Qt::Key_Down);
     EXPECT_EQ(dte.Format(QStringLiteral("MM-yyyy")), QStringLiteral("03-2009"));
+}
+
+// A date typed as the user writes it, separators included, reached with Tab
+// as from the field before it: a separator after a part that filled itself
+// is the move already made, not one more.
+TEST(DTPicker, UnaFechaSeEscribeConOSinSeparadores) {
+    struct Caso {
+        const char* formato;
+        const char* tecleado;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"", "15/03/2024", "15/03/2024"},
+        {"", "15032024", "15/03/2024"},
+        {"", "1/3/2024", "01/03/2024"},
+        {"", "01-02-2024", "01/02/2024"},
+        {"", "5/11/2023", "05/11/2023"},
+        {"MM/yyyy", "03/2024", "03/2024"},
+        {"MM/yyyy", "3/2024", "03/2024"},
+        {"yyyy", "2024", "2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        QWidget ventana;
+        auto* antes = new QLineEdit(&ventana);
+        auto* dte = new ui::DTPicker(&ventana);
+        dte->SetCustomFormat(QString::fromLatin1(c.formato));
+        dte->SetValue(com::DateTime(QDate(2026, 12, 14)));
+        auto* layout = new QVBoxLayout(&ventana);
+        layout->addWidget(antes);
+        layout->addWidget(dte);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        antes->setFocus();
+        QTest::keyClick(antes, Qt::Key_Tab);
+        ASSERT_TRUE(dte->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(dte->Text(), QString::fromLatin1(c.esperado));
+    }
+}
+
+// A click on a part of the date picks that part: what is typed next replaces it.
+TEST(DTPicker, UnClicEnUnaParteLaReemplazaAlEscribir) {
+    QWidget ventana;
+    auto* antes = new QLineEdit(&ventana);
+    auto* dte = new ui::DTPicker(&ventana);
+    dte->SetValue(com::DateTime(QDate(2026, 12, 14)));
+    auto* layout = new QVBoxLayout(&ventana);
+    layout->addWidget(antes);
+    layout->addWidget(dte);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    antes->setFocus();
+    QLineEdit* linea = dte->findChild<QLineEdit*>();
+    ASSERT_NE(linea, nullptr);
+    const QFontMetrics m(linea->font());
+    // Inside the year, past "14/12/2".
+    const int x = linea->contentsRect().left() + 2 + m.horizontalAdvance(QStringLiteral("14/12/20"));
+    QTest::mouseClick(linea, Qt::LeftButton, {}, QPoint(x, linea->height() / 2));
+    ASSERT_TRUE(dte->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2024"));
+    EXPECT_EQ(dte->Text(), QStringLiteral("14/12/2024"));
+    // The month, clicked at its start.
+    const int xMes = linea->contentsRect().left() + 2 + m.horizontalAdvance(QStringLiteral("14/1"));
+    QTest::mouseClick(linea, Qt::LeftButton, {}, QPoint(xMes, linea->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03"));
+    EXPECT_EQ(dte->Text(), QStringLiteral("14/03/2024"));
 }
 
 namespace {
