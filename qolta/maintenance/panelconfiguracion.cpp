@@ -76,6 +76,13 @@ QString Lineas(const char* const (&lineas)[N]) {
 // Only the last three characters count, in any letter case.
 bool TerminaEn(const QString& nombre, const QString& sufijo) { return nombre.right(3).toUpper() == sufijo; }
 
+// When the file was made, as the list shows it; a file system that keeps no
+// birth time gives its last change instead.
+QDateTime FechaDeCreacion(const QFileInfo& info) {
+    const QDateTime creado = info.birthTime();
+    return creado.isValid() ? creado : info.lastModified();
+}
+
 }  // namespace
 
 QString UnirRuta(const QString& carpeta, const QString& nombre) { return ado::LocalPath(ConBarraFinal(carpeta) + nombre); }
@@ -350,8 +357,7 @@ void PanelConfiguracion::Listar(const QStringList& carpetas, const QString& sufi
             grdConfiguracion->SetDataRowCount(fila);
             grdConfiguracion->CellAt(fila, kColNombre).SetValue(nombre);
             grdConfiguracion->CellAt(fila, kColTamano).SetValue(QString::number(info.size()) + QStringLiteral(" Bytes"));
-            // The last change: when a database was last written or a backup made.
-            grdConfiguracion->CellAt(fila, kColFecha).SetValue(com::DateTime(info.lastModified()));
+            grdConfiguracion->CellAt(fila, kColFecha).SetValue(com::DateTime(FechaDeCreacion(info)));
             grdConfiguracion->CellAt(fila, kColRuta).SetValue(info.absoluteFilePath());
         }
     }

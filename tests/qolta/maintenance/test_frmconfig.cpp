@@ -209,21 +209,25 @@ TEST_F(FrmConfig, ATypeChosenBeforeTheBackupModeListsWhenTheModeIsChosen) {
     EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
 }
 
-// A file is listed with the time it was last changed, not when it was made
-// here, and its size and date stand whole in their columns.
-TEST_F(FrmConfig, EachFileShowsItsLastChangeAndItsSizeAndDateWhole) {
+// A file is listed with the time it was made (its last change only where the
+// file system keeps no birth time), and its size and date stand whole in
+// their columns.
+TEST_F(FrmConfig, EachFileShowsWhenItWasMadeAndItsSizeAndDateWhole) {
     const QString origen = carpeta.Ruta(QStringLiteral("respaldos"));
     QFile archivo(origen + QStringLiteral("/") + cuit + QStringLiteral(".mdb.zip"));
     ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
     archivo.write(QByteArray(94208, 'x'));
     ASSERT_TRUE(archivo.setFileTime(QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
     archivo.close();
+    const QFileInfo info(archivo.fileName());
+    const QString hecho = info.birthTime().isValid() ? info.birthTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                                     : QStringLiteral("06/05/2023 07:08:09");
 
     Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, origen);
     ASSERT_EQ(Nombres(), QStringList{cuit + QStringLiteral(".mdb.zip")});
     grid::Grilla& grilla = *panel->grdConfiguracion;
     EXPECT_EQ(grilla.CellAt(1, PanelConfiguracion::kColTamano).Text(), QStringLiteral("94208 Bytes"));
-    EXPECT_EQ(grilla.CellAt(1, PanelConfiguracion::kColFecha).Text(), QStringLiteral("06/05/2023 07:08:09"));
+    EXPECT_EQ(grilla.CellAt(1, PanelConfiguracion::kColFecha).Text(), hecho);
     const QTableView* vista = grilla.findChild<QTableView*>();
     for (int columna : {PanelConfiguracion::kColTamano, PanelConfiguracion::kColFecha}) {
         const QString texto = grilla.CellAt(1, columna).Text();
