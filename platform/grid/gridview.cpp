@@ -603,6 +603,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // The grid is taking its view down with the editor in it.
+    if (!grid_->view_) return false;
     // Inner line of an editable combo: only its typed keys concern the grid.
     const bool inner = object != grid_->view_->OpenEditor();
     if (event->type() == QEvent::KeyPress) {
@@ -641,7 +643,7 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
     // Every editor the view lets go of passes here, also those it drops
     // without closing them (rows removed under an open editor).
-    if (grid_->view_->OpenEditor() == editor) grid_->view_->SetOpenEditor(nullptr);
+    if (grid_->view_ && grid_->view_->OpenEditor() == editor) grid_->view_->SetOpenEditor(nullptr);
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 

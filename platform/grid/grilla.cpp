@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace grid {
 namespace {
@@ -243,8 +244,10 @@ Grilla::Grilla(QWidget* parent)
 }
 
 Grilla::~Grilla() {
-    // The view asks the grid for its columns and rows until it is gone.
-    delete view_;
+    // The view asks the grid for its columns and rows until it is gone. An
+    // open cell editor goes with it and its last events still reach the
+    // delegate: no view by then tells the delegate to leave it alone.
+    delete std::exchange(view_, nullptr);
     delete model_;
 }
 

@@ -78,7 +78,12 @@ Formulario::Formulario(const QString& nombre, QWidget* parent) : QWidget(parent,
         connect(qApp, &QApplication::focusChanged, this, &Formulario::AlCambiarFoco);
 }
 
-Formulario::~Formulario() = default;
+Formulario::~Formulario() {
+    // Destroying the children below moves the focus, and the application still
+    // reports it to this window, no longer whole by then.
+    if (qApp)
+        disconnect(qApp, &QApplication::focusChanged, this, &Formulario::AlCambiarFoco);
+}
 
 void Formulario::Cargar() {
     if (estado_ != Estado::Nueva)

@@ -1,10 +1,15 @@
 #include "com/errors.h"
 #include "grilla_prueba.h"
+#include "support/teclado.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
+#include <memory>
 
 using com::Variant;
 
@@ -272,4 +277,42 @@ TEST_F(Eventos, LasLlamadasDelProgramaNoDisparanEventos) {
     g.Array().SetValue(0, 0, Variant(2));
     g.Rows().Remove(5);
     EXPECT_TRUE(log.isEmpty());
+}
+
+// A window closed while one of its grid's cells is being typed in: the grid,
+// its view and the cell editor, focus and all, go with it.
+TEST(GrillaDestruida, ConUnaCeldaEnEdicion) {
+    struct Caso {
+        const char* nombre;
+        bool lista;  // an editable drop-down list instead of a text box
+    };
+    for (const Caso& caso : {Caso{"texto", false}, Caso{"lista editable", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        auto ventana = std::make_unique<QWidget>();
+        auto* g = new grid::Grilla(ventana.get());
+        (new QVBoxLayout(ventana.get()))->addWidget(g);
+        prueba::DefinirColumnas(*g);
+        g->SetDataRowCount(1);
+        if (caso.lista) {
+            grid::Column& col = g->Columns().At(QStringLiteral("nombre"));
+            col.SetDropDownList(5);
+            col.ValueItems().SetLimitToList(false);
+            col.ValueItems().Add(Variant("1"), QStringLiteral("Uno"));
+        }
+        ventana->resize(700, 300);
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        auto* vista = g->findChild<QTableView*>();
+        vista->setFocus();
+        g->SetRow(1);
+        g->SetCol(2);
+        prueba::Teclear(QStringLiteral("ab"));
+        ASSERT_TRUE(g->IsEditing());
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        ASSERT_NE(editor.data(), vista);
+
+        ventana.reset();
+        EXPECT_TRUE(editor.isNull());
+    }
 }

@@ -343,6 +343,19 @@ TEST_F(Ventanas, LasCajasNoTomanCaracteresDeControlPegadosNiSoltados) {
     EXPECT_EQ(codigo->validator(), propio);
 }
 
+// A window its owner deletes while one of its boxes has the focus: the focus
+// leaves with its boxes and nothing of the window runs once it is going.
+TEST_F(Ventanas, DestruidaConElFocoEnUnaCaja) {
+    frmPrueba& f = Activa();
+    f.txt[1]->setFocus();
+    ASSERT_TRUE(f.txt[1]->hasFocus());
+    const int destruidas = frmPrueba::destruidas;
+    delete &f;
+    EXPECT_FALSE(Prueba::Cargada());
+    EXPECT_EQ(frmPrueba::destruidas, destruidas + 1);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 TEST_F(Ventanas, ConKeyPreviewLaVentanaVeLasTeclasAntesQueElControl) {
     frmPrueba& f = Activa();
     f.txt[0]->setFocus();

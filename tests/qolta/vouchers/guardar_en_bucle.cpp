@@ -1,7 +1,9 @@
 // Stores purchase vouchers of three amount rows each into a company database,
 // one after the other, through the routine the entry panel stores with.
 //   guardar_en_bucle <database file> [count]
-// Without a count it goes on until it is killed.
+// Without a count it goes on until it is killed. After each voucher is
+// committed it writes its number on a line of its own to standard output, so
+// that a watcher knows what must survive a kill.
 #include "ado/connection.h"
 #include "com/error.h"
 #include "shell/variables.h"
@@ -23,7 +25,11 @@ int main(int argc, char** argv) {
         cn.SetConnectionString(QString::fromLocal8Bit(argv[1]));
         cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
         cn.Open();
-        for (long i = 1; cantidad == 0 || i <= cantidad; ++i) qolta::GuardarComprobanteEnBase(prueba::ComprobanteDeTresFilas(i));
+        for (long i = 1; cantidad == 0 || i <= cantidad; ++i) {
+            qolta::GuardarComprobanteEnBase(prueba::ComprobanteDeTresFilas(i));
+            std::printf("%ld\n", i);
+            std::fflush(stdout);
+        }
         cn.Close();
     } catch (const com::Error& e) {
         std::fprintf(stderr, "%d %s\n", e.Number(), qPrintable(e.Description()));

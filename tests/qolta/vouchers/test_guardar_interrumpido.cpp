@@ -1,7 +1,9 @@
-// A process storing vouchers in a loop, killed at random instants: after each
-// kill the company database opens, passes SQLite's integrity check and holds
-// every voucher whole (a header with all three of its amount rows) or not at
-// all (no header without its rows, no row without its header).
+// A process storing vouchers in a loop, killed while it goes on storing once it
+// has reported a random number of committed vouchers: after each kill the
+// company database opens, passes SQLite's integrity check, keeps every voucher
+// that was reported committed, and holds every voucher whole (a header with all
+// three of its amount rows) or not at all (no header without its rows, no row
+// without its header).
 #include "ado/connection.h"
 #include "ado/funciones.h"
 #include "ado/recordset.h"
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +25,25 @@ com::Variant Primero(ado::Connection& cn, const QString& sql) {
     return rs(0).Value();
 }
 long Numero(ado::Connection& cn, const QString& sql) { return Primero(cn, sql).CLng(); }
+
+// How long a child may take to report its next voucher: a bound for a stuck
+// child, not a pace; a slow build only waits longer.
+constexpr int kEsperaMaxima = 120000;
+
+// Reads the child's lines until it has reported `cuantos` committed vouchers;
+// false when it stopped or went silent first.
+bool EsperarGuardados(QProcess& hijo, int cuantos) {
+    int vistos = 0;
+    while (vistos < cuantos) {
+        while (vistos < cuantos && hijo.canReadLine()) {
+            hijo.readLine();
+            ++vistos;
+        }
+        if (vistos < cuantos && !hijo.waitForReadyRead(kEsperaMaxima))
+            return false;
+    }
+    return true;
+}
 
 // The checks after a kill; the number of vouchers stored so far.
 long Verificar(const QString& ruta) {
@@ -62,7 +82,7 @@ TEST(GuardadoInterrumpido, UnComprobanteQuedaEnteroONoQueda) {
     // Left to finish, the loop stores what it was asked for.
     QProcess completo;
     completo.start(QStringLiteral(QOLTA_GUARDAR_EN_BUCLE), {ruta, QStringLiteral("5")});
-    ASSERT_TRUE(completo.waitForFinished(10000));
+    ASSERT_TRUE(completo.waitForFinished(kEsperaMaxima));
     ASSERT_EQ(completo.exitCode(), 0) << completo.readAllStandardError().toStdString();
     ASSERT_EQ(Verificar(ruta), 5);
 
@@ -71,16 +91,16 @@ TEST(GuardadoInterrumpido, UnComprobanteQuedaEnteroONoQueda) {
         SCOPED_TRACE(vez);
         QProcess hijo;
         hijo.start(QStringLiteral(QOLTA_GUARDAR_EN_BUCLE), {ruta});
-        ASSERT_TRUE(hijo.waitForStarted(5000));
-        QThread::msleep(QRandomGenerator::global()->bounded(300));
+        ASSERT_TRUE(hijo.waitForStarted(kEsperaMaxima));
+        // The child is past that many commits and busy with the next save.
+        const int reportados = QRandomGenerator::global()->bounded(1, 4);
+        ASSERT_TRUE(EsperarGuardados(hijo, reportados)) << hijo.readAllStandardError().toStdString();
         hijo.kill();  // SIGKILL: no handler runs, no rollback, no close
-        ASSERT_TRUE(hijo.waitForFinished(5000));
+        ASSERT_TRUE(hijo.waitForFinished(kEsperaMaxima));
         const long ahora = Verificar(ruta);
-        EXPECT_GE(ahora, antes);
+        EXPECT_GE(ahora, antes + reportados) << "a committed voucher was lost";
         antes = ahora;
     }
-    // The kills did land while vouchers were being stored.
-    EXPECT_GT(antes, 5);
 }
 
 }  // namespace
