@@ -76,11 +76,12 @@ QString Lineas(const char* const (&lineas)[N]) {
 // Only the last three characters count, in any letter case.
 bool TerminaEn(const QString& nombre, const QString& sufijo) { return nombre.right(3).toUpper() == sufijo; }
 
-// When the file was made, as the list shows it; a file system that keeps no
-// birth time gives its last change instead.
+// When the file was made, to the second, as the list shows it; a file system
+// that keeps no birth time gives its last change instead.
 QDateTime FechaDeCreacion(const QFileInfo& info) {
-    const QDateTime creado = info.birthTime();
-    return creado.isValid() ? creado : info.lastModified();
+    const QDateTime creado = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    // Whole seconds, as the time is shown: a fraction must not round it up.
+    return creado.addMSecs(-creado.time().msec());
 }
 
 }  // namespace
