@@ -7,7 +7,7 @@
 #include "com/variant.h"
 #include "locale/separadores.h"
 #include "printer/printer.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/variables.h"
 #include "ui/ventana.h"
 
@@ -64,7 +64,7 @@ void DeclaracionJurada::SetAñoComprobantes(std::int32_t año) {
         año_ = año;
         return;
     }
-    const QString periodo = ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa();
+    const QString periodo = EmpresaActual().periodo;
     const auto fecha = com::DateTime::Parse(periodo);
     if (!fecha) throw com::Error(com::err::TypeMismatch, QStringLiteral("No coinciden los tipos"), QStringLiteral("DeclaracionJurada"));
     año_ = fecha->Date().year();

@@ -10,6 +10,7 @@
 #include "exports/frmexportpercep.h"
 #include "exports/frmexportciti.h"
 #include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
@@ -226,12 +227,11 @@ bool frmInformes::ImpresionEnMatricial() const { return chkInformes[1]->checkSta
 QString frmInformes::FuenteInforme() const { return txtFuente->text(); }
 
 void frmInformes::Load() {
-    frmPrincipal& principal = Principal();
-    setWindowTitle(QStringLiteral("Informes - Empresa: ") + NombreAbreviado(principal.RazonSocialEmpresa(), 30));
-    txtInformes->setText(principal.PeriodoEmpresa());
+    setWindowTitle(QStringLiteral("Informes - Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 30));
+    txtInformes->setText(EmpresaActual().periodo);
     // The pickers start on the open period's first and last day, the range
     // of its draft books.
-    if (const auto inicio = com::DateTime::Parse(principal.PeriodoEmpresa())) {
+    if (const auto inicio = com::DateTime::Parse(EmpresaActual().periodo)) {
         dteInformes[0]->SetValue(*inicio);
         dteInformes[1]->SetValue(com::DateTime(inicio->Date().addMonths(1).addDays(-1)));
     }
@@ -396,7 +396,7 @@ void frmInformes::ImprimirDeclaracionJurada() {
     ui::RelojArena reloj;
     DeclaracionJurada dj;
     dj.SetAñoComprobantes(dteInformes[0]->Value().Date().year());
-    dj.SetEmpresa(Principal().RazonSocialEmpresa());
+    dj.SetEmpresa(EmpresaActual().razonSocial);
     dj.SetImpresoraMatricial(chkInformes[1]->checkState() != Qt::Unchecked);
     dj.ImprimirDeclaracionJurada();
 }
@@ -414,12 +414,11 @@ void frmInformes::IVAPorCliente(bool imprimir) {
 }
 
 void frmInformes::TotalesXLetra(bool compra) {
-    const frmPrincipal& principal = Principal();
     frmTotalesXLetra& ventana = ui::Ventana<frmTotalesXLetra>::Instancia();
     ventana.Compra(compra);
-    ventana.IdEmpresa(principal.CodigoEmpresa());
+    ventana.IdEmpresa(EmpresaActual().codigo);
     ventana.PeriodoEmpresa(Periodo());
-    ventana.NombreEmpresa(principal.RazonSocialEmpresa());
+    ventana.NombreEmpresa(EmpresaActual().razonSocial);
     ventana.BuscarTotalesXLetra();
     ventana.Mostrar();
 }
@@ -436,19 +435,18 @@ void frmInformes::MostrarRankingProveedores() {
                    ui::vbInformation, QStringLiteral("Intervalo de períodos incorrecto"));
         return;
     }
-    const frmPrincipal& principal = Principal();
     ImprimirListado(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
-                    {{QStringLiteral("EMPRESA"), principal.RazonSocialEmpresa()},
+                    {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODODESDE"), dteInformes[0]->Format(QStringLiteral("MM/yyyy"))},
                      {QStringLiteral("PERIODOHASTA"), dteInformes[1]->Format(QStringLiteral("MM/yyyy"))},
-                     {QStringLiteral("CUIT"), principal.CuitEmpresa()}},
+                     {QStringLiteral("CUIT"), EmpresaActual().cuit}},
                     kEtiqueta);
 }
 
 void frmInformes::MostrarListadoPercepciones(bool ingresosBrutos) {
     ImprimirListado(ingresosBrutos ? QStringLiteral("percepcionesIB") : QStringLiteral("percepcionesIVA"),
                     {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
-                    {{QStringLiteral("IDEMPRESA"), Principal().CodigoEmpresa()}, {QStringLiteral("PERIODO"), Periodo()}},
+                    {{QStringLiteral("IDEMPRESA"), EmpresaActual().codigo}, {QStringLiteral("PERIODO"), Periodo()}},
                     kEtiqueta);
 }
 
@@ -462,12 +460,11 @@ void frmInformes::MostrarTotalesPorAlicuota(bool compras) {
                    ui::vbInformation, QStringLiteral("Período incorrecto"));
         return;
     }
-    const frmPrincipal& principal = Principal();
     ImprimirListado(compras ? QStringLiteral("comprasporalicuota") : QStringLiteral("ventasporalicuota"),
                     {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
-                    {{QStringLiteral("EMPRESA"), principal.RazonSocialEmpresa()},
+                    {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODO"), mes->Date().toString(QStringLiteral("MM-yyyy"))},
-                     {QStringLiteral("CUIT"), principal.CuitEmpresa()}},
+                     {QStringLiteral("CUIT"), EmpresaActual().cuit}},
                     kEtiqueta);
 }
 

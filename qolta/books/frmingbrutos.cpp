@@ -14,6 +14,7 @@
 #include "shell/ayudantes.h"
 #include "shell/barradeestado.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/imputaciones.h"
 #include "shell/mensajeerror.h"
@@ -153,9 +154,8 @@ frmIngBrutos::frmIngBrutos() : ui::Formulario(QStringLiteral("frmIngBrutos")) {
 }
 
 void frmIngBrutos::Load() {
-    const frmPrincipal& principal = Principal();
-    setWindowTitle(QStringLiteral("Ingresos Brutos- Empresa: ") + NombreAbreviado(principal.RazonSocialEmpresa(), 20) +
-                   QStringLiteral("-Periodo: ") + principal.PeriodoEmpresa());
+    setWindowTitle(QStringLiteral("Ingresos Brutos- Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 20) +
+                   QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
     totalProvincias_ = 0;
     CentrarFormulario(*this);
     CargarImagenesBarra(botones_, {"exportarexcel", "imprimir", "ayuda", "salir"});
@@ -181,7 +181,7 @@ double frmIngBrutos::TotalProvincias() const { return com::DeCentavos(totalProvi
 void frmIngBrutos::MostrarInforme() {
     grdIngBruto->SetDataRowCount(0);
     grdIngBruto->SetDataRowCount(1);
-    lblIngBruto[0]->setText(Principal().RazonSocialEmpresa());
+    lblIngBruto[0]->setText(EmpresaActual().razonSocial);
     const QString formato = QStringLiteral("MM-yyyy");
     lblIngBruto[1]->setText(QStringLiteral("Período:") + Mes(fechaInicial_, formato) + QStringLiteral(" - ") +
                             Mes(fechaFinal_, formato));
@@ -195,7 +195,7 @@ void frmIngBrutos::ImprimirInforme() {
 }
 
 bool frmIngBrutos::DatosInformeCorrectos() {
-    if (Principal().RazonSocialEmpresa().isEmpty()) {
+    if (EmpresaActual().razonSocial.isEmpty()) {
         ui::MsgBox(QStringLiteral("Antes de visualizar los comprobantes, se debe") + ui::vbCrLf +
                        QStringLiteral("seleccionar una empresa en el formulario de empresas."),
                    ui::vbInformation, QStringLiteral("Seleccionar Empresa"));
@@ -407,7 +407,7 @@ QString frmIngBrutos::SQLTotales() const {
 // of the range and a grand total of zero.
 void frmIngBrutos::Imprimir() {
     ImprimirIngBrutos imp;
-    imp.Empresa(Principal().RazonSocialEmpresa());
+    imp.Empresa(EmpresaActual().razonSocial);
     imp.periodo(lblIngBruto[1]->text());
     imp.ImpresoraMatricial(ui::Ventana<frmInformes>::Instancia().ImpresionEnMatricial());
     imp.TotalProvincias(TotalProvincias());

@@ -5,7 +5,7 @@
 #include "grid/grilla.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -77,7 +77,7 @@ void frmIVAPorCliente::Load() {
 void frmIVAPorCliente::PeriodoEmpresa(const QString& periodo) {
     periodo_ = periodo;
     lblIVA[1]->setText(periodo);
-    lblIVA[0]->setText(ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa());
+    lblIVA[0]->setText(EmpresaActual().razonSocial);
 }
 
 void frmIVAPorCliente::tlb_ButtonClick(int indice) {

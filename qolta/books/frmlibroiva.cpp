@@ -5,6 +5,7 @@
 #include "grid/grilla.h"
 #include "shell/ayudantes.h"
 #include "shell/barradeestado.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -213,13 +214,13 @@ grid::Grilla& frmLibroIva::GrillaActiva() const { return discriminar_ ? *grdDisc
 
 QString frmLibroIva::PeriodoInforme() const {
     if (const frmInformes* informes = ui::Ventana<frmInformes>::SiCargada()) return informes->Periodo();
-    return Principal().PeriodoEmpresa();
+    return EmpresaActual().periodo;
 }
 
 void frmLibroIva::FormatearDatosFrame() {
     grdVisualizacion->SetDataRowCount(0);
     grdVisualizacion->SetDataRowCount(1);
-    lblVisualizacion[0]->setText(Principal().RazonSocialEmpresa());
+    lblVisualizacion[0]->setText(EmpresaActual().razonSocial);
     QString rango;
     switch (tipo_) {
         case 1: case 2: case 5: case 6:
@@ -234,7 +235,7 @@ void frmLibroIva::FormatearDatosFrame() {
 }
 
 bool frmLibroIva::DatosInformeCorrectos() {
-    if (Principal().RazonSocialEmpresa().isEmpty()) {
+    if (EmpresaActual().razonSocial.isEmpty()) {
         ui::MsgBox(QStringLiteral("Antes de visualizar los comprobantes, se debe") + ui::vbCrLf +
                        QStringLiteral("seleccionar una empresa en el formulario de empresas."),
                    ui::vbInformation, QStringLiteral("Seleccionar Empresa"));

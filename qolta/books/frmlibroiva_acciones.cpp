@@ -14,8 +14,8 @@
 #include "printer/printer.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmabmempresa.h"
-#include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
@@ -89,7 +89,7 @@ void frmLibroIva::CargarImagenesBarra() {
 QAction* frmLibroIva::Boton(int indice) const { return indice >= 2 && indice <= 5 ? botones_[indice] : nullptr; }
 
 void frmLibroIva::Load() {
-    setWindowTitle(QStringLiteral("Previsualización Libro IVA- Empresa: ") + NombreAbreviado(Principal().RazonSocialEmpresa(), 35) +
+    setWindowTitle(QStringLiteral("Previsualización Libro IVA- Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 35) +
                    QStringLiteral("-Periodo: ") + PeriodoInforme());
     CentrarFormulario(*this);
     CargarImagenesBarra();
@@ -251,7 +251,7 @@ void frmLibroIva::ImprimirLibro() {
     const QString plantilla = (compras ? QStringLiteral("iva_compras") : QStringLiteral("iva_ventas")) +
                               (discriminar_ ? QStringLiteral("_col") : QString());
     QList<QPair<QString, com::Variant>> parametros{
-        {QStringLiteral("IDEMPRESA"), com::Variant(int(Principal().CodigoEmpresa()))},
+        {QStringLiteral("IDEMPRESA"), com::Variant(int(EmpresaActual().codigo))},
         {QStringLiteral("PERIODO"), PeriodoInforme()},
         {QStringLiteral("BORRADOR"), borrador},
     };
@@ -291,7 +291,7 @@ void frmLibroIva::ActualizarFolio() {
 void frmLibroIva::ImprimirComprobantesCliente() {
     EjecutarPlantilla(tipo_ == 7 ? QStringLiteral("comp_ventas") : QStringLiteral("comp_compras"),
                       {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
-                      {{QStringLiteral("IDEMPRESA"), com::Variant(int(Principal().CodigoEmpresa()))},
+                      {{QStringLiteral("IDEMPRESA"), com::Variant(int(EmpresaActual().codigo))},
                        {QStringLiteral("PERIODO"), fechaInicial_},
                        {QStringLiteral("PERIODOHASTA"), fechaFinal_},
                        {QStringLiteral("CLIENTE"), lblVisualizacion[0]->text()},
@@ -304,7 +304,7 @@ void frmLibroIva::ImprimirListadoImputacion() {
         auto imp = com::CreateObject<tessel::ImprimirBeegrid>(tessel::ImprimirBeegrid::kClassId);
         imp->SetTituloInforme(QStringLiteral("Listado de comprobantes por cuenta de imputación"));
         imp->SetAlineacionTitulo(2);
-        imp->SetSubTituloInforme(QStringLiteral("Empresa: ") + Principal().RazonSocialEmpresa() + QStringLiteral(" - Periodo: ") +
+        imp->SetSubTituloInforme(QStringLiteral("Empresa: ") + EmpresaActual().razonSocial + QStringLiteral(" - Periodo: ") +
                                  fechaInicial_ + QStringLiteral(" - ") + fechaFinal_ + QStringLiteral(" - Imputación: ") + imputacion_);
         imp->SetFuenteEncabezado(QStringLiteral("Arial"));
         imp->SetTamañoFuenteEncabezado(8);

@@ -5,6 +5,7 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -130,7 +131,7 @@ void PanelTotal::btnTotal_Click(int indice) {
                 break;
             }
             case 1:
-                dj.SetEmpresa(ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa());
+                dj.SetEmpresa(EmpresaActual().razonSocial);
                 dj.SetImpresoraMatricial(true);
                 dj.ImprimirDeclaracionJurada();
                 break;

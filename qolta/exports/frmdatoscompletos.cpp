@@ -9,7 +9,7 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
@@ -223,7 +223,7 @@ void frmDatosCompletos::tlb_ButtonClick(int indice) {
 // A failure (no printer, a printer error) is reported; the job is discarded.
 void frmDatosCompletos::ImprimirGrilla() {
     try {
-        ImprimirGrillaConTitulo(*grd, windowTitle(), QStringLiteral("Empresa: ") + Principal().NombreBDEmpresa());
+        ImprimirGrillaConTitulo(*grd, windowTitle(), QStringLiteral("Empresa: ") + EmpresaActual().nombreBD);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("ImprimirGrilla"));
     }

@@ -8,7 +8,7 @@
 #include "exports/citiregistros.h"
 #include "exports/frmdatoscompletos.h"
 #include "shell/ayudantes.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
 #include "shell/tiposdecomprobantesafip.h"
@@ -225,7 +225,7 @@ QString frmExportCiti::PeriodoAAAAMM() const {
 QString frmExportCiti::UbicacionArchivos() const {
     QString carpeta = dirExport->Path();
     if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
-    return carpeta + PeriodoAAAAMM() + QLatin1Char('_') + Principal().CuitEmpresa();
+    return carpeta + PeriodoAAAAMM() + QLatin1Char('_') + EmpresaActual().cuit;
 }
 
 // A failed run closes its files at once, so that nothing of it is left open
@@ -279,7 +279,7 @@ void frmExportCiti::GenerarCabecera() {
     Registros& r = *registros_;
     CITIRG3685& cabecera = r.cabecera;
     const QString cero = FormatearImporte(0);
-    cabecera.CUIT(Principal().CuitEmpresa());
+    cabecera.CUIT(EmpresaActual().cuit);
     cabecera.periodo(PeriodoAAAAMM());
     cabecera.Secuencia(opt[0]->isChecked() ? QStringLiteral("00") : cbo->currentText());
     cabecera.SinMovimiento(r.compras.SinMovimientos() && r.ventas.SinMovimientos() ? QStringLiteral("S") : QStringLiteral("N"));

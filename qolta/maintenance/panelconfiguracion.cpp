@@ -6,6 +6,7 @@
 #include "grid/grilla.h"
 #include "settings/settings.h"
 #include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
 #include "shell/frmabmempresa.h"
 #include "shell/frmprincipal.h"
 #include "shell/iconos.h"
@@ -312,12 +313,11 @@ void PanelConfiguracion::cboConfiguracion_Click(int indice) {
     }
     OcultarEmpresa(tipo == kTodoElSistema);
     if (tipo == kUnaEmpresa) {
-        frmPrincipal& principal = Principal();
-        if (principal.CodigoEmpresa() > 0) {
+        if (EmpresaActual().codigo > 0) {
             // Listed once, below: not also by the CUIT combo's own click.
             const QSignalBlocker sinClic(cboConfiguracion[1]);
-            SeleccionarContenidoEnCombo(*cboConfiguracion[1], principal.CuitEmpresa());
-            lblConfiguracion[3]->setText(principal.RazonSocialEmpresa());
+            SeleccionarContenidoEnCombo(*cboConfiguracion[1], EmpresaActual().cuit);
+            lblConfiguracion[3]->setText(EmpresaActual().razonSocial);
         }
     }
     if (modo == kModoRespaldar) {
@@ -475,7 +475,7 @@ void PanelConfiguracion::tlbConfiguracion_ButtonClick(int indice) {
 }
 
 bool PanelConfiguracion::HayEmpresa() {
-    if (!Principal().RazonSocialEmpresa().isEmpty()) return true;
+    if (!EmpresaActual().razonSocial.isEmpty()) return true;
     ui::MsgBox(QStringLiteral("Para realizar este proceso debe seleccionar previamente una empresa del listado de empresas de la "
                               "pantalla principal."),
                ui::vbInformation, QStringLiteral("Proceso deshabilitado"));
@@ -493,7 +493,7 @@ void PanelConfiguracion::CompactarBDEmpresa() {
         return;
     }
     ui::SetMousePointer(ui::vbDefault);
-    ui::MsgBox(QStringLiteral("La base de datos de la empresa ") + Principal().RazonSocialEmpresa() + QStringLiteral(" se ha compactado con éxito"),
+    ui::MsgBox(QStringLiteral("La base de datos de la empresa ") + EmpresaActual().razonSocial + QStringLiteral(" se ha compactado con éxito"),
                ui::vbInformation, QStringLiteral("Proceso finalizado"));
 }
 

@@ -8,6 +8,7 @@
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
@@ -258,7 +259,7 @@ void frmImportCuenta::Load() {
 void frmImportCuenta::Paint() {
     LlenarEmpresas();
     LlenarDestino();
-    lblImportar->setText(ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa());
+    lblImportar->setText(EmpresaActual().razonSocial);
 }
 
 void frmImportCuenta::Unload(bool&) { cnOrigen_.reset(); }
@@ -275,7 +276,7 @@ void frmImportCuenta::LlenarEmpresas() {
         cboImportar->clear();
         LlenarCombo().LlenarComboSQL(*cboImportar,
                                      QStringLiteral("SELECT RazonSocial FROM empresas WHERE idEmpresa <> ") +
-                                         QString::number(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa()),
+                                         QString::number(EmpresaActual().codigo),
                                      adocntEmpresas());
     } catch (const com::Error&) {
     }
@@ -307,7 +308,7 @@ void frmImportCuenta::cboImportar_Click() {
         // Another company of the same name is never the current one.
         nombreBd = PrimerCampo(QStringLiteral("SELECT nombreBd FROM empresas WHERE razonSocial = ") + TextoSQL(empresa) +
                                    QStringLiteral(" AND idEmpresa <> ") +
-                                   QString::number(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa()),
+                                   QString::number(EmpresaActual().codigo),
                                adocntEmpresas())
                        .ToText()
                        .trimmed();

@@ -6,7 +6,7 @@
 #include "grid/grilla.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -76,7 +76,7 @@ void frmProvImputacion::NombreProveedor(const QString& nombre) {
 void frmProvImputacion::MostrarIVAPorImputacion() {
     if (codigoProveedor_ == 0) return;
     try {
-        const QString periodo = ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa();
+        const QString periodo = EmpresaActual().periodo;
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
         rs.Open(QStringLiteral("SELECT cuentasimputacion.NombreCuenta, Sum(ImportesCompras.ValorIvaInscr) AS TotalIva "

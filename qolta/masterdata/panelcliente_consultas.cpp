@@ -10,8 +10,8 @@
 #include "masterdata/frmprovimputacion.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/frmseleccionfecha.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
@@ -74,7 +74,7 @@ void PanelCliente::ImprimirListado() {
                                                       : QStringLiteral("Imprimir clientes por su nombre"));
     if (!busqueda) return;
     qolta::ImprimirListado(Proveedores() ? QStringLiteral("proveedores") : QStringLiteral("clientes"), adocntEmpresaActual(),
-                           {{QStringLiteral("EMPRESA"), ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa()},
+                           {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                             {QStringLiteral("FILTRO"), QStringLiteral("AND ") + busqueda->Condicion(QStringLiteral("razonsocial"))}},
                            QStringLiteral("PanelCliente_ImprimirListado"));
 }

@@ -7,6 +7,7 @@
 #include "locale/separadores.h"
 #include "printer/printer.h"
 #include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
 #include "ui/commondialog.h"
@@ -328,7 +329,7 @@ void PanelGasoil::ImprimirEncabezado(printer::Printer& pr) {
     pr.SetCurrentX(1.5);
     pr.Print(QStringLiteral("Valor Tasa: ") + txtGasoil->text());
     pr.SetCurrentX(1.5);
-    pr.Print(QStringLiteral("Período: ") + ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa());
+    pr.Print(QStringLiteral("Período: ") + EmpresaActual().periodo);
 
     const double y = pr.CurrentY() + 0.9;
     const struct {

@@ -9,8 +9,8 @@
 #include "pelmora/actividadesabm.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -441,7 +441,7 @@ void PanelImputaciones::ImprimirListado() {
     if (!busqueda) return;
     qolta::ImprimirListado(
         QStringLiteral("imputaciones"), adocntEmpresaActual(),
-        {{QStringLiteral("EMPRESA"), ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa()},
+        {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
          {QStringLiteral("FILTRO"), QStringLiteral("AND ") + busqueda->Condicion(QStringLiteral("NombreCuenta"))},
          {QStringLiteral("TIPO"), TipoCuenta()},
          {QStringLiteral("NOMBRELISTADO"), compraVenta_ == 0 ? QStringLiteral("Listado de imputaciones de compra")

@@ -9,8 +9,8 @@
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -320,7 +320,7 @@ void PanelTasas::BuscarTasaPorDescripcion(bool silenciosa) {
 
 void PanelTasas::ImprimirListado() {
     qolta::ImprimirListado(QStringLiteral("tasas"), adocntEmpresaActual(),
-                           {{QStringLiteral("EMPRESA"), ui::Ventana<frmPrincipal>::Instancia().RazonSocialEmpresa()},
+                           {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                             {QStringLiteral("NOMBRELISTADO"), QStringLiteral("Listado de tasas")}},
                            QStringLiteral("PanelTasas_ImprimirListado"));
 }

@@ -9,6 +9,7 @@
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
@@ -437,7 +438,7 @@ void frmABMEmpresa::AccionEliminar() {
 // the record. Only a plain file name inside the company folder is deleted.
 void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
     try {
-        if (codigo == Principal().CodigoEmpresa()) Principal().CerrarConexionEmpresa();
+        if (codigo == EmpresaActual().codigo) Principal().CerrarConexionEmpresa();
     } catch (const com::Error&) {
     }
     try {
@@ -528,7 +529,7 @@ QString frmABMEmpresa::RazonSocialEmpresaDeCUIT(const QString& cuit) {
 void frmABMEmpresa::ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT * FROM empresas WHERE idempresa = ") + QString::number(Principal().CodigoEmpresa()), adocntEmpresas(),
+    rs.Open(QStringLiteral("SELECT * FROM empresas WHERE idempresa = ") + QString::number(EmpresaActual().codigo), adocntEmpresas(),
             ado::adOpenDynamic, ado::adLockOptimistic);
     const QString columna = blnVentas ? QStringLiteral("ultFolioVtas") : QStringLiteral("ultFolioCpas");
     const com::Variant actual = rs(columna).Value();

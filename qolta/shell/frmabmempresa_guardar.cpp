@@ -8,6 +8,7 @@
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/frmabmempresa.h"
 #include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
@@ -195,7 +196,7 @@ void frmABMEmpresa::ActualizarInformacionEmpresa() {
     }
     // The main window's list shows the new name and period at once.
     frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-    if (QString::number(principal.CodigoEmpresa()) == valores_.codigo) principal.ReleerEmpresaActual();
+    if (QString::number(EmpresaActual().codigo) == valores_.codigo) principal.ReleerEmpresaActual();
     principal.BuscarEmpresas();
 }
 

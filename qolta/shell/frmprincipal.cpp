@@ -65,6 +65,8 @@ frmPrincipal::frmPrincipal()
       imgLogo_(new QLabel(this)),
       imgPie_(new QLabel(this)),
       reporte_(std::make_unique<report::ReportEngine>()) {
+    // A main window starts with no company current.
+    LimpiarEmpresaActual();
     setWindowTitle(QStringLiteral("Pantalla Principal - Sistema de liquidación de IVA"));
     setAutoFillBackground(true);
     QPalette fondo = palette();
@@ -305,10 +307,10 @@ void frmPrincipal::BuscarEmpresas() {
         bee->LlenarGrilla(QStringLiteral("SELECT idEmpresa, RazonSocial,periodo FROM Empresas ORDER BY RazonSocial"), adocntEmpresas(), 0);
         avisoSinEmpresasDado_ = false;
         const bool vigente = filaResaltada_ > 0 && filaResaltada_ <= grdEmpresas_->DataRowCount() &&
-                             grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(actual_.codigo);
+                             grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(EmpresaActual().codigo);
         if (filaResaltada_ > 0 && !vigente) {
             ResaltarFila(filaResaltada_, false);
-            if (const int fila = FilaDeCodigo(actual_.codigo); fila > 0) {
+            if (const int fila = FilaDeCodigo(EmpresaActual().codigo); fila > 0) {
                 filaResaltada_ = fila;
                 ResaltarFila(fila, true);
                 grdEmpresas_->Refresh();
@@ -369,14 +371,14 @@ void frmPrincipal::CompactarBaseEmpresa() {
     try {
         // The file is replaced by its compacted copy: only a plain file name
         // inside the company folder may be.
-        if (!NombreDeArchivoSeguro(actual_.nombreBD))
+        if (!NombreDeArchivoSeguro(EmpresaActual().nombreBD))
             throw com::Error(com::err::BadFileNameOrNumber,
                              QStringLiteral("El nombre de la base de datos de la empresa no es un nombre de archivo válido"),
                              QStringLiteral("frmPrincipal_CompactarBaseEmpresa"));
         // The folder as stored: an absent setting is Pelmora's own error.
         QString camino = settings::GetSetting(kApp, kBase, QStringLiteral("CaminoCliente"));
         auto compactar = com::CreateObject<pelmora::Compactar>(pelmora::Compactar::kClassId);
-        compactar->CompactarBaseDeDatosMDB(camino, actual_.nombreBD, esquema::ClaveBD());
+        compactar->CompactarBaseDeDatosMDB(camino, EmpresaActual().nombreBD, esquema::ClaveBD());
     } catch (const com::Error& e) {
         fallo = e;
     }
@@ -397,7 +399,7 @@ void frmPrincipal::AbrirBDEmpresa(ado::Connection& destino, const QString& nombr
 // Should the real open fail after the trial one did not, no company is
 // current (its connection closed) and no row is highlighted.
 void frmPrincipal::grdEmpresas_DblClick() {
-    const Empresa antes = actual_;
+    const Empresa antes = EmpresaActual();
     struct Aviso {
         frmPrincipal* f;
         const Empresa& antes;
@@ -439,10 +441,10 @@ void frmPrincipal::grdEmpresas_DblClick() {
             }
         }
         CerrarConexionEmpresa();
-        actual_ = Empresa();
+        LimpiarEmpresaActual();
         if (!nueva.nombreBD.isEmpty()) AbrirBDEmpresa(adocntEmpresaActual(), nueva.nombreBD);
-        actual_ = nueva;
-        if (!actual_.nombreBD.isEmpty()) {
+        EstablecerEmpresaActual(nueva);
+        if (!EmpresaActual().nombreBD.isEmpty()) {
             ActualizarBaseVersion171();
             ActualizarBaseVersion20();
             AmpliarCampoNroComprobante();
@@ -456,7 +458,7 @@ void frmPrincipal::grdEmpresas_DblClick() {
 // The highlight on the current company's row, or on none.
 void frmPrincipal::ResaltarEmpresaActual() {
     ResaltarFila(filaResaltada_, false);
-    filaResaltada_ = actual_.codigo > 0 ? FilaDeCodigo(actual_.codigo) : 0;
+    filaResaltada_ = EmpresaActual().codigo > 0 ? FilaDeCodigo(EmpresaActual().codigo) : 0;
     ResaltarFila(filaResaltada_, true);
     grdEmpresas_->Refresh();
 }
@@ -488,15 +490,15 @@ bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
 // saved the current company, its values are read again. Its database stays
 // as it is open (the file keeps its name until the next start).
 void frmPrincipal::ReleerEmpresaActual() {
-    if (actual_.codigo <= 0) return;
-    const Empresa antes = actual_;
+    if (EmpresaActual().codigo <= 0) return;
+    const Empresa antes = EmpresaActual();
     try {
         Empresa releida;
-        if (LeerEmpresa(actual_.codigo, releida)) {
-            releida.nombreBD = actual_.nombreBD;
-            actual_ = releida;
+        if (LeerEmpresa(EmpresaActual().codigo, releida)) {
+            releida.nombreBD = EmpresaActual().nombreBD;
+            EstablecerEmpresaActual(releida);
         } else {
-            actual_ = Empresa();
+            LimpiarEmpresaActual();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-ReleerEmpresaActual"));
@@ -505,8 +507,8 @@ void frmPrincipal::ReleerEmpresaActual() {
 }
 
 void frmPrincipal::AvisarSiCambio(const Empresa& antes) {
-    if (antes.codigo != actual_.codigo || antes.razonSocial != actual_.razonSocial || antes.periodo != actual_.periodo)
-        emit EmpresaActualCambiada();
+    const Empresa& ahora = EmpresaActual();
+    if (antes.codigo != ahora.codigo || antes.razonSocial != ahora.razonSocial || antes.periodo != ahora.periodo) emit EmpresaActualCambiada();
 }
 
 QString frmPrincipal::CiudadDeCodigoPostal(const QString& codigoPostal) {
@@ -563,8 +565,10 @@ void frmPrincipal::GuardarPeriodo() {
         abm->ActualizarRegistro(QStringLiteral("UPDATE empresas set periodo='") + Texto(periodo) + QStringLiteral("' WHERE idempresa=") +
                                     QString::number(codigo),
                                 adocntEmpresas());
-        if (codigo == actual_.codigo && periodo != actual_.periodo) {
-            actual_.periodo = periodo;
+        if (codigo == EmpresaActual().codigo && periodo != EmpresaActual().periodo) {
+            Empresa cambiada = EmpresaActual();
+            cambiada.periodo = periodo;
+            EstablecerEmpresaActual(cambiada);
             emit EmpresaActualCambiada();
         }
     } catch (const com::Error& e) {
@@ -587,7 +591,7 @@ void frmPrincipal::MostrarPeriodoGuardado(int fila, std::int32_t codigo) {
 void frmPrincipal::tlb_ButtonClick(int indice) {
     try {
         ui::SetMousePointer(ui::vbHourglass);
-        if ((indice == 3 || indice == 4 || indice == 5) && actual_.razonSocial.isEmpty()) {
+        if ((indice == 3 || indice == 4 || indice == 5) && EmpresaActual().razonSocial.isEmpty()) {
             ui::MsgBox(QStringLiteral("Primero debe seleccionar en la grilla una empresa") + ui::vbCrLf +
                            QStringLiteral("con la cual desee trabajar"),
                        ui::vbInformation, QStringLiteral("Seleccionar Empresa"));
@@ -597,7 +601,7 @@ void frmPrincipal::tlb_ButtonClick(int indice) {
         switch (indice) {
             case 2: {
                 auto& ventana = ui::Ventana<frmABMEmpresa>::Instancia();
-                if (actual_.codigo > 0) ventana.SetIdEmpresaAMostrar(actual_.codigo);
+                if (EmpresaActual().codigo > 0) ventana.SetIdEmpresaAMostrar(EmpresaActual().codigo);
                 ventana.Mostrar();
                 break;
             }
@@ -681,6 +685,7 @@ void frmPrincipal::Unload(bool& cancelar) {
     // Every other window goes with the main one.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<ui::Formulario*>(w); f && f != this && f->Cargada()) f->Descargar();
+    LimpiarEmpresaActual();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 

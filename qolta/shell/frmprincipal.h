@@ -6,6 +6,7 @@
 // chooses files through the report engine and the common dialog it hosts.
 
 #include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
 #include "ui/commondialog.h"
 #include "ui/formulario.h"
 
@@ -46,16 +47,15 @@ public:
     void BuscarEmpresas();
 
     // The current company; 0 / "" while none is selected.
-    // Company codes have up to six digits: the code is 32-bit.
-    std::int32_t CodigoEmpresa() const { return actual_.codigo; }
-    QString RazonSocialEmpresa() const { return actual_.razonSocial; }
-    QString PeriodoEmpresa() const { return actual_.periodo; }
-    QString CuitEmpresa() const { return actual_.cuit; }
-    QString NombreBDEmpresa() const { return actual_.nombreBD; }
-    std::int16_t PosicionIVA() const { return actual_.posicionIVA; }
-    QString CPEmpresa() const { return actual_.cp; }
-    QString DireccionEmpresa() const { return actual_.direccion; }
-    QString TelefonoEmpresa() const { return actual_.telefono; }
+    std::int32_t CodigoEmpresa() const { return EmpresaActual().codigo; }
+    QString RazonSocialEmpresa() const { return EmpresaActual().razonSocial; }
+    QString PeriodoEmpresa() const { return EmpresaActual().periodo; }
+    QString CuitEmpresa() const { return EmpresaActual().cuit; }
+    QString NombreBDEmpresa() const { return EmpresaActual().nombreBD; }
+    std::int16_t PosicionIVA() const { return EmpresaActual().posicionIVA; }
+    QString CPEmpresa() const { return EmpresaActual().cp; }
+    QString DireccionEmpresa() const { return EmpresaActual().direccion; }
+    QString TelefonoEmpresa() const { return EmpresaActual().telefono; }
 
     // Reads the current company's record again (after the company window
     // changed or deleted it): a company whose record is gone is current no
@@ -115,12 +115,7 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    struct Empresa {
-        std::int32_t codigo = 0;
-        QString razonSocial, periodo, cuit, nombreBD;
-        std::int16_t posicionIVA = 0;
-        QString cp, direccion, telefono;
-    };
+    using Empresa = DatosEmpresa;
 
     QString CiudadDeCodigoPostal(const QString& codigoPostal);
     void GuardarPeriodo();
@@ -139,7 +134,6 @@ private:
     void AvisarBaseDanada(const QString& ruta, const com::Error& e);
     void TerminarPrograma();
 
-    Empresa actual_;
     int filaResaltada_ = 0;
     bool avisoSinEmpresasDado_ = false;
     bool disenoHecho_ = false;

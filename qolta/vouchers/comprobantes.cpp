@@ -6,7 +6,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/periodo.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -235,7 +235,7 @@ bool Comprobantes::LetraYFechaCorrectas(const QString& nroComprobante, std::int3
         }
     }
 
-    const int meses = MesesDesdePeriodo(ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa(), fecha);
+    const int meses = MesesDesdePeriodo(EmpresaActual().periodo, fecha);
     // Purchases may be entered late, in the period of their arrival; a sale
     // belongs to the month it was made in.
     if (compra_ ? meses >= 1 : meses != 0)

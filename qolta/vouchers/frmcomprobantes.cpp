@@ -12,7 +12,7 @@
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -186,9 +186,8 @@ frmComprobantes::frmComprobantes()
 
 void frmComprobantes::Load() {
     CentrarFormulario(*this);
-    const frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-    setWindowTitle(QStringLiteral("Modificar Comprobante-Empresa: ") + NombreAbreviado(principal.RazonSocialEmpresa(), 30) +
-                   QStringLiteral("-Periodo: ") + principal.PeriodoEmpresa());
+    setWindowTitle(QStringLiteral("Modificar Comprobante-Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 30) +
+                   QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
     cboComprobante->clear();
     LlenarCombo().LlenarConTiposComprobantes(*cboComprobante);
     LlenarComboBeeGrid();

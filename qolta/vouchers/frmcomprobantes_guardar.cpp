@@ -14,7 +14,7 @@
 #include "grid/valuelist.h"
 #include "pelmora/actividadesabm.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
@@ -111,7 +111,7 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         const std::optional<QString> codigo = EnteroSQL(txtComprobante[0]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteDatos);
         const QString numero = txtComprobante[4]->text();
-        const std::int32_t posicionEmpresa = ui::Ventana<frmPrincipal>::Instancia().PosicionIVA();
+        const std::int32_t posicionEmpresa = EmpresaActual().posicionIVA;
         const QDate fecha = dteComprobante->Value().Date();
         try {
             bool correcto = false;

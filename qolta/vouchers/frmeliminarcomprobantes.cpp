@@ -4,6 +4,7 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
@@ -96,14 +97,14 @@ frmEliminarComprobantes::frmEliminarComprobantes()
 void frmEliminarComprobantes::Load() {
     CentrarFormulario(*this);
     frmPrincipal& principal = Principal();
-    if (!principal.RazonSocialEmpresa().isEmpty()) {
-        lblEliminarComprobante[3]->setText(principal.RazonSocialEmpresa());
-        dteEliminarComprobantes->SetText(principal.PeriodoEmpresa());
+    if (!EmpresaActual().razonSocial.isEmpty()) {
+        lblEliminarComprobante[3]->setText(EmpresaActual().razonSocial);
+        dteEliminarComprobantes->SetText(EmpresaActual().periodo);
     }
     // The deletion applies to the company current when Eliminar is pressed:
     // the label names that one, not the one current when the window opened.
     connect(&principal, &frmPrincipal::EmpresaActualCambiada, this,
-            [this] { lblEliminarComprobante[3]->setText(Principal().RazonSocialEmpresa()); });
+            [this] { lblEliminarComprobante[3]->setText(EmpresaActual().razonSocial); });
     const char* imagenes[] = {"eliminar", "ayuda", "salir"};
     for (int indice = kEliminar; indice <= kSalir; ++indice) botones[indice]->setIcon(Icono(QLatin1String(imagenes[indice - kEliminar])));
     ui::SetMousePointer(ui::vbDefault);
@@ -129,7 +130,7 @@ void frmEliminarComprobantes::tlb_ButtonClick(int indice) {
 }
 
 bool frmEliminarComprobantes::DatosCorrectos(const QString& periodo) {
-    if (Principal().RazonSocialEmpresa().isEmpty()) {
+    if (EmpresaActual().razonSocial.isEmpty()) {
         ui::MsgBox(QStringLiteral("Para realizar este proceso debe seleccionar previamente una empresa del listado de empresas "
                                   "de la pantalla principal."),
                    ui::vbInformation, QStringLiteral("Proceso deshabilitado"));

@@ -5,7 +5,7 @@
 #include "com/error.h"
 #include "printer/printer.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -287,7 +287,7 @@ void frmNroComprobante::tlb_ButtonClick(int indice) {
 std::optional<QStringList> frmNroComprobante::NrosComprobantes(std::int32_t tipo) {
     try {
         QString sql = QStringLiteral("SELECT NroComprobante FROM FacturasVentas WHERE periodo=") +
-                      TextoSQL(ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa()) + QStringLiteral(" AND Idcomprobante=") +
+                      TextoSQL(EmpresaActual().periodo) + QStringLiteral(" AND Idcomprobante=") +
                       QString::number(tipo);
         if (!txtNumero->text().isEmpty()) sql += QStringLiteral(" AND left(NroComprobante,1)=") + TextoSQL(txtNumero->text());
         sql += QStringLiteral(" ORDER BY NroComprobante");

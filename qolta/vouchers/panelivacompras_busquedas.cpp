@@ -9,7 +9,7 @@
 #include "com/errors.h"
 #include "com/registry.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -178,8 +178,7 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
         Comprobantes reglas;
         reglas.SetCompra(compra_);
         try {
-            const frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-            if (!reglas.DatosComprobanteCorrecto(numero, idTipoComprobante_, principal.PosicionIVA(), posicionIVAProveedor_,
+            if (!reglas.DatosComprobanteCorrecto(numero, idTipoComprobante_, EmpresaActual().posicionIVA, posicionIVAProveedor_,
                                                  dteIVACompras->Value().Date(), idContraparte)) {
                 txtIVA[11]->setFocus();
                 return false;

@@ -17,7 +17,7 @@
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -81,17 +81,11 @@ double NetoDeTotal(double total, double tasa) { return com::Redondear(total / (t
 
 [[noreturn]] void DivisionPorCero() { com::Raise(com::err::DivisionByZero); }
 
-// The current company of the main window; without one (no main window, or
-// no company chosen) position 0 and code 0, which match no rule and no rates.
-int PosicionIVAEmpresa() {
-    const frmPrincipal* principal = ui::Ventana<frmPrincipal>::SiCargada();
-    return principal ? principal->PosicionIVA() : 0;
-}
+// The current company; without one position 0 and code 0, which match no
+// rule and no rates.
+int PosicionIVAEmpresa() { return EmpresaActual().posicionIVA; }
 
-std::int32_t CodigoEmpresaActual() {
-    const frmPrincipal* principal = ui::Ventana<frmPrincipal>::SiCargada();
-    return principal ? principal->CodigoEmpresa() : 0;
-}
+std::int32_t CodigoEmpresaActual() { return EmpresaActual().codigo; }
 
 // A total split into the row's net and VAT, and a row appended for what is
 // left of it, as internal tax at rate 0.

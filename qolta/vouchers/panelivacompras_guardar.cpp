@@ -10,7 +10,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
+#include "shell/empresaactual.h"
 #include "shell/imputaciones.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -146,7 +146,7 @@ bool PanelIVACompras::ComprobanteDelPanel(ComprobanteAGuardar& comprobante) {
     comprobante.compra = compra_;
     comprobante.idTipoComprobante = idTipoComprobante_;
     comprobante.fecha = dteIVACompras->Value().Date();
-    comprobante.periodo = ui::Ventana<frmPrincipal>::Instancia().PeriodoEmpresa();
+    comprobante.periodo = EmpresaActual().periodo;
     comprobante.idImpInterno = cuentaImpuestoInterno_;
     comprobante.nroDespachoImportacion = compra_ ? txtIVA[14]->text() : QString();
     const std::optional<double> impuestoInterno = loc::ParseNumber(txtIVA[5]->text());

@@ -2,6 +2,7 @@
 
 #include "books/paneltotal.h"
 #include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
 #include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "ui/listbar.h"
@@ -115,7 +116,7 @@ void VentanaIVA::Load() {
     CentrarFormulario(*this);
     CargarImagenesToolbar();
     lista_->ClickItem(1);
-    codigoEmpresa_ = ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa();
+    codigoEmpresa_ = EmpresaActual().codigo;
     ActualizarTitulo();
     HabilitarNuevo();
     // Fixed border: as large as the design, or as the panels need.
@@ -131,16 +132,15 @@ void VentanaIVA::Unload(bool&) { codigoEmpresa_ = 0; }
 void VentanaIVA::CargarImagenesToolbar() { CargarImagenesBarraDeRegistro(botones_); }
 
 void VentanaIVA::ActualizarTitulo() {
-    const frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-    setWindowTitle(QString::fromUtf8(libro_.titulo) + NombreAbreviado(principal.RazonSocialEmpresa(), 25) +
-                   QStringLiteral("-Periodo: ") + principal.PeriodoEmpresa());
+    setWindowTitle(QString::fromUtf8(libro_.titulo) + NombreAbreviado(EmpresaActual().razonSocial, 25) +
+                   QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
 }
 
 // Another company (or none) is current: the window's panels and whatever is
 // being typed in them belong to the one it loaded for, so it closes.
 void VentanaIVA::AlCambiarEmpresa() {
     if (!Cargada()) return;
-    if (ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa() != codigoEmpresa_) {
+    if (EmpresaActual().codigo != codigoEmpresa_) {
         Descargar();
         return;
     }

@@ -6,6 +6,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "settings/settings.h"
+#include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/frmprincipal.h"
 #include "shell/variables.h"
@@ -132,6 +133,47 @@ TEST_F(Principal, ListaPorNombreYEligeLaEmpresa) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT count(*) FROM tpo_documento"), qolta::adocntEmpresaActual());
     EXPECT_EQ(rs(0).Value().CLng(), 38);
+}
+
+// What the main window makes current is the record every other part reads:
+// filled on choosing, kept up with the master record, emptied when the
+// company is gone and when the main window closes.
+TEST_F(Principal, LaEmpresaActualEsLaQueLaVentanaEligio) {
+    Empresa(1, QStringLiteral("Alfa SRL"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"), QStringLiteral("X5000ABC"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    EXPECT_EQ(qolta::EmpresaActual().codigo, 0);
+    Elegir(f, 1);
+    const qolta::DatosEmpresa& actual = qolta::EmpresaActual();
+    EXPECT_EQ(actual.codigo, 1);
+    EXPECT_EQ(actual.razonSocial, QStringLiteral("Alfa SRL"));
+    EXPECT_EQ(actual.periodo, QStringLiteral("03-2024"));
+    EXPECT_EQ(actual.cuit, QStringLiteral("20111111112"));
+    EXPECT_EQ(actual.nombreBD, QStringLiteral("20111111112.mdb"));
+    EXPECT_EQ(actual.posicionIVA, 4);
+    EXPECT_EQ(actual.cp, QStringLiteral("X5000ABC - Córdoba"));
+    EXPECT_EQ(actual.direccion, QStringLiteral("Calle 1"));
+
+    qolta::adocntEmpresas().Execute(QStringLiteral("UPDATE Empresas SET Periodo='04-2024', RazonSocial='Alfa SA' WHERE IdEmpresa=1"));
+    f.ReleerEmpresaActual();
+    EXPECT_EQ(actual.periodo, QStringLiteral("04-2024"));
+    EXPECT_EQ(actual.razonSocial, QStringLiteral("Alfa SA"));
+    EXPECT_EQ(actual.nombreBD, QStringLiteral("20111111112.mdb"));
+
+    qolta::adocntEmpresas().Execute(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=1"));
+    f.ReleerEmpresaActual();
+    EXPECT_EQ(actual.codigo, 0);
+    EXPECT_EQ(actual.razonSocial, QString());
+    EXPECT_EQ(actual.periodo, QString());
+
+    Empresa(1, QStringLiteral("Alfa SRL"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    f.BuscarEmpresas();
+    Elegir(f, 1);
+    ASSERT_EQ(actual.codigo, 1);
+    guion.Responder(ui::vbYes);
+    f.tlb_ButtonClick(7);
+    EXPECT_EQ(actual.codigo, 0);
+    EXPECT_EQ(actual.razonSocial, QString());
 }
 
 TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
