@@ -1,7 +1,8 @@
-// The purchase records of a CITI period of 100,000 vouchers of three amount
-// rows each (net taxed, exempt, retention): ExportarCompras from the company
-// database to both files, against writing the very same lines from a
-// prepared array in the same run. Prints both times and their ratio.
+// The purchase records of a CITI period of 100,000 vouchers (or as many as
+// QOLTA_BENCH_COMPROBANTES says) of three amount rows each (net taxed,
+// exempt, retention): ExportarCompras from the company database to both files, against writing the very same lines from a
+// prepared array in the same run. Prints both times, their ratio and the
+// peak resident memory.
 #include "ado/connection.h"
 #include "ado/funciones.h"
 #include "com/error.h"
@@ -14,6 +15,7 @@
 
 #define SQLITE_HAS_CODEC 1
 #include "base_bench.h"
+#include "comparar.h"
 
 #include <sqlite3.h>
 
@@ -21,12 +23,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
 
-constexpr int kComprobantes = 100000;
+// The number of vouchers, from QOLTA_BENCH_COMPROBANTES.
+int comprobantesPeriodo = 100000;
 
 // A company database with one supplier and the period's vouchers, loaded
 // straight through SQLite: loading is not what is measured.
@@ -51,7 +54,7 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
                        "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
                        -1, &fila, nullptr);
     const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
-    for (int i = 1; i <= kComprobantes; ++i) {
+    for (int i = 1; i <= comprobantesPeriodo; ++i) {
         const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
         const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
         sqlite3_bind_int(cabecera, 1, i);
@@ -84,7 +87,38 @@ void Escribir(const QString& ruta, const QList<QByteArray>& renglones) {
     archivo.Confirmar();
 }
 
-void BM_ExportarCompras(benchmark::State& state) {
+// The export wrote a line for every voucher.
+void Comprobar(const QList<QByteArray>& renglones, const char* archivo) {
+    if (renglones.size() != comprobantesPeriodo) {
+        std::fprintf(stderr, "bench_citi: el archivo de %s no tiene todos los comprobantes\n", archivo);
+        std::exit(1);
+    }
+}
+
+std::int64_t LeerCrudo(const QString& archivo) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::detail::RegisterJetFunctions(db);
+    const std::int64_t importes = bench::LeerTodo(
+        db, QStringLiteral("SELECT ImportesCompras.IdFacturaCompra,importe,ValorIVAInscr,tipoImporte FROM ImportesCompras "
+                           "INNER JOIN FacturasCompras ON ImportesCompras.IdFacturaCompra=FacturasCompras.IdFacturaCompra "
+                           "WHERE periodo like '03-2024' ORDER BY ImportesCompras.IdFacturaCompra,ImportesCompras.IdImporteCompra"));
+    const std::int64_t comprobantes = bench::LeerTodo(
+        db, QStringLiteral("SELECT FacturasCompras.*,razonsocial,cuit,IdDocumento FROM Proveedores INNER JOIN FacturasCompras "
+                           "ON Proveedores.IdProveedor = FacturasCompras.IdProveedor WHERE periodo like '03-2024' "
+                           "ORDER BY fecha,NroComprobante"));
+    sqlite3_close(db);
+    if (comprobantes != comprobantesPeriodo || importes != 3LL * comprobantesPeriodo) {
+        std::fprintf(stderr, "bench_citi: la lectura cruda no trajo todas las filas\n");
+        std::exit(1);
+    }
+    return comprobantes;
+}
+
+}  // namespace
+
+int main() {
+    comprobantesPeriodo = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
     QTemporaryDir dir;
     ado::Connection& cn = qolta::adocntEmpresaActual();
     cn.SetProvider(QLatin1String(ado::kJetProvider));
@@ -93,64 +127,43 @@ void BM_ExportarCompras(benchmark::State& state) {
     cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
     cn.Open();
     const QString prefijo = dir.filePath(QStringLiteral("202403_20123456786"));
-    double segundosExportar = 0, segundosEscribir = 0;
-    for (auto _ : state) {
+
+    QString rutaCbte, rutaAlic;
+    auto exportar = [&] {
         qolta::TiposDeComprobantesAFIP tipos;
         qolta::CITICompras compras;
         qolta::CITIAlicuotasCompras alicuotas;
         compras.EstablecerUbicacion(prefijo);
         alicuotas.EstablecerUbicacion(prefijo);
-        auto inicio = std::chrono::steady_clock::now();
         try {
             qolta::ExportarCompras(QStringLiteral("03-2024"), false, tipos, compras, alicuotas);
             qolta::RegistroCITI::GuardarArchivos({&alicuotas, &compras});
         } catch (const com::Error& e) {
-            state.SkipWithError(qPrintable(e.Description()));
-            break;
+            std::fprintf(stderr, "bench_citi: %s\n", qPrintable(e.Description()));
+            std::exit(1);
         }
-        segundosExportar = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-
-        state.PauseTiming();
-        const QString rutaCbte = compras.RutaArchivo(), rutaAlic = alicuotas.RutaArchivo();
-        const QList<QByteArray> cbte = Renglones(rutaCbte), alic = Renglones(rutaAlic);
-        if (cbte.size() != kComprobantes || alic.size() != kComprobantes) {
-            state.SkipWithError("the files do not hold every voucher");
-            break;
-        }
-        state.ResumeTiming();
-        inicio = std::chrono::steady_clock::now();
+        rutaCbte = compras.RutaArchivo();
+        rutaAlic = alicuotas.RutaArchivo();
+    };
+    // The lines the baselines write: the export's own, read back once.
+    exportar();
+    const QList<QByteArray> cbte = Renglones(rutaCbte), alic = Renglones(rutaAlic);
+    Comprobar(cbte, "comprobantes");
+    Comprobar(alic, "alícuotas");
+    auto escribir = [&] {
         Escribir(rutaAlic + QStringLiteral(".copia"), alic);
         Escribir(rutaCbte + QStringLiteral(".copia"), cbte);
-        segundosEscribir = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    }
+    };
+
+    const auto r = bench::Comparar(5, {{"ExportarCompras", exportar},
+                                       {"escribir", escribir},
+                                       // The same rows read raw as well: the export cannot take less.
+                                       {"leer crudo y escribir", [&] {
+                                            LeerCrudo(archivo);
+                                            escribir();
+                                        }}});
     cn.Close();
-    // The same rows read raw, for scale: the export cannot take less.
-    double segundosLeer = 0;
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        ado::detail::RegisterJetFunctions(db);
-        const auto inicio = std::chrono::steady_clock::now();
-        const std::int64_t importes = bench::LeerTodo(
-            db, QStringLiteral("SELECT ImportesCompras.IdFacturaCompra,importe,ValorIVAInscr,tipoImporte FROM ImportesCompras "
-                               "INNER JOIN FacturasCompras ON ImportesCompras.IdFacturaCompra=FacturasCompras.IdFacturaCompra "
-                               "WHERE periodo like '03-2024' ORDER BY ImportesCompras.IdFacturaCompra,ImportesCompras.IdImporteCompra"));
-        const std::int64_t comprobantes = bench::LeerTodo(
-            db, QStringLiteral("SELECT FacturasCompras.*,razonsocial,cuit,IdDocumento FROM Proveedores INNER JOIN FacturasCompras "
-                               "ON Proveedores.IdProveedor = FacturasCompras.IdProveedor WHERE periodo like '03-2024' "
-                               "ORDER BY fecha,NroComprobante"));
-        segundosLeer = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-        sqlite3_close(db);
-        if (comprobantes != kComprobantes || importes != 3LL * kComprobantes) state.SkipWithError("the raw read missed rows");
-    }
-    state.counters["leer_crudo_s"] = segundosLeer;
-    state.counters["exportar_s"] = segundosExportar;
-    state.counters["escribir_s"] = segundosEscribir;
-    state.counters["proporcion"] = segundosExportar / segundosEscribir;
-    state.counters["proporcion_leer_y_escribir"] = segundosExportar / (segundosLeer + segundosEscribir);
+    bench::Informar(qPrintable(QStringLiteral("CITI compras de %1 comprobantes").arg(comprobantesPeriodo)), r);
+    bench::InformarMemoria();
+    return 0;
 }
-
-BENCHMARK(BM_ExportarCompras)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-BENCHMARK_MAIN();

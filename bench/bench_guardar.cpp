@@ -12,6 +12,7 @@
 
 #define SQLITE_HAS_CODEC 1
 #include "base_bench.h"
+#include "comparar.h"
 
 #include <sqlite3.h>
 
@@ -19,15 +20,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
 
 constexpr int kComprobantes = 10000;
-
-double segundosRutina = 0;
-double segundosCrudo = 0;
 
 // A fresh company database for each run: both start from the same state.
 QString BaseNueva(QTemporaryDir& dir) {
@@ -37,40 +35,50 @@ QString BaseNueva(QTemporaryDir& dir) {
     return ruta;
 }
 
-void BM_GuardarComprobante(benchmark::State& state) {
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ado::Connection& cn = qolta::adocntEmpresaActual();
-        cn.SetProvider(QLatin1String(ado::kJetProvider));
-        cn.SetConnectionString(BaseNueva(dir));
-        cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
-        cn.Open();
-        state.ResumeTiming();
-        const auto inicio = std::chrono::steady_clock::now();
-        for (int i = 1; i <= kComprobantes; ++i) qolta::GuardarComprobanteEnBase(prueba::ComprobanteDeTresFilas(i));
-        segundosRutina = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-        state.PauseTiming();
-        cn.Close();
-        state.ResumeTiming();
-    }
-    state.counters["comprobantes/s"] = kComprobantes / segundosRutina;
-}
-
 void Paso(sqlite3_stmt* st) {
     if (sqlite3_step(st) != SQLITE_DONE) std::abort();
     sqlite3_reset(st);
 }
 
-void BM_SqliteCrudo(benchmark::State& state) {
+// The routine's side: the company connection opened on a fresh file before
+// each run.
+struct Rutina {
     QTemporaryDir dir;
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3* db = nullptr;
+
+    void Preparar() {
+        ado::Connection& cn = qolta::adocntEmpresaActual();
+        if (cn.State() == ado::adStateOpen) cn.Close();
+        cn.SetProvider(QLatin1String(ado::kJetProvider));
+        cn.SetConnectionString(BaseNueva(dir));
+        cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
+        cn.Open();
+    }
+    void Correr() {
+        for (int i = 1; i <= kComprobantes; ++i) qolta::GuardarComprobanteEnBase(prueba::ComprobanteDeTresFilas(i));
+    }
+    ~Rutina() {
+        ado::Connection& cn = qolta::adocntEmpresaActual();
+        if (cn.State() == ado::adStateOpen) cn.Close();
+    }
+};
+
+// The raw side: the same statements prepared on a fresh file before each run.
+struct Crudo {
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_stmt *cabecera = nullptr, *fila = nullptr, *comenzar = nullptr, *confirmar = nullptr;
+
+    void Cerrar() {
+        for (sqlite3_stmt* st : {cabecera, fila, comenzar, confirmar}) sqlite3_finalize(st);
+        cabecera = fila = comenzar = confirmar = nullptr;
+        if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+    void Preparar() {
+        Cerrar();
         sqlite3_open_v2(QFile::encodeName(BaseNueva(dir)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         ado::detail::RegisterJetFunctions(db);
         sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-        sqlite3_stmt *cabecera = nullptr, *fila = nullptr, *comenzar = nullptr, *confirmar = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
                            "IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
@@ -82,9 +90,9 @@ void BM_SqliteCrudo(benchmark::State& state) {
                            -1, &fila, nullptr);
         sqlite3_prepare_v2(db, "BEGIN", -1, &comenzar, nullptr);
         sqlite3_prepare_v2(db, "COMMIT", -1, &confirmar, nullptr);
+    }
+    void Correr() {
         const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
-        state.ResumeTiming();
-        const auto inicio = std::chrono::steady_clock::now();
         for (int i = 1; i <= kComprobantes; ++i) {
             Paso(comenzar);
             const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
@@ -94,26 +102,18 @@ void BM_SqliteCrudo(benchmark::State& state) {
             if (!bench::InsertarImportes(fila, filas, id)) std::abort();
             Paso(confirmar);
         }
-        segundosCrudo = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-        state.PauseTiming();
-        for (sqlite3_stmt* st : {cabecera, fila, comenzar, confirmar}) sqlite3_finalize(st);
-        sqlite3_close(db);
-        state.ResumeTiming();
     }
-    state.counters["comprobantes/s"] = kComprobantes / segundosCrudo;
-}
-
-BENCHMARK(BM_GuardarComprobante)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
+    ~Crudo() { Cerrar(); }
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (segundosRutina > 0 && segundosCrudo > 0)
-        std::printf("comprobantes/s: rutina %.0f, crudo %.0f; rutina / crudo en tiempo: %.2f\n", kComprobantes / segundosRutina,
-                    kComprobantes / segundosCrudo, segundosRutina / segundosCrudo);
+int main() {
+    Rutina rutina;
+    Crudo crudo;
+    const auto r = bench::Comparar(3, {{"rutina", [&] { rutina.Correr(); }, [&] { rutina.Preparar(); }},
+                                       {"crudo", [&] { crudo.Correr(); }, [&] { crudo.Preparar(); }}});
+    bench::Informar(qPrintable(QStringLiteral("guardar %1 comprobantes").arg(kComprobantes)), r);
+    std::printf("comprobantes/s: rutina %.0f, crudo %.0f\n", kComprobantes / r[0].mediana, kComprobantes / r[1].mediana);
     return 0;
 }

@@ -1,9 +1,10 @@
-// The purchases VAT book of one period: 100,000 vouchers of three amount rows
-// each (net at 21%, net at 10,5%, exempt). Times the book window's queries and
+// The purchases VAT book of one period: 100,000 vouchers (or as many as
+// QOLTA_BENCH_COMPROBANTES says) of three amount rows each (net at 21%, net
+// at 10,5%, exempt). Times the book window's queries and
 // the fill of both grids (single VAT column, then VAT by rate) against the same
 // two statements run on raw sqlite3 (prepared, stepped, every column read), and
 // prints the ratio. Then prints the book to PDF through the report template and
-// the preview, and gives pages per second.
+// the preview, and gives pages per second, and the peak resident memory.
 //
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared statements
@@ -25,6 +26,7 @@
 
 #define SQLITE_HAS_CODEC 1
 #include "base_bench.h"
+#include "comparar.h"
 
 #include <sqlite3.h>
 
@@ -37,19 +39,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
-constexpr int kComprobantesLibro = 100000;
-// The printout is of a smaller book of the same shape when this is less.
-constexpr int kComprobantesImpresion = 100000;
-
-double segundosLibroColumna = 0;
-double segundosLibroDiscriminado = 0;
-double segundosCrudo = 0;
-double segundosImpresion = 0;
-int paginasImpresas = 0;
-int filasGrilla = 0;
+// The number of vouchers of the book, from QOLTA_BENCH_COMPROBANTES.
+int comprobantesLibro = 100000;
 
 void Fallar(const char* que) {
     std::fprintf(stderr, "bench_libro: %s\n", que);
@@ -144,22 +139,6 @@ void Mostrar(bool discriminar) {
     libro.MostrarInforme();
 }
 
-void BM_LibroIva(benchmark::State& state) {
-    prueba::Libro();  // the window loaded before the timing: the book is what is measured
-    for (auto _ : state) {
-        auto inicio = std::chrono::steady_clock::now();
-        Mostrar(false);
-        segundosLibroColumna = Desde(inicio);
-        filasGrilla = prueba::Libro().GrillaActiva().DataRowCount();
-        inicio = std::chrono::steady_clock::now();
-        Mostrar(true);
-        segundosLibroDiscriminado = Desde(inicio);
-    }
-    if (filasGrilla != kComprobantesLibro || prueba::Libro().GrillaActiva().DataRowCount() != kComprobantesLibro)
-        Fallar("the book does not show every voucher");
-    state.counters["comprobantes"] = filasGrilla;
-}
-
 // Every row of the Jet statement read raw; the run stops when it fails.
 std::int64_t Leer(sqlite3* db, const QString& jet) {
     const std::int64_t filas = bench::LeerTodo(db, jet);
@@ -167,47 +146,52 @@ std::int64_t Leer(sqlite3* db, const QString& jet) {
     return filas;
 }
 
-void BM_SqliteCrudo(benchmark::State& state) {
+// The book shown twice (single VAT column, then VAT by rate) against both its
+// statements read raw twice, as both grids run both.
+void CompararLibro() {
+    prueba::Libro();  // the window loaded before the timing: the book is what is measured
     const QString periodo = prueba::Libro().PeriodoInforme();
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(empresa->Archivo()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     ado::detail::RegisterJetFunctions(db);
-    std::int64_t comprobantes = 0, importes = 0;
-    for (auto _ : state) {
-        // Both grids run both statements: twice, as the book is timed.
-        const auto inicio = std::chrono::steady_clock::now();
+    std::vector<double> columna, discriminado;
+    auto libro = [&] {
+        auto inicio = std::chrono::steady_clock::now();
+        Mostrar(false);
+        columna.push_back(Desde(inicio));
+        if (prueba::Libro().GrillaActiva().DataRowCount() != comprobantesLibro) Fallar("the book does not show every voucher");
+        inicio = std::chrono::steady_clock::now();
+        Mostrar(true);
+        discriminado.push_back(Desde(inicio));
+        if (prueba::Libro().GrillaActiva().DataRowCount() != comprobantesLibro) Fallar("the book does not show every voucher");
+    };
+    auto crudo = [&] {
         for (int vez = 0; vez < 2; ++vez) {
-            comprobantes = Leer(db, ConsultaComprobantes(periodo));
-            importes = Leer(db, ConsultaImportes(periodo));
+            if (Leer(db, ConsultaComprobantes(periodo)) != comprobantesLibro ||
+                Leer(db, ConsultaImportes(periodo)) != 3LL * comprobantesLibro)
+                Fallar("the raw query missed rows");
         }
-        segundosCrudo = Desde(inicio);
-    }
+    };
+    const auto r = bench::Comparar(5, {{"libro", libro}, {"consultas crudas", crudo}});
     sqlite3_close(db);
-    if (comprobantes != kComprobantesLibro || importes != 3LL * kComprobantesLibro) Fallar("the raw query missed rows");
-    state.counters["filas"] = double(comprobantes + importes);
+    columna.erase(columna.begin());  // the warm-up
+    discriminado.erase(discriminado.begin());
+    bench::Informar(qPrintable(QStringLiteral("libro de %1 comprobantes").arg(comprobantesLibro)), r);
+    std::printf("  columna única %.3f s, por alícuota %.3f s (medianas)\n", bench::Mediana(columna), bench::Mediana(discriminado));
 }
 
-void BM_ImprimirLibro(benchmark::State& state) {
-    // A smaller book's company in place of the large one, before the timing.
-    if (kComprobantesImpresion != kComprobantesLibro) {
-        empresa.reset();
-        empresa = std::make_unique<Empresa>(kComprobantesImpresion);
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        Mostrar(false);
-        ui::Guion guion;
-        // Printed from the preview into a PDF; no folios taken.
-        guion.VistaPrevia(prueba::ImprimirEnPdf(empresa->Pdf())).Responder(ui::vbNo);
-        state.ResumeTiming();
-        const auto inicio = std::chrono::steady_clock::now();
-        prueba::Libro().tlb_ButtonClick(3);
-        segundosImpresion = Desde(inicio);
-        paginasImpresas = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().PageCount();
-    }
-    if (paginasImpresas < 1 || !QFile::exists(empresa->Pdf())) Fallar("nothing printed");
-    state.counters["paginas"] = paginasImpresas;
-    state.counters["paginas/s"] = paginasImpresas / segundosImpresion;
+// Printed once from the preview into a PDF; no folios taken.
+void ImprimirLibro() {
+    Mostrar(false);
+    ui::Guion guion;
+    guion.VistaPrevia(prueba::ImprimirEnPdf(empresa->Pdf())).Responder(ui::vbNo);
+    const auto inicio = std::chrono::steady_clock::now();
+    prueba::Libro().tlb_ButtonClick(3);
+    const double segundos = Desde(inicio);
+    const int paginas = ui::Ventana<qolta::frmPrincipal>::Instancia().reporte().LastDocument().PageCount();
+    if (paginas < 1 || !QFile::exists(empresa->Pdf())) Fallar("nothing printed");
+    std::printf("impresión a PDF de un libro de %d comprobantes: %d páginas en %.3f s, %.1f páginas/s\n", comprobantesLibro, paginas,
+                segundos, paginas / segundos);
 }
 
 }  // namespace
@@ -218,24 +202,13 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    comprobantesLibro = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
     ui::Guion base;  // a box nobody expected ends the run
 
-    empresa = std::make_unique<Empresa>(kComprobantesLibro);
-    benchmark::RegisterBenchmark("BM_LibroIva", BM_LibroIva)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SqliteCrudo", BM_SqliteCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ImprimirLibro", BM_ImprimirLibro)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    empresa = std::make_unique<Empresa>(comprobantesLibro);
+    CompararLibro();
+    ImprimirLibro();
     empresa.reset();
-    benchmark::Shutdown();
-
-    const double libro = segundosLibroColumna + segundosLibroDiscriminado;
-    if (libro > 0 && segundosCrudo > 0)
-        std::printf("libro de %d comprobantes: %.3f s (columna única %.3f s, por alícuota %.3f s); consultas crudas %.3f s; "
-                    "libro / crudo: %.2f\n",
-                    kComprobantesLibro, libro, segundosLibroColumna, segundosLibroDiscriminado, segundosCrudo, libro / segundosCrudo);
-    if (segundosImpresion > 0)
-        std::printf("impresión a PDF de un libro de %d comprobantes: %d páginas en %.3f s, %.1f páginas/s\n",
-                    kComprobantesImpresion, paginasImpresas, segundosImpresion, paginasImpresas / segundosImpresion);
+    bench::InformarMemoria();
     return 0;
 }

@@ -2,6 +2,7 @@
 // sqlite3_step loop over the same rows that keeps the same values (numbers
 // as numbers, texts as QString); and a LIKE search with many % over them.
 #include "base_bench.h"
+#include "comparar.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -37,45 +39,36 @@ const bench::Base& LaBase() {
     return b;
 }
 
-void BM_RecordsetGetRows(benchmark::State& state) {
-    ado::Connection cn;
-    cn.Open(LaBase().Ruta());
-    for (auto _ : state) {
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT * FROM FacturasCompras"), cn, ado::adOpenStatic, ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        com::Variant filas = rs.GetRows();
-        benchmark::DoNotOptimize(filas);
-    }
-    state.SetItemsProcessed(state.iterations() * kFilas);
-}
-
 struct FilaCruda {
     qint64 id, comprobante, proveedor;
     QString fecha, numero, cuenta, periodo;
     double interno;
 };
 
-void BM_SqliteCrudo(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(LaBase().Ruta()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+// Every row through the layer: a client cursor, disconnected, then GetRows.
+void LeerConRecordset(ado::Connection& cn) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT * FROM FacturasCompras"), cn, ado::adOpenStatic, ado::adLockReadOnly);
+    rs.SetActiveConnection(nullptr);
+    com::Variant filas = rs.GetRows();
+    benchmark::DoNotOptimize(filas);
+}
+
+void LeerCrudo(sqlite3* db) {
     auto texto = [](sqlite3_stmt* st, int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     };
-    for (auto _ : state) {
-        std::vector<FilaCruda> filas;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM FacturasCompras", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            filas.push_back(FilaCruda{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 4),
-                                      texto(st, 2), texto(st, 3), texto(st, 6), texto(st, 7), sqlite3_column_double(st, 5)});
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(filas);
+    std::vector<FilaCruda> filas;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM FacturasCompras", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        filas.push_back(FilaCruda{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 4),
+                                  texto(st, 2), texto(st, 3), texto(st, 6), texto(st, 7), sqlite3_column_double(st, 5)});
     }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kFilas);
+    sqlite3_finalize(st);
+    if (filas.size() != std::size_t(kFilas)) std::abort();
+    benchmark::DoNotOptimize(filas);
 }
 
 // A "contains" search with many % over every voucher number: the LIKE
@@ -97,6 +90,20 @@ void BM_LikeConMuchosComodines(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LikeConMuchosComodines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteCrudo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsetGetRows)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    ado::Connection cn;
+    cn.Open(LaBase().Ruta());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(LaBase().Ruta()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto r = bench::Comparar(7, {{"Recordset + GetRows", [&] { LeerConRecordset(cn); }},
+                                       {"sqlite3 crudo", [&] { LeerCrudo(db); }}});
+    sqlite3_close(db);
+    bench::Informar(qPrintable(QStringLiteral("lectura de %1 filas").arg(kFilas)), r);
+    return 0;
+}

@@ -3,7 +3,8 @@
 // ZDecompressFile), against `gzip -9` and `gunzip` on the same files in the
 // same run. The databases are SQLite files filled with voucher-like rows of
 // mixed text and numbers, so that they compress as real ones do. Prints MB/s
-// of source data for each and the ratios routine / tool.
+// of source data for each and the ratios of their times, routine / tool.
+#include "comparar.h"
 #include "maintenance/modcompress.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -12,9 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -105,27 +104,6 @@ Carpetas& Datos() {
     return carpetas;
 }
 
-double segundos[4] = {};
-enum { kRespaldo, kGzip, kRestauracion, kGunzip };
-
-template <typename F>
-double Medir(F&& f) {
-    const auto inicio = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
-
-// Times one pass over every database, `porArchivo` run for each name, and
-// reports it in MB/s of source data.
-void Correr(benchmark::State& state, int medida, const std::function<void(const QString& nombre)>& porArchivo) {
-    Carpetas& d = Datos();
-    for (auto _ : state)
-        segundos[medida] = Medir([&] {
-            for (const QString& nombre : d.nombres) porArchivo(nombre);
-        });
-    state.counters["MB/s"] = double(d.bytes) / 1e6 / segundos[medida];
-}
-
 // A tool spawned once per file, as the routines run once per file.
 void Herramienta(const char* orden, const QString& entrada, const QString& salida) {
     const QString linea = QStringLiteral("%1 < '%2' > '%3'").arg(QLatin1String(orden), entrada, salida);
@@ -136,40 +114,31 @@ void Exito(bool resultado) {
     if (!resultado) std::abort();
 }
 
-void BM_RespaldoZCompressFile(benchmark::State& state) {
-    const Carpetas& d = Datos();
-    Correr(state, kRespaldo, [&](const QString& n) {
-        qolta::ErrorCompresion error;
-        Exito(qolta::ZCompressFile(d.bases + QLatin1Char('/') + n, d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), 9, true, error));
-    });
+// One pass over every database, `porArchivo` run for each name.
+std::function<void()> Pasada(std::function<void(const Carpetas&, const QString&)> porArchivo) {
+    return [porArchivo = std::move(porArchivo)] {
+        const Carpetas& d = Datos();
+        for (const QString& nombre : d.nombres) porArchivo(d, nombre);
+    };
 }
 
-void BM_Gzip9(benchmark::State& state) {
-    const Carpetas& d = Datos();
-    Correr(state, kGzip, [&](const QString& n) {
-        Herramienta("gzip -9 -c", d.bases + QLatin1Char('/') + n, d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"));
-    });
+void Respaldo(const Carpetas& d, const QString& n) {
+    qolta::ErrorCompresion error;
+    Exito(qolta::ZCompressFile(d.bases + QLatin1Char('/') + n, d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), 9, true, error));
 }
 
-void BM_RestauracionZDecompressFile(benchmark::State& state) {
-    const Carpetas& d = Datos();
-    Correr(state, kRestauracion, [&](const QString& n) {
-        qolta::ErrorCompresion error;
-        Exito(qolta::ZDecompressFile(d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), d.restauradas + QLatin1Char('/') + n, true, error));
-    });
+void Gzip(const Carpetas& d, const QString& n) {
+    Herramienta("gzip -9 -c", d.bases + QLatin1Char('/') + n, d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"));
 }
 
-void BM_Gunzip(benchmark::State& state) {
-    const Carpetas& d = Datos();
-    Correr(state, kGunzip, [&](const QString& n) {
-        Herramienta("gunzip -c", d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"), d.gunz + QLatin1Char('/') + n);
-    });
+void Restauracion(const Carpetas& d, const QString& n) {
+    qolta::ErrorCompresion error;
+    Exito(qolta::ZDecompressFile(d.respaldos + QLatin1Char('/') + n + QStringLiteral(".zip"), d.restauradas + QLatin1Char('/') + n, true, error));
 }
 
-BENCHMARK(BM_RespaldoZCompressFile)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gzip9)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestauracionZDecompressFile)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gunzip)->Iterations(1)->Unit(benchmark::kMillisecond);
+void Gunzip(const Carpetas& d, const QString& n) {
+    Herramienta("gunzip -c", d.gz + QLatin1Char('/') + n + QStringLiteral(".gz"), d.gunz + QLatin1Char('/') + n);
+}
 
 qint64 TamanoDe(const QString& carpeta) {
     qint64 total = 0;
@@ -179,12 +148,12 @@ qint64 TamanoDe(const QString& carpeta) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Datos();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+int main() {
     const Carpetas& d = Datos();
+    const double mb = double(d.bytes) / 1e6;
+    constexpr int kVeces = 3;
+    const auto respaldo = bench::Comparar(kVeces, {{"rutina", Pasada(Respaldo)}, {"gzip -9", Pasada(Gzip)}});
+    const auto restauracion = bench::Comparar(kVeces, {{"rutina", Pasada(Restauracion)}, {"gunzip", Pasada(Gunzip)}});
     // The restores must give the databases back exactly.
     for (const QString& nombre : d.nombres) {
         auto leer = [](const QString& ruta) {
@@ -192,20 +161,16 @@ int main(int argc, char** argv) {
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const QByteArray original = leer(d.bases + QLatin1Char('/') + nombre);
-        if ((segundos[kRestauracion] > 0 && leer(d.restauradas + QLatin1Char('/') + nombre) != original) ||
-            (segundos[kGunzip] > 0 && leer(d.gunz + QLatin1Char('/') + nombre) != original)) {
+        if (leer(d.restauradas + QLatin1Char('/') + nombre) != original || leer(d.gunz + QLatin1Char('/') + nombre) != original) {
             std::printf("la restauración de %s no coincide\n", qPrintable(nombre));
             return 1;
         }
     }
-    const double mb = double(d.bytes) / 1e6;
     std::printf("%d bases, %.1f MB; respaldos %.1f MB, gzip %.1f MB\n", kBases, mb, double(TamanoDe(d.respaldos)) / 1e6,
                 double(TamanoDe(d.gz)) / 1e6);
-    if (segundos[kRespaldo] > 0 && segundos[kGzip] > 0)
-        std::printf("respaldo: rutina %.1f MB/s, gzip -9 %.1f MB/s; rutina / gzip: %.2f\n", mb / segundos[kRespaldo], mb / segundos[kGzip],
-                    segundos[kGzip] / segundos[kRespaldo]);
-    if (segundos[kRestauracion] > 0 && segundos[kGunzip] > 0)
-        std::printf("restauración: rutina %.1f MB/s, gunzip %.1f MB/s; rutina / gunzip: %.2f\n", mb / segundos[kRestauracion],
-                    mb / segundos[kGunzip], segundos[kGunzip] / segundos[kRestauracion]);
+    bench::Informar("respaldo", respaldo);
+    bench::Informar("restauración", restauracion);
+    std::printf("respaldo: rutina %.1f MB/s, gzip -9 %.1f MB/s\n", mb / respaldo[0].mediana, mb / respaldo[1].mediana);
+    std::printf("restauración: rutina %.1f MB/s, gunzip %.1f MB/s\n", mb / restauracion[0].mediana, mb / restauracion[1].mediana);
     return 0;
 }

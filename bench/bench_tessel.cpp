@@ -4,6 +4,7 @@
 // printing that grid to a PDF file through ImprimirBeegrid (pages per second),
 // with the record-only destination beside it to tell layout from rendering.
 #include "base_bench.h"
+#include "comparar.h"
 #include "ado/catalog.h"
 #include "ado/connection.h"
 #include "grid/grilla.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -66,43 +68,43 @@ struct FilaCruda {
     qint64 pagado;
 };
 
-void BM_SqliteCrudo(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(LaBase().Ruta()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+void LeerCrudo(sqlite3* db) {
     auto texto = [](sqlite3_stmt* st, int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     };
-    for (auto _ : state) {
-        std::vector<FilaCruda> filas;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            filas.push_back(FilaCruda{sqlite3_column_int64(st, 0), texto(st, 1), texto(st, 2), texto(st, 3),
-                                      sqlite3_column_double(st, 4), sqlite3_column_double(st, 5), texto(st, 6),
-                                      sqlite3_column_int64(st, 7)});
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(filas);
+    std::vector<FilaCruda> filas;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        filas.push_back(FilaCruda{sqlite3_column_int64(st, 0), texto(st, 1), texto(st, 2), texto(st, 3),
+                                  sqlite3_column_double(st, 4), sqlite3_column_double(st, 5), texto(st, 6),
+                                  sqlite3_column_int64(st, 7)});
     }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kFilas);
+    sqlite3_finalize(st);
+    if (filas.size() != std::size_t(kFilas)) std::abort();
+    benchmark::DoNotOptimize(filas);
 }
 
-void BM_LlenarGrilla(benchmark::State& state) {
+// The grid filled from empty each time, as a new list is, against the raw read.
+void CompararLlenado() {
     ado::Connection cn;
     cn.Open(LaBase().Ruta());
     grid::Grilla g;
     Columnas(g);
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.SetDataRowCount(0);  // every fill starts from an empty grid, as a new list does
-        state.ResumeTiming();
-        tessel::BeeGrid bee;
-        bee.SetGrillaDestino(&g);
-        bee.LlenarGrilla(QString::fromUtf8(kConsulta), cn);
-    }
-    if (g.DataRowCount() != kFilas) state.SkipWithError("the grid did not get every row");
-    state.SetItemsProcessed(state.iterations() * kFilas);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(LaBase().Ruta()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto r = bench::Comparar(
+        7, {{"BeeGrid::LlenarGrilla",
+             [&] {
+                 tessel::BeeGrid bee;
+                 bee.SetGrillaDestino(&g);
+                 bee.LlenarGrilla(QString::fromUtf8(kConsulta), cn);
+                 if (g.DataRowCount() != kFilas) std::abort();
+             },
+             [&] { g.SetDataRowCount(0); }},
+            {"sqlite3 crudo", [&] { LeerCrudo(db); }}});
+    sqlite3_close(db);
+    bench::Informar(qPrintable(QStringLiteral("grilla de %1 filas x 8 columnas").arg(kFilas)), r);
 }
 
 // A grid grouped on the supplier, filled again (a list refreshed in place).
@@ -165,8 +167,6 @@ void BM_ImprimirSoloRegistro(benchmark::State& state) { Imprimir(state, false); 
 
 }  // namespace
 
-BENCHMARK(BM_SqliteCrudo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LlenarGrilla)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LlenarGrillaAgrupada)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_ImprimirSoloRegistro)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ImprimirPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -179,5 +179,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    CompararLlenado();
     return 0;
 }

@@ -19,8 +19,10 @@
 #include "shell/verificadorcuit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <functional>
 
 namespace qolta {
@@ -129,22 +131,48 @@ void frmPrincipal::ActualizarAVersion17212() {
     };
     try {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+        // Every company's CUIT and file name in one read: a statement per
+        // company made a start with many companies slow. Only the companies
+        // whose file is not yet named after the CUIT are kept. The window is
+        // not shown yet, so nothing the event loop runs can change them.
+        struct Registro {
+            QString cuit, nombreBd;
+        };
+        QHash<std::int32_t, Registro> pendientes;
+        {
+            ado::Recordset rs;
+            rs.SetCursorLocation(ado::adUseClient);
+            rs.Open(QStringLiteral("SELECT idEmpresa,CUIT,NombreBd FROM empresas"), adocntEmpresas(), ado::adOpenForwardOnly);
+            rs.SetActiveConnection(nullptr);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                Registro r{rs(1).Value().ToText(), rs(2).Value().ToText()};
+                if (r.nombreBd.left(r.nombreBd.size() - 4) != r.cuit) pendientes.insert(rs(0).Value().CLng(), std::move(r));
+            }
+            rs.Close();
+        }
+        // The event loop runs at the first company, then after so many
+        // companies or so much time, whichever comes first.
+        constexpr int kEmpresasPorPausa = 50;
+        constexpr qint64 kMilisegundosPorPausa = 50;
+        QElapsedTimer desdePausa;
+        desdePausa.start();
+        int empresasDesdePausa = kEmpresasPorPausa;
         const int filas = grdEmpresas_->DataRowCount();
-        for (int fila = 1; fila <= filas; ++fila) {
-            QCoreApplication::processEvents();
+        for (int fila = 1; fila <= filas && !pendientes.isEmpty(); ++fila) {
+            if (empresasDesdePausa >= kEmpresasPorPausa || desdePausa.elapsed() >= kMilisegundosPorPausa) {
+                QCoreApplication::processEvents();
+                empresasDesdePausa = 0;
+                desdePausa.start();
+            }
+            ++empresasDesdePausa;
             const QString codigoTexto = grdEmpresas_->CellAt(fila, 1).Value().ToText();
             if (codigoTexto.isEmpty()) continue;
             const std::int32_t codigo = com::Variant(codigoTexto).CLng();
-            ado::Recordset rs;
-            rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(QStringLiteral("SELECT CUIT,NombreBd FROM empresas WHERE idEmpresa=") + QString::number(codigo), adocntEmpresas(),
-                    ado::adOpenForwardOnly);
-            rs.SetActiveConnection(nullptr);
-            if (rs.Eof()) continue;
-            const QString cuit = rs(0).Value().ToText();
-            const QString nombreBd = rs(1).Value().ToText();
-            rs.Close();
-            if (nombreBd.left(nombreBd.size() - 4) == cuit) continue;
+            const auto registro = pendientes.constFind(codigo);
+            if (registro == pendientes.cend()) continue;
+            const QString cuit = registro->cuit;
+            const QString nombreBd = registro->nombreBd;
+            pendientes.erase(registro);
             if (!CuitDeArchivo(cuit)) {
                 anotar(com::err::BadFileNameOrNumber, codigo, QStringLiteral("su CUIT '%1' no puede nombrar un archivo.").arg(cuit));
                 continue;

@@ -6,6 +6,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "settings/settings.h"
+#include "shell/archivosempresa.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/frmprincipal.h"
@@ -731,6 +732,31 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
         });
         EXPECT_TRUE(hay) << a.empresa;
     }
+}
+
+// A long list lets the event loop run only now and then; every company of it,
+// before and after those pauses, is still renamed.
+TEST_F(Principal, ElPasoDeInicioRenombraTodaUnaListaLarga) {
+    constexpr int kEmpresas = 120;
+    for (int i = 1; i <= kEmpresas; ++i) {
+        const QString base = QStringLiteral("2030%1").arg(i, 6, 10, QLatin1Char('0'));
+        QString cuit;
+        for (int digito = 0; digito <= 9 && cuit.isEmpty(); ++digito)
+            if (qolta::CuitDeArchivo(base + QString::number(digito))) cuit = base + QString::number(digito);
+        ASSERT_FALSE(cuit.isEmpty()) << base.toStdString();
+        Empresa(i, QStringLiteral("Empresa %1").arg(i, 3, 10, QLatin1Char('0')), cuit, QString());
+    }
+    ui::Guion guion;
+    Cargar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT CUIT, NombreBd FROM Empresas"), qolta::adocntEmpresas());
+    int renombradas = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        EXPECT_EQ(rs(1).Value().ToText(), rs(0).Value().ToText() + QStringLiteral(".mdb"));
+        ++renombradas;
+    }
+    EXPECT_EQ(renombradas, kEmpresas);
 }
 
 TEST_F(Principal, UnCodigoDeSeisCifrasSeElige) {

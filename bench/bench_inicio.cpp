@@ -1,0 +1,130 @@
+// Start-up of the main window on a master database of 1,000 companies (or as
+// many as QOLTA_BENCH_EMPRESAS says), every file already named after its
+// CUIT, against start-up on an empty master: the load step, the company grid
+// and the renaming pass that reads each company. Prints the medians and the
+// ratio.
+#include "ado/connection.h"
+#include "comparar.h"
+#include "settings/settings.h"
+#include "grid/grilla.h"
+#include "shell/esquema.h"
+#include "shell/frmprincipal.h"
+#include "shell/variables.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A CUIT of eleven digits whose check digit is right.
+QString Cuit(int n) {
+    const QString diez = QStringLiteral("30%1").arg(70000000 + n, 8, 10, QLatin1Char('0'));
+    const int pesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+    int suma = 0;
+    for (int i = 0; i < 10; ++i) suma += diez.at(i).digitValue() * pesos[i];
+    int resto = suma % 11;
+    if (resto > 1) resto = 11 - resto;
+    return diez + QString::number(resto);
+}
+
+// A program folder with its master database and `empresas` companies.
+class Instalacion {
+public:
+    explicit Instalacion(int empresas) : empresas_(empresas) {
+        programa_ = dir_.filePath(QStringLiteral("prog"));
+        QDir().mkpath(programa_ + QStringLiteral("/bases"));
+        const QString maestra = programa_ + QStringLiteral("/empresas.mdb");
+        qolta::esquema::CrearMaestra(maestra, QString());
+        qolta::esquema::CrearPlantilla(programa_ + QStringLiteral("/QOLTA.mdb"), QString());
+        ado::Connection cn;
+        cn.Open(maestra);
+        cn.BeginTrans();
+        for (int i = 1; i <= empresas; ++i) {
+            const QString cuit = Cuit(i);
+            cn.Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'Empresa %1 SA','Calle 1','5000',21,10.5,3,4,'03-2024','%2','',"
+                                      "False,7,9,'','','%2.mdb')")
+                           .arg(i)
+                           .arg(cuit));
+        }
+        cn.CommitTrans();
+        cn.Close();
+    }
+
+    int Empresas() const { return empresas_; }
+
+    // The settings and program folder point here.
+    void Usar() const {
+        auto guardar = [](const char* clave, const QString& valor) {
+            settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave), valor);
+        };
+        qolta::SetCarpetaPrograma(programa_);
+        guardar("CaminoEmpresa", programa_);
+        guardar("CaminoCliente", programa_ + QStringLiteral("/bases\\"));
+        guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString programa_;
+    int empresas_;
+};
+
+// Each run loads the main window afresh on one installation.
+class Inicio {
+public:
+    void Preparar(const Instalacion& inst) {
+        Descargar();
+        inst.Usar();
+        guion_ = std::make_unique<ui::Guion>();
+        if (inst.Empresas() == 0) guion_->Aceptar();  // the notice of an empty list
+        esperadas_ = inst.Empresas();
+    }
+    void Cargar() {
+        qolta::frmPrincipal& f = ui::Ventana<qolta::frmPrincipal>::Instancia();
+        if (f.grdEmpresas().DataRowCount() != esperadas_) {
+            std::fprintf(stderr, "bench_inicio: the grid does not hold every company\n");
+            std::exit(1);
+        }
+    }
+    void Descargar() {
+        guion_.reset();
+        if (ui::Ventana<qolta::frmPrincipal>::Cargada()) {
+            ui::Guion salir;
+            salir.Responder(ui::vbYes);
+            ui::Ventana<qolta::frmPrincipal>::Descargar();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (ado::Connection* cn : {&qolta::adocntEmpresaActual(), &qolta::adocntEmpresas()})
+            if (cn->State() == ado::adStateOpen) cn->Close();
+    }
+
+private:
+    std::unique_ptr<ui::Guion> guion_;
+    int esperadas_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Settings of the run's own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    const Instalacion muchas(bench::Cantidad("QOLTA_BENCH_EMPRESAS", 1000));
+    const Instalacion vacia(0);
+    Inicio inicio;
+    const auto r = bench::Comparar(7, {{"inicio con empresas", [&] { inicio.Cargar(); }, [&] { inicio.Preparar(muchas); }},
+                                       {"inicio sin empresas", [&] { inicio.Cargar(); }, [&] { inicio.Preparar(vacia); }}});
+    inicio.Descargar();
+    bench::Informar(qPrintable(QStringLiteral("arranque con %1 empresas").arg(muchas.Empresas())), r);
+    return 0;
+}
