@@ -4,6 +4,7 @@
 #include "vouchers/panelivacompras.h"
 
 #include "ado/connection.h"
+#include "ado/jetsql.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -117,9 +118,10 @@ void PanelIVACompras::BuscarPeriodoComprobante() {
         if (numero.isEmpty()) return;
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open((compra_ ? QStringLiteral("SELECT nrocomprobante,periodo FROM facturascompras WHERE nrocomprobante like ")
-                         : QStringLiteral("SELECT nrocomprobante,periodo FROM facturasventas WHERE nrocomprobante like ")) +
-                    TextoSQL(QLatin1Char('%') + numero + QLatin1Char('%')),
+        // The number typed is found as it stands: a % or _ in it matches only itself.
+        rs.Open((compra_ ? QStringLiteral("SELECT nrocomprobante,periodo FROM facturascompras WHERE nrocomprobante")
+                         : QStringLiteral("SELECT nrocomprobante,periodo FROM facturasventas WHERE nrocomprobante")) +
+                    ado::jet::LikeCondition(numero, true, true),
                 adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) {

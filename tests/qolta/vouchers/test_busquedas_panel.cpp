@@ -247,6 +247,15 @@ TEST_F(BusquedasPanel, BuscarPeriodoListaLosComprobantesSinEsperar) {
     guion.Escribir(QStringLiteral("0001"));
     panel->RealizarAccion(5);
     EXPECT_EQ(r.grdResultadoBusq->DataRowCount(), 2);
+    // A typed % or _ is part of the number, not a wildcard: no number holds one.
+    for (const QString& comodin : {QStringLiteral("%"), QStringLiteral("0_24")}) {
+        SCOPED_TRACE(comodin.toStdString());
+        const size_t antes = guion.Mostrados().size();
+        guion.Escribir(comodin).Aceptar();
+        panel->RealizarAccion(5);
+        ASSERT_EQ(guion.Mostrados().size(), antes + 2);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante no encontrado"));
+    }
     EXPECT_EQ(guion.Pendientes(), 0);
 }
 
