@@ -114,10 +114,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    // Settings of the run's own, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const bench::EntornoPropio entorno;
     QApplication app(argc, argv);
     const Instalacion muchas(bench::Cantidad("QOLTA_BENCH_EMPRESAS", 1000));
     const Instalacion vacia(0);

@@ -197,10 +197,7 @@ void ImprimirLibro() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    // Settings of the run's own, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const bench::EntornoPropio entorno;
     QApplication app(argc, argv);
     comprobantesLibro = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
     ui::Guion base;  // a box nobody expected ends the run

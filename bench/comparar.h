@@ -6,6 +6,9 @@
 
 #include <sys/resource.h>
 
+#include <QByteArray>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -83,5 +86,18 @@ inline double MemoriaMaximaMiB() {
 }
 
 inline void InformarMemoria() { std::printf("memoria residente máxima: %.1f MiB\n", MemoriaMaximaMiB()); }
+
+// For as long as it lives: a run that draws offscreen unless told otherwise,
+// with settings of its own, never the user's. Made before the application.
+class EntornoPropio {
+public:
+    EntornoPropio() {
+        if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    }
+
+private:
+    QTemporaryDir config_;
+};
 
 }  // namespace bench

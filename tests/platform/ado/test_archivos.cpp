@@ -6,21 +6,13 @@
 #include "ado/connection.h"
 #include "base_prueba.h"
 #include "com/errors.h"
+#include "support/error_de.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 
 namespace {
-
-com::Error ErrorDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e;
-    }
-    return com::Error(0, QString());
-}
 
 void Escribir(const QString& ruta, const QByteArray& bytes) {
     QFile f(ruta);
@@ -80,11 +72,11 @@ TEST_P(ArchivoDanado, SeRechazaYNoSeEscribe) {
         Escribir(ruta, d.aplicar(sano));
         const QByteArray antes = prueba::SumaDeArchivo(ruta);
 
-        const com::Error e = ErrorDe([&] {
+        const com::Error e = prueba::ErrorDe([&] {
             auto cn = prueba::AbrirBase(ruta, clave);
             EXPECT_FALSE(d.alAbrir) << "opened";
             ado::CheckIntegrity(*cn);
-        });
+        }).value();
         EXPECT_EQ(e.Number(), com::err::DatabaseDamaged) << e.Description().toStdString();
         EXPECT_TRUE(e.Description().contains(ruta));
         EXPECT_TRUE(e.Description().contains(QStringLiteral("dañado")));
@@ -101,9 +93,9 @@ TEST(CabeceraDanada, LaClaveVaciaNoLaAbreYOtraClaveEsLaQueNoCorresponde) {
     const QString ruta = carpeta.Ruta(QStringLiteral("cabecera.mdb"));
     Escribir(ruta, QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xFF'));
     const QByteArray antes = prueba::SumaDeArchivo(ruta);
-    EXPECT_EQ(ErrorDe([&] { prueba::AbrirBase(ruta); }).Number(), com::err::DatabaseDamaged);
+    EXPECT_EQ(prueba::ErrorDe([&] { prueba::AbrirBase(ruta); }).value().Number(), com::err::DatabaseDamaged);
     // Under a password it may be a database with none: the password is what does not fit.
-    EXPECT_EQ(ErrorDe([&] { prueba::AbrirBase(ruta, QStringLiteral("s3cr3t")); }).Number(), com::err::DB_SEC_E_AUTH_FAILED);
+    EXPECT_EQ(prueba::ErrorDe([&] { prueba::AbrirBase(ruta, QStringLiteral("s3cr3t")); }).value().Number(), com::err::DB_SEC_E_AUTH_FAILED);
     EXPECT_EQ(prueba::SumaDeArchivo(ruta), antes);
 }
 
@@ -137,8 +129,8 @@ TEST(ArchivosPrivados, CopiasYNombresNuncaReemplazanUnArchivo) {
     const QString ocupado = carpeta.Ruta(QStringLiteral("ocupado"));
     Escribir(origen, "datos");
     Escribir(ocupado, "ajeno");
-    EXPECT_EQ(ErrorDe([&] { ado::CopyPrivateFile(origen, ocupado); }).Number(), com::err::FileAlreadyExists);
-    EXPECT_EQ(ErrorDe([&] { ado::CopyPrivateFile(carpeta.Ruta(QStringLiteral("falta")), carpeta.Ruta(QStringLiteral("x"))); }).Number(),
+    EXPECT_EQ(prueba::ErrorDe([&] { ado::CopyPrivateFile(origen, ocupado); }).value().Number(), com::err::FileAlreadyExists);
+    EXPECT_EQ(prueba::ErrorDe([&] { ado::CopyPrivateFile(carpeta.Ruta(QStringLiteral("falta")), carpeta.Ruta(QStringLiteral("x"))); }).value().Number(),
               com::err::PathFileAccessError);
     EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("x"))));
     EXPECT_FALSE(ado::RenameNoReplace(origen, ocupado));

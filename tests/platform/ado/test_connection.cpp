@@ -5,6 +5,7 @@
 #include "ado/recordset.h"
 #include "base_prueba.h"
 #include "com/errors.h"
+#include "support/error_de.h"
 
 #include <QFile>
 #include <functional>
@@ -14,15 +15,6 @@ using prueba::BaseDePrueba;
 using prueba::Carpeta;
 
 namespace {
-
-com::Error ErrorDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e;
-    }
-    return com::Error(0, QString());
-}
 
 class ConClave : public BaseDePrueba {
 protected:
@@ -35,9 +27,9 @@ TEST_F(ConClave, AbreConLaClaveYNoSinElla) {
     cn->Close();
     EXPECT_EQ(prueba::AbrirBase(ruta, Clave())->State(), ado::adStateOpen);
 
-    const com::Error sinClave = ErrorDe([&] { prueba::AbrirBase(ruta); });
+    const com::Error sinClave = prueba::ErrorDe([&] { prueba::AbrirBase(ruta); }).value();
     EXPECT_EQ(sinClave.Number(), com::err::DB_SEC_E_AUTH_FAILED);
-    const com::Error otraClave = ErrorDe([&] { prueba::AbrirBase(ruta, QStringLiteral("otra")); });
+    const com::Error otraClave = prueba::ErrorDe([&] { prueba::AbrirBase(ruta, QStringLiteral("otra")); }).value();
     EXPECT_EQ(otraClave.Number(), com::err::DB_SEC_E_AUTH_FAILED);
     EXPECT_FALSE(otraClave.Description().contains(QStringLiteral("otra")));
     EXPECT_FALSE(otraClave.Description().contains(Clave()));
@@ -79,7 +71,7 @@ TEST(Conexion, UnaReferenciaSabeCuandoLaConexionYaNoEsta) {
 TEST(Conexion, ErroresAlAbrir) {
     Carpeta carpeta;
     // Missing file.
-    const com::Error falta = ErrorDe([&] { prueba::AbrirBase(carpeta.Ruta(QStringLiteral("no.mdb"))); });
+    const com::Error falta = prueba::ErrorDe([&] { prueba::AbrirBase(carpeta.Ruta(QStringLiteral("no.mdb"))); }).value();
     EXPECT_EQ(falta.Number(), com::err::E_FAIL);
     EXPECT_TRUE(falta.Description().contains(QStringLiteral("no.mdb")));
     // Not a database.
@@ -87,16 +79,16 @@ TEST(Conexion, ErroresAlAbrir) {
     ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
     basura.write(QByteArray(4096, 'x'));
     basura.close();
-    EXPECT_EQ(ErrorDe([&] { prueba::AbrirBase(basura.fileName()); }).Number(), com::err::DB_SEC_E_AUTH_FAILED);
+    EXPECT_EQ(prueba::ErrorDe([&] { prueba::AbrirBase(basura.fileName()); }).value().Number(), com::err::DB_SEC_E_AUTH_FAILED);
     // Unknown provider.
     ado::Connection cn;
     cn.SetProvider(QStringLiteral("SQLOLEDB.1"));
     cn.SetConnectionString(carpeta.Ruta(QStringLiteral("x.mdb")));
-    EXPECT_EQ(ErrorDe([&] { cn.Open(); }).Number(), com::err::ProviderNotFound);
+    EXPECT_EQ(prueba::ErrorDe([&] { cn.Open(); }).value().Number(), com::err::ProviderNotFound);
     // A closed connection cannot run statements nor be closed again.
     ado::Connection cerrada;
-    EXPECT_EQ(ErrorDe([&] { cerrada.Execute(QStringLiteral("SELECT 1")); }).Number(), com::err::ConnectionInvalid);
-    EXPECT_EQ(ErrorDe([&] { cerrada.Close(); }).Number(), com::err::ObjectClosed);
+    EXPECT_EQ(prueba::ErrorDe([&] { cerrada.Execute(QStringLiteral("SELECT 1")); }).value().Number(), com::err::ConnectionInvalid);
+    EXPECT_EQ(prueba::ErrorDe([&] { cerrada.Close(); }).value().Number(), com::err::ObjectClosed);
 }
 
 TEST_F(BaseDePrueba, ArchivoBloqueadoDaSuPropioError) {
@@ -104,7 +96,7 @@ TEST_F(BaseDePrueba, ArchivoBloqueadoDaSuPropioError) {
     otra->SetCommandTimeout(1);
     cn->BeginTrans();
     cn->Execute(QStringLiteral("UPDATE Provincias SET nombre='X' WHERE idprovincia=1"));
-    const com::Error e = ErrorDe([&] { otra->Execute(QStringLiteral("UPDATE Provincias SET nombre='Y' WHERE idprovincia=2")); });
+    const com::Error e = prueba::ErrorDe([&] { otra->Execute(QStringLiteral("UPDATE Provincias SET nombre='Y' WHERE idprovincia=2")); }).value();
     EXPECT_EQ(e.Number(), com::err::E_FAIL);
     EXPECT_TRUE(e.Description().contains(QStringLiteral("bloqueado")));
     cn->RollbackTrans();
@@ -117,10 +109,10 @@ TEST_F(BaseDePrueba, TransaccionDeshechaNoDejaNada) {
     // Reads inside the transaction see the new row.
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras")), QStringLiteral("4"));
     // Closing inside a transaction is refused.
-    EXPECT_EQ(ErrorDe([&] { cn->Close(); }).Number(), com::err::InTransaction);
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->Close(); }).value().Number(), com::err::InTransaction);
     cn->RollbackTrans();
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras")), QStringLiteral("3"));
-    EXPECT_EQ(ErrorDe([&] { cn->CommitTrans(); }).Number(), com::err::XACT_E_NOTRANSACTION);
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->CommitTrans(); }).value().Number(), com::err::XACT_E_NOTRANSACTION);
 
     {
         ado::Transaccion t(*cn);
@@ -150,7 +142,7 @@ TEST_F(BaseDePrueba, RestriccionesDevuelvenEFail) {
         {"UPDATE Proveedores SET CUIT='123456789012345' WHERE idproveedor=1", "CUIT"},
     };
     for (const Caso& c : casos) {
-        const com::Error e = ErrorDe([&] { cn->Execute(QString::fromUtf8(c.jet)); });
+        const com::Error e = prueba::ErrorDe([&] { cn->Execute(QString::fromUtf8(c.jet)); }).value();
         EXPECT_EQ(e.Number(), com::err::E_FAIL) << c.jet;
         EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.dice))) << c.jet << " -> " << e.Description().toStdString();
     }
@@ -163,12 +155,12 @@ TEST_F(BaseDePrueba, RestriccionesDevuelvenEFail) {
 }
 
 TEST_F(BaseDePrueba, ErroresDeNombresYDeConversion) {
-    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT * FROM NoExiste")); }).Number(), com::err::DB_E_NOTABLE);
-    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT campoRaro FROM Tasas")); }).Number(), com::err::DB_E_PARAMNOTOPTIONAL);
-    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT * FROM Tasas WHERE")); }).Number(), com::err::DB_E_ERRORSINCOMMAND);
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->Execute(QStringLiteral("SELECT * FROM NoExiste")); }).value().Number(), com::err::DB_E_NOTABLE);
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->Execute(QStringLiteral("SELECT campoRaro FROM Tasas")); }).value().Number(), com::err::DB_E_PARAMNOTOPTIONAL);
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->Execute(QStringLiteral("SELECT * FROM Tasas WHERE")); }).value().Number(), com::err::DB_E_ERRORSINCOMMAND);
     cn->Execute(QStringLiteral("INSERT INTO cuentasimputacion VALUES ('A1','Rara','Compra',1)"));
-    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("SELECT MAX(csng(idcuenta)) FROM cuentasimputacion")); }).Number(),
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->Execute(QStringLiteral("SELECT MAX(csng(idcuenta)) FROM cuentasimputacion")); }).value().Number(),
               com::err::DB_E_CANTCONVERTVALUE);
-    EXPECT_EQ(ErrorDe([&] { cn->Execute(QStringLiteral("ALTER TABLE Tasas ADD COLUMN Alicuota DOUBLE")); }).Number(),
+    EXPECT_EQ(prueba::ErrorDe([&] { cn->Execute(QStringLiteral("ALTER TABLE Tasas ADD COLUMN Alicuota DOUBLE")); }).value().Number(),
               com::err::DB_E_DUPLICATECOLUMNID);
 }

@@ -108,6 +108,26 @@ TEST(DTPicker, ElMesSeCambiaConElTeclado) {
     EXPECT_EQ(dte.Format(QStringLiteral("MM-yyyy")), QStringLiteral("03-2009"));
 }
 
+// A shown, active window with a box before a date picker holding
+// 14/12/2026, the focus in the box: the picker is reached as a user reaches it.
+struct VentanaConFecha {
+    explicit VentanaConFecha(const QString& formato = {}) {
+        antes = new QLineEdit(&ventana);
+        dte = new ui::DTPicker(&ventana);
+        dte->SetCustomFormat(formato);
+        dte->SetValue(com::DateTime(QDate(2026, 12, 14)));
+        auto* layout = new QVBoxLayout(&ventana);
+        layout->addWidget(antes);
+        layout->addWidget(dte);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        antes->setFocus();
+    }
+    QWidget ventana;
+    QLineEdit* antes;
+    ui::DTPicker* dte;
+};
+
 // A date typed as the user writes it, separators included, reached with Tab
 // as from the field before it: a separator after a part that filled itself
 // is the move already made, not one more.
@@ -129,18 +149,9 @@ TEST(DTPicker, UnaFechaSeEscribeConOSinSeparadores) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
-        QWidget ventana;
-        auto* antes = new QLineEdit(&ventana);
-        auto* dte = new ui::DTPicker(&ventana);
-        dte->SetCustomFormat(QString::fromLatin1(c.formato));
-        dte->SetValue(com::DateTime(QDate(2026, 12, 14)));
-        auto* layout = new QVBoxLayout(&ventana);
-        layout->addWidget(antes);
-        layout->addWidget(dte);
-        ventana.show();
-        QApplication::setActiveWindow(&ventana);
-        antes->setFocus();
-        QTest::keyClick(antes, Qt::Key_Tab);
+        VentanaConFecha v(QString::fromLatin1(c.formato));
+        ui::DTPicker* dte = v.dte;
+        QTest::keyClick(v.antes, Qt::Key_Tab);
         ASSERT_TRUE(dte->hasFocus());
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.tecleado));
         EXPECT_EQ(dte->Text(), QString::fromLatin1(c.esperado));
@@ -149,16 +160,8 @@ TEST(DTPicker, UnaFechaSeEscribeConOSinSeparadores) {
 
 // A click on a part of the date picks that part: what is typed next replaces it.
 TEST(DTPicker, UnClicEnUnaParteLaReemplazaAlEscribir) {
-    QWidget ventana;
-    auto* antes = new QLineEdit(&ventana);
-    auto* dte = new ui::DTPicker(&ventana);
-    dte->SetValue(com::DateTime(QDate(2026, 12, 14)));
-    auto* layout = new QVBoxLayout(&ventana);
-    layout->addWidget(antes);
-    layout->addWidget(dte);
-    ventana.show();
-    QApplication::setActiveWindow(&ventana);
-    antes->setFocus();
+    VentanaConFecha v;
+    ui::DTPicker* dte = v.dte;
     QLineEdit* linea = dte->findChild<QLineEdit*>();
     ASSERT_NE(linea, nullptr);
     const QFontMetrics m(linea->font());

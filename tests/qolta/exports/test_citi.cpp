@@ -3,7 +3,7 @@
 #include "com/errors.h"
 #include "exports/citi.h"
 #include "exports/citiconversiones.h"
-#include "qolta/shell/error_de.h"
+#include "support/error_de.h"
 #include "support/fixtures.h"
 
 #include <QDir>

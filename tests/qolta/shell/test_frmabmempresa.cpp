@@ -3,7 +3,7 @@
 // search, the company list, the folio counters and the keys.
 #include "ado/recordset.h"
 #include "com/errors.h"
-#include "error_de.h"
+#include "support/error_de.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
 #include "printer/printer.h"

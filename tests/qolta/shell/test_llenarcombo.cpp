@@ -4,7 +4,7 @@
 #include "ado/recordset.h"
 #include "com/errors.h"
 #include "empresa_prueba.h"
-#include "error_de.h"
+#include "support/error_de.h"
 #include "shell/esquema.h"
 #include "shell/llenarcombo.h"
 #include "shell/variables.h"

@@ -6,7 +6,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "locale/separadores.h"
-#include "qolta/shell/error_de.h"
+#include "support/error_de.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/consultasql.h"
