@@ -4,11 +4,11 @@
 // and the renaming pass that reads each company. Prints the medians and the
 // ratio.
 #include "ado/connection.h"
+#include "app/frmprincipal.h"
 #include "comparar.h"
 #include "settings/settings.h"
 #include "grid/grilla.h"
 #include "shell/esquema.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"

@@ -9,7 +9,6 @@
 #include "printer/printer.h"
 #include "shell/empresaactual.h"
 #include "shell/variables.h"
-#include "ui/ventana.h"
 
 #include <QDate>
 

@@ -3,10 +3,11 @@
 #include "books/frminformes.h"
 #include "com/variant.h"
 #include "grid/grilla.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/barradeestado.h"
 #include "shell/empresaactual.h"
-#include "shell/frmprincipal.h"
+#include "shell/servicios.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -182,6 +183,23 @@ frmLibroIva::frmLibroIva() : ui::Formulario(QStringLiteral("frmLibroIva")) {
     layout->addWidget(staVisualizacion);
     resize(1024, 700);
     CrearBarraYMenu();
+    // A voucher changed in the modification window shows here at once; a
+    // book unloaded but not yet gone has nothing to show.
+    connect(&AvisosDelPrograma(), &Avisos::ComprobanteModificado, this, [this] {
+        if (!Descargada()) MostrarInforme();
+    });
+}
+
+void MostrarComprobantesDeContraparte(const ComprobantesDeContraparte& c) {
+    frmLibroIva& libro = ui::Ventana<frmLibroIva>::Instancia();
+    libro.lblVisualizacion[0]->setText(c.nombre);
+    libro.lblVisualizacion[1]->setText(c.desde + QStringLiteral(" - ") + c.hasta);
+    libro.TipoDeInforme(c.proveedores ? 8 : 7);
+    libro.LlenarGrillaConComprobantes(*c.comprobantes, *c.importes);
+    libro.FechaInicial(c.desde);
+    libro.FechaFinal(c.hasta);
+    libro.IdCliente(c.idContraparte);
+    ui::MostrarModal(libro);
 }
 
 void frmLibroIva::IdCliente(std::int32_t valor) { idCliente_ = valor; }

@@ -53,6 +53,8 @@ class Grilla;
 
 namespace qolta {
 
+struct ComprobantesDeContraparte;
+
 // The book's abbreviation of a voucher type: 1 "FAC", 2 "ND", 3 "NC", 4 "REC",
 // 7 "TIC", 8 "Z", 9 "PLA", 10 "CRE", 11 "LAG", any other positive id "OT",
 // zero or less "".
@@ -187,5 +189,10 @@ private:
     QStackedLayout* pilaGrillas_ = nullptr;  // owned by its container
     QLabel* staPanel1_ = nullptr;
 };
+
+// One customer's sales (kind 7) or one supplier's purchases (kind 8) over a
+// range of periods in the VAT book window, shown modal; what the customer and
+// supplier panels open, once registered with MostrarLibroDeContraparte.
+void MostrarComprobantesDeContraparte(const ComprobantesDeContraparte& c);
 
 }  // namespace qolta

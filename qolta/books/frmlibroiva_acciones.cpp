@@ -15,9 +15,9 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
-#include "shell/frmabmempresa.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
+#include "shell/maestroempresas.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
 #include "shell/variables.h"
@@ -281,11 +281,7 @@ void frmLibroIva::ActualizarFolio() {
         return;
     }
     if (tipo_ != 3 && tipo_ != 4) return;  // a draft uses no folios
-    // The company window is used unseen; one loaded here is unloaded again,
-    // so that it never shows the counter as it was before this update.
-    const bool cargada = ui::Ventana<frmABMEmpresa>::Cargada();
-    ui::Ventana<frmABMEmpresa>::Instancia().ActualizarNroFolio(tipo_ == 4, paginas->toInt());
-    if (!cargada) ui::Ventana<frmABMEmpresa>::Descargar();
+    qolta::ActualizarNroFolio(tipo_ == 4, paginas->toInt());
 }
 
 void frmLibroIva::ImprimirComprobantesCliente() {

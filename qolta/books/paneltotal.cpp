@@ -6,8 +6,8 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/empresaactual.h"
-#include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
+#include "shell/servicios.h"
 #include "shell/variables.h"
 #include "ui/commondialog.h"
 #include "ui/dtpicker.h"
@@ -51,7 +51,7 @@ bool Vacio(const com::Variant& v) { return v.IsNull() || v.IsEmpty() || v.ToText
 
 }  // namespace
 
-PanelTotal::PanelTotal(QWidget* parent) : PanelHospedado(parent) {
+PanelTotal::PanelTotal(QWidget* parent) : PanelDeTotales(parent) {
     setObjectName(QStringLiteral("pnlTotal"));
     QFont letra(QStringLiteral("Arial"));
     letra.setPointSizeF(8.25);
@@ -206,7 +206,7 @@ bool PanelTotal::GuardarMontoTotal(int mes, int columna, double valor) {
 }
 
 void PanelTotal::ExportarTotales() {
-    ui::CommonDialog& dialogo = ui::Ventana<frmPrincipal>::Instancia().cmdImportar();
+    ui::CommonDialog& dialogo = Principal().cmdImportar();
     QString archivo;
     try {
         dialogo.SetFileName(QString());

@@ -9,7 +9,7 @@
 // edits: its typed figures would be hidden by the vouchers' anyway.
 
 #include "books/declaracionjurada.h"
-#include "vouchers/panelhospedado.h"
+#include "vouchers/paneldetotales.h"
 
 #include <cstdint>
 
@@ -29,14 +29,14 @@ class DTPicker;
 
 namespace qolta {
 
-class PanelTotal : public PanelHospedado {
+class PanelTotal : public PanelDeTotales {
     Q_OBJECT
 public:
     explicit PanelTotal(QWidget* parent = nullptr);
 
     // Non-zero: the purchase book ("COM" totals); 0: the sales book ("VEN").
-    void SetCompras_Ventas(std::int32_t libro) { comprasVentas_ = libro; }
-    std::int32_t Compras_Ventas() const { return comprasVentas_; }
+    void SetCompras_Ventas(std::int32_t libro) override { comprasVentas_ = libro; }
+    std::int32_t Compras_Ventas() const override { return comprasVentas_; }
 
     // 0 search, 1 print the sworn statement, 2 export the grid.
     void btnTotal_Click(int indice);

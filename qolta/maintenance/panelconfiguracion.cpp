@@ -6,13 +6,15 @@
 #include "grid/grilla.h"
 #include "settings/settings.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/empresaactual.h"
-#include "shell/frmabmempresa.h"
-#include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
+#include "shell/maestroempresas.h"
 #include "shell/mensajeerror.h"
+#include "shell/servicios.h"
 #include "shell/variables.h"
+#include "ui/commondialog.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
 #include "ui/mensajes.h"
@@ -297,7 +299,7 @@ void PanelConfiguracion::VaciarGrilla() { grdConfiguracion->SetDataRowCount(0); 
 void PanelConfiguracion::cboConfiguracion_Click(int indice) {
     const int modo = ModoSeleccionado();
     if (indice == 1) {
-        lblConfiguracion[3]->setText(ui::Ventana<frmABMEmpresa>::Instancia().RazonSocialEmpresa(cboConfiguracion[1]->currentText()));
+        lblConfiguracion[3]->setText(RazonSocialEmpresaDeCUIT(cboConfiguracion[1]->currentText()));
         if (modo == kModoRespaldar) LlenarNombreBDEmpresa();
         if (modo == kModoRestaurar) LlenarNombreArchivosEmpresa();
         return;
@@ -486,7 +488,7 @@ void PanelConfiguracion::CompactarBDEmpresa() {
     if (!HayEmpresa()) return;
     ui::RelojArena reloj;
     try {
-        Principal().CompactarBaseEmpresa();
+        CompactarBaseEmpresa();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("CompactarBDEmpresa"));

@@ -12,8 +12,8 @@
 #include "com/registry.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/esquema.h"
-#include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/dirlistbox.h"
@@ -41,7 +41,7 @@ const QString kExtension = QStringLiteral(".mdb.zip");
 class ConexionesCerradas {
 public:
     ConexionesCerradas() {
-        ui::Ventana<frmPrincipal>::Instancia().CerrarConexionEmpresa();
+        CerrarConexionEmpresa();
         if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
     }
     ~ConexionesCerradas() {

@@ -7,9 +7,9 @@
 #include "pelmora/actividadesabm.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
-#include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -332,7 +332,7 @@ void frmImportCuenta::cboImportar_Click() {
 void frmImportCuenta::ConectarDB(const QString& nombreBd) {
     try {
         auto cn = std::make_unique<ado::Connection>();
-        frmPrincipal::AbrirBDEmpresa(*cn, nombreBd);
+        AbrirBDEmpresa(*cn, nombreBd);
         cn->SetCursorLocation(ado::adUseClient);
         cnOrigen_ = std::move(cn);
     } catch (const com::Error& e) {

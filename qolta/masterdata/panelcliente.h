@@ -16,7 +16,7 @@
 // update or a delete the last search of the shared search prompt runs again
 // without the prompt. A counterpart that vouchers name is not deleted.
 
-#include "vouchers/panelhospedado.h"
+#include "shell/panelhospedado.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include "masterdata/panelcliente.h"
 
 #include "ado/recordset.h"
-#include "books/frmlibroiva.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "masterdata/frmprovimputacion.h"
@@ -16,6 +15,7 @@
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
+#include "shell/servicios.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -145,15 +145,15 @@ void PanelCliente::BuscarComprobantesEnElPeriodo() {
                        QStringLiteral("Comprobantes inexistente"));
             return;
         }
-        frmLibroIva& libro = ui::Ventana<frmLibroIva>::Instancia();
-        libro.lblVisualizacion[0]->setText(txtCliente[1]->text());
-        libro.lblVisualizacion[1]->setText(desde + QStringLiteral(" - ") + hasta);
-        libro.TipoDeInforme(Proveedores() ? 8 : 7);
-        libro.LlenarGrillaConComprobantes(comprobantes, importes);
-        libro.FechaInicial(desde);
-        libro.FechaFinal(hasta);
-        libro.IdCliente(codigo->toInt());
-        ui::MostrarModal(libro);
+        ComprobantesDeContraparte libro;
+        libro.proveedores = Proveedores();
+        libro.idContraparte = codigo->toInt();
+        libro.nombre = txtCliente[1]->text();
+        libro.desde = desde;
+        libro.hasta = hasta;
+        libro.comprobantes = &comprobantes;
+        libro.importes = &importes;
+        MostrarLibroDeContraparte(libro);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("BuscarComprobantesEnElPeriodo"));

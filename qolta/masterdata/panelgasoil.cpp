@@ -8,8 +8,8 @@
 #include "printer/printer.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
-#include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
+#include "shell/servicios.h"
 #include "ui/commondialog.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -240,7 +240,7 @@ void PanelGasoil::LimpiarGrilla() {
 // Only the filter is the sheet's own; the title is set too, since the shared
 // dialog would otherwise show whatever its last use elsewhere left in it.
 QString PanelGasoil::ElegirArchivo(bool guardar) {
-    ui::CommonDialog& dialogo = ui::Ventana<frmPrincipal>::Instancia().cmdImportar();
+    ui::CommonDialog& dialogo = Principal().cmdImportar();
     dialogo.SetFilter(kFiltro);
     if (guardar) {
         dialogo.SetDialogTitle(QStringLiteral("Guardar planilla de gasoil"));

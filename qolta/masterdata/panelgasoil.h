@@ -16,7 +16,7 @@
 // every line is such a row loads: a file from elsewhere never shifts the
 // sheet's columns.
 
-#include "vouchers/panelhospedado.h"
+#include "shell/panelhospedado.h"
 
 #include <QString>
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include "grid/grilla.h"
 #include "masterdata/frmimportcuenta.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/avisos.h"
+#include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
@@ -18,8 +20,6 @@
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
-#include "vouchers/panelivacompras.h"
-#include "vouchers/ventanaiva.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -169,7 +169,7 @@ void PanelImputaciones::AccionNuevo() {
 // With nothing shown there is nothing to save: the host's save goes back off.
 void PanelImputaciones::AccionModificar() {
     if (txtImputacion[0]->text().isEmpty())
-        if (auto* host = qobject_cast<VentanaIVA*>(window())) host->HabilitarNuevo();
+        HabilitarNuevoDelHost();
     HabilitarCtles();
     modificando_ = true;
     txtImputacion[0]->setEnabled(false);
@@ -308,7 +308,7 @@ std::optional<QString> PanelImputaciones::CodigoGuardado(const QString& codigo) 
 }
 
 void PanelImputaciones::RecargarCuentasDeEntrada() {
-    if (PanelIVACompras* entrada = PanelEntradaDelHost(*this)) entrada->LlenarComboBeeGrid();
+    emit AvisosDelPrograma().CuentasCambiadas(HospedadoEnVentas());
 }
 
 // ---- delete -------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 // entry panel of the same window lists the accounts again, so the change can
 // be chosen at once. An account that stored vouchers name is not deleted.
 
-#include "vouchers/panelhospedado.h"
+#include "shell/panelhospedado.h"
 
 #include <QString>
 #include <cstdint>

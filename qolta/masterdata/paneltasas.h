@@ -13,7 +13,7 @@
 // A rate that imputation accounts or suppliers still name is not deleted:
 // their VAT would silently become 0.
 
-#include "vouchers/panelhospedado.h"
+#include "shell/panelhospedado.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
@@ -13,8 +14,6 @@
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
-#include "vouchers/panelivacompras.h"
-#include "vouchers/ventanaiva.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -106,7 +105,7 @@ void PanelTipoComprobante::AccionNuevo() {
 // With nothing shown there is nothing to save: the host's save goes back off.
 void PanelTipoComprobante::AccionModificar() {
     if (txt->text().isEmpty())
-        if (auto* host = qobject_cast<VentanaIVA*>(window())) host->HabilitarNuevo();
+        HabilitarNuevoDelHost();
     fraImputacion[0]->setEnabled(true);
     modificando_ = true;
     txt->setFocus();
@@ -179,7 +178,7 @@ void PanelTipoComprobante::ActualizarRegistro() {
 // Only the host's own entry panel is told; another VAT window's lists the
 // change when it is opened again.
 void PanelTipoComprobante::RecargarTiposDeEntrada() {
-    if (PanelIVACompras* entrada = PanelEntradaDelHost(*this)) entrada->LlenarCboTiposComp();
+    emit AvisosDelPrograma().TiposDeComprobanteCambiados(HospedadoEnVentas());
 }
 
 // ---- showing a type -----------------------------------------------------------

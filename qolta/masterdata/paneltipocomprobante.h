@@ -6,7 +6,7 @@
 // toolbar as actions. After each write the entry panel of the host window
 // lists the types again, so the new description can be chosen at once.
 
-#include "vouchers/panelhospedado.h"
+#include "shell/panelhospedado.h"
 
 #include <QString>
 #include <cstdint>

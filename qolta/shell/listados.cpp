@@ -6,8 +6,8 @@
 #include "com/registry.h"
 #include "printer/printer.h"
 #include "report/reportengine.h"
-#include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
+#include "shell/servicios.h"
 #include "shell/variables.h"
 #include "tessel/imprimirbeegrid.h"
 #include "ui/mensajes.h"
@@ -19,7 +19,7 @@ namespace qolta {
 
 bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
                        const QList<QPair<QString, com::Variant>>& parametros) {
-    report::ReportEngine& reporte = ui::Ventana<frmPrincipal>::Instancia().reporte();
+    report::ReportEngine& reporte = Principal().reporte();
     reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
     for (const auto& [alias, cn] : conexiones) reporte.SetDatabaseConnectionString(alias, cn->ConnectionString());
     for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);

@@ -10,7 +10,6 @@
 #include "shell/periodo.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
-#include "ui/ventana.h"
 
 #include <QStringList>
 

@@ -5,7 +5,6 @@
 #include "vouchers/frmcomprobantes.h"
 
 #include "ado/connection.h"
-#include "books/frmlibroiva.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/redondeo.h"
@@ -13,13 +12,13 @@
 #include "grid/grilla.h"
 #include "grid/valuelist.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/avisos.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/mensajes.h"
-#include "ui/ventana.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/panelivacompras_guardar.h"
@@ -96,10 +95,9 @@ void frmComprobantes::Guardar() {
     RefrescarLibro();
 }
 
-void frmComprobantes::RefrescarLibro() {
-    // The book may have been closed while this window stayed open.
-    if (frmLibroIva* libro = ui::Ventana<frmLibroIva>::SiCargada()) libro->MostrarInforme();
-}
+// The book may have been closed while this window stayed open: only an open
+// one listens.
+void frmComprobantes::RefrescarLibro() { emit AvisosDelPrograma().ComprobanteModificado(); }
 
 bool frmComprobantes::DatosComprobanteCorrecto() {
     try {

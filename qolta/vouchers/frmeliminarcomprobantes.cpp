@@ -3,9 +3,10 @@
 #include "ado/command.h"
 #include "ado/connection.h"
 #include "com/error.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/empresaactual.h"
-#include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
@@ -96,14 +97,13 @@ frmEliminarComprobantes::frmEliminarComprobantes()
 
 void frmEliminarComprobantes::Load() {
     CentrarFormulario(*this);
-    frmPrincipal& principal = Principal();
     if (!EmpresaActual().razonSocial.isEmpty()) {
         lblEliminarComprobante[3]->setText(EmpresaActual().razonSocial);
         dteEliminarComprobantes->SetText(EmpresaActual().periodo);
     }
     // The deletion applies to the company current when Eliminar is pressed:
     // the label names that one, not the one current when the window opened.
-    connect(&principal, &frmPrincipal::EmpresaActualCambiada, this,
+    connect(&AvisosDelPrograma(), &Avisos::EmpresaActualCambiada, this,
             [this] { lblEliminarComprobante[3]->setText(EmpresaActual().razonSocial); });
     const char* imagenes[] = {"eliminar", "ayuda", "salir"};
     for (int indice = kEliminar; indice <= kSalir; ++indice) botones[indice]->setIcon(Icono(QLatin1String(imagenes[indice - kEliminar])));
@@ -183,7 +183,7 @@ void frmEliminarComprobantes::EliminarComprobantes() {
     if (!completo) return;
 
     try {
-        Principal().CompactarBaseEmpresa();
+        CompactarBaseEmpresa();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, kEtiqueta);

@@ -30,7 +30,7 @@
 
 #include "com/variant.h"
 #include "shell/ayudantes.h"
-#include "vouchers/panelhospedado.h"
+#include "shell/panelhospedado.h"
 
 #include <QSet>
 #include <QString>

@@ -22,7 +22,6 @@
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
-#include "ui/ventana.h"
 #include "vouchers/comprobantes.h"
 
 #include <QLineEdit>

@@ -16,7 +16,6 @@
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/mensajes.h"
-#include "ui/ventana.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/panelivacompras.h"

@@ -1,16 +1,13 @@
 #include "vouchers/ventanaiva.h"
 
-#include "books/paneltotal.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
-#include "shell/frmprincipal.h"
 #include "shell/iconos.h"
 #include "ui/listbar.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
-#include "ui/ventana.h"
-#include "vouchers/frmivacompras.h"
-#include "vouchers/frmivaventas.h"
+#include "vouchers/paneldetotales.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QAction>
@@ -40,7 +37,7 @@ VentanaIVA::VentanaIVA(const Libro& libro)
       marco_(new QFrame(this)),
       pila_(new QStackedLayout(marco_)),
       entrada_(new PanelIVACompras(marco_)),
-      totales_(new PanelTotal(marco_)) {
+      totales_(CrearPanelDeTotales(marco_)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     LetraDeVentana(*this);
@@ -86,7 +83,16 @@ VentanaIVA::VentanaIVA(const Libro& libro)
     layout->addLayout(cuerpo, 1);
 
     // The window follows the main window's current company.
-    connect(&ui::Ventana<frmPrincipal>::Instancia(), &frmPrincipal::EmpresaActualCambiada, this, &VentanaIVA::AlCambiarEmpresa);
+    connect(&AvisosDelPrograma(), &Avisos::EmpresaActualCambiada, this, &VentanaIVA::AlCambiarEmpresa);
+    // The accounts and voucher types that a panel of this book changed are
+    // listed again in its entry panel; one unloaded lists afresh when it loads.
+    const bool ventas = !libro.compras;
+    connect(&AvisosDelPrograma(), &Avisos::CuentasCambiadas, this, [this, ventas](bool deVentas) {
+        if (deVentas == ventas && !Descargada()) entrada_->LlenarComboBeeGrid();
+    });
+    connect(&AvisosDelPrograma(), &Avisos::TiposDeComprobanteCambiados, this, [this, ventas](bool deVentas) {
+        if (deVentas == ventas && !Descargada()) entrada_->LlenarCboTiposComp();
+    });
 }
 
 void VentanaIVA::AgregarPanel(int item, PanelHospedado& panel) {
@@ -99,15 +105,6 @@ void VentanaIVA::AgregarPanel(int item, PanelHospedado& panel) {
 QAction* VentanaIVA::Boton(int indice) const { return indice >= 1 && indice <= 10 ? botones_[indice] : nullptr; }
 
 bool VentanaIVA::BuscarConMenu() const { return botones_[7]->menu() != nullptr; }
-
-PanelIVACompras* PanelEntradaDelHost(const QWidget& panel) {
-    VentanaIVA* host = nullptr;
-    if (panel.window()->objectName().toUpper() == QLatin1String("FRMIVAVENTAS"))
-        host = ui::Ventana<frmIVAVentas>::SiCargada();
-    else
-        host = ui::Ventana<frmIvaCompras>::SiCargada();
-    return host ? &host->PanelEntrada() : nullptr;
-}
 
 // ---- load, caption, company --------------------------------------------------------
 

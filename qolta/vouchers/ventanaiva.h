@@ -10,8 +10,8 @@
 // closes, so that nothing typed for one company is stored in another; a new
 // name or period of the same company shows in its caption at once.
 
+#include "shell/panelhospedado.h"
 #include "ui/formulario.h"
-#include "vouchers/panelhospedado.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,14 +31,14 @@ class ListBar;
 
 namespace qolta {
 
+class PanelDeTotales;
 class PanelIVACompras;
-class PanelTotal;
 
-class VentanaIVA : public ui::Formulario {
+class VentanaIVA : public ui::Formulario, public HostDePaneles {
     Q_OBJECT
 public:
     // Toolbar: the idle state that fits the active panel, the list bar enabled.
-    void HabilitarNuevo();
+    void HabilitarNuevo() override;
     // Edit state: only Guardar and Cancelar; the list bar disabled.
     void DeshabilitarNuevo();
     // With Nuevo enabled: only Buscar and Salir; otherwise nothing.
@@ -56,7 +56,7 @@ public:
 
     PanelHospedado* PanelActivo() const { return activo_.data(); }
     PanelIVACompras& PanelEntrada() const { return *entrada_; }
-    PanelTotal& Totales() const { return *totales_; }
+    PanelDeTotales& Totales() const { return *totales_; }
     QAction* Boton(int indice) const;
     // Button 7 offers its "Por CUIT" menu.
     bool BuscarConMenu() const;
@@ -100,16 +100,10 @@ private:
     QFrame* marco_;
     QStackedLayout* pila_;
     PanelIVACompras* entrada_;
-    PanelTotal* totales_;
+    PanelDeTotales* totales_;
     std::vector<PanelHospedado*> panelesPorItem_;  // index: item - 1; null until the panel exists
     QPointer<PanelHospedado> activo_;
     std::int32_t codigoEmpresa_ = 0;  // the company the window loaded for
 };
-
-// The entry panel that a hosted panel's writes concern, found by the name of
-// the window that holds the panel: the sales window's when that name,
-// upper-cased, is "FRMIVAVENTAS", the purchase window's for any other name;
-// nullptr while that window is not loaded (it lists afresh when it loads).
-PanelIVACompras* PanelEntradaDelHost(const QWidget& panel);
 
 }  // namespace qolta

@@ -1,9 +1,9 @@
 #include "qolta/books/libro_prueba.h"
 
+#include "app/frmprincipal.h"
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
 #include "printer/printer.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"

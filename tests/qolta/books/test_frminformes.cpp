@@ -3,12 +3,12 @@
 // hands the VAT book, the period checks, and the hub's own template listings
 // printed from the preview into a PDF, with their rows and totals, and their
 // answer when the period has nothing to list.
+#include "app/frmprincipal.h"
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
 #include "grid/grilla.h"
 #include "qolta/books/libro_prueba.h"
 #include "report/reportengine.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"

@@ -5,6 +5,7 @@
 // one counterpart's vouchers.
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "books/frmlibroiva.h"
 #include "com/redondeo.h"
 #include "grid/grilla.h"
@@ -13,7 +14,6 @@
 #include "qolta/books/libro_prueba.h"
 #include "report/reportengine.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"

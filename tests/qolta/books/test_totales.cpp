@@ -1,5 +1,6 @@
 // The year's accumulations of both books, the yearly totals panel and the
 // printed sworn statement.
+#include "app/frmprincipal.h"
 #include "books/declaracionjurada.h"
 #include "books/frminformes.h"
 #include "books/paneltotal.h"
@@ -9,7 +10,6 @@
 #include "grid/grilla.h"
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
-#include "shell/frmprincipal.h"
 #include "support/fixtures.h"
 #include "ui/dtpicker.h"
 #include "ui/ventana.h"

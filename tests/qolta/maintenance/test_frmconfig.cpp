@@ -3,6 +3,7 @@
 #include "qolta/vouchers/panel_prueba.h"
 
 #include "ado/connection.h"
+#include "app/frmprincipal.h"
 #include "support/fixtures.h"
 #include "grid/grilla.h"
 #include "maintenance/frmconfig.h"
@@ -10,7 +11,6 @@
 #include "maintenance/panelconfiguracion.h"
 #include "settings/settings.h"
 #include "shell/esquema.h"
-#include "shell/frmprincipal.h"
 #include "shell/llenarcombo.h"
 #include "shell/variables.h"
 #include "ui/dirlistbox.h"

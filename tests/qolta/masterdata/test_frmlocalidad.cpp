@@ -3,12 +3,12 @@
 // and deleted codes as stored, the search through the shared prompt, the
 // grid's double click, the keys, and the company window's F3.
 #include "ado/recordset.h"
+#include "app/frmabmempresa.h"
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
 #include "qolta/vouchers/panel_prueba.h"
-#include "shell/frmabmempresa.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"

@@ -2,10 +2,10 @@
 // current in the main window (open period 03-2024): the totals per account
 // of that supplier's vouchers stored in the period, the empty cases, the
 // label and the exit.
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/frmprovimputacion.h"
 #include "qolta/vouchers/panel_prueba.h"
-#include "shell/frmprincipal.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"

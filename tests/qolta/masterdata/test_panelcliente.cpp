@@ -5,6 +5,7 @@
 // and by CUIT, the listings, the counterpart's vouchers handed to the VAT
 // book window, and the quick-add window opened with F3 from the entry panel.
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "books/frmlibroiva.h"
 #include "grid/grilla.h"
 #include "masterdata/frmnuevocliente.h"
@@ -14,7 +15,6 @@
 #include "report/reportengine.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/frmseleccionfecha.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"

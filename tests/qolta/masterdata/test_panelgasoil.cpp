@@ -2,11 +2,11 @@
 // does: unrounded credits and their total, the rate box, the sheet saved
 // and loaded through the window's toolbar, the refusals that keep a file's
 // columns in place, and the listing printed into a PDF file.
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/panelgasoil.h"
 #include "printer/printer.h"
 #include "qolta/vouchers/panel_prueba.h"
-#include "shell/frmprincipal.h"
 #include "support/fixtures.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"

@@ -3,6 +3,7 @@
 // stored, the entry panel's account list after each write, every refusal of
 // the save, the delete of an account in use, the searches, the rate shown
 // for an account, the listing and the import window.
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/frmimportcuenta.h"
 #include "masterdata/panelimputaciones.h"
@@ -10,7 +11,6 @@
 #include "report/reportengine.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"

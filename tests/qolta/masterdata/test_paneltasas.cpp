@@ -2,12 +2,12 @@
 // through its boxes and the actions its host forwards: the new, modified and
 // deleted rates as stored, every refusal of the save, the delete of a rate
 // still in use, the searches through the shared prompt and the listing.
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/paneltasas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "report/reportengine.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"

@@ -1,10 +1,11 @@
 #include "ventana_empresas.h"
 
+#include "app/frmprincipal.h"
+#include "app/registrarventanas.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "settings/settings.h"
 #include "shell/esquema.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
@@ -39,6 +40,7 @@ QString CuitValido(const QString& diezDigitos) {
 // climbs out of the company folder still lands where Archivos() sees it.
 void VentanaEmpresas::SetUp() {
     loc::ResetFromSystem();
+    qolta::RegistrarVentanas();
     const QString programa = carpeta.Ruta(QStringLiteral("prog"));
     QDir().mkpath(programa + QStringLiteral("/bases"));
     QDir().mkpath(programa + QStringLiteral("/reportes"));

@@ -5,8 +5,8 @@
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmabmempresa.h"
 #include "com/variant.h"
-#include "shell/frmabmempresa.h"
 #include "support/fixtures.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "qolta/vouchers/panel_prueba.h"
 
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "support/teclado.h"
 #include "ui/guion.h"

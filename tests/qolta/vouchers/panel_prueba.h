@@ -4,9 +4,9 @@
 // the amount grid clicked, typed into and picked from; and a company of the
 // tests' own made current in the main window, with its stored amount rows.
 
+#include "app/frmprincipal.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "com/variant.h"
-#include "shell/frmprincipal.h"
 #include "ui/ventana.h"
 
 #include <QDate>

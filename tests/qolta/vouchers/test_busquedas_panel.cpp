@@ -3,11 +3,11 @@
 // the code box, the F2 and F4 searches through the shared prompt and result
 // list, the period search of a voucher number and the check that runs before
 // a voucher is stored, message by message.
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"

@@ -2,11 +2,11 @@
 // each row's VAT by book, calculation mode, voucher type and the two VAT
 // positions; the splits of a voucher total; the totals boxes in the currency
 // format; the rates of the counterpart. Amounts come out in exact cents.
+#include "app/frmprincipal.h"
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"

@@ -3,6 +3,7 @@
 // voucher type lookup and the amount rows as they are stored.
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "locale/separadores.h"
@@ -10,7 +11,6 @@
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/consultasql.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"

@@ -1,10 +1,10 @@
 // The deletion of a period's vouchers and the list of missing sales numbers,
 // on a company made current in the main window (open period 03-2024).
+#include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "printer/printer.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "settings/settings.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"

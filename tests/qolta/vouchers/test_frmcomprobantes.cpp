@@ -8,11 +8,11 @@
 // rows deleted only by a save, after a question.
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "books/frmlibroiva.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/vouchers/panel_prueba.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"

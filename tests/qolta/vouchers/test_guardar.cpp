@@ -8,12 +8,12 @@
 // counterpart that the code box names.
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "com/error.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"

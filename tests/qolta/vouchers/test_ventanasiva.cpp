@@ -1,9 +1,9 @@
 // The purchase and sales VAT windows: caption, list bar, toolbar states, the
 // actions sent to the active panel, keys, help, and the company they belong to.
 #include "../shell/ventana_empresas.h"
+#include "app/frmprincipal.h"
 #include "books/paneltotal.h"
 #include "grid/grilla.h"
-#include "shell/frmprincipal.h"
 #include "ui/guion.h"
 #include "ui/listbar.h"
 #include "ui/mensajes.h"

@@ -2,11 +2,13 @@
 // The main window: the program's first window. Its load step opens the master
 // database and lists the companies; a double click on a company makes it the
 // current company and opens its database; the toolbar opens the work windows.
-// Every other window reads the current company from here and prints and
-// chooses files through the report engine and the common dialog it hosts.
+// Every other window reads the current company from the record it fills
+// (shell/empresaactual.h) and prints and chooses files through the report
+// engine and the common dialog it hosts (shell/servicios.h).
 
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
+#include "shell/servicios.h"
 #include "ui/commondialog.h"
 #include "ui/formulario.h"
 
@@ -26,16 +28,13 @@ struct EditKeyPressArgs;
 namespace report {
 class ReportEngine;
 }
-namespace ado {
-class Connection;
-}
 namespace com {
 class Error;
 }
 
 namespace qolta {
 
-class frmPrincipal : public ui::Formulario {
+class frmPrincipal : public ui::Formulario, public ServiciosPrincipal {
     Q_OBJECT
 public:
     frmPrincipal();
@@ -61,21 +60,9 @@ public:
     // changed or deleted it): a company whose record is gone is current no
     // more. Errors go to the error reporter.
     void ReleerEmpresaActual();
-    // Closes the company connection (a transaction left open is rolled back);
-    // one closed already is fine.
-    void CerrarConexionEmpresa();
-    // Compacts the current company's database through Pelmora: the company
-    // connection is closed first and opened again afterwards, also when the
-    // compaction failed (which leaves the file as it was); that failure then
-    // reaches the caller.
-    void CompactarBaseEmpresa();
 
     // Opens the master connection on the master database of the settings.
     void ConectarBDEmpresas();
-    // Opens a closed connection on the company database of that file name in
-    // the company folder, under the installation's database password; 53
-    // when the file is missing.
-    static void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
     // Puts back the separators the program found at start.
     void ReestablecerConfiguracion();
     // True when the load step ended the program (the master database could
@@ -83,8 +70,9 @@ public:
     bool ProgramaTerminado() const { return terminado_; }
 
     // The controls other windows borrow.
-    report::ReportEngine& reporte() { return *reporte_; }
-    ui::CommonDialog& cmdImportar() { return cmdImportar_; }
+    report::ReportEngine& reporte() override { return *reporte_; }
+    ui::CommonDialog& cmdImportar() override { return cmdImportar_; }
+    void Mostrar() override { ui::Formulario::Mostrar(); }
     grid::Grilla& grdEmpresas() { return *grdEmpresas_; }
 
     // Toolbar button by index: 2 companies, 3 sales, 4 purchases, 5 reports,
@@ -93,12 +81,6 @@ public:
     // Makes the company of the grid's current row the current company.
     void grdEmpresas_DblClick();
 
-signals:
-    // The current company became another one (or none), or its name or
-    // period changed.
-    void EmpresaActualCambiada();
-
-public:
     // The company-database steps that run after every company open.
     void ActualizarBaseVersion171();
     void ActualizarBaseVersion20();
@@ -127,7 +109,8 @@ private:
     void ResaltarFila(int fila, bool resaltada);
     void ResaltarEmpresaActual();
     int FilaDeCodigo(std::int32_t codigo);
-    // Tells the windows that work on the current company when it changed.
+    // Tells the windows that work on the current company when it changed
+    // (Avisos::EmpresaActualCambiada).
     void AvisarSiCambio(const Empresa& antes);
     bool RelocalizarBaseEmpresas();
     void AvisarClaveIncorrecta();
@@ -151,8 +134,5 @@ private:
     std::unique_ptr<report::ReportEngine> reporte_;
     ui::CommonDialog cmdImportar_;
 };
-
-// The main window, the one every other window reads the current company from.
-frmPrincipal& Principal();
 
 }  // namespace qolta

@@ -2,6 +2,8 @@
 // shown company, and the insert of a new company with its own database
 // copied from the template.
 #include "ado/connection.h"
+#include "app/frmabmempresa.h"
+#include "app/frmprincipal.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "pelmora/actividadesabm.h"
@@ -9,8 +11,6 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
-#include "shell/frmabmempresa.h"
-#include "shell/frmprincipal.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
 #include "shell/tiposiva.h"

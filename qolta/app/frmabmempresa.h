@@ -97,7 +97,6 @@ private:
     void BuscarPorDescripcion();
     void BuscarLocalidadPorNombre();
     void ImprimirListado();
-    QString RazonSocialEmpresaDeCUIT(const QString& cuit);
     void SalirDeCuit();
     int IndiceDeCaja(const QObject* objeto) const;
 

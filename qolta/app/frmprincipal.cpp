@@ -1,7 +1,9 @@
-#include "shell/frmprincipal.h"
+#include "app/frmprincipal.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmabmempresa.h"
+#include "app/registrarventanas.h"
 #include "books/frminformes.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -9,13 +11,13 @@
 #include "maintenance/frmconfig.h"
 #include "pelmora/actividadesabm.h"
 #include "pelmora/compactar.h"
-#include "shell/archivosempresa.h"
 #include "report/reportengine.h"
 #include "settings/settings.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/esquema.h"
-#include "shell/frmabmempresa.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
@@ -37,7 +39,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace qolta {
 namespace {
@@ -65,6 +66,9 @@ frmPrincipal::frmPrincipal()
       imgLogo_(new QLabel(this)),
       imgPie_(new QLabel(this)),
       reporte_(std::make_unique<report::ReportEngine>()) {
+    // Whatever path makes the main window, the windows below it find what
+    // they open through it.
+    RegistrarVentanas();
     // A main window starts with no company current.
     LimpiarEmpresaActual();
     setWindowTitle(QStringLiteral("Pantalla Principal - Sistema de liquidación de IVA"));
@@ -337,62 +341,6 @@ void frmPrincipal::BuscarEmpresas() {
     }
 }
 
-// Closes the company connection: a transaction left open is rolled back first;
-// a connection that is closed already is fine.
-void frmPrincipal::CerrarConexionEmpresa() {
-    ado::Connection& cn = adocntEmpresaActual();
-    try {
-        cn.Close();
-    } catch (const com::Error& e) {
-        if (e.Number() == com::err::InTransaction) {
-            while (cn.State() == ado::adStateOpen) {
-                try {
-                    cn.RollbackTrans();
-                } catch (const com::Error&) {
-                    break;
-                }
-                try {
-                    cn.Close();
-                } catch (const com::Error& otra) {
-                    if (otra.Number() != com::err::InTransaction) throw;
-                }
-            }
-        } else if (e.Number() != com::err::ObjectClosed) {
-            throw;
-        }
-    }
-}
-
-void frmPrincipal::CompactarBaseEmpresa() {
-    ado::Connection& cn = adocntEmpresaActual();
-    const bool abierta = cn.State() == ado::adStateOpen;
-    CerrarConexionEmpresa();
-    std::optional<com::Error> fallo;
-    try {
-        // The file is replaced by its compacted copy: only a plain file name
-        // inside the company folder may be.
-        if (!NombreDeArchivoSeguro(EmpresaActual().nombreBD))
-            throw com::Error(com::err::BadFileNameOrNumber,
-                             QStringLiteral("El nombre de la base de datos de la empresa no es un nombre de archivo válido"),
-                             QStringLiteral("frmPrincipal_CompactarBaseEmpresa"));
-        // The folder as stored: an absent setting is Pelmora's own error.
-        QString camino = settings::GetSetting(kApp, kBase, QStringLiteral("CaminoCliente"));
-        auto compactar = com::CreateObject<pelmora::Compactar>(pelmora::Compactar::kClassId);
-        compactar->CompactarBaseDeDatosMDB(camino, EmpresaActual().nombreBD, esquema::ClaveBD());
-    } catch (const com::Error& e) {
-        fallo = e;
-    }
-    // The other windows go on working on the company whatever the outcome.
-    if (abierta) cn.Open();
-    if (fallo) throw *fallo;
-}
-
-void frmPrincipal::AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {
-    const QString ruta = ObtenerCaminoCorto(CarpetaBasesEmpresas() + nombreBD);
-    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-    abm->ConectarDB(ruta, destino, kProveedor, esquema::ClaveBD());
-}
-
 // The current company changes only once its database is open: a company whose
 // file is missing, or that does not open, leaves the previous one current
 // with its connection as it was, and the highlight goes back to its row.
@@ -508,7 +456,7 @@ void frmPrincipal::ReleerEmpresaActual() {
 
 void frmPrincipal::AvisarSiCambio(const Empresa& antes) {
     const Empresa& ahora = EmpresaActual();
-    if (antes.codigo != ahora.codigo || antes.razonSocial != ahora.razonSocial || antes.periodo != ahora.periodo) emit EmpresaActualCambiada();
+    if (antes.codigo != ahora.codigo || antes.razonSocial != ahora.razonSocial || antes.periodo != ahora.periodo) emit AvisosDelPrograma().EmpresaActualCambiada();
 }
 
 QString frmPrincipal::CiudadDeCodigoPostal(const QString& codigoPostal) {
@@ -569,7 +517,7 @@ void frmPrincipal::GuardarPeriodo() {
             Empresa cambiada = EmpresaActual();
             cambiada.periodo = periodo;
             EstablecerEmpresaActual(cambiada);
-            emit EmpresaActualCambiada();
+            emit AvisosDelPrograma().EmpresaActualCambiada();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
@@ -688,7 +636,5 @@ void frmPrincipal::Unload(bool& cancelar) {
     LimpiarEmpresaActual();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
-
-frmPrincipal& Principal() { return ui::Ventana<frmPrincipal>::Instancia(); }
 
 }  // namespace qolta

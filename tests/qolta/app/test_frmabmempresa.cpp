@@ -2,6 +2,7 @@
 // save with their messages, modification, deletion with the database file,
 // search, the company list, the folio counters and the keys.
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "com/errors.h"
 #include "support/error_de.h"
 #include "grid/grilla.h"
@@ -9,13 +10,12 @@
 #include "printer/printer.h"
 #include "report/reportengine.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/listados.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
+#include "qolta/shell/ventana_empresas.h"
 #include "ui/ventana.h"
-#include "ventana_empresas.h"
 
 #include <QAction>
 #include <QCheckBox>

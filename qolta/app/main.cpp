@@ -1,6 +1,7 @@
 // QOLTA: the program starts with its main window; closing it ends the program.
+#include "app/frmprincipal.h"
+#include "app/registrarventanas.h"
 #include "shell/ayudantes.h"
-#include "shell/frmprincipal.h"
 #include "shell/listados.h"
 #include "shell/volcados.h"
 #include "ui/mensajes.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     qolta::CargarTraduccionesQt();
     ui::SetTituloPrograma(QStringLiteral("QOLTA"));
     qolta::InstalarAvisoDeImpresionEnArchivo();
+    qolta::RegistrarVentanas();
     qolta::frmPrincipal& principal = ui::Ventana<qolta::frmPrincipal>::Instancia();
     if (principal.ProgramaTerminado()) return 0;  // its load step said why
     principal.Mostrar();

@@ -2,7 +2,8 @@
 // The panel protocol of the VAT windows: each window hosts one instance of
 // every panel of its book and forwards its toolbar buttons to the panel that
 // is shown, as actions. A panel tells the host, after a save, whether its
-// data passed its checks and was written.
+// data passed its checks and was written. The panels are kept below the
+// windows that host them: they reach their host only through HostDePaneles.
 
 #include <QWidget>
 #include <cstdint>
@@ -14,6 +15,16 @@ class Error;
 }
 
 namespace qolta {
+
+// What a hosted panel may ask of the window that holds it.
+class HostDePaneles {
+public:
+    // The toolbar's idle state that fits the active panel.
+    virtual void HabilitarNuevo() = 0;
+
+protected:
+    ~HostDePaneles() = default;
+};
 
 class PanelHospedado : public QWidget {
     Q_OBJECT
@@ -41,6 +52,14 @@ public:
     bool DatosCorrectos() const { return datosCorrectos_; }
 
 protected:
+    // The toolbar of the window holding the panel back to its idle state;
+    // nothing when the panel is not hosted.
+    void HabilitarNuevoDelHost();
+    // True when the panel's writes concern the sales book: the window that
+    // holds it is named "FRMIVAVENTAS" (letter case ignored); any other name
+    // means the purchase book.
+    bool HospedadoEnVentas() const;
+
     // A save that failed: DatosCorrectos false, the error to the error
     // reporter under the tag.
     void FalloAlGuardar(const com::Error& e, const QString& etiqueta);

@@ -1,21 +1,23 @@
-#include "shell/frmabmempresa.h"
+#include "app/frmabmempresa.h"
 
 #include "ado/command.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "app/frmprincipal.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "masterdata/frmlocalidad.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
-#include "shell/frmprincipal.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
+#include "shell/maestroempresas.h"
 #include "shell/mensajeerror.h"
 #include "shell/tiposiva.h"
 #include "shell/variables.h"
@@ -420,7 +422,7 @@ void frmABMEmpresa::AccionEliminar() {
         cmd.SetCommandText(QStringLiteral("DELETE * FROM empresas WHERE IdEmpresa=") + *codigo);
         cmd.SetCommandType(ado::adCmdText);
         cmd.Execute();
-        frmPrincipal& principal = Principal();
+        frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
         principal.ReleerEmpresaActual();
         principal.BuscarEmpresas();
         MostrarEmpresa(0);
@@ -438,7 +440,7 @@ void frmABMEmpresa::AccionEliminar() {
 // the record. Only a plain file name inside the company folder is deleted.
 void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
     try {
-        if (codigo == EmpresaActual().codigo) Principal().CerrarConexionEmpresa();
+        if (codigo == EmpresaActual().codigo) CerrarConexionEmpresa();
     } catch (const com::Error&) {
     }
     try {
@@ -517,27 +519,7 @@ void frmABMEmpresa::ImprimirListado() {
 
 QString frmABMEmpresa::RazonSocialEmpresa(const QString& cuit) { return RazonSocialEmpresaDeCUIT(cuit); }
 
-QString frmABMEmpresa::RazonSocialEmpresaDeCUIT(const QString& cuit) {
-    try {
-        return PrimerCampo(QStringLiteral("SELECT RazonSocial FROM empresas WHERE CUIT = ") + TextoSQL(cuit), adocntEmpresas()).ToText();
-    } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("RazonSocialEmpresaDeCUIT"));
-        return QString();
-    }
-}
-
-void frmABMEmpresa::ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {
-    ado::Recordset rs;
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT * FROM empresas WHERE idempresa = ") + QString::number(EmpresaActual().codigo), adocntEmpresas(),
-            ado::adOpenDynamic, ado::adLockOptimistic);
-    const QString columna = blnVentas ? QStringLiteral("ultFolioVtas") : QStringLiteral("ultFolioCpas");
-    const com::Variant actual = rs(columna).Value();
-    const std::int32_t antes = actual.IsNull() || actual.IsEmpty() ? 0 : actual.CLng();
-    rs(columna).SetValue(com::Variant(static_cast<long long>(antes) + lngNro));
-    rs.Update();
-    rs.Close();
-}
+void frmABMEmpresa::ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) { qolta::ActualizarNroFolio(blnVentas, lngNro); }
 
 // ---- keys, focus, closing ---------------------------------------------------------------
 

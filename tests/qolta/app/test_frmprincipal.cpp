@@ -1,15 +1,15 @@
 // The main window: start-up, the company list, choosing the current company,
 // the period edit, the toolbar's refusal and the shut-down question.
 #include "ado/recordset.h"
-#include "base_vieja.h"
+#include "app/frmprincipal.h"
 #include "com/error.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "qolta/shell/base_vieja.h"
 #include "settings/settings.h"
 #include "shell/archivosempresa.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
-#include "shell/frmprincipal.h"
 #include "shell/variables.h"
 #include "support/fixtures.h"
 #include "ui/guion.h"

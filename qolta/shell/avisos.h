@@ -1,0 +1,33 @@
+#pragma once
+// News that one window gives and others act on, where the one that gives it
+// must not know who listens: the windows that care connect to the one
+// instance. Every signal is delivered at once, in the sender's call.
+
+#include <QObject>
+
+namespace qolta {
+
+class Avisos : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    // The current company became another one (or none), or its name or
+    // period changed. The main window says so.
+    void EmpresaActualCambiada();
+    // A panel hosted in the sales window (ventas) or in the purchase window
+    // changed the company's imputation accounts: that window's entry panel
+    // lists them again.
+    void CuentasCambiadas(bool ventas);
+    // The same for the voucher types.
+    void TiposDeComprobanteCambiados(bool ventas);
+    // The voucher modification window stored, or tried to store, a change of
+    // a voucher: an open VAT book shows its report again.
+    void ComprobanteModificado();
+};
+
+// The one instance.
+Avisos& AvisosDelPrograma();
+
+}  // namespace qolta

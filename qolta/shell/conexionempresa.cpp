@@ -1,0 +1,74 @@
+#include "shell/conexionempresa.h"
+
+#include "ado/connection.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/registry.h"
+#include "pelmora/actividadesabm.h"
+#include "pelmora/compactar.h"
+#include "settings/settings.h"
+#include "shell/archivosempresa.h"
+#include "shell/ayudantes.h"
+#include "shell/empresaactual.h"
+#include "shell/esquema.h"
+#include "shell/variables.h"
+
+#include <optional>
+
+namespace qolta {
+
+void CerrarConexionEmpresa() {
+    ado::Connection& cn = adocntEmpresaActual();
+    try {
+        cn.Close();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::InTransaction) {
+            while (cn.State() == ado::adStateOpen) {
+                try {
+                    cn.RollbackTrans();
+                } catch (const com::Error&) {
+                    break;
+                }
+                try {
+                    cn.Close();
+                } catch (const com::Error& otra) {
+                    if (otra.Number() != com::err::InTransaction) throw;
+                }
+            }
+        } else if (e.Number() != com::err::ObjectClosed) {
+            throw;
+        }
+    }
+}
+
+void CompactarBaseEmpresa() {
+    ado::Connection& cn = adocntEmpresaActual();
+    const bool abierta = cn.State() == ado::adStateOpen;
+    CerrarConexionEmpresa();
+    std::optional<com::Error> fallo;
+    try {
+        // The file is replaced by its compacted copy: only a plain file name
+        // inside the company folder may be.
+        if (!NombreDeArchivoSeguro(EmpresaActual().nombreBD))
+            throw com::Error(com::err::BadFileNameOrNumber,
+                             QStringLiteral("El nombre de la base de datos de la empresa no es un nombre de archivo válido"),
+                             QStringLiteral("frmPrincipal_CompactarBaseEmpresa"));
+        // The folder as stored: an absent setting is Pelmora's own error.
+        QString camino = settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente"));
+        auto compactar = com::CreateObject<pelmora::Compactar>(pelmora::Compactar::kClassId);
+        compactar->CompactarBaseDeDatosMDB(camino, EmpresaActual().nombreBD, esquema::ClaveBD());
+    } catch (const com::Error& e) {
+        fallo = e;
+    }
+    // The other windows go on working on the company whatever the outcome.
+    if (abierta) cn.Open();
+    if (fallo) throw *fallo;
+}
+
+void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {
+    const QString ruta = ObtenerCaminoCorto(CarpetaBasesEmpresas() + nombreBD);
+    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+    abm->ConectarDB(ruta, destino, QStringLiteral("Microsoft.JET.OLEDB.4.0"), esquema::ClaveBD());
+}
+
+}  // namespace qolta

@@ -1,0 +1,27 @@
+#pragma once
+// The company connection's life around the work that needs the company's
+// database file free: opening a company's database, closing the connection,
+// compacting the current company's file. None of it needs a window.
+
+#include <QString>
+
+namespace ado {
+class Connection;
+}
+
+namespace qolta {
+
+// Opens a closed connection on the company database of that file name in
+// the company folder, under the installation's database password; 53 when
+// the file is missing.
+void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
+// Closes the company connection (a transaction left open is rolled back);
+// one closed already is fine.
+void CerrarConexionEmpresa();
+// Compacts the current company's database through Pelmora: the company
+// connection is closed first and opened again afterwards, also when the
+// compaction failed (which leaves the file as it was); that failure then
+// reaches the caller.
+void CompactarBaseEmpresa();
+
+}  // namespace qolta
