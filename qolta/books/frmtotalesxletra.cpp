@@ -9,6 +9,7 @@
 #include "shell/ayudantes.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/tablaslibro.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "tessel/imprimirbeegrid.h"
@@ -106,9 +107,10 @@ void frmTotalesXLetra::tlb_ButtonClick(int indice) {
 
 void frmTotalesXLetra::BuscarTotalesXLetra() {
     for (grid::Grilla* g : grd) g->SetDataRowCount(0);
-    const QString importes = compra_ ? QStringLiteral("importescompras") : QStringLiteral("importesventas");
-    const QString facturas = compra_ ? QStringLiteral("facturascompras") : QStringLiteral("facturasventas");
-    const QString clave = compra_ ? QStringLiteral("idfacturacompra") : QStringLiteral("idfacturaventa");
+    const TablasDeLibro& libro = TablasDe(compra_);
+    const QString importes = QLatin1String(libro.importes);
+    const QString facturas = QLatin1String(libro.facturas);
+    const QString clave = QLatin1String(libro.idFactura);
     const QString desde = QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 WHERE %2.periodo = %4 AND %1.tipoimporte = 'NG'")
                               .arg(importes, facturas, clave, TextoSQL(periodo_));
 
