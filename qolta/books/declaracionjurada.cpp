@@ -7,22 +7,16 @@
 #include "com/variant.h"
 #include "locale/separadores.h"
 #include "printer/printer.h"
+#include "shell/cifras.h"
+#include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 
 #include <QDate>
 
 namespace qolta {
 namespace {
-
-struct Libro {
-    const char* codigo;
-    const char* facturas;
-    const char* importes;
-    const char* clave;
-};
-constexpr Libro kCompras{"COM", "FacturasCompras", "ImportesCompras", "idFacturaCompra"};
-constexpr Libro kVentas{"VEN", "FacturasVentas", "ImportesVentas", "idFacturaVenta"};
 
 // Columns 4 to 11 of MontosTotales, in their order, as categories.
 constexpr int kCategoriaDeColumna[8] = {
@@ -83,11 +77,18 @@ void DeclaracionJurada::CalcularAcumuladosCompras() { Calcular(true, compras_); 
 void DeclaracionJurada::CalcularAcumuladosVentas() { Calcular(false, ventas_); }
 
 // Stored totals first; the vouchers' sums then replace the cells they have.
+// Each sum a statement gives is one row of figures for the module, in cents.
+// A cell that takes one sum keeps it as the book holds it: the purchases book
+// as the database gives it, the sales book with two decimals, the perception
+// sums of either as given; its cents are the module's figure either way. A
+// cell that adds sums adds their cents.
 void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
-    const Libro& libro = compras ? kCompras : kVentas;
+    const TablasDeLibro& libro = TablasDe(compras);
     const QString año = QString::number(año_);
-    // The sales book holds its voucher sums with two decimals.
-    auto valor = [compras](const com::Variant& v) { return compras ? Numero(v) : com::Redondear(Numero(v), 2); };
+    const auto retenido = [compras](const com::Variant& leido, std::int64_t centavos) {
+        return compras ? Numero(leido) : com::DeCentavos(centavos);
+    };
+    const auto sumar = [](double& celda, std::int64_t centavos) { celda = com::DeCentavos(com::Centavos(celda) + centavos); };
 
     ado::Recordset rs = Consulta(QStringLiteral("SELECT * FROM MontosTotales WHERE TipoComprobante='%1' AND año=%2 ORDER BY mes")
                                      .arg(QLatin1String(libro.codigo), año));
@@ -100,26 +101,35 @@ void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
     rs = Consulta(QStringLiteral("SELECT SUM(importe),SUM(ValorIVANoInscr),SUM(ValorIVAInscr),tipoImporte,periodo "
                                  "FROM %1 INNER JOIN %2 ON %1.%3=%2.%3 WHERE %1.%3 IN (SELECT %3 FROM %2 WHERE year(periodo)='%4') "
                                  "GROUP BY periodo,tipoImporte")
-                      .arg(QLatin1String(libro.importes), QLatin1String(libro.facturas), QLatin1String(libro.clave), año));
+                      .arg(QLatin1String(libro.importes), QLatin1String(libro.facturas), QLatin1String(libro.idFactura), año));
     bool percepcionTomada[13] = {};
     deComprobantes_ = {};
     for (; !rs.Eof(); rs.MoveNext()) {
         const int mes = Mes(rs("periodo").Value().ToText().left(2).toInt());
         deComprobantes_[std::size_t(mes)] = true;
-        const QString tipo = rs("tipoimporte").Value().ToText().trimmed().toUpper();
-        if (tipo == QLatin1String("NG")) {
-            m[mes][kNetoGravado] = valor(rs(0).Value());
-            m[mes][kIVANoInscripto] = valor(rs(1).Value());
-            m[mes][kIVAInscripto] = valor(rs(2).Value());
-        } else if (tipo == QLatin1String("EX")) {
-            m[mes][kExento] = valor(rs(0).Value());
-        } else if (tipo == QLatin1String("RET")) {
-            m[mes][kRetenciones] = valor(rs(0).Value());
-        } else if (tipo == QLatin1String("PER") || tipo == QLatin1String("PIV")) {
-            // The month's first perception row replaces the stored figure, the other adds to it.
-            const double suma = Numero(rs(0).Value());
-            m[mes][kPercepciones] = percepcionTomada[mes] ? m[mes][kPercepciones] + suma : suma;
-            percepcionTomada[mes] = true;
+        const cifras::Tipo tipo = cifras::TipoGuardado(rs("tipoimporte").Value().ToText());
+        const cifras::Cifras c = cifras::Calcular(
+            cifras::Fila{EnCentavos(rs(0).Value()), EnCentavos(rs(2).Value()), EnCentavos(rs(1).Value()), tipo});
+        auto& fila = m[std::size_t(mes)];
+        switch (tipo) {
+            case cifras::Tipo::NetoGravado:
+                fila[kNetoGravado] = retenido(rs(0).Value(), c.netoGravado);
+                fila[kIVANoInscripto] = retenido(rs(1).Value(), c.ivaNoInscripto);
+                fila[kIVAInscripto] = retenido(rs(2).Value(), c.ivaInscripto);
+                break;
+            case cifras::Tipo::Exento: fila[kExento] = retenido(rs(0).Value(), c.exento); break;
+            case cifras::Tipo::Retencion: fila[kRetenciones] = retenido(rs(0).Value(), c.retenciones); break;
+            case cifras::Tipo::PercepcionIB:
+            case cifras::Tipo::PercepcionIVA:
+                // The month's first perception sum replaces the stored figure,
+                // the other adds to it.
+                if (percepcionTomada[mes])
+                    sumar(fila[kPercepciones], c.Percepciones());
+                else
+                    fila[kPercepciones] = Numero(rs(0).Value());
+                percepcionTomada[mes] = true;
+                break;
+            case cifras::Tipo::Otro: break;
         }
     }
     rs.Close();
@@ -130,8 +140,12 @@ void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const int mes = Mes(rs("periodo").Value().ToText().left(2).toInt());
             deComprobantes_[std::size_t(mes)] = true;
-            m[mes][kImpuestoInterno] = valor(rs(0).Value());
-            m[mes][kPercepciones] += valor(rs(1).Value());
+            const cifras::Cifras c = cifras::Calcular({}, {EnCentavos(rs(0).Value()), EnCentavos(rs(1).Value())});
+            auto& fila = m[std::size_t(mes)];
+            fila[kImpuestoInterno] = retenido(rs(0).Value(), c.impuestoInterno);
+            // The headers' perceptions add to the month's; nothing to add
+            // leaves the figure as it is held.
+            if (c.percepcionIVACabecera != 0) sumar(fila[kPercepciones], c.percepcionIVACabecera);
         }
     }
     rs.Close();

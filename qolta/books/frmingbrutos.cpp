@@ -13,6 +13,7 @@
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
 #include "shell/barradeestado.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/imputaciones.h"
@@ -76,12 +77,12 @@ std::int64_t Centavos(const com::Variant& v) { return v.IsNull() || v.IsEmpty() 
 
 com::Variant Importe(std::int64_t centavos) { return com::Variant(com::DeCentavos(centavos)); }
 
-// A row of the grid before it is written.
+// A row of the grid before it is written: an account's sums (every amount
+// row whatever its kind) or an internal tax, as figures.
 struct Fila {
     QString provincia;
     QString cuenta;
-    std::int64_t neto;
-    std::int64_t iva;
+    cifras::Cifras cifras;
     bool impuestoInterno;
 };
 
@@ -271,7 +272,8 @@ void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
     std::vector<Fila> filas;
     const auto agregarImpuestos = [&](const QString& provincia) {
         for (const ImpuestoInterno& i : impuestos)
-            if (i.provincia == provincia && i.suma != 0) filas.push_back({provincia, i.cuenta, i.suma, 0, true});
+            if (i.provincia == provincia && i.suma != 0)
+                filas.push_back({provincia, i.cuenta, cifras::Calcular({}, {i.suma, 0}), true});
     };
     QString actual = rs(2).Value().ToText();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -280,7 +282,8 @@ void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
             agregarImpuestos(actual);
             actual = provincia;
         }
-        filas.push_back({provincia, rs(3).Value().ToText(), Centavos(rs(0).Value()), Centavos(rs(1).Value()), false});
+        filas.push_back({provincia, rs(3).Value().ToText(), cifras::Calcular(cifras::Fila{Centavos(rs(0).Value()), Centavos(rs(1).Value())}),
+                         false});
     }
     agregarImpuestos(actual);
 
@@ -288,20 +291,18 @@ void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
     g.Styles(QStringLiteral("GroupHeader")).SetBackColor(231 + 203 * 256 + 123 * 65536);
     g.SetRedraw(false);
     g.SetDataRowCount(int(filas.size()));
-    std::int64_t total = 0;
-    std::int64_t neto = 0;
+    cifras::Cifras total;
     grid::DataArray& datos = g.Array();
     for (int r = 0; r < int(filas.size()); ++r) {
         const Fila& f = filas[std::size_t(r)];
         datos.SetValue(r, kProvincia - 1, f.provincia);
         datos.SetValue(r, kCuenta - 1, f.cuenta);
-        datos.SetValue(r, kNeto - 1, Importe(f.neto));
+        datos.SetValue(r, kNeto - 1, Importe(f.cifras.NetoPorProvincia()));
         if (!f.impuestoInterno) {
-            datos.SetValue(r, kIva - 1, Importe(f.iva));
-            datos.SetValue(r, kTotal - 1, Importe(f.neto + f.iva));
+            datos.SetValue(r, kIva - 1, Importe(f.cifras.ivaInscriptoDeFilas));
+            datos.SetValue(r, kTotal - 1, Importe(f.cifras.TotalPorProvincia()));
         }
-        total += f.neto + f.iva;
-        neto += f.neto;
+        total += f.cifras;
     }
     grid::Group& grupo = g.GroupBy(QStringLiteral("provincia"));
     grupo.SetLayout(grid::GroupLayout::HeaderAndFooter);
@@ -312,8 +313,8 @@ void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
     g.SetRedraw(true);
 
     staPanel1->setText((Compras() ? QStringLiteral("Total de gastos por provincia: ") : QStringLiteral("Total de ventas por provincia: ")) +
-                       loc::FormatCurrency(com::DeCentavos(total)));
-    totalProvincias_ = neto;
+                       loc::FormatCurrency(com::DeCentavos(total.TotalPorProvincia())));
+    totalProvincias_ = total.NetoPorProvincia();
 }
 
 // ---- drill-down -----------------------------------------------------------------------

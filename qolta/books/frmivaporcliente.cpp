@@ -4,6 +4,7 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "shell/ayudantes.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/listados.h"
@@ -117,12 +118,13 @@ void frmIVAPorCliente::BuscarMontosIVA() {
 
         // Sums of stored doubles carry binary noise: each cell holds whole
         // cents, so a row's total and a category's footer agree to the cent.
+        // The sums are of every amount row whatever its kind.
         for (int fila = 1; fila <= grdIVA->DataRowCount(); ++fila) {
-            const std::int64_t neto = EnCentavos(grdIVA->CellAt(fila, kNeto).Value());
-            const std::int64_t iva = EnCentavos(grdIVA->CellAt(fila, kIva).Value());
-            grdIVA->CellAt(fila, kNeto).SetValue(com::DeCentavos(neto));
-            grdIVA->CellAt(fila, kIva).SetValue(com::DeCentavos(iva));
-            grdIVA->CellAt(fila, kTotal).SetValue(com::DeCentavos(neto + iva));
+            const cifras::Cifras c = cifras::Calcular(
+                cifras::Fila{EnCentavos(grdIVA->CellAt(fila, kNeto).Value()), EnCentavos(grdIVA->CellAt(fila, kIva).Value())});
+            grdIVA->CellAt(fila, kNeto).SetValue(com::DeCentavos(c.importeDeFilas));
+            grdIVA->CellAt(fila, kIva).SetValue(com::DeCentavos(c.ivaInscriptoDeFilas));
+            grdIVA->CellAt(fila, kTotal).SetValue(com::DeCentavos(c.TotalDeFilas(false)));
         }
 
         grid::Group& grupo = grdIVA->GroupBy(QStringLiteral("Responsabilidad"));

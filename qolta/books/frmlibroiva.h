@@ -28,6 +28,7 @@
 // ("dd/mm/yyyy", its two date pickers); the draft's printout takes its date
 // range from them.
 
+#include "shell/cifras.h"
 #include "ui/formulario.h"
 
 #include <QString>
@@ -140,27 +141,14 @@ protected:
     bool KeyUp(QKeyEvent& evento) override;
 
 private:
-    // The seven running totals of the book shown, in cents.
-    struct Totales {
-        std::int64_t netoGravado = 0;
-        std::int64_t ivaInscripto = 0;
-        std::int64_t exento = 0;
-        std::int64_t percepcionesIVA = 0;
-        std::int64_t percepcionesIB = 0;
-        std::int64_t retenciones = 0;
-        std::int64_t impuestosInternos = 0;
-        std::int64_t Total() const {
-            return netoGravado + ivaInscripto + exento + percepcionesIVA + percepcionesIB + retenciones + impuestosInternos;
-        }
-    };
-
     bool DatosInformeCorrectos();
     void BuscarComprobantesDeCompra();
     void BuscarComprobantesDeVentas();
     void BuscarComprobantes(bool compra);
     void MostrarColumnaProveedor();
     void MostrarColumnaCliente();
-    void EscribirTotales(const Totales* totales);
+    // The eight labels of "Totales"; their captions alone for none.
+    void EscribirTotales(const cifras::Cifras* totales);
     void AcomodarControles();
 
     // Voucher actions, export and printing (frmlibroiva_acciones.cpp).
@@ -184,7 +172,7 @@ private:
     QString fechaInicial_;
     QString fechaFinal_;
     bool acomodado_ = false;
-    Totales totales_;  // of the book shown; zero before the first fill
+    cifras::Cifras totales_;  // of the book shown; zero before the first fill
     QAction* botones_[6] = {};
     QStackedLayout* pilaGrillas_ = nullptr;  // owned by its container
     QLabel* staPanel1_ = nullptr;

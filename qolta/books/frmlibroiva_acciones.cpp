@@ -310,16 +310,15 @@ void frmLibroIva::ImprimirListadoImputacion() {
 
         // The same cents as the totals under the grid.
         const auto moneda = [](std::int64_t centavos) { return loc::FormatCurrency(com::DeCentavos(centavos)); };
-        const Totales& t = totales_;
+        const cifras::Cifras& t = totales_;
         const QStringList lineas{
             QStringLiteral("Total Exento: ") + moneda(t.exento),
-            QStringLiteral("Total Imp. Interno: ") + moneda(t.impuestosInternos),
+            QStringLiteral("Total Imp. Interno: ") + moneda(t.impuestoInterno),
             QStringLiteral("Total IVA Inscripto: ") + moneda(t.ivaInscripto),
             QStringLiteral("Total Neto Gravado: ") + moneda(t.netoGravado),
-            QStringLiteral("Total Percepciónes: ") + moneda(t.percepcionesIVA),
+            QStringLiteral("Total Percepciónes: ") + moneda(t.PercepcionIVA()),
             QStringLiteral("Total Retenciónes: ") + moneda(t.retenciones),
-            QStringLiteral("Total: ") +
-                moneda(t.exento + t.impuestosInternos + t.ivaInscripto + t.netoGravado + t.percepcionesIVA + t.retenciones),
+            QStringLiteral("Total: ") + moneda(t.Total(cifras::kTotalDelListadoPorCuenta)),
         };
         imp->ImprimirCuerpo(*grdVisualizacion, 8, lineas.join(ui::vbCrLf));
         imp->ImprimirPiePagina();

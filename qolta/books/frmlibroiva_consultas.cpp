@@ -8,8 +8,10 @@
 #include "com/variant.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -26,20 +28,13 @@ namespace {
 
 bool EsTipoDeCompras(std::int32_t tipo) { return tipo == 1 || tipo == 3 || tipo == 5 || tipo == 8; }
 
-// What differs between the purchase and the sales book.
-struct Libro {
-    const char* facturas;
-    const char* importes;
-    const char* contrapartes;
-    const char* idContraparte;
-    const char* clave;
-    const char* orden;
+// What differs between the purchase and the sales book, and the tag the
+// book's search errors are reported under.
+struct Libro : TablasDeLibro {
     const char* etiqueta;
 };
-constexpr Libro kCompras{"FacturasCompras", "ImportesCompras", "Proveedores", "IdProveedor", "idFacturaCompra", "fecha",
-                         "frmLibroIVA_BuscarComprobantesDeCompra"};
-constexpr Libro kVentas{"FacturasVentas", "importesVentas", "Clientes", "IdCliente", "idFacturaVenta",
-                        "fecha,NroComprobante", "frmLibroIVA_BuscarComprobantesDeVentas"};
+constexpr Libro kCompras{kTablasCompras, "frmLibroIVA_BuscarComprobantesDeCompra"};
+constexpr Libro kVentas{kTablasVentas, "frmLibroIVA_BuscarComprobantesDeVentas"};
 
 // Where each amount goes in one grid; the four net/VAT pairs by rate exist
 // only in the per-rate grid (the single-column grid has one pair).
@@ -61,26 +56,10 @@ QString FechaJet(const QString& texto) {
     return fecha->Date().toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-// The amount types the book shows; the text is read once per amount row.
-enum class TipoImporte : std::uint8_t { NetoGravado, Exento, Retencion, PercepcionIVA, PercepcionIB, Otro };
-
-TipoImporte TipoDe(const com::Variant& valor) {
-    const QString tipo = valor.ToText();
-    if (tipo == QLatin1String("NG")) return TipoImporte::NetoGravado;
-    if (tipo == QLatin1String("EX")) return TipoImporte::Exento;
-    if (tipo == QLatin1String("RET")) return TipoImporte::Retencion;
-    if (tipo == QLatin1String("PIV")) return TipoImporte::PercepcionIVA;
-    if (tipo == QLatin1String("PER")) return TipoImporte::PercepcionIB;
-    return TipoImporte::Otro;
-}
-
 // The amounts of every voucher in one array, each voucher's chained from its
 // last one: no allocation per voucher.
 struct Importe {
-    std::int64_t monto;
-    std::int64_t iva;
-    TipoImporte tipo;
-    int par;       // net/VAT pair by rate: 0 "21", 1 "10.5", 2 "27", 3 any other
+    cifras::Fila fila;
     int anterior;  // the voucher's previous amount, -1 for none
 };
 
@@ -88,16 +67,6 @@ QString Unidos(const QString& abreviatura, const QString& resto) {
     QString texto;
     texto.reserve(abreviatura.size() + 1 + resto.size());
     return texto.append(abreviatura).append(QLatin1Char('-')).append(resto);
-}
-
-// The pair whose key (the rate it takes) equals the account's rate; the
-// last pair for any other rate or none.
-int ParDeAlicuota(const com::Variant& alicuota, const double (&claves)[3]) {
-    if (alicuota.IsNull() || alicuota.IsEmpty()) return 3;
-    const double tasa = com::Redondear(alicuota.CDbl(), 4);
-    for (int par = 0; par < 3; ++par)
-        if (tasa == claves[par]) return par;
-    return 3;
 }
 
 }  // namespace
@@ -116,15 +85,17 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
     if (tipo_ >= 5 && tipo_ <= 8 && discriminar_) DiscriminarIVAenColumnas(false);
     grid::Grilla& grilla = GrillaActiva();
     const Columnas& columnas = discriminar_ ? kDiscriminado : kVisualizacion;
-    const QString clave = QLatin1String(EsTipoDeCompras(tipo_) ? kCompras.clave : kVentas.clave);
+    const QString clave = QLatin1String(EsTipoDeCompras(tipo_) ? kCompras.idFactura : kVentas.idFactura);
 
     // A failed fill leaves no rows and no totals of an earlier book behind.
     grilla.SetDataRowCount(0);
     EscribirTotales(nullptr);
 
-    double claves[3] = {};
+    // The rates the per-rate pairs take are the keys of their net columns.
+    std::array<std::int32_t, 3> claves{};
     if (discriminar_)
-        for (int par = 0; par < 3; ++par) claves[par] = grilla.Columns().At(columnas.neto[par]).Key().toDouble();
+        for (std::size_t par = 0; par < claves.size(); ++par)
+            claves[par] = cifras::AlicuotaGuardada(grilla.Columns().At(columnas.neto[par]).Key().toDouble());
 
     // Fields are looked up once, not on every row: a lookup by name costs
     // more than reading the value.
@@ -139,21 +110,21 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         ado::Field& iva = rsImportes(1);
         ado::Field& tipo = rsImportes(2);
         ado::Field* alicuota = discriminar_ ? &rsImportes(4) : nullptr;
-        // A book has few rates: the pair of the last one is kept.
+        // A book has few rates: the last one read is kept.
         com::Variant ultimaAlicuota;
-        int ultimoPar = ParDeAlicuota(ultimaAlicuota, claves);
-        const auto par = [&](com::Variant tasa) {
+        std::int32_t ultimaGuardada = cifras::kSinAlicuota;
+        const auto alicuotaDe = [&](com::Variant tasa) {
             if (!(tasa == ultimaAlicuota)) {
-                ultimoPar = ParDeAlicuota(tasa, claves);
+                ultimaGuardada = tasa.IsNull() || tasa.IsEmpty() ? cifras::kSinAlicuota : cifras::AlicuotaGuardada(tasa.CDbl());
                 ultimaAlicuota = std::move(tasa);
             }
-            return ultimoPar;
+            return ultimaGuardada;
         };
         for (; !rsImportes.Eof(); rsImportes.MoveNext()) {
             const std::int64_t id = Entero(idImporte.Value());
-            Importe importe{EnCentavos(monto.Value()), EnCentavos(iva.Value()), TipoDe(tipo.Value()),
-                            alicuota ? par(alicuota->Value()) : 0, -1};
-            if (importe.tipo == TipoImporte::Otro) continue;  // an amount type the book does not show
+            Importe importe{{EnCentavos(monto.Value()), EnCentavos(iva.Value()), 0, cifras::TipoGuardado(tipo.Value().ToText()),
+                             alicuota ? alicuotaDe(alicuota->Value()) : cifras::kSinAlicuota},
+                            -1};
             auto ultimo = ultimoImporte.find(id);
             if (ultimo == ultimoImporte.end()) ultimo = ultimoImporte.emplace(id, -1);
             importe.anterior = *ultimo;
@@ -162,7 +133,8 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         }
     }
 
-    Totales totales;
+    cifras::Cifras totales;
+    std::vector<cifras::Fila> filasDelComprobante;
     const int filas = int(rsComprobantes.RecordCount());
     // The voucher's fields, in the order the row reads them.
     enum { kId, kFecha, kTipo, kNumero, kRazonSocial, kPosicion, kCuit, kInterno, kPercepcion, kClave, kCampos };
@@ -187,89 +159,71 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         celda(4, valor(kRazonSocial));
         celda(5, Unidos(AbreviaturaPosicionIVA(Entero(valor(kPosicion))), valor(kCuit).ToText()));
 
-        // Amount cells in cents; a cell that no amount reached stays empty.
-        std::array<std::int64_t, kColumnasMaximas> suma{};
-        std::array<bool, kColumnasMaximas> escrita{};
-        const auto sumar = [&](int col, std::int64_t centavos) {
-            suma[std::size_t(col)] += centavos;
-            escrita[std::size_t(col)] = true;
-        };
-        const std::int64_t impuestoInterno = EnCentavos(valor(kInterno));
-        const std::int64_t percepcionIVA = EnCentavos(valor(kPercepcion));
-        sumar(columnas.impuestoInterno, impuestoInterno);
-        sumar(columnas.percepcionIVA, percepcionIVA);
-        totales.impuestosInternos += impuestoInterno;
-        totales.percepcionesIVA += percepcionIVA;
-        std::int64_t totalComprobante = impuestoInterno + percepcionIVA;
-
-        // Sums in cents do not depend on the order the amounts come in.
+        // The voucher's amount rows, then its figures.
+        filasDelComprobante.clear();
         const auto encontrado = ultimoImporte.constFind(Entero(valor(kClave)));
-        for (int k = encontrado == ultimoImporte.constEnd() ? -1 : *encontrado; k >= 0;
-             k = importes[std::size_t(k)].anterior) {
-            const Importe& i = importes[std::size_t(k)];
-            std::int64_t* total = nullptr;
-            int col = 0;
-            switch (i.tipo) {
-                case TipoImporte::NetoGravado:
-                    sumar(columnas.neto[i.par], i.monto);
-                    sumar(columnas.iva[i.par], i.iva);
-                    totales.netoGravado += i.monto;
-                    totales.ivaInscripto += i.iva;
-                    totalComprobante += i.monto + i.iva;
-                    continue;
-                case TipoImporte::Exento:
-                    total = &totales.exento;
-                    col = columnas.exento;
-                    break;
-                case TipoImporte::Retencion:
-                    total = &totales.retenciones;
-                    col = columnas.retencion;
-                    break;
-                case TipoImporte::PercepcionIVA:
-                    total = &totales.percepcionesIVA;
-                    col = columnas.percepcionIVA;
-                    break;
-                case TipoImporte::PercepcionIB:
-                    total = &totales.percepcionesIB;
-                    col = columnas.percepcionIB;
-                    break;
-                case TipoImporte::Otro: continue;
+        for (int k = encontrado == ultimoImporte.constEnd() ? -1 : *encontrado; k >= 0; k = importes[std::size_t(k)].anterior)
+            filasDelComprobante.push_back(importes[std::size_t(k)].fila);
+        const cifras::Cifras c =
+            cifras::Calcular(filasDelComprobante, {EnCentavos(valor(kInterno)), EnCentavos(valor(kPercepcion))});
+        totales += c;
+
+        // A cell that no amount reached stays empty; the header's two are
+        // always written.
+        const auto importe = [&](int col, std::int64_t centavos) { celda(col, com::DeCentavos(centavos)); };
+        const auto siHay = [&](cifras::Tipo tipo, int col, std::int64_t centavos) {
+            if (c.Tiene(tipo)) importe(col, centavos);
+        };
+        if (discriminar_) {
+            const std::array<cifras::Par, 4> pares = cifras::ParesPorAlicuota(filasDelComprobante, claves);
+            for (std::size_t k = 0; k < pares.size(); ++k) {
+                if (!pares[k].hay) continue;
+                importe(columnas.neto[k], pares[k].neto);
+                importe(columnas.iva[k], pares[k].iva);
             }
-            sumar(col, i.monto);
-            *total += i.monto;
-            totalComprobante += i.monto;
+            siHay(cifras::Tipo::Exento, columnas.exento, c.exento);
+            importe(columnas.percepcionIVA, c.PercepcionesYRetenciones());
+        } else {
+            siHay(cifras::Tipo::NetoGravado, columnas.neto[0], c.netoGravado);
+            siHay(cifras::Tipo::NetoGravado, columnas.iva[0], c.ivaInscripto);
+            siHay(cifras::Tipo::Exento, columnas.exento, c.exento);
+            siHay(cifras::Tipo::PercepcionIB, columnas.percepcionIB, c.percepcionesIB);
+            importe(columnas.percepcionIVA, c.PercepcionIVA());
+            siHay(cifras::Tipo::Retencion, columnas.retencion, c.retenciones);
         }
-        sumar(columnas.total, totalComprobante);
-        for (int col = 1; col < kColumnasMaximas; ++col)
-            if (escrita[std::size_t(col)]) celda(col, com::DeCentavos(suma[std::size_t(col)]));
+        importe(columnas.impuestoInterno, c.impuestoInterno);
+        importe(columnas.total, c.Total(cifras::kTotalDelLibro));
         rsComprobantes.MoveNext();
     };
     if (filas > 0) grilla.SetRows(filas, llenarFila);
     EscribirTotales(&totales);
 }
 
-void frmLibroIva::EscribirTotales(const Totales* totales) {
-    totales_ = totales ? *totales : Totales{};
+void frmLibroIva::EscribirTotales(const cifras::Cifras* totales) {
+    totales_ = totales ? *totales : cifras::Cifras{};
     struct Etiqueta {
         int indice;
         const char* texto;
-        std::int64_t Totales::*total;
+        std::int64_t (*total)(const cifras::Cifras&);
     };
+    using C = const cifras::Cifras&;
     static const Etiqueta etiquetas[] = {
-        {3, "Neto Gravado:", &Totales::netoGravado},     {2, "Exento:", &Totales::exento},
-        {4, "IVA Inscripto:", &Totales::ivaInscripto},   {9, "Percepción IVA:", &Totales::percepcionesIVA},
-        {6, "Percepción IB:", &Totales::percepcionesIB}, {7, "Retención:", &Totales::retenciones},
-        {8, "Imp. Interno:", &Totales::impuestosInternos},
+        {3, "Neto Gravado:", [](C t) { return t.netoGravado; }},
+        {2, "Exento:", [](C t) { return t.exento; }},
+        {4, "IVA Inscripto:", [](C t) { return t.ivaInscripto; }},
+        {9, "Percepción IVA:", [](C t) { return t.PercepcionIVA(); }},
+        {6, "Percepción IB:", [](C t) { return t.percepcionesIB; }},
+        {7, "Retención:", [](C t) { return t.retenciones; }},
+        {8, "Imp. Interno:", [](C t) { return t.impuestoInterno; }},
+        {5, "Total:", [](C t) { return t.Total(cifras::kTotalDelLibro); }},
     };
     // Before a book is shown the labels carry their captions alone.
     for (const Etiqueta& e : etiquetas) {
         QString texto = QString::fromUtf8(e.texto);
-        if (totales) texto += loc::FormatCurrency(com::DeCentavos(totales->*e.total));
+        if (totales) texto += loc::FormatCurrency(com::DeCentavos(e.total(*totales)));
         else if (e.indice == 6) texto = QStringLiteral("Percepción I.B.:");
         lblVisualizacion[e.indice]->setText(texto);
     }
-    lblVisualizacion[5]->setText(QStringLiteral("Total:") +
-                                 (totales ? loc::FormatCurrency(com::DeCentavos(totales->Total())) : QString()));
 }
 
 void frmLibroIva::BuscarComprobantesDeCompra() { BuscarComprobantes(true); }
@@ -281,7 +235,7 @@ void frmLibroIva::BuscarComprobantes(bool compra) {
         ui::RelojArena reloj;
         const QString facturas = QLatin1String(libro.facturas);
         const QString importes = QLatin1String(libro.importes);
-        const QString clave = QLatin1String(libro.clave);
+        const QString clave = QLatin1String(libro.idFactura);
         // The drafts keep to their dates; the period text is a quoted value.
         QString rango;
         if (tipo_ == (compra ? 1 : 2))

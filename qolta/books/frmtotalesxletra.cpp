@@ -7,7 +7,9 @@
 #include "locale/separadores.h"
 #include "printer/printer.h"
 #include "shell/ayudantes.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/tablaslibro.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "tessel/imprimirbeegrid.h"
@@ -105,9 +107,10 @@ void frmTotalesXLetra::tlb_ButtonClick(int indice) {
 
 void frmTotalesXLetra::BuscarTotalesXLetra() {
     for (grid::Grilla* g : grd) g->SetDataRowCount(0);
-    const QString importes = compra_ ? QStringLiteral("importescompras") : QStringLiteral("importesventas");
-    const QString facturas = compra_ ? QStringLiteral("facturascompras") : QStringLiteral("facturasventas");
-    const QString clave = compra_ ? QStringLiteral("idfacturacompra") : QStringLiteral("idfacturaventa");
+    const TablasDeLibro& libro = TablasDe(compra_);
+    const QString importes = QLatin1String(libro.importes);
+    const QString facturas = QLatin1String(libro.facturas);
+    const QString clave = QLatin1String(libro.idFactura);
     const QString desde = QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 WHERE %2.periodo = %4 AND %1.tipoimporte = 'NG'")
                               .arg(importes, facturas, clave, TextoSQL(periodo_));
 
@@ -118,8 +121,10 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     if (rs.Eof()) return;
     // A period without net taxed rows sums to Null: the boxes show zero, so
     // that the printout has its two totals.
-    PonerTotal(*txtIVA[1], loc::FormatCurrency(com::DeCentavos(EnCentavos(rs(0).Value()))));
-    PonerTotal(*txtIVA[0], loc::FormatCurrency(com::DeCentavos(EnCentavos(rs(1).Value()))));
+    const cifras::Cifras periodo =
+        cifras::Calcular(cifras::Fila{EnCentavos(rs(0).Value()), EnCentavos(rs(1).Value()), 0, cifras::Tipo::NetoGravado});
+    PonerTotal(*txtIVA[1], loc::FormatCurrency(com::DeCentavos(periodo.netoGravado)));
+    PonerTotal(*txtIVA[0], loc::FormatCurrency(com::DeCentavos(periodo.ivaInscripto)));
     rs.Close();
 
     rs.Open(QStringLiteral("SELECT %1.importe, %1.valorivainscr, %2.nrocomprobante").arg(importes, facturas) + desde +
@@ -131,16 +136,17 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     // rounded once, as the boxes' sums are: amounts finer than a cent,
     // rounded row by row, would drift away from the box above.
     QString letra = rs(2).Value().ToText().left(1);
-    double neto = 0;
-    double iva = 0;
+    cifras::SumaGuardada neto;
+    cifras::SumaGuardada iva;
     const auto escribir = [this, &letra, &neto, &iva] {
+        const cifras::Cifras run = cifras::Calcular(cifras::Fila{neto.Centavos(), iva.Centavos(), 0, cifras::Tipo::NetoGravado});
         const int fila = grd[1]->DataRowCount() + 1;
         const QString titulo = QStringLiteral("Total Factura ") + letra;
-        const double montos[] = {neto, iva};
+        const std::int64_t montos[] = {run.netoGravado, run.ivaInscripto};
         for (int i = 0; i < 2; ++i) {
             grd[i]->SetDataRowCount(fila);
             grd[i]->CellAt(fila, 1).SetValue(titulo);
-            grd[i]->CellAt(fila, 2).SetValue(com::Redondear(montos[i]));
+            grd[i]->CellAt(fila, 2).SetValue(com::DeCentavos(montos[i]));
         }
     };
     const auto importe = [](const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); };
@@ -148,11 +154,12 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
         const QString inicial = rs(2).Value().ToText().left(1);
         if (inicial.toLower() != letra.toLower()) {
             escribir();
-            neto = iva = 0;
+            neto = {};
+            iva = {};
             letra = inicial;
         }
-        neto += importe(rs(0).Value());
-        iva += importe(rs(1).Value());
+        neto.Sumar(importe(rs(0).Value()));
+        iva.Sumar(importe(rs(1).Value()));
     }
     escribir();
 }

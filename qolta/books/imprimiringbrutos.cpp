@@ -8,6 +8,8 @@
 #include "grid/group.h"
 #include "locale/separadores.h"
 #include "printer/printer.h"
+#include "shell/cifras.h"
+#include "shell/consultasql.h"
 #include "shell/variables.h"
 #include "ui/puntero.h"
 
@@ -132,7 +134,7 @@ void ImprimirIngBrutos::ImprimirCuerpoInforme(grid::Grilla& datos) {
     try {
         const int ultima = datos.RowCount() - 1;
         QString provincia = Provincia(datos, 1).value_or(QString());
-        std::int64_t totalProvincia = 0;
+        cifras::Cifras totalProvincia;
 
         pr.SetFontSize(12);
         pr.SetFontBold(true);
@@ -145,7 +147,8 @@ void ImprimirIngBrutos::ImprimirCuerpoInforme(grid::Grilla& datos) {
         for (int i = 1; i <= ultima; ++i) {
             const com::Variant neto = datos.CellAt(i, 3).Value();
             if (!EsDetalle(neto)) continue;
-            totalProvincia += com::Centavos(neto.CDbl());
+            // The grid's net column: an account's sums or an internal tax.
+            totalProvincia += cifras::Calcular(cifras::Fila{com::Centavos(neto.CDbl())});
             Texto(datos.CellAt(i, 2).Value().ToText(), 0, y_);
             Importes(Moneda(neto), Moneda(datos.CellAt(i, 4).Value()), Moneda(datos.CellAt(i, 5).Value()), y_);
 
@@ -155,8 +158,8 @@ void ImprimirIngBrutos::ImprimirCuerpoInforme(grid::Grilla& datos) {
             if (siguiente && *siguiente != provincia) {
                 provincia = Provincia(datos, i + 2).value_or(QString());
                 pr.SetFontSize(12);
-                Texto(QStringLiteral("Total: ") + Moneda(totalProvincia) + QStringLiteral(" - ") +
-                          Participacion(totalProvincia, totalProvincias_),
+                Texto(QStringLiteral("Total: ") + Moneda(totalProvincia.NetoPorProvincia()) + QStringLiteral(" - ") +
+                          Participacion(totalProvincia.NetoPorProvincia(), totalProvincias_),
                       0, pr.CurrentY() + 2);
                 pr.SetFontBold(true);
                 if (!provincia.isEmpty()) {
@@ -164,7 +167,7 @@ void ImprimirIngBrutos::ImprimirCuerpoInforme(grid::Grilla& datos) {
                     pr.SetFontBold(false);
                     pr.SetFontSize(10);
                 }
-                totalProvincia = 0;
+                totalProvincia = {};
             }
             ControlarSaltoPagina();
             y_ = pr.CurrentY();
@@ -192,19 +195,21 @@ void ImprimirIngBrutos::ImprimirTotalesPorCuenta() {
     pr.SetFontBold(false);
     y_ = pr.CurrentY();
 
-    std::int64_t neto = 0;
-    std::int64_t iva = 0;
+    // Each account's sums (retentions and IB perceptions left out by the
+    // statement) and their total.
+    const auto importes = [this](const cifras::Cifras& c) {
+        Importes(Moneda(c.importeDeFilas), Moneda(c.ivaInscriptoDeFilas), Moneda(c.TotalPorProvincia()), y_);
+    };
+    cifras::Cifras total;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const std::int64_t n = com::Centavos(rs(0).Value().IsNull() ? 0.0 : rs(0).Value().CDbl());
-        const std::int64_t v = com::Centavos(rs(1).Value().IsNull() ? 0.0 : rs(1).Value().CDbl());
-        neto += n;
-        iva += v;
+        const cifras::Cifras cuenta = cifras::Calcular(cifras::Fila{EnCentavos(rs(0).Value()), EnCentavos(rs(1).Value())});
+        total += cuenta;
         Texto(rs(2).Value().ToText(), 0, y_);
-        Importes(Moneda(n), Moneda(v), Moneda(n + v), y_);
+        importes(cuenta);
         y_ = pr.CurrentY();
         ControlarSaltoPagina();
     }
-    Importes(Moneda(neto), Moneda(iva), Moneda(neto + iva), y_);
+    importes(total);
 }
 
 void ImprimirIngBrutos::ControlarSaltoPagina() {

@@ -3,6 +3,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/redondeo.h"
+#include "shell/cifras.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,26 +21,7 @@ QString FormatearCentavos(std::int64_t centavos) {
     return centavos < 0 ? QLatin1Char('-') + digitos : digitos;
 }
 
-QString CodigoAlicuotaIVA(double neto, double iva) {
-    if (neto <= 0) return QStringLiteral("0003");
-    // At 15 significant digits a rate computed a hair short of a whole number
-    // (4.999999999999999) counts as that number; otherwise the part before the
-    // point is taken as it is, not rounded.
-    const double tasa = QString::number(iva / neto * 100.0, 'g', 15).toDouble();
-    const double entero = std::trunc(tasa);
-    if (!(std::fabs(entero) < 1e9)) return QStringLiteral("0002");
-    switch (static_cast<long>(entero)) {
-        case 0: return QStringLiteral("0003");
-        case 10: return QStringLiteral("0004");
-        case 20:
-        case 21: return QStringLiteral("0005");
-        case 26:
-        case 27: return QStringLiteral("0006");
-        case 5: return QStringLiteral("0008");
-        case 2: return QStringLiteral("0009");
-        default: return QStringLiteral("0002");
-    }
-}
+QString CodigoAlicuotaIVA(double neto, double iva) { return cifras::CodigoAlicuotaAFIP(neto, iva); }
 
 QString ExtraerPuntoVenta(const QString& numero) {
     const auto largo = numero.size();

@@ -17,10 +17,11 @@ QString FormatearImporte(double importe);
 // The same for an amount already in whole cents (a sum of cents).
 QString FormatearCentavos(std::int64_t centavos);
 
-// The four-digit AFIP VAT-rate code of a net amount and its VAT: by the whole
-// part of 100 × VAT ÷ net (truncated, at 15 significant digits), 0 "0003",
-// 10 "0004", 20 and 21 "0005", 26 and 27 "0006", 5 "0008", 2 "0009", any
-// other "0002"; "0003" when the net is not positive.
+// The four-digit AFIP VAT-rate code of a net amount and its VAT
+// (cifras::CodigoAlicuotaAFIP): by the whole part of 100 × VAT ÷ net
+// (truncated, at 15 significant digits), 0 "0003", 10 "0004", 20 and 21
+// "0005", 26 and 27 "0006", 5 "0008", 2 "0009", any other "0002"; "0003"
+// when the net is not positive.
 QString CodigoAlicuotaIVA(double neto, double iva);
 
 // The parts of a voucher number text (letter, four-digit point of sale,

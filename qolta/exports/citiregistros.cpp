@@ -5,6 +5,7 @@
 #include "com/error.h"
 #include "com/redondeo.h"
 #include "exports/citiconversiones.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
@@ -22,11 +23,9 @@ namespace qolta {
 namespace {
 
 // The tables and columns of one book.
-struct Libro : TablasDeLibro {
-    bool compra;
-};
-constexpr Libro kVentas{kTablasVentas, false};
-constexpr Libro kCompras{kTablasCompras, true};
+using Libro = TablasDeLibro;
+constexpr const Libro& kVentas = kTablasVentas;
+constexpr const Libro& kCompras = kTablasCompras;
 
 // One amount row as stored; converted only when the voucher is exported, so
 // that a value that cannot be read fails that voucher's step and no other.
@@ -95,64 +94,37 @@ std::vector<Comprobante> LeerPeriodo(const Libro& libro, const QString& periodo)
     return comprobantes;
 }
 
-// The voucher total in cents, sign kept; a voucher without rows totals 0.
-std::int64_t Total(const Comprobante& v) {
-    std::int64_t total = 0;
-    for (const Fila& f : v.filas) total += EnCentavos(f.importe) + EnCentavos(f.iva);
-    return total;
+// A voucher's rows in cents, converted when the voucher is exported.
+std::vector<cifras::Fila> Filas(const Comprobante& v) {
+    std::vector<cifras::Fila> filas;
+    filas.reserve(v.filas.size());
+    for (const Fila& f : v.filas)
+        filas.push_back({EnCentavos(f.importe), EnCentavos(f.iva), 0, cifras::TipoGuardado(f.tipo)});
+    return filas;
 }
+
+// The voucher total in cents, sign kept: every row's amount and VAT whatever
+// its kind, the surcharge left out; a voucher without rows totals 0.
+std::int64_t Total(const Comprobante& v) { return cifras::Calcular(Filas(v)).TotalDeFilas(false); }
 
 // Amounts are summed in exact cents and formatted from them.
 QString Importe(std::int64_t centavos) { return FormatearCentavos(centavos); }
 std::int64_t Absoluto(const com::Variant& v) { return std::llabs(EnCentavos(v)); }
 
-// The rows of a voucher other than the taxed ones, summed by kind.
-struct Sumas {
-    std::int64_t exento = 0, retenciones = 0, percepcionesIB = 0, percepcionesIVA = 0;
-    void Sumar(const Fila& f) {
-        std::int64_t* destino = f.tipo == QLatin1String("EX")    ? &exento
-                                : f.tipo == QLatin1String("RET") ? &retenciones
-                                : f.tipo == QLatin1String("PER") ? &percepcionesIB
-                                : f.tipo == QLatin1String("PIV") ? &percepcionesIVA
-                                                                 : nullptr;
-        if (destino) *destino += Absoluto(f.importe);
-    }
-};
-
-Sumas SumasSinGravar(const Comprobante& v) {
-    Sumas sumas;
-    for (const Fila& f : v.filas) sumas.Sumar(f);
-    return sumas;
-}
+// The rows of a voucher other than the taxed ones, summed by kind, each row
+// taken positive.
+using Sumas = cifras::Cifras;
+Sumas SumasSinGravar(const Comprobante& v) { return cifras::Calcular(Filas(v), {}, cifras::Signo::Absoluto); }
 
 const QString kCero = FormatearImporte(0);
 const QString kAlicuotaCero = QStringLiteral("0003");
 
 // One rate of a voucher: the net and the VAT of its taxed rows, summed.
-struct Alicuota {
-    QString codigo;
-    std::int64_t neto = 0, iva = 0;
-};
+using Alicuota = cifras::AlicuotaAFIP;
 
 // The taxed rows of a voucher, one element per AFIP rate code in the order
-// the codes first occur, net and VAT summed in whole cents. The authority
-// reads one rate line per rate of a voucher, and the voucher line states
-// their count in one character: one line per row would refuse a voucher of
-// ten rows at one rate.
-std::vector<Alicuota> AlicuotasPorCodigo(const Comprobante& v) {
-    std::vector<Alicuota> lista;
-    for (const Fila& f : v.filas) {
-        if (f.tipo != QLatin1String("NG")) continue;
-        const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
-        const QString codigo = CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva));
-        auto igual = std::find_if(lista.begin(), lista.end(), [&](const Alicuota& a) { return a.codigo == codigo; });
-        if (igual == lista.end())
-            lista.push_back({codigo, neto, iva});
-        else
-            igual->neto += neto, igual->iva += iva;
-    }
-    return lista;
-}
+// the codes first occur, net and VAT summed in whole cents.
+std::vector<Alicuota> AlicuotasPorCodigo(const Comprobante& v) { return cifras::AlicuotasPorCodigo(Filas(v)); }
 
 }  // namespace
 
@@ -280,7 +252,6 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         }
         const Sumas sumas = SumasSinGravar(v);
         const bool gravado = !lista.empty();
-        const bool letraByC = letra == QLatin1String("B") || letra == QLatin1String("C");
         compras.CantidadAlicuotasIVA(QString::number(lista.size()));
         // Without taxed rows the writer states one rate line for every type
         // that must have one (letter A, and letter B too); that line is the
@@ -291,7 +262,7 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         const std::int64_t interno = Absoluto(v.impuestoInterno);
         compras.ImporteTotal(Importe(total + interno));
         compras.ImporteTotalNoGravado(Importe(sumas.retenciones));
-        compras.ImporteExento(letraByC ? kCero : Importe(sumas.exento));
+        compras.ImporteExento(Importe(cifras::ExentoDeCompraCITI(sumas, letra)));
         compras.ImportePercepcionesIVA(Importe(sumas.percepcionesIVA));
         compras.ImportePercepImpNacionales(kCero);
         compras.ImportePercepIngresosBrutos(Importe(sumas.percepcionesIB));

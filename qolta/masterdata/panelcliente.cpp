@@ -10,6 +10,7 @@
 #include "shell/consultasql.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "shell/tablaslibro.h"
 #include "shell/provincias.h"
 #include "shell/tiposiva.h"
 #include "shell/variables.h"
@@ -246,11 +247,9 @@ void PanelCliente::LlenarTasas() {
     }
 }
 
-QString PanelCliente::Tabla() const { return Proveedores() ? QStringLiteral("Proveedores") : QStringLiteral("Clientes"); }
-QString PanelCliente::Clave() const { return Proveedores() ? QStringLiteral("idproveedor") : QStringLiteral("idcliente"); }
-QString PanelCliente::TablaFacturas() const {
-    return Proveedores() ? QStringLiteral("FacturasCompras") : QStringLiteral("FacturasVentas");
-}
+QString PanelCliente::Tabla() const { return QLatin1String(TablasDe(Proveedores()).contrapartes); }
+QString PanelCliente::Clave() const { return QLatin1String(TablasDe(Proveedores()).idContraparte); }
+QString PanelCliente::TablaFacturas() const { return QLatin1String(TablasDe(Proveedores()).facturas); }
 QString PanelCliente::Contraparte() const { return Proveedores() ? QStringLiteral("proveedor") : QStringLiteral("cliente"); }
 
 void PanelCliente::RealizarAccion(std::int32_t accion) {

@@ -14,6 +14,7 @@
 #include "shell/frmseleccionfecha.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
+#include "shell/tablaslibro.h"
 #include "shell/periodo.h"
 #include "shell/servicios.h"
 #include "shell/variables.h"
@@ -101,10 +102,11 @@ void PanelCliente::DiscriminarIVA() {
 
 void PanelCliente::AbrirComprobantesEnElPeriodo(const QString& desde, const QString& hasta, std::int32_t codigo,
                                                 ado::Recordset& rsComprobantes, ado::Recordset& rsImportes) const {
-    const QString facturas = TablaFacturas();
-    const QString importes = Proveedores() ? QStringLiteral("ImportesCompras") : QStringLiteral("ImportesVentas");
-    const QString idFactura = Proveedores() ? QStringLiteral("IdFacturaCompra") : QStringLiteral("IdFacturaVenta");
-    const QString idContraparte = Proveedores() ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente");
+    const TablasDeLibro& libro = TablasDe(Proveedores());
+    const QString facturas = QLatin1String(libro.facturas);
+    const QString importes = QLatin1String(libro.importes);
+    const QString idFactura = QLatin1String(libro.idFactura);
+    const QString idContraparte = QLatin1String(libro.idContraparte);
     const QString condicion = QStringLiteral("cdate(%1.Periodo) BETWEEN %2 AND %3 AND %4.%5 = %6")
                                   .arg(facturas, PeriodoSQL(desde), PeriodoSQL(hasta), Tabla(), Clave())
                                   .arg(codigo);

@@ -1,14 +1,208 @@
 #include "shell/cifras.h"
 
-namespace qolta::cifras {
+#include "com/redondeo.h"
 
-Tipo TipoGuardado(QStringView texto) {
-    if (texto == u"NG") return Tipo::NetoGravado;
-    if (texto == u"EX") return Tipo::Exento;
-    if (texto == u"RET") return Tipo::Retencion;
-    if (texto == u"PER") return Tipo::PercepcionIB;
-    if (texto == u"PIV") return Tipo::PercepcionIVA;
-    return Tipo::Otro;
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qolta {
+
+namespace {
+
+// The amount types, once: grid code, shown text, stored text ("" for the two
+// types without an amount row) and the kind the figures count it as.
+struct DefinicionTipo {
+    std::int32_t codigo;
+    const char* texto;
+    const char16_t* guardado;
+    cifras::Tipo tipo;
+};
+
+constexpr DefinicionTipo kTipos[] = {
+    {tipoimporte::NetoGravado, "Neto Gravado", u"NG", cifras::Tipo::NetoGravado},
+    {tipoimporte::Exento, "Exento", u"EX", cifras::Tipo::Exento},
+    {tipoimporte::Retencion, "Retención", u"RET", cifras::Tipo::Retencion},
+    {tipoimporte::ImpuestoInterno, "Impuesto Interno", u"", cifras::Tipo::Otro},
+    {tipoimporte::PercepcionIB, "Percepción IB", u"PER", cifras::Tipo::PercepcionIB},
+    {tipoimporte::TotalComprobante, "Total comprobante", u"", cifras::Tipo::Otro},
+    {tipoimporte::PercepcionIVA, "Percepción IVA", u"PIV", cifras::Tipo::PercepcionIVA},
+};
+
+const DefinicionTipo* DeCodigo(std::int32_t codigo) {
+    for (const DefinicionTipo& t : kTipos)
+        if (t.codigo == codigo) return &t;
+    return nullptr;
 }
 
-}  // namespace qolta::cifras
+// The one matching rule of a stored type: the exact text of a type that has
+// an amount row.
+const DefinicionTipo* DeTextoGuardado(QStringView texto) {
+    if (texto.isEmpty()) return nullptr;
+    for (const DefinicionTipo& t : kTipos)
+        if (texto == QStringView(t.guardado)) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace tipoimporte {
+
+QString Texto(std::int32_t codigo) {
+    const DefinicionTipo* t = DeCodigo(codigo);
+    return t ? QString::fromUtf8(t->texto) : QString();
+}
+
+QString Guardado(std::int32_t codigo) {
+    const DefinicionTipo* t = DeCodigo(codigo);
+    return t ? QString::fromUtf16(t->guardado) : QString();
+}
+
+std::optional<std::int32_t> DeGuardado(const QString& guardado) {
+    const DefinicionTipo* t = DeTextoGuardado(guardado);
+    if (!t) return std::nullopt;
+    return t->codigo;
+}
+
+}  // namespace tipoimporte
+
+namespace cifras {
+
+Tipo TipoGuardado(QStringView texto) {
+    const DefinicionTipo* t = DeTextoGuardado(texto);
+    return t ? t->tipo : Tipo::Otro;
+}
+
+Tipo TipoDeCodigo(std::int32_t codigo) {
+    const DefinicionTipo* t = DeCodigo(codigo);
+    return t ? t->tipo : Tipo::Otro;
+}
+
+std::int32_t AlicuotaGuardada(double porcentaje) {
+    const double diezmilesimos = std::round(com::Redondear(porcentaje, 4) * 10000.0);
+    if (!(std::fabs(diezmilesimos) < 2e9)) return kSinAlicuota;
+    return std::int32_t(diezmilesimos);
+}
+
+std::int64_t Cifras::Total(OpcionesTotal opciones) const {
+    std::int64_t total = netoGravado + ivaInscripto + exento + retenciones + percepcionesIVA + impuestoInterno +
+                         percepcionIVACabecera;
+    if (opciones.recargo) total += ivaNoInscripto;
+    if (opciones.percepcionesIB) total += percepcionesIB;
+    return total;
+}
+
+std::int64_t Cifras::TotalDeFilas(bool recargo) const {
+    return importeDeFilas + ivaInscriptoDeFilas + (recargo ? ivaNoInscriptoDeFilas : 0);
+}
+
+Cifras& Cifras::operator+=(const Cifras& o) {
+    netoGravado += o.netoGravado;
+    ivaInscripto += o.ivaInscripto;
+    ivaNoInscripto += o.ivaNoInscripto;
+    exento += o.exento;
+    retenciones += o.retenciones;
+    percepcionesIB += o.percepcionesIB;
+    percepcionesIVA += o.percepcionesIVA;
+    impuestoInterno += o.impuestoInterno;
+    percepcionIVACabecera += o.percepcionIVACabecera;
+    importeDeFilas += o.importeDeFilas;
+    ivaInscriptoDeFilas += o.ivaInscriptoDeFilas;
+    ivaNoInscriptoDeFilas += o.ivaNoInscriptoDeFilas;
+    tipos |= o.tipos;
+    return *this;
+}
+
+Cifras Calcular(std::span<const Fila> filas, const Cabecera& cabecera, Signo signo) {
+    const bool absoluto = signo == Signo::Absoluto;
+    const auto valor = [absoluto](std::int64_t centavos) { return absoluto ? std::llabs(centavos) : centavos; };
+    Cifras c;
+    c.impuestoInterno = valor(cabecera.impuestoInterno);
+    c.percepcionIVACabecera = valor(cabecera.percepcionIVA);
+    for (const Fila& f : filas) {
+        const std::int64_t importe = valor(f.importe);
+        const std::int64_t ivaInscripto = valor(f.ivaInscripto);
+        const std::int64_t ivaNoInscripto = valor(f.ivaNoInscripto);
+        c.importeDeFilas += importe;
+        c.ivaInscriptoDeFilas += ivaInscripto;
+        c.ivaNoInscriptoDeFilas += ivaNoInscripto;
+        c.tipos |= std::uint8_t(1u << unsigned(f.tipo));
+        switch (f.tipo) {
+            case Tipo::NetoGravado:
+                c.netoGravado += importe;
+                c.ivaInscripto += ivaInscripto;
+                c.ivaNoInscripto += ivaNoInscripto;
+                break;
+            case Tipo::Exento: c.exento += importe; break;
+            case Tipo::Retencion: c.retenciones += importe; break;
+            case Tipo::PercepcionIB: c.percepcionesIB += importe; break;
+            case Tipo::PercepcionIVA: c.percepcionesIVA += importe; break;
+            case Tipo::Otro: break;
+        }
+    }
+    return c;
+}
+
+std::array<Par, 4> ParesPorAlicuota(std::span<const Fila> filas, const std::array<std::int32_t, 3>& claves) {
+    std::array<Par, 4> pares{};
+    for (const Fila& f : filas) {
+        if (f.tipo != Tipo::NetoGravado) continue;
+        std::size_t k = 0;
+        while (k < claves.size() && (f.alicuota == kSinAlicuota || f.alicuota != claves[k])) ++k;
+        Par& par = pares[k];
+        par.neto += f.importe;
+        par.iva += f.ivaInscripto;
+        par.hay = true;
+    }
+    return pares;
+}
+
+QString CodigoAlicuotaAFIP(double neto, double iva) {
+    if (neto <= 0) return QStringLiteral("0003");
+    // At 15 significant digits a rate computed a hair short of a whole number
+    // (4.999999999999999) counts as that number; otherwise the part before the
+    // point is taken as it is, not rounded.
+    const double tasa = QString::number(iva / neto * 100.0, 'g', 15).toDouble();
+    const double entero = std::trunc(tasa);
+    if (!(std::fabs(entero) < 1e9)) return QStringLiteral("0002");
+    switch (static_cast<long>(entero)) {
+        case 0: return QStringLiteral("0003");
+        case 10: return QStringLiteral("0004");
+        case 20:
+        case 21: return QStringLiteral("0005");
+        case 26:
+        case 27: return QStringLiteral("0006");
+        case 5: return QStringLiteral("0008");
+        case 2: return QStringLiteral("0009");
+        default: return QStringLiteral("0002");
+    }
+}
+
+// The authority reads one rate line per rate of a voucher, and the voucher
+// line states their count in one character: one line per row would refuse a
+// voucher of ten rows at one rate.
+std::vector<AlicuotaAFIP> AlicuotasPorCodigo(std::span<const Fila> filas) {
+    std::vector<AlicuotaAFIP> lista;
+    for (const Fila& f : filas) {
+        if (f.tipo != Tipo::NetoGravado) continue;
+        const std::int64_t neto = std::llabs(f.importe), iva = std::llabs(f.ivaInscripto);
+        const QString codigo = CodigoAlicuotaAFIP(com::DeCentavos(neto), com::DeCentavos(iva));
+        auto igual = std::find_if(lista.begin(), lista.end(), [&](const AlicuotaAFIP& a) { return a.codigo == codigo; });
+        if (igual == lista.end()) {
+            lista.push_back({codigo, neto, iva});
+        } else {
+            igual->neto += neto;
+            igual->iva += iva;
+        }
+    }
+    return lista;
+}
+
+std::int64_t ExentoDeCompraCITI(const Cifras& sumas, QStringView letra) {
+    return letra == u"B" || letra == u"C" ? 0 : sumas.exento;
+}
+
+std::int64_t SumaGuardada::Centavos() const { return com::Centavos(suma_); }
+
+}  // namespace cifras
+}  // namespace qolta

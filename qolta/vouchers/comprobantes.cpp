@@ -15,53 +15,6 @@
 
 namespace qolta {
 
-namespace tipoimporte {
-
-namespace {
-
-struct Tipo {
-    std::int32_t codigo;
-    const char* texto;
-    const char* guardado;  // "" when the type has no amount row
-};
-
-constexpr Tipo kTipos[] = {
-    {NetoGravado, "Neto Gravado", "NG"},
-    {Exento, "Exento", "EX"},
-    {Retencion, "Retención", "RET"},
-    {ImpuestoInterno, "Impuesto Interno", ""},
-    {PercepcionIB, "Percepción IB", "PER"},
-    {TotalComprobante, "Total comprobante", ""},
-    {PercepcionIVA, "Percepción IVA", "PIV"},
-};
-
-const Tipo* DeCodigo(std::int32_t codigo) {
-    for (const Tipo& t : kTipos)
-        if (t.codigo == codigo) return &t;
-    return nullptr;
-}
-
-}  // namespace
-
-QString Texto(std::int32_t codigo) {
-    const Tipo* t = DeCodigo(codigo);
-    return t ? QString::fromUtf8(t->texto) : QString();
-}
-
-QString Guardado(std::int32_t codigo) {
-    const Tipo* t = DeCodigo(codigo);
-    return t ? QString::fromLatin1(t->guardado) : QString();
-}
-
-std::optional<std::int32_t> DeGuardado(const QString& guardado) {
-    if (guardado.isEmpty()) return std::nullopt;
-    for (const Tipo& t : kTipos)
-        if (guardado == QLatin1String(t.guardado)) return t.codigo;
-    return std::nullopt;
-}
-
-}  // namespace tipoimporte
-
 namespace {
 
 const QString kFuenteDatos = QStringLiteral("Comprobantes_DatosComprobanteCorrecto");

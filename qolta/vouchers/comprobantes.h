@@ -17,41 +17,14 @@
 // com::err::SinRegistros (base + 1512) for a number already stored,
 // com::err::FechaFueraDePeriodo (base + 1514) for a date outside the period.
 
+#include "shell/cifras.h"  // the amount types (tipoimporte) every caller of the rules uses
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
 namespace qolta {
-
-// The amount types of a voucher's amount rows: the code the amount grids keep
-// in their type column, the text they show for it, and the TipoImporte text
-// the amount tables store. Types 3 and 5 have no amount row: the internal tax
-// is kept in the voucher header, a voucher total is only input to the
-// computations.
-namespace tipoimporte {
-
-enum Codigo : std::int32_t {
-    NetoGravado = 0,
-    Exento = 1,
-    Retencion = 2,
-    ImpuestoInterno = 3,
-    PercepcionIB = 4,
-    TotalComprobante = 5,
-    PercepcionIVA = 6,
-};
-
-// "Neto Gravado", "Exento", "Retención", "Impuesto Interno", "Percepción IB",
-// "Total comprobante", "Percepción IVA"; "" for any other code.
-QString Texto(std::int32_t codigo);
-// "NG", "EX", "RET", "PER", "PIV" for 0, 1, 2, 4, 6; "" for 3, 5 and any
-// other code.
-QString Guardado(std::int32_t codigo);
-// The code of a stored TipoImporte text, compared exactly; nothing for any
-// other text.
-std::optional<std::int32_t> DeGuardado(const QString& guardado);
-
-}  // namespace tipoimporte
 
 // Voucher types (TiposDeComprobantes ids) that the rules name.
 namespace tipocomprobante {

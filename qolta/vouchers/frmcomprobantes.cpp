@@ -11,11 +11,13 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/mensajes.h"
@@ -261,10 +263,10 @@ void frmComprobantes::BuscarDatosComprobante() {
 }
 
 void frmComprobantes::BuscarImportesComprobante() {
-    const QString idImporte = compras_ ? QStringLiteral("idImporteCompra") : QStringLiteral("idImporteVenta");
-    const QString desde = (compras_ ? QStringLiteral(" FROM ImportesCompras WHERE idFacturaCompra=")
-                                    : QStringLiteral(" FROM ImportesVentas WHERE idFacturaVenta=")) +
-                          QString::number(codigo_) + QStringLiteral(" AND ");
+    const TablasDeLibro& libro = TablasDe(compras_);
+    const QString idImporte = QLatin1String(libro.idImporte);
+    const QString desde = QStringLiteral(" FROM %1 WHERE %2=%3 AND ")
+                              .arg(QLatin1String(libro.importes), QLatin1String(libro.idFactura), QString::number(codigo_));
     const QString orden = QStringLiteral(" ORDER BY ") + idImporte;
     // Net taxed rows, then exempt rows, retentions and perceptions.
     LlenarGrilla(QStringLiteral("SELECT ") + idImporte + QStringLiteral(",Importe,ValorIvaInscr,ValorIVANoInscr,IdImputacion,tipoimporte") +
@@ -322,13 +324,16 @@ void frmComprobantes::MostrarDatosComprobante(ado::Recordset& rs) {
     posicionContraparte_ = rs(8).Value().CLng();
 }
 
+// Every row with an amount counts, whatever its type, with both VAT cells:
+// the grid shows the header's internal tax and perception as rows too.
 void frmComprobantes::CalcularTotalComprobante() {
-    std::int64_t centavos = 0;
+    std::vector<cifras::Fila> filas;
     for (int fila = 1; fila <= grdNG->DataRowCount(); ++fila) {
         if (grdNG->CellAt(fila, kMonto).Text().isEmpty()) continue;
-        for (int col : {kMonto, kIvaInscripto, kIvaNoInscripto}) centavos += com::Centavos(NumeroOCero(grdNG->CellAt(fila, col).Value()));
+        const auto centavos = [&](int col) { return com::Centavos(NumeroOCero(grdNG->CellAt(fila, col).Value())); };
+        filas.push_back({centavos(kMonto), centavos(kIvaInscripto), centavos(kIvaNoInscripto)});
     }
-    txtComprobante[3]->setText(loc::FormatCurrency(com::DeCentavos(centavos)));
+    txtComprobante[3]->setText(loc::FormatCurrency(com::DeCentavos(cifras::Calcular(filas).TotalDeFilas(true))));
 }
 
 // ---- the counterpart -----------------------------------------------------------------

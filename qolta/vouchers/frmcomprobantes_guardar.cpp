@@ -16,6 +16,7 @@
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/mensajes.h"
@@ -43,17 +44,16 @@ void Avisar(const QString& linea1, const QString& linea2, const QString& titulo)
     ui::MsgBox(linea1 + ui::vbCrLf + linea2, ui::vbInformation, titulo);
 }
 
-// The tables and keys of a book.
+// The book's tables and keys as the statements below join them.
 struct Tablas {
-    QString cabeceras, importes, claveImporte, claveFactura, contraparte;
+    QString facturas, importes, idImporte, idFactura, idContraparte;
+    explicit Tablas(const TablasDeLibro& l)
+        : facturas(QLatin1String(l.facturas)),
+          importes(QLatin1String(l.importes)),
+          idImporte(QLatin1String(l.idImporte)),
+          idFactura(QLatin1String(l.idFactura)),
+          idContraparte(QLatin1String(l.idContraparte)) {}
 };
-Tablas TablasDelLibro(bool compras) {
-    if (compras)
-        return {QStringLiteral("FacturasCompras"), QStringLiteral("ImportesCompras"), QStringLiteral("idImporteCompra"),
-                QStringLiteral("IdFacturaCompra"), QStringLiteral("IdProveedor")};
-    return {QStringLiteral("FacturasVentas"), QStringLiteral("ImportesVentas"), QStringLiteral("idImporteVenta"),
-            QStringLiteral("IdFacturaVenta"), QStringLiteral("IdCliente")};
-}
 
 // The cells of one grid row, by data column.
 struct Fila {
@@ -206,24 +206,24 @@ bool frmComprobantes::ActualizarComprobantes() {
         ado::Transaccion transaccion(cn);
         const std::int32_t tipo = Comprobantes().CodigoTipoComprobante(cboComprobante->currentText());
         const QString factura = QString::number(codigo_);
-        const Tablas t = TablasDelLibro(compras_);
+        const Tablas t(TablasDe(compras_));
 
         for (const std::vector<com::Variant>& quitada : filasQuitadas_) {
             const com::Variant& id = quitada[std::size_t(kId - 1)];
             if (Vacia(id)) continue;
-            cn.Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.claveImporte + QLatin1Char('=') +
-                       QString::number(id.CLng()) + QStringLiteral(" AND ") + t.claveFactura + QLatin1Char('=') + factura);
+            cn.Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.idImporte + QLatin1Char('=') +
+                       QString::number(id.CLng()) + QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura);
         }
 
         // The header's IVA perception is a row of the grid now: it goes in as
         // an amount row, and the header keeps none.
-        const QString cabecera = QStringLiteral("UPDATE ") + t.cabeceras + QStringLiteral(" SET idComprobante=") + QString::number(tipo) +
+        const QString cabecera = QStringLiteral("UPDATE ") + t.facturas + QStringLiteral(" SET idComprobante=") + QString::number(tipo) +
                                  QStringLiteral(",fecha=#") + dteComprobante->Value().Date().toString(QStringLiteral("yyyy/MM/dd")) +
                                  QStringLiteral("#,NroComprobante=") + TextoSQL(txtComprobante[4]->text()) + QLatin1Char(',') +
-                                 t.contraparte + QLatin1Char('=') + *contraparte + QStringLiteral(",ImpuestoInterno=") +
+                                 t.idContraparte + QLatin1Char('=') + *contraparte + QStringLiteral(",ImpuestoInterno=") +
                                  ImporteSQL(ConSigno(impuestoInterno, tipo)) + QStringLiteral(",IdImpInterno=") +
                                  TextoSQL(cuentaImpuestoInterno) + QStringLiteral(",IVAPercepcion=0,IdImpIVAPercepcion='' WHERE ") +
-                                 t.claveFactura + QLatin1Char('=') + factura;
+                                 t.idFactura + QLatin1Char('=') + factura;
         {
             auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
             abm->ActualizarRegistro(cabecera, cn);
@@ -243,7 +243,7 @@ bool frmComprobantes::ActualizarComprobantes() {
 void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobante) {
     const bool otroSigno = SignoComprobante(tipoComprobante) != SignoComprobante(tipoCargado_);
     const QString factura = QString::number(codigo_);
-    const Tablas t = TablasDelLibro(compras_);
+    const Tablas t(TablasDe(compras_));
     ado::Connection& cn = adocntEmpresaActual();
     Comprobantes reglas;
     reglas.SetCompra(compras_);
@@ -263,8 +263,8 @@ void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobant
             cn.Execute(QStringLiteral("UPDATE ") + t.importes + QStringLiteral(" SET importe=") + ImporteSQL(monto) +
                        QStringLiteral(",IdImputacion=") + TextoSQL(cuenta) + QStringLiteral(",ValorIvaInscr=") +
                        ImporteSQL(ivaInscripto) + QStringLiteral(",ValorIvaNoInscr=") + ImporteSQL(ivaNoInscripto) +
-                       QStringLiteral(" WHERE ") + t.claveImporte + QLatin1Char('=') + QString::number(fila.id.CLng()) +
-                       QStringLiteral(" AND ") + t.claveFactura + QLatin1Char('=') + factura);
+                       QStringLiteral(" WHERE ") + t.idImporte + QLatin1Char('=') + QString::number(fila.id.CLng()) +
+                       QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura);
         } else if (tipo != tipoimporte::ImpuestoInterno) {
             // The internal tax went to the header.
             reglas.GuardarImporteComprobante(codigo_, monto, cuenta, tipo, ivaInscripto, ivaNoInscripto);

@@ -16,6 +16,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
@@ -105,38 +106,34 @@ void PartirConResto(grid::Grilla& g, int fila, double neto, double iva, double r
 void PanelIVACompras::CalcularMontoTotal() {
     try {
         ui::RelojArena reloj;
-        double neto = 0, exento = 0, interno = 0, ivaInscripto = 0, ivaNoInscripto = 0, retencion = 0, percepcion = 0;
         grid::Grilla& g = *grdImporte;
+        // Each row in cents, as the save stores it.
+        std::vector<cifras::Fila> filas;
+        cifras::Cabecera cabecera;
         for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
             const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
             if (tipo.IsEmpty() || tipo.IsNull()) continue;
-            const double importe = Valor(g, fila, kImporte);
+            const std::int32_t codigo = tipo.CLng();
+            const std::int64_t importe = com::Centavos(Valor(g, fila, kImporte));
+            // The internal-tax rows are the header's internal tax: the save
+            // stores the box's sum there.
+            if (codigo == ImpuestoInterno) {
+                cabecera.impuestoInterno += importe;
+                continue;
+            }
             // A voucher total still unsplit is no amount the save stores: it
             // counts nowhere, so the boxes show what is stored.
-            switch (tipo.CLng()) {
-                case NetoGravado:
-                    neto += importe;
-                    ivaInscripto += Valor(g, fila, kIvaInscripto);
-                    ivaNoInscripto += Valor(g, fila, kIvaNoInscripto);
-                    break;
-                case Exento: exento += importe; break;
-                case Retencion: retencion += importe; break;
-                case ImpuestoInterno: interno += importe; break;
-                case PercepcionIB:
-                case PercepcionIVA: percepcion += importe; break;
-                default: break;
-            }
+            const cifras::Tipo clase = cifras::TipoDeCodigo(codigo);
+            if (clase == cifras::Tipo::Otro) continue;
+            const bool neto = clase == cifras::Tipo::NetoGravado;
+            filas.push_back({importe, neto ? com::Centavos(Valor(g, fila, kIvaInscripto)) : 0,
+                             neto ? com::Centavos(Valor(g, fila, kIvaNoInscripto)) : 0, clase});
         }
-        // The total is the sum of the boxes as shown, so the two never differ by a cent.
-        double total = 0;
-        const std::pair<int, double> cajas[] = {{5, interno},      {4, exento},     {6, ivaInscripto}, {7, ivaNoInscripto},
-                                                {3, neto},         {9, percepcion}, {8, retencion}};
-        for (const auto& [caja, suma] : cajas) {
-            const double mostrado = com::Redondear(suma);
-            txtIVA[caja]->setText(loc::FormatCurrency(mostrado));
-            total += mostrado;
-        }
-        txtIVA[10]->setText(loc::FormatCurrency(com::Redondear(total)));
+        const cifras::Cifras c = cifras::Calcular(filas, cabecera);
+        const std::pair<int, std::int64_t> cajas[] = {{3, c.netoGravado},   {4, c.exento},         {5, c.impuestoInterno},
+                                                      {6, c.ivaInscripto},  {7, c.ivaNoInscripto}, {8, c.retenciones},
+                                                      {9, c.Percepciones()}, {10, c.Total(cifras::kTotalDelPanel)}};
+        for (const auto& [caja, centavos] : cajas) txtIVA[caja]->setText(loc::FormatCurrency(com::DeCentavos(centavos)));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("CalcularMontoTotal"));
     }
