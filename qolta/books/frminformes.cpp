@@ -286,6 +286,9 @@ void frmInformes::tlb_ButtonClick(int indice) {
                        QStringLiteral("Período inexistente"));
             return;
         }
+        // The toolbar takes no focus: a date may still be being typed.
+        for (ui::DTPicker* fecha : dteInformes)
+            if (!FechaTecleadaCorrecta(*fecha)) return;
         if (imprimir && chkInformes[0]->checkState() != Qt::Unchecked) {
             // The shared dialog raises on a cancel only while asked to; the
             // other windows rely on its not doing so.

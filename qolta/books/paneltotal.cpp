@@ -5,6 +5,7 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/servicios.h"
@@ -118,6 +119,8 @@ PanelTotal::PanelTotal(QWidget* parent) : PanelDeTotales(parent) {
 }
 
 void PanelTotal::btnTotal_Click(int indice) {
+    // An Alt key presses a button with the focus left in the year.
+    if (!FechaTecleadaCorrecta(*dteTotal)) return;
     ui::RelojArena reloj;
     try {
         DeclaracionJurada dj;

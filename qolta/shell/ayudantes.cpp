@@ -9,6 +9,7 @@
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "ui/dtpicker.h"
 #include "ui/formulario.h"
 #include "ui/mensajes.h"
 
@@ -305,6 +306,15 @@ void AgregarColumnasDeLectura(grid::Grilla& grilla, std::initializer_list<Column
         col.SetReadOnly(true);
     }
     grilla.SetEditable(false);
+}
+
+bool FechaTecleadaCorrecta(ui::DTPicker& fecha) {
+    if (fecha.TerminarTecleo()) return true;
+    ui::MsgBox(QStringLiteral("La fecha ingresada no existe.") + ui::vbCrLf +
+                   QStringLiteral("Por favor ingrese nuevamente la fecha."),
+               ui::vbInformation, QStringLiteral("Fecha incorrecta"));
+    fecha.setFocus();
+    return false;
 }
 
 }  // namespace qolta

@@ -26,6 +26,9 @@ class QWidget;
 namespace grid {
 class Grilla;
 }
+namespace ui {
+class DTPicker;
+}
 
 namespace qolta {
 
@@ -68,6 +71,12 @@ int CaracterDe(const QKeyEvent& tecla);
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto);
 // Width in pixels of the combo's drop-down list; false when it is refused.
 bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles);
+
+// Before a window uses a date picker's date: a date still being typed into
+// it is ended, and one that does not exist is refused with a notice, the
+// picker back at its date and the focus in it. False when refused: the
+// action that wanted the date does nothing.
+bool FechaTecleadaCorrecta(ui::DTPicker& fecha);
 
 // The process's locale values 14 (decimal separator) and 15 (thousands
 // separator). Setting them changes this process only, never the desktop's

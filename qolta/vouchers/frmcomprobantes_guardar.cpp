@@ -13,6 +13,7 @@
 #include "grid/valuelist.h"
 #include "pelmora/actividadesabm.h"
 #include "shell/avisos.h"
+#include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
@@ -77,7 +78,7 @@ void frmComprobantes::Guardar() {
     // The cell being typed belongs to the voucher.
     grdNG->EndEdit();
     MostrarEstado(QStringLiteral("Validando los datos..."));
-    if (!DatosComprobanteCorrecto()) {
+    if (!FechaTecleadaCorrecta(*dteComprobante) || !DatosComprobanteCorrecto()) {
         // The refusal has said why; the status must not suggest work under way.
         MostrarEstado(QStringLiteral("No se guardaron los cambios del comprobante."));
         return;

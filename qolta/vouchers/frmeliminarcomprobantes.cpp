@@ -151,6 +151,8 @@ bool frmEliminarComprobantes::DatosCorrectos(const QString& periodo) {
 }
 
 void frmEliminarComprobantes::EliminarComprobantes() {
+    // The toolbar takes no focus: the period may still be being typed.
+    if (!FechaTecleadaCorrecta(*dteEliminarComprobantes)) return;
     const QString periodo = dteEliminarComprobantes->Format(QStringLiteral("MM-yyyy"));
     if (!DatosCorrectos(periodo)) return;
 

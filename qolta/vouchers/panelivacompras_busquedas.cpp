@@ -9,6 +9,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/registry.h"
+#include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/frmresultadobusqueda.h"
@@ -157,6 +158,9 @@ QString PanelIVACompras::NumeroComprobanteConGuiones() const {
 
 bool PanelIVACompras::DatosComprobanteCorrecto() {
     try {
+        // "Siguiente comprobante" and Alt+S leave the focus in the date box:
+        // a date typed there is checked as typed.
+        if (!FechaTecleadaCorrecta(*dteIVACompras)) return false;
         if (idTipoComprobante_ != DespachoImportacion && txtIVA[13]->text().trimmed().isEmpty()) {
             ui::MsgBox(QStringLiteral("El número del comprobante ingresado no puede estar en blanco.") + ui::vbCrLf +
                            QStringLiteral("Por favor ingrese un valor mayor a 0 para el mismo."),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -37,6 +38,22 @@ void Teclear(const QString& texto) {
         QTest::sendKeyEvent(QTest::Click, foco, tecla, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
         QCoreApplication::processEvents();
     }
+}
+
+void ClicEnCaracter(QWidget* caja, int caracter) {
+    auto* linea = qobject_cast<QLineEdit*>(caja);
+    if (!linea) linea = caja->findChild<QLineEdit*>();
+    ASSERT_NE(linea, nullptr) << "no text box to click in";
+    const int y = linea->height() / 2;
+    int desde = -1, hasta = -1;
+    for (int x = 0; x < linea->width(); ++x) {
+        if (linea->cursorPositionAt(QPoint(x, y)) != caracter) continue;
+        if (desde < 0) desde = x;
+        hasta = x;
+    }
+    ASSERT_GE(desde, 0) << "no place in the box puts the caret before character " << caracter;
+    QTest::mouseClick(linea, Qt::LeftButton, {}, QPoint((desde + hasta) / 2, y));
+    QCoreApplication::processEvents();
 }
 
 void ListaCerrada(QWidget* ventana) {

@@ -20,6 +20,11 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // accented letters and combining marks included; '\b' is Backspace.
 void Teclear(const QString& texto);
 
+// A click of the mouse on the text of a box (or of the box inside a date or
+// spin box) where the caret goes before its character `caracter`: the
+// middle of the places that put it there.
+void ClicEnCaracter(QWidget* caja, int caracter);
+
 // After a choice closed a drop-down list: no list is open any more and the
 // keyboard is back in the window, with the focus in it, as for a user.
 void ListaCerrada(QWidget* ventana);

@@ -1,10 +1,12 @@
 // The month and date picker, the list bar, the drive and folder lists and
 // the combo box's click.
 #include "support/fixtures.h"
+#include "support/teclado.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -23,6 +25,8 @@
 #include "ui/dtpicker.h"
 #include "ui/listbar.h"
 
+// Test failures show dates as dates.
+void PrintTo(const QDate& fecha, std::ostream* os) { *os << fecha.toString(Qt::ISODate).toStdString(); }
 
 TEST(Combo, ElegirUnElementoHaceClicUnaVezAunqueYaEstuvieraElegido) {
     QComboBox cbo;
@@ -158,24 +162,218 @@ TEST(DTPicker, UnaFechaSeEscribeConOSinSeparadores) {
     }
 }
 
+// A click of the mouse on the picker's text, the caret left before its
+// character `caracter` (past "14/1" is 4): the picker takes the focus.
+void ClicEnCaracter(ui::DTPicker* dte, int caracter) {
+    prueba::ClicEnCaracter(dte, caracter);
+    ASSERT_TRUE(dte->hasFocus());
+}
+
 // A click on a part of the date picks that part: what is typed next replaces it.
 TEST(DTPicker, UnClicEnUnaParteLaReemplazaAlEscribir) {
     VentanaConFecha v;
     ui::DTPicker* dte = v.dte;
-    QLineEdit* linea = dte->findChild<QLineEdit*>();
-    ASSERT_NE(linea, nullptr);
-    const QFontMetrics m(linea->font());
-    // Inside the year, past "14/12/2".
-    const int x = linea->contentsRect().left() + 2 + m.horizontalAdvance(QStringLiteral("14/12/20"));
-    QTest::mouseClick(linea, Qt::LeftButton, {}, QPoint(x, linea->height() / 2));
-    ASSERT_TRUE(dte->hasFocus());
+    // Inside the year, past "14/12/20".
+    ClicEnCaracter(dte, 8);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2024"));
     EXPECT_EQ(dte->Text(), QStringLiteral("14/12/2024"));
     // The month, clicked at its start.
-    const int xMes = linea->contentsRect().left() + 2 + m.horizontalAdvance(QStringLiteral("14/1"));
-    QTest::mouseClick(linea, Qt::LeftButton, {}, QPoint(xMes, linea->height() / 2));
+    ClicEnCaracter(dte, 3);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03"));
     EXPECT_EQ(dte->Text(), QStringLiteral("14/03/2024"));
+}
+
+// A whole date typed with or without separators gives exactly that date,
+// wherever the caret was left: reached with Tab (the day) or Shift+Tab (the
+// year), or a click at the start of the box, in the middle of the day, at
+// the month or in the year. A day the shown month lacks waits for the
+// month typed after it; a part typed after a click replaces that part; a
+// date that does not exist leaves the date the box held.
+TEST(DTPicker, UnaFechaEnteraDesdeCualquierLugarDaEsaFecha) {
+    enum Entrada { Tab, TabAtras, Clic };
+    struct Caso {
+        QDate antes;
+        Entrada entrada;
+        int caracter;  // where the click leaves the caret
+        const char* tecleado;
+        QDate esperada;
+    };
+    const QDate noviembre(2026, 11, 30);
+    const QDate diciembre(2026, 12, 14);
+    const Caso casos[] = {
+        {noviembre, Tab, 0, "31122026", QDate(2026, 12, 31)},
+        {noviembre, Tab, 0, "31/12/2026", QDate(2026, 12, 31)},
+        {noviembre, Clic, 0, "31122026", QDate(2026, 12, 31)},
+        {diciembre, Clic, 1, "15/12/2026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 1, "15122026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 3, "15/12/2026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 4, "15122026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 4, "05/01/2026", QDate(2026, 1, 5)},
+        {diciembre, Clic, 8, "15/12/2026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 8, "15122026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 10, "1/3/2024", QDate(2024, 3, 1)},
+        {diciembre, TabAtras, 0, "15122026", QDate(2026, 12, 15)},
+        {diciembre, Clic, 6, "12122026", QDate(2026, 12, 12)},
+        // A day that the month shown lacks but the typed month has.
+        {QDate(2025, 3, 15), Tab, 0, "29022028", QDate(2028, 2, 29)},
+        {QDate(2025, 3, 15), Clic, 7, "29/02/2028", QDate(2028, 2, 29)},
+        {QDate(2026, 4, 30), Tab, 0, "31/05/2026", QDate(2026, 5, 31)},
+        {QDate(2026, 4, 30), Clic, 4, "31052026", QDate(2026, 5, 31)},
+        // Parts typed after a click on them.
+        {diciembre, Clic, 8, "2024", QDate(2024, 12, 14)},
+        {diciembre, Clic, 3, "03", QDate(2026, 3, 14)},
+        {diciembre, Clic, 3, "3/2027", QDate(2027, 3, 14)},
+        {diciembre, Clic, 0, "9", QDate(2026, 12, 9)},
+        // A key more than the date takes is refused.
+        {diciembre, Tab, 0, "151220269", QDate(2026, 12, 15)},
+        // Dates that do not exist, or lie outside the range.
+        {noviembre, Tab, 0, "31112026", noviembre},
+        {noviembre, Clic, 4, "31/11/2026", noviembre},
+        {QDate(2024, 3, 15), Tab, 0, "29022025", QDate(2024, 3, 15)},
+        {QDate(2026, 4, 30), Tab, 0, "31042026", QDate(2026, 4, 30)},
+        {diciembre, Tab, 0, "01011899", diciembre},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + " entrando " + std::to_string(int(c.entrada)) + " en " +
+                     std::to_string(c.caracter) + " sobre " + c.antes.toString(Qt::ISODate).toStdString());
+        VentanaConFecha v;
+        ui::DTPicker* dte = v.dte;
+        dte->SetValue(com::DateTime(c.antes));
+        if (c.entrada == Clic)
+            ClicEnCaracter(dte, c.caracter);
+        else
+            QTest::keyClick(v.antes, Qt::Key_Tab, c.entrada == TabAtras ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_TRUE(dte->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.tecleado));
+        // Leaving the box for another: the date stays, and it is the box's value.
+        QTest::mouseClick(v.antes, Qt::LeftButton);
+        ASSERT_TRUE(v.antes->hasFocus());
+        EXPECT_EQ(dte->Text(), c.esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(dte->Value().Date(), c.esperada);
+    }
+}
+
+// While typed, a day the month shown lacks is shown as typed and is not the
+// box's date yet; the month typed after it makes the date. Left there, the
+// box goes back to the date it held, and a reading of the value while it is
+// shown ends it the same way: the box never gives another date than it shows.
+TEST(DTPicker, UnDiaQueElMesNoTieneEsperaAlMes) {
+    VentanaConFecha v;
+    ui::DTPicker* dte = v.dte;
+    dte->SetValue(com::DateTime(QDate(2026, 11, 30)));
+    QTest::keyClick(v.antes, Qt::Key_Tab);
+    QTest::keyClicks(dte, QStringLiteral("31"));
+    EXPECT_EQ(dte->Text(), QStringLiteral("31/11/2026"));
+    EXPECT_TRUE(dte->TecleoPendiente());
+    QTest::keyClicks(dte, QStringLiteral("12"));
+    EXPECT_EQ(dte->Text(), QStringLiteral("31/12/2026"));
+    EXPECT_FALSE(dte->TecleoPendiente());
+    EXPECT_EQ(dte->date(), QDate(2026, 12, 31));
+
+    // Left with only the day typed: the date from before, not a day cut.
+    dte->SetValue(com::DateTime(QDate(2026, 11, 30)));
+    QTest::mouseClick(v.antes, Qt::LeftButton);
+    ASSERT_TRUE(v.antes->hasFocus());
+    QTest::keyClick(v.antes, Qt::Key_Tab);
+    QTest::keyClicks(dte, QStringLiteral("31"));
+    // Shift+Tab goes back over the day, then out of the box.
+    QTest::keyClick(dte, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(dte->hasFocus());
+    EXPECT_EQ(dte->Text(), QStringLiteral("31/11/2026"));
+    QTest::keyClick(dte, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(v.antes->hasFocus());
+    EXPECT_EQ(dte->Text(), QStringLiteral("30/11/2026"));
+    EXPECT_EQ(dte->date(), QDate(2026, 11, 30));
+
+    // The value read while such a day is shown, as a button that takes no
+    // focus reads it.
+    QTest::keyClick(v.antes, Qt::Key_Tab);
+    QTest::keyClicks(dte, QStringLiteral("31"));
+    ASSERT_TRUE(dte->TecleoPendiente());
+    EXPECT_EQ(dte->Value().Date(), QDate(2026, 11, 30));
+    EXPECT_EQ(dte->Text(), QStringLiteral("30/11/2026"));
+    EXPECT_FALSE(dte->TecleoPendiente());
+    EXPECT_TRUE(dte->TerminarTecleo());
+
+    // TerminarTecleo says whether the typed date was taken.
+    QTest::keyClicks(dte, QStringLiteral("31"));
+    EXPECT_FALSE(dte->TerminarTecleo());
+    QTest::keyClicks(dte, QStringLiteral("29"));
+    EXPECT_TRUE(dte->TerminarTecleo());
+    EXPECT_EQ(dte->date(), QDate(2026, 11, 29));
+}
+
+// After a day typed, a click on the month keeps the day and takes the month:
+// the date is the typed one, also when the day waited for that month.
+TEST(DTPicker, ParteAParteConClicsSeConservaLoTecleado) {
+    VentanaConFecha v;
+    ui::DTPicker* dte = v.dte;
+    dte->SetValue(com::DateTime(QDate(2026, 11, 30)));
+    ClicEnCaracter(dte, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31"));
+    ClicEnCaracter(dte, 7);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2027"));
+    EXPECT_EQ(dte->Text(), QStringLiteral("31/11/2027"));
+    ClicEnCaracter(dte, 3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(dte->Value().Date(), QDate(2027, 12, 31));
+    EXPECT_EQ(dte->Text(), QStringLiteral("31/12/2027"));
+
+    // The arrows move between the parts the same way.
+    dte->SetValue(com::DateTime(QDate(2026, 4, 30)));
+    ClicEnCaracter(dte, 0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(dte->Value().Date(), QDate(2026, 7, 31));
+
+    // Up and Down step the part the caret is in (the year, after a month
+    // that filled itself), as in any date box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(dte->Value().Date(), QDate(2027, 7, 31));
+}
+
+// A date pasted over the box's text is taken when it exists; one that does
+// not is refused whole, not corrected into another date.
+TEST(DTPicker, UnaFechaPegadaQueNoExisteNoSeToma) {
+    VentanaConFecha v;
+    ui::DTPicker* dte = v.dte;
+    dte->SetValue(com::DateTime(QDate(2026, 11, 14)));
+    const std::pair<const char*, QDate> pegadas[] = {
+        {"31/11/2026", QDate(2026, 11, 14)},
+        {"15/12/2026", QDate(2026, 12, 15)},
+        {"31/11/2026", QDate(2026, 12, 15)},
+    };
+    for (const auto& [pegada, esperada] : pegadas) {
+        SCOPED_TRACE(pegada);
+        QTest::keyClick(v.antes, Qt::Key_Tab);
+        QApplication::clipboard()->setText(QString::fromLatin1(pegada));
+        dte->selectAll();
+        QTest::keyClick(dte, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(v.antes, Qt::LeftButton);
+        EXPECT_EQ(dte->Text(), esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(dte->Value().Date(), esperada);
+    }
+}
+
+// A month picker keeps its day where the typed month has it.
+TEST(DTPicker, UnMesTecleadoConservaElDiaQueTiene) {
+    VentanaConFecha v(QStringLiteral("MM/yyyy"));
+    ui::DTPicker* dte = v.dte;
+    dte->SetValue(com::DateTime(QDate(2026, 1, 31)));
+    QTest::keyClick(v.antes, Qt::Key_Tab);
+    QTest::keyClicks(dte, QStringLiteral("02/2028"));
+    QTest::keyClick(dte, Qt::Key_Tab);
+    EXPECT_EQ(dte->Text(), QStringLiteral("02/2028"));
+    EXPECT_EQ(dte->Value().Date(), QDate(2028, 2, 29));
+    // A month that is none is refused as typed.
+    QTest::keyClick(v.antes, Qt::Key_Tab);
+    QTest::keyClicks(dte, QStringLiteral("13"));
+    QTest::keyClick(dte, Qt::Key_Tab);
+    EXPECT_EQ(dte->Value().Date(), QDate(2028, 1, 29));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
+#include "support/teclado.h"
 #include "vouchers/frmnrocomprobante.h"
 
 #include <QAction>
@@ -192,6 +193,37 @@ TEST_F(Informes, MostrarUnLibroLePasaElTipoLasFechasYElDiscriminado) {
         EXPECT_EQ(filas, c.comprobantes);
     }
     EXPECT_EQ(guion.Pendientes(), 0);
+}
+
+// The dates typed into the pickers are the ones the book receives: a whole
+// date typed over another after a click in it, also a day that the month
+// shown lacks. "Mostrar" takes no focus from the picker; a date that does
+// not exist stops it with a notice, the picker back at its date.
+TEST_F(Informes, LasFechasTecleadasSonLasQueRecibeElLibro) {
+    SembrarComprobantes();
+    frmInformes& f = Hub();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Opcion(0);
+    f.dteInformes[1]->SetValue(com::DateTime(QDate(2026, 11, 30)));
+    prueba::ClicEnCaracter(f.dteInformes[1], 1);
+    ASSERT_TRUE(f.dteInformes[1]->hasFocus());
+    prueba::Teclear(QStringLiteral("31122026"));
+    Mostrar();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(Libro().FechaInicial(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(Libro().FechaFinal(), QStringLiteral("31/12/2026"));
+
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    prueba::ClicEnCaracter(f.dteInformes[1], 4);
+    prueba::Teclear(QStringLiteral("31/11/2026"));
+    guion.Aceptar();
+    Mostrar();
+    UnAviso(guion, QStringLiteral("La fecha ingresada no existe.") + ui::vbCrLf + QStringLiteral("Por favor ingrese nuevamente la fecha."),
+            QStringLiteral("Fecha incorrecta"));
+    EXPECT_EQ(f.dteInformes[1]->Text(), QStringLiteral("31/12/2026"));
+    EXPECT_EQ(Libro().FechaFinal(), QStringLiteral("31/12/2026"));
 }
 
 // "Imprimir" on a book prints it through the book's own preview without

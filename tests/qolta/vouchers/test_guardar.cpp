@@ -18,6 +18,7 @@
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
+#include "support/teclado.h"
 #include "vouchers/panelivacompras.h"
 #include "vouchers/panelivacompras_guardar.h"
 #include "vouchers/ventanaiva.h"
@@ -172,6 +173,65 @@ TEST_F(Guardado, UnComprobanteTecleadoQuedaEnLaBaseConSusFilas) {
         p.RealizarAccion(1);
         EXPECT_EQ(Cabeceras(c.compra).size(), 1u);
         EXPECT_FALSE(p.btnIVACompras[0]->isEnabled());
+    }
+}
+
+// The date typed into the date box after a click anywhere in it is the
+// date stored, whatever date the box showed; the voucher is stored with
+// "Siguiente comprobante" or Alt+S, neither of which takes the focus from
+// the box. A date that does not exist is refused with a notice, nothing is
+// stored, and the box shows the date it held.
+TEST_F(Guardado, LaFechaTecleadaEsLaGuardada) {
+    struct Caso {
+        QDate antes;
+        int caracter;  // where the click leaves the caret: 1 mid-day, 4 mid-month, 8 mid-year
+        const char* tecleado;
+        bool conAltS;
+        QDate guardada;  // invalid: refused
+    };
+    const Caso casos[] = {
+        {QDate(2026, 12, 14), 1, "15/03/2024", false, QDate(2024, 3, 15)},
+        {QDate(2026, 12, 14), 4, "15/03/2024", false, QDate(2024, 3, 15)},
+        {QDate(2026, 12, 14), 8, "15032024", true, QDate(2024, 3, 15)},
+        {QDate(2024, 2, 29), 1, "31/03/2024", false, QDate(2024, 3, 31)},
+        {QDate(2023, 11, 30), 0, "31032024", true, QDate(2024, 3, 31)},
+        {QDate(2024, 3, 14), 3, "02", false, QDate(2024, 2, 14)},
+        {QDate(2024, 2, 29), 1, "31/02/2024", false, QDate()},
+        {QDate(2023, 11, 30), 1, "31", true, QDate()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + " en " + std::to_string(c.caracter) + " sobre " +
+                     c.antes.toString(Qt::ISODate).toStdString());
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        PanelIVACompras& p = Abrir(true);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+        Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"));
+        p.dteIVACompras->SetValue(com::DateTime(c.antes));
+        prueba::ClicEnCaracter(p.dteIVACompras, c.caracter);
+        ASSERT_EQ(Foco(), p.dteIVACompras);
+        Teclear(QString::fromLatin1(c.tecleado));
+        ui::Guion guion;
+        if (!c.guardada.isValid()) guion.Aceptar();
+        if (c.conAltS)
+            Tecla(Qt::Key_S, Qt::AltModifier);
+        else
+            Siguiente();
+        const auto cabeceras = Cabeceras(true);
+        if (c.guardada.isValid()) {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            ASSERT_EQ(cabeceras.size(), 1u);
+            EXPECT_EQ(cabeceras[0].fecha, c.guardada);
+            EXPECT_EQ(p.dteIVACompras->date(), c.guardada);
+        } else {
+            prueba::UnAviso(guion, QStringLiteral("La fecha ingresada no existe.") + ui::vbCrLf +
+                                       QStringLiteral("Por favor ingrese nuevamente la fecha."),
+                            QStringLiteral("Fecha incorrecta"));
+            EXPECT_TRUE(cabeceras.empty());
+            EXPECT_FALSE(p.DatosCorrectos());
+            EXPECT_EQ(p.dteIVACompras->Text(), c.antes.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(Foco(), p.dteIVACompras);
+            EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+        }
     }
 }
 
