@@ -11,16 +11,19 @@
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
 #include "shell/variables.h"
+#include "support/ayuda.h"
 #include "support/fixtures.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
 #include "ui/dtpicker.h"
 #include "ui/ventana.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 using qolta::frmIngBrutos;
 
@@ -259,6 +262,28 @@ TEST_F(IngBrutos, ExportaLaGrillaAIngbrutos) {
     ASSERT_EQ(guion.De(ui::Clase::Documento).size(), 1u);
     EXPECT_EQ(guion.De(ui::Clase::Documento)[0].texto, QStringLiteral("ingbrutos.xls"));
     EXPECT_TRUE(QFile::exists(qolta::CarpetaPrograma() + QStringLiteral("/ingbrutos.xls")));
+}
+
+// "Ayuda" and F1 open the window's help page.
+TEST_F(IngBrutos, AyudaYF1AbrenSuPagina) {
+    SembrarMuestra();
+    Mostrar();
+    ui::SetCarpetaAyuda(QStringLiteral(QOLTA_AYUDA_DIR));
+    frmIngBrutos& f = Ventana();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    {
+        ui::Guion guion;
+        f.Boton(4)->trigger();
+        prueba::AyudaAbierta(guion, QStringLiteral("ingresosbrutos.html"));
+    }
+    {
+        ui::Guion guion;
+        f.grdIngBruto->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        prueba::AyudaAbierta(guion, QStringLiteral("ingresosbrutos.html"));
+    }
+    ui::SetCarpetaAyuda(QString());
 }
 
 // Two pages: the sample plus forty accounts of zero in Córdoba, which leave

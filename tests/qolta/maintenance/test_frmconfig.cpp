@@ -4,6 +4,7 @@
 
 #include "ado/connection.h"
 #include "app/frmprincipal.h"
+#include "support/ayuda.h"
 #include "support/fixtures.h"
 #include "grid/grilla.h"
 #include "maintenance/frmconfig.h"
@@ -15,6 +16,7 @@
 #include "shell/variables.h"
 #include "ui/dirlistbox.h"
 #include "ui/guion.h"
+#include "ui/mensajes.h"
 #include "ui/ventana.h"
 #include "vouchers/frmeliminarcomprobantes.h"
 
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTableView>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -246,6 +249,18 @@ TEST_F(FrmConfig, CompactsTheCurrentCompanyAndOpensThePeriodDeletion) {
     panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kEliminar);
     EXPECT_TRUE(ui::Ventana<qolta::frmEliminarComprobantes>::Cargada());
     ui::Ventana<qolta::frmEliminarComprobantes>::Descargar();
+}
+
+// F1 anywhere in the window opens its help page.
+TEST_F(FrmConfig, F1AbreLaAyudaDeRespaldos) {
+    ui::SetCarpetaAyuda(QStringLiteral(QOLTA_AYUDA_DIR));
+    Ventana().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Ventana()));
+    panel->cboConfiguracion[0]->setFocus();
+    ui::Guion guion;
+    QTest::keyClick(panel->cboConfiguracion[0], Qt::Key_F1);
+    prueba::AyudaAbierta(guion, QStringLiteral("respaldos.html"));
+    ui::SetCarpetaAyuda(QString());
 }
 
 class Restauracion : public FrmConfig {

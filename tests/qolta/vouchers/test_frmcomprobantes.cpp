@@ -17,6 +17,7 @@
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
+#include "support/ayuda.h"
 #include "ui/ventana.h"
 #include "vouchers/frmcomprobantes.h"
 
@@ -154,6 +155,18 @@ TEST_F(Modificacion, CargaElComprobanteConSusFilasYLasDeLaCabecera) {
     frmComprobantes& otra = Abrir(false, 99);
     EXPECT_EQ(otra.fraComprobante[1]->title(), QStringLiteral("Cliente"));
     EXPECT_EQ(otra.grdNG->DataRowCount(), 0);
+}
+
+// F1 in the window opens the help page at its "modificar" part.
+TEST_F(Modificacion, F1AbreLaAyudaEnModificar) {
+    Compra();
+    frmComprobantes& f = Abrir(true, 1);
+    ui::SetCarpetaAyuda(QStringLiteral(QOLTA_AYUDA_DIR));
+    f.txtComprobante[4]->setFocus();
+    ui::Guion guion;
+    QTest::keyClick(f.txtComprobante[4], Qt::Key_F1);
+    prueba::AyudaAbierta(guion, QStringLiteral("funcion_comprobante.html"), QStringLiteral("modificar"));
+    ui::SetCarpetaAyuda(QString());
 }
 
 TEST_F(Modificacion, LoGuardadoSeLeeDeLaBaseYElLibroSeActualiza) {
