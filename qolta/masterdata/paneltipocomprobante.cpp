@@ -45,6 +45,10 @@ PanelTipoComprobante::PanelTipoComprobante(QWidget* parent) : PanelHospedado(par
     lbl[1] = new QLabel(QStringLiteral("Descri&pción:"), fraImputacion[0]);
     lbl[2] = new QLabel(fraImputacion[0]);
     for (int i = 0; i < 3; ++i) lbl[i]->setObjectName(QStringLiteral("lbl%1").arg(i));
+    // A label shows its access letter, and the letter works, only with a
+    // box to go to. The number is shown, not typed: Alt+D goes on to the
+    // one box of the frame, the description.
+    lbl[0]->setBuddy(txt);
     lbl[1]->setBuddy(txt);
     campos->addWidget(lbl[0], 0, 0);
     campos->addWidget(lbl[2], 0, 1);

@@ -5,6 +5,7 @@
 #include "grid/grilla.h"
 #include "masterdata/paneltipocomprobante.h"
 #include "qolta/vouchers/panel_prueba.h"
+#include "support/teclado.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 
 using qolta::PanelTipoComprobante;
@@ -102,6 +104,24 @@ TEST_F(PanelTipoComprobantePrueba, AgregaConElNumeroPropuestoYLaEntradaLoLista) 
     Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes"));
     v.tlb_ButtonClick(kNuevo);
     EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("1"));
+}
+
+// The captions show their access letters underlined, not an ampersand: each
+// has a box to go to, and Alt with its letter puts the focus there.
+TEST_F(PanelTipoComprobantePrueba, LasLetrasDeAccesoLlevanALaCaja) {
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.tlb_ButtonClick(kNuevo);
+    for (const auto& [rotulo, letra] : {std::pair{p.lbl[0], Qt::Key_D}, std::pair{p.lbl[1], Qt::Key_P}}) {
+        SCOPED_TRACE(rotulo->text().toStdString());
+        EXPECT_EQ(rotulo->buddy(), p.txt);
+        p.grd->setFocus();
+        ASSERT_FALSE(p.txt->hasFocus());
+        prueba::Tecla(letra, Qt::AltModifier);
+        EXPECT_TRUE(p.txt->hasFocus());
+    }
 }
 
 TEST_F(PanelTipoComprobantePrueba, ModificaYSoloLaEntradaDeSuVentanaRecargaLosTipos) {
