@@ -21,6 +21,12 @@ QValidator::State SinCaracteresDeControl::validate(QString& texto, int& posicion
     return Acceptable;
 }
 
+QValidator::State EnMayusculas::validate(QString& texto, int& posicion) const {
+    const State estado = SinCaracteresDeControl::validate(texto, posicion);
+    texto = texto.toUpper();
+    return estado;
+}
+
 void SinControlEnCaja(QLineEdit& caja) {
     if (!caja.validator()) caja.setValidator(new SinCaracteresDeControl(&caja));
 }

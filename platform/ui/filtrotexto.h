@@ -18,6 +18,15 @@ public:
     State validate(QString& texto, int& posicion) const override;
 };
 
+// The same for a box of capitals (a voucher letter): what is typed or pasted
+// shows in capitals at once.
+class EnMayusculas : public SinCaracteresDeControl {
+    Q_OBJECT
+public:
+    using SinCaracteresDeControl::SinCaracteresDeControl;
+    State validate(QString& texto, int& posicion) const override;
+};
+
 // Gives the box the filter, unless it has a validator of its own, which then
 // decides what the box takes. Every line edit of the program gets it as it is
 // first shown (the windows' event filter, formulario.cpp).

@@ -14,6 +14,7 @@
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
+#include "ui/filtrotexto.h"
 #include "ui/formulario.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -126,6 +127,9 @@ void PanelIVACompras::ConstruirControles() {
     cboIvaCompras->installEventFilter(this);
     connect(cboIvaCompras, &QComboBox::activated, this, &PanelIVACompras::ElegirTipoComprobante);
     caja(11, 1, "Letra del comprobante")->setAlignment(Qt::AlignCenter);
+    // The letter shows as it is stored, also when the voucher is stored
+    // with the focus still in its box.
+    txtIVA[11]->setValidator(new ui::EnMayusculas(txtIVA[11]));
     caja(12, 4, "Punto de venta")->setAlignment(Qt::AlignCenter);
     caja(13, 13, "Número de comprobante")->setAlignment(Qt::AlignCenter);
     txtIVA[11]->setMaximumWidth(28);

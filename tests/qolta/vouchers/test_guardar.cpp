@@ -235,6 +235,26 @@ TEST_F(Guardado, LaFechaTecleadaEsLaGuardada) {
     }
 }
 
+// The letter shows in capitals as it is typed: a voucher stored with the
+// focus still in the letter box ("Siguiente comprobante" takes no focus)
+// leaves the box showing the letter as stored.
+TEST_F(Guardado, LaLetraSeVeEnMayusculaAlTeclearla) {
+    ui::Guion guion;
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"));
+    p.txtIVA[11]->setFocus();
+    Tecla(Qt::Key_Backspace);
+    Teclear(QStringLiteral("a"));
+    EXPECT_EQ(p.txtIVA[11]->text(), QStringLiteral("A"));
+    ASSERT_EQ(Foco(), p.txtIVA[11]);
+    Siguiente();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    ASSERT_EQ(Cabeceras(true).size(), 1u);
+    EXPECT_EQ(Cabeceras(true)[0].numero, QStringLiteral("A000100000123"));
+    EXPECT_EQ(p.txtIVA[11]->text(), QStringLiteral("A"));
+}
+
 TEST_F(Guardado, ImportacionYMantenerImportes) {
     ui::Guion guion;
     PanelIVACompras& p = Abrir(true);
