@@ -7,6 +7,7 @@
 #include "shell/verificadorcuit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qolta {
 
@@ -155,64 +156,88 @@ int RegistroCITI::AgregarRenglon() {
     if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
     ++renglon_;
     const qsizetype antes = estado_->problemas.size();
-    QByteArray renglon;
-    renglon.reserve(Largo(diseno_.campos));
+    // One buffer for every line of the file.
+    renglonArmado_.resize(0);
     for (std::size_t i = 0; i < diseno_.campos.size(); ++i) {
         const Campo& campo = diseno_.campos[i];
         const QString& valor = valores_[qsizetype(i)];
-        QString noRepresentable;
-        const auto bytes = AWindows1252(valor, &noRepresentable);
-        if (!bytes) {
-            Rechazar(QLatin1String(campo.nombre), QStringLiteral("el carácter «%1» no se puede escribir en el archivo").arg(noRepresentable));
-            continue;
+        // ASCII is the same bytes in the code page, copied straight into
+        // the line; only other characters go through the converter.
+        const bool ascii = std::all_of(valor.begin(), valor.end(), [](QChar c) { return c.unicode() < 0x80; });
+        std::optional<QByteArray> convertido;
+        if (!ascii) {
+            QString noRepresentable;
+            convertido = AWindows1252(valor, &noRepresentable);
+            if (!convertido) {
+                Rechazar(QLatin1String(campo.nombre), QStringLiteral("el carácter «%1» no se puede escribir en el archivo").arg(noRepresentable));
+                continue;
+            }
         }
-        if (bytes->size() != campo.ancho) {
+        const qsizetype bytes = ascii ? valor.size() : convertido->size();
+        if (bytes != campo.ancho) {
             Rechazar(QLatin1String(campo.nombre),
                      valor.isEmpty() ? QStringLiteral("está vacío")
-                                     : QStringLiteral("«%1» tiene %2 caracteres en lugar de %3").arg(valor).arg(bytes->size()).arg(campo.ancho));
+                                     : QStringLiteral("«%1» tiene %2 caracteres en lugar de %3").arg(valor).arg(bytes).arg(campo.ancho));
             continue;
         }
         RevisarCampo(campo, valor);
-        renglon += *bytes;
+        if (!ascii) {
+            renglonArmado_ += *convertido;
+            continue;
+        }
+        const qsizetype desde = renglonArmado_.size();
+        renglonArmado_.resize(desde + bytes);
+        char* destino = renglonArmado_.data() + desde;
+        for (QChar c : valor) *destino++ = char(c.unicode());
     }
     if (diseno_.cantidadAlicuotas >= 0 && estado_->vinculado) RevisarAlicuotas();
     if (esAlicuota_) {
         if (estado_->alicuotasPendientes.isEmpty()) estado_->primerRenglonPendiente = renglon_;
         estado_->alicuotasPendientes.append(Comprobante());
     }
-    if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglon);
+    if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglonArmado_);
     return 0;
 }
 
+bool RegistroCITI::CuitValidoUnaVez(const QString& cuit) {
+    // A counterpart's CUIT comes on every line of its vouchers: its verdict
+    // is worked out once per CUIT text.
+    const auto visto = cuits_.constFind(cuit);
+    if (visto != cuits_.constEnd()) return *visto;
+    const bool valido = CuitValido(cuit);
+    cuits_.insert(cuit, valido);
+    return valido;
+}
+
 void RegistroCITI::RevisarCampo(const Campo& campo, const QString& valor) {
-    const QString nombre = QLatin1String(campo.nombre);
+    const auto nombre = [&] { return QString(QLatin1String(campo.nombre)); };
     switch (campo.clase) {
         case Clase::Texto:
-            if (TieneControl(valor)) Rechazar(nombre, QStringLiteral("tiene caracteres de control"));
+            if (TieneControl(valor)) Rechazar(nombre(), QStringLiteral("tiene caracteres de control"));
             return;
         case Clase::Digitos:
-            if (!SonDigitos(valor)) Rechazar(nombre, QStringLiteral("«%1» no es un número").arg(valor));
+            if (!SonDigitos(valor)) Rechazar(nombre(), QStringLiteral("«%1» no es un número").arg(valor));
             return;
         case Clase::Cuit:
-            if (!CuitValido(valor)) Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            if (!CuitValidoUnaVez(valor)) Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         case Clase::CuitOpcional:
-            if (valor != QString(11, QLatin1Char('0')) && !CuitValido(valor))
-                Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            if (valor != QString(11, QLatin1Char('0')) && !CuitValidoUnaVez(valor))
+                Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         case Clase::TipoComprobante:
             if (!TiposDeComprobantesAFIP::CodigoConocido(valor))
-                Rechazar(nombre, QStringLiteral("«%1» no es un tipo de comprobante de AFIP").arg(valor));
+                Rechazar(nombre(), QStringLiteral("«%1» no es un tipo de comprobante de AFIP").arg(valor));
             return;
         case Clase::Identificacion: {
             if (!SonDigitos(valor)) {
-                Rechazar(nombre, QStringLiteral("«%1» no es un número").arg(valor));
+                Rechazar(nombre(), QStringLiteral("«%1» no es un número").arg(valor));
                 return;
             }
-            const QString tipo = Valor(campo.documento);
+            const QString& tipo = Valor(campo.documento);
             const bool cuitDebido = tipo == QLatin1String("80") || tipo == QLatin1String("86");
-            if (cuitDebido && !(valor.left(9) == QString(9, QLatin1Char('0')) && CuitValido(valor.right(11))))
-                Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            if (cuitDebido && !(QStringView(valor).left(9) == QLatin1String("000000000") && CuitValidoUnaVez(valor.right(11))))
+                Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         }
     }

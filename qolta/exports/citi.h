@@ -16,6 +16,8 @@
 
 #include "exports/archivotexto.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -145,10 +147,13 @@ private:
     void Rechazar(const QString& campo, const QString& motivo);
     void RevisarCampo(const Campo& campo, const QString& valor);
     void RevisarAlicuotas();
+    bool CuitValidoUnaVez(const QString& cuit);
 
     const Diseno& diseno_;
     QList<QString> valores_;
     ArchivoTexto archivo_;
+    QByteArray renglonArmado_;
+    QHash<QString, bool> cuits_;  // verdict by CUIT text
     int renglon_ = 0;
     std::shared_ptr<Estado> estado_;
     bool esAlicuota_ = false;

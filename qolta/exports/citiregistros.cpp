@@ -1,20 +1,24 @@
 #include "exports/citiregistros.h"
 
 #include "ado/connection.h"
-#include "ado/recordset.h"
+#include "ado/lector.h"
 #include "com/error.h"
 #include "com/redondeo.h"
 #include "exports/citiconversiones.h"
+#include "com/errors.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
 
-#include <QHash>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace qolta {
@@ -28,77 +32,132 @@ struct Libro : TablasDeLibro {
 constexpr Libro kVentas{kTablasVentas, false};
 constexpr Libro kCompras{kTablasCompras, true};
 
-// One amount row as stored; converted only when the voucher is exported, so
-// that a value that cannot be read fails that voucher's step and no other.
-struct Fila {
-    com::Variant importe, iva;
-    QString tipo;
-};
-
+// One voucher of the period with what its lines need. Its amount rows are
+// a run of the read, good until the next voucher is read.
 struct Comprobante {
     std::int16_t tipo = 0;
     QString nro, fecha, despacho, razonSocial, cuit, documento;
     com::Variant impuestoInterno;
-    std::vector<Fila> filas;
+    std::span<const cifras::Fila> filas;
+    // The first amount of the voucher that could not be read. Raised where
+    // the voucher's total is taken, so that it fails that voucher's step
+    // and no other.
+    std::optional<com::Error> filaIlegible;
+    void LevantarFilaIlegible() const {
+        if (filaIlegible) throw *filaIlegible;
+    }
 };
 
-QString Texto(const com::Variant& v) { return v.ToText(); }
-
-// The vouchers of the period in file order (date, then number text), each
-// with its amount rows in the order they were stored. Two queries for the
-// whole period: one query per voucher costs far more than the export itself.
-std::vector<Comprobante> LeerPeriodo(const Libro& libro, const QString& periodo) {
-    ado::Connection& cn = adocntEmpresaActual();
-    const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes),
-                  c = QLatin1String(libro.contrapartes), id = QLatin1String(libro.idFactura),
-                  idc = QLatin1String(libro.idContraparte);
-    const QString condicion = QStringLiteral(" WHERE periodo like ") + TextoSQL(periodo);
-
-    QHash<std::int32_t, std::vector<Fila>> filas;
-    {
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2")
-                        .arg(i, id, l) +
-                    condicion + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte)),
-                cn, ado::adOpenStatic, ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        ado::Field &fId = rs(0), &fImporte = rs(1), &fIva = rs(2), &fTipo = rs(3);
-        for (; !rs.Eof(); rs.MoveNext())
-            filas[fId.Value().CLng()].push_back({fImporte.Value(), fIva.Value(), Texto(fTipo.Value())});
-    }
-
-    ado::Recordset rs;
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT %1.*,razonsocial,cuit,IdDocumento FROM %2 INNER JOIN %1 ON %2.%3 = %1.%3").arg(l, c, idc) +
-                condicion + QStringLiteral(" ORDER BY fecha,NroComprobante"),
-            cn, ado::adOpenStatic, ado::adLockReadOnly);
-    rs.SetActiveConnection(nullptr);
-    ado::Field &fId = rs(id), &fTipo = rs("IdComprobante"), &fNro = rs("NroComprobante"), &fFecha = rs("Fecha"),
-               &fInterno = rs("ImpuestoInterno"), &fRazon = rs("razonsocial"), &fCuit = rs("cuit"),
-               &fDocumento = rs("IdDocumento");
-    ado::Field* fDespacho = libro.compra ? &rs("NroDespachoImportacion") : nullptr;
-    std::vector<Comprobante> comprobantes;
-    comprobantes.reserve(std::size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        Comprobante& v = comprobantes.emplace_back();
-        v.tipo = fTipo.Value().CInt();
-        v.nro = Texto(fNro.Value());
-        v.fecha = fFecha.Value().CDate().Date().toString(QStringLiteral("yyyyMMdd"));
-        v.impuestoInterno = fInterno.Value();
-        v.razonSocial = Texto(fRazon.Value());
-        v.cuit = Texto(fCuit.Value());
-        v.documento = Texto(fDocumento.Value());
-        if (fDespacho) v.despacho = Texto(fDespacho->Value());
-        if (auto f = filas.find(fId.Value().CLng()); f != filas.end()) v.filas = std::move(*f);
-    }
-    return comprobantes;
+// A stored amount in cents, read as a recordset's field would give it.
+std::int64_t Centavos(const ado::Lector& lector, int campo) {
+    if (const auto numero = lector.Number(campo)) return com::Centavos(*numero);
+    return EnCentavos(lector.Value(campo));
 }
 
+// The stored amount type, decoded by the one decoder; the codes are short
+// ASCII texts, widened here without a copy on the heap.
+cifras::Tipo TipoDe(QUtf8StringView utf8) {
+    char16_t ancho[8];
+    if (utf8.size() <= qsizetype(std::size(ancho)) &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::copy(utf8.begin(), utf8.end(), ancho);
+        return cifras::TipoGuardado(QStringView(ancho, utf8.size()));
+    }
+    return cifras::TipoGuardado(utf8.toString());
+}
+
+// The vouchers of the period in file order (date, then number text), one at
+// a time, each with its amount rows in the order they were stored. The
+// vouchers and their rows are two forward-only reads in that same order,
+// merged as they go: a period of any size is never held whole.
+class LecturaDelPeriodo {
+public:
+    LecturaDelPeriodo(const Libro& libro, const QString& periodo)
+        : comprobantes_(adocntEmpresaActual(), Consulta(libro, periodo, false)),
+          filas_(adocntEmpresaActual(), Consulta(libro, periodo, true)),
+          compra_(libro.compra) {}
+
+    // No voucher in the period.
+    bool Vacio() const { return comprobantes_.Eof() && !leidos_; }
+
+    // The next voucher; nullptr after the last.
+    const Comprobante* Siguiente() {
+        if (leidos_ > 0) comprobantes_.MoveNext();
+        if (comprobantes_.Eof()) {
+            // Both reads share their order: a row left over means they did not.
+            if (!filas_.Eof())
+                com::Raise(com::err::E_FAIL, QString(),
+                           QStringLiteral("Los importes del período no se leyeron en el orden de sus comprobantes."));
+            return nullptr;
+        }
+        ++leidos_;
+        Comprobante& v = actual_;
+        const std::int64_t id = Id(comprobantes_);
+        v.tipo = comprobantes_.Value(kTipo).CInt();
+        v.nro = comprobantes_.Text(kNro);
+        v.fecha = comprobantes_.Value(kFecha).CDate().Date().toString(QStringLiteral("yyyyMMdd"));
+        v.impuestoInterno = comprobantes_.Value(kInterno);
+        v.razonSocial = comprobantes_.Text(kRazonSocial);
+        v.cuit = comprobantes_.Text(kCuit);
+        v.documento = comprobantes_.Text(kDocumento);
+        if (compra_) v.despacho = comprobantes_.Text(kDespacho);
+
+        corrida_.clear();
+        v.filaIlegible.reset();
+        for (; !filas_.Eof() && Id(filas_) == id; filas_.MoveNext()) {
+            cifras::Fila& f = corrida_.emplace_back();
+            try {
+                f.importe = Centavos(filas_, 1);
+                f.ivaInscripto = Centavos(filas_, 2);
+            } catch (const com::Error& e) {
+                if (!v.filaIlegible) v.filaIlegible = e;
+            }
+            f.tipo = TipoDe(filas_.Utf8(3));
+        }
+        v.filas = corrida_;
+        return &v;
+    }
+
+private:
+    // The voucher fields, in the order the statement names them.
+    enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho };
+
+    // The vouchers with their counterpart, or their amount rows, of the
+    // period; the same join, condition and order in both, the key last so
+    // that vouchers of one date and number keep one order.
+    static QString Consulta(const Libro& libro, const QString& periodo, bool filas) {
+        const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes),
+                      c = QLatin1String(libro.contrapartes), id = QLatin1String(libro.idFactura),
+                      idc = QLatin1String(libro.idContraparte);
+        const QString desde = QStringLiteral("%2 INNER JOIN %1 ON %2.%3 = %1.%3").arg(l, c, idc);
+        const QString condicion = QStringLiteral(" WHERE periodo like ") + TextoSQL(periodo) +
+                                  QStringLiteral(" ORDER BY fecha,NroComprobante,%1.%2").arg(l, id);
+        if (filas)
+            return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM (%3) INNER JOIN %1 ON %1.%2=%4.%2")
+                       .arg(i, id, desde, l) +
+                   condicion + QStringLiteral(",%1.%2").arg(i, QLatin1String(libro.idImporte));
+        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 "
+                              "FROM ")
+                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString()) +
+               desde + condicion;
+    }
+
+    static std::int64_t Id(const ado::Lector& lector) {
+        if (const auto numero = lector.Number(kId)) return std::int64_t(*numero);
+        return lector.Value(kId).CLng();
+    }
+
+    ado::Lector comprobantes_, filas_;
+    bool compra_;
+    long leidos_ = 0;
+    std::vector<cifras::Fila> corrida_;
+    Comprobante actual_;
+};
+
 // The voucher total in cents, sign kept; a voucher without rows totals 0.
-std::int64_t Total(const Comprobante& v) {
+std::int64_t Total(std::span<const cifras::Fila> filas) {
     std::int64_t total = 0;
-    for (const Fila& f : v.filas) total += EnCentavos(f.importe) + EnCentavos(f.iva);
+    for (const cifras::Fila& f : filas) total += f.importe + f.ivaInscripto;
     return total;
 }
 
@@ -109,19 +168,19 @@ std::int64_t Absoluto(const com::Variant& v) { return std::llabs(EnCentavos(v));
 // The rows of a voucher other than the taxed ones, summed by kind.
 struct Sumas {
     std::int64_t exento = 0, retenciones = 0, percepcionesIB = 0, percepcionesIVA = 0;
-    void Sumar(const Fila& f) {
-        std::int64_t* destino = f.tipo == QLatin1String("EX")    ? &exento
-                                : f.tipo == QLatin1String("RET") ? &retenciones
-                                : f.tipo == QLatin1String("PER") ? &percepcionesIB
-                                : f.tipo == QLatin1String("PIV") ? &percepcionesIVA
-                                                                 : nullptr;
-        if (destino) *destino += Absoluto(f.importe);
+    void Sumar(const cifras::Fila& f) {
+        std::int64_t* destino = f.tipo == cifras::Tipo::Exento          ? &exento
+                                : f.tipo == cifras::Tipo::Retencion     ? &retenciones
+                                : f.tipo == cifras::Tipo::PercepcionIB  ? &percepcionesIB
+                                : f.tipo == cifras::Tipo::PercepcionIVA ? &percepcionesIVA
+                                                                        : nullptr;
+        if (destino) *destino += std::llabs(f.importe);
     }
 };
 
-Sumas SumasSinGravar(const Comprobante& v) {
+Sumas SumasSinGravar(std::span<const cifras::Fila> filas) {
     Sumas sumas;
-    for (const Fila& f : v.filas) sumas.Sumar(f);
+    for (const cifras::Fila& f : filas) sumas.Sumar(f);
     return sumas;
 }
 
@@ -139,11 +198,11 @@ struct Alicuota {
 // reads one rate line per rate of a voucher, and the voucher line states
 // their count in one character: one line per row would refuse a voucher of
 // ten rows at one rate.
-std::vector<Alicuota> AlicuotasPorCodigo(const Comprobante& v) {
+std::vector<Alicuota> AlicuotasPorCodigo(std::span<const cifras::Fila> filas) {
     std::vector<Alicuota> lista;
-    for (const Fila& f : v.filas) {
-        if (f.tipo != QLatin1String("NG")) continue;
-        const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.iva);
+    for (const cifras::Fila& f : filas) {
+        if (f.tipo != cifras::Tipo::NetoGravado) continue;
+        const std::int64_t neto = std::llabs(f.importe), iva = std::llabs(f.ivaInscripto);
         const QString codigo = CodigoAlicuotaIVA(com::DeCentavos(neto), com::DeCentavos(iva));
         auto igual = std::find_if(lista.begin(), lista.end(), [&](const Alicuota& a) { return a.codigo == codigo; });
         if (igual == lista.end())
@@ -161,10 +220,11 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
     // Linked, each voucher's line is checked against its rate lines and
     // neither file is put in place while any line of either was refused.
     ventas.VincularAlicuotas(alicuotas);
-    const std::vector<Comprobante> comprobantes = LeerPeriodo(kVentas, periodo);
-    ventas.SinMovimientos(comprobantes.empty());
+    LecturaDelPeriodo periodoLeido(kVentas, periodo);
+    ventas.SinMovimientos(periodoLeido.Vacio());
 
-    for (const Comprobante& v : comprobantes) {
+    while (const Comprobante* leido = periodoLeido.Siguiente()) {
+        const Comprobante& v = *leido;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, v.nro.left(1));
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
         ventas.FechaComprobante(v.fecha);
@@ -181,12 +241,13 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         ventas.NroIdentificacionComprador(v.cuit);
         ventas.DenominacionComprador(v.razonSocial);
 
-        const std::int64_t total = std::llabs(Total(v));
+        v.LevantarFilaIlegible();
+        const std::int64_t total = std::llabs(Total(v.filas));
         if (total == 0) continue;
 
-        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v);
+        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v.filas);
         // Retentions reach only the voucher total.
-        const Sumas sumas = SumasSinGravar(v);
+        const Sumas sumas = SumasSinGravar(v.filas);
         for (const Alicuota& a : lista) {
             alicuotas.TipoComprobante(codigo);
             alicuotas.PuntoVenta(puntoVenta);
@@ -234,10 +295,11 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
 void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobantesAFIP& tipos, CITICompras& compras,
                      CITIAlicuotasCompras& alicuotas) {
     compras.VincularAlicuotas(alicuotas);
-    const std::vector<Comprobante> comprobantes = LeerPeriodo(kCompras, periodo);
-    compras.SinMovimientos(comprobantes.empty());
+    LecturaDelPeriodo periodoLeido(kCompras, periodo);
+    compras.SinMovimientos(periodoLeido.Vacio());
 
-    for (const Comprobante& v : comprobantes) {
+    while (const Comprobante* leido = periodoLeido.Siguiente()) {
+        const Comprobante& v = *leido;
         const QString letra = v.nro.left(1);
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, letra);
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
@@ -253,7 +315,8 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
 
         std::int64_t total = 0;
         try {
-            total = std::llabs(Total(v));
+            v.LevantarFilaIlegible();
+            total = std::llabs(Total(v.filas));
         } catch (const com::Error& e) {
             // Reported, and the voucher is passed over as one totalling zero.
             MostrarMensajeError(e, QStringLiteral("TotalComprobanteCompra"));
@@ -272,13 +335,13 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
             alicuotas.ImpuestoLiquidado(iva);
             alicuotas.AgregarRenglon();
         };
-        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v);
+        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v.filas);
         std::int64_t credito = 0;
         for (const Alicuota& a : lista) {
             renglonAlicuota(Importe(a.neto), a.codigo, Importe(a.iva));
             credito += a.iva;
         }
-        const Sumas sumas = SumasSinGravar(v);
+        const Sumas sumas = SumasSinGravar(v.filas);
         const bool gravado = !lista.empty();
         const bool letraByC = letra == QLatin1String("B") || letra == QLatin1String("C");
         compras.CantidadAlicuotasIVA(QString::number(lista.size()));
