@@ -145,7 +145,10 @@ void RegistroCITI::VincularAlicuotas(RegistroCITI& alicuotas) {
 
 QString RegistroCITI::Comprobante() const {
     if (diseno_.tipo < 0) return QString();
-    return QStringLiteral("%1 %2-%3").arg(Valor(diseno_.tipo), Valor(diseno_.puntoVenta), Valor(diseno_.numero));
+    const QString &tipo = Valor(diseno_.tipo), &puntoVenta = Valor(diseno_.puntoVenta), &numero = Valor(diseno_.numero);
+    QString texto;
+    texto.reserve(tipo.size() + puntoVenta.size() + numero.size() + 2);
+    return texto.append(tipo).append(QLatin1Char(' ')).append(puntoVenta).append(QLatin1Char('-')).append(numero);
 }
 
 void RegistroCITI::Rechazar(const QString& campo, const QString& motivo) {
@@ -307,6 +310,7 @@ void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registro
 QString RegistroCITI::Ceros(const QString& texto, int ancho) { return RellenarConCeros(texto, ancho); }
 
 QString RegistroCITI::SinSeparadores(const QString& texto) {
+    if (!std::any_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char('-') || c.isSpace(); })) return texto;
     QString limpio = texto;
     limpio.removeIf([](QChar c) { return c == QLatin1Char('-') || c.isSpace(); });
     return limpio;
@@ -320,7 +324,9 @@ QString RegistroCITI::Identificacion(const QString& texto) {
 QString RegistroCITI::TextoIzquierda(const QString& texto, int ancho) {
     // Composed form first: "á" typed as "a" and an accent is one character of
     // the code page, and the width counts it once.
-    return texto.normalized(QString::NormalizationForm_C).leftJustified(ancho, QLatin1Char(' '), true);
+    // ASCII is composed already.
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return (ascii ? texto : texto.normalized(QString::NormalizationForm_C)).leftJustified(ancho, QLatin1Char(' '), true);
 }
 
 // ---- The five layouts ------------------------------------------------------

@@ -13,9 +13,11 @@
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
 
+#include <QDate>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -66,6 +68,14 @@ cifras::Tipo TipoDe(QUtf8StringView utf8) {
     return cifras::TipoGuardado(utf8.toString());
 }
 
+// A date as the files write it, eight digits.
+QString AAAAMMDD(QDate fecha) {
+    if (!fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999) return fecha.toString(QStringLiteral("yyyyMMdd"));
+    char digitos[9];
+    std::snprintf(digitos, sizeof digitos, "%04d%02d%02d", fecha.year(), fecha.month(), fecha.day());
+    return QString::fromLatin1(digitos, 8);
+}
+
 // The vouchers of the period in file order (date, then number text), one at
 // a time, each with its amount rows in the order they were stored. The
 // vouchers and their rows are two forward-only reads in that same order,
@@ -95,7 +105,7 @@ public:
         const std::int64_t id = Id(comprobantes_);
         v.tipo = comprobantes_.Value(kTipo).CInt();
         v.nro = comprobantes_.Text(kNro);
-        v.fecha = comprobantes_.Value(kFecha).CDate().Date().toString(QStringLiteral("yyyyMMdd"));
+        v.fecha = AAAAMMDD(comprobantes_.Value(kFecha).CDate().Date());
         v.impuestoInterno = comprobantes_.Value(kInterno);
         v.razonSocial = comprobantes_.Text(kRazonSocial);
         v.cuit = comprobantes_.Text(kCuit);
