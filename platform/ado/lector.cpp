@@ -104,9 +104,20 @@ QUtf8StringView Lector::Utf8(int i) const {
 QString Lector::Text(int i) const {
     Check(i);
     sqlite3_stmt* stmt = statement_->get();
-    if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) return Value(i).ToText();
     const Column& c = columns_[std::size_t(i)];
-    if (c.kind == jet::ColumnKind::Date) return Value(i).ToText();  // a date reads as a date
+    // A stored text, and a whole number in a field that keeps it whole,
+    // read as the engine writes them; a date, a Boolean or a number in a
+    // floating field is written as its value is.
+    bool comoTexto = false;
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_TEXT: comoTexto = c.kind != jet::ColumnKind::Date; break;
+        case SQLITE_INTEGER:
+            comoTexto = c.kind == jet::ColumnKind::Integer || c.kind == jet::ColumnKind::Text ||
+                        c.kind == jet::ColumnKind::Unknown || c.kind == jet::ColumnKind::Blob;
+            break;
+        default: break;
+    }
+    if (!comoTexto) return Value(i).ToText();
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
     const int n = sqlite3_column_bytes(stmt, i);
     if (!c.hasLast || c.lastUtf8.size() != n || std::memcmp(c.lastUtf8.constData(), p, std::size_t(n)) != 0) {

@@ -34,7 +34,7 @@ struct RegistroCITI::Estado {
     QList<ProblemaCITI> problemas;
     // The voucher of each rate line added since the last voucher line, and
     // the line number of the first of them in the rate file.
-    QStringList alicuotasPendientes;
+    QList<ClaveComprobante> alicuotasPendientes;
     int primerRenglonPendiente = 0;
     // The rate writer's file, for the rate lines no voucher line claims.
     QString sufijoAlicuotas;
@@ -143,13 +143,14 @@ void RegistroCITI::VincularAlicuotas(RegistroCITI& alicuotas) {
     alicuotas.esAlicuota_ = true;
 }
 
-QString RegistroCITI::Comprobante() const {
-    if (diseno_.tipo < 0) return QString();
-    const QString &tipo = Valor(diseno_.tipo), &puntoVenta = Valor(diseno_.puntoVenta), &numero = Valor(diseno_.numero);
-    QString texto;
-    texto.reserve(tipo.size() + puntoVenta.size() + numero.size() + 2);
-    return texto.append(tipo).append(QLatin1Char(' ')).append(puntoVenta).append(QLatin1Char('-')).append(numero);
+RegistroCITI::ClaveComprobante RegistroCITI::Clave() const {
+    if (diseno_.tipo < 0) return {};
+    return {Valor(diseno_.tipo), Valor(diseno_.puntoVenta), Valor(diseno_.numero)};
 }
+
+QString RegistroCITI::ClaveComprobante::Texto() const { return QStringLiteral("%1 %2-%3").arg(tipo, puntoVenta, numero); }
+
+QString RegistroCITI::Comprobante() const { return diseno_.tipo < 0 ? QString() : Clave().Texto(); }
 
 void RegistroCITI::Rechazar(const QString& campo, const QString& motivo) {
     estado_->problemas.append({QLatin1String(diseno_.sufijo), renglon_, Comprobante(), campo, motivo});
@@ -196,20 +197,21 @@ int RegistroCITI::AgregarRenglon() {
     if (diseno_.cantidadAlicuotas >= 0 && estado_->vinculado) RevisarAlicuotas();
     if (esAlicuota_) {
         if (estado_->alicuotasPendientes.isEmpty()) estado_->primerRenglonPendiente = renglon_;
-        estado_->alicuotasPendientes.append(Comprobante());
+        estado_->alicuotasPendientes.append(Clave());
     }
     if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglonArmado_);
     return 0;
 }
 
-bool RegistroCITI::CuitValidoUnaVez(const QString& cuit) {
+bool RegistroCITI::CuitValidoUnaVez(QStringView cuit) {
     // A counterpart's CUIT comes on every line of its vouchers: its verdict
-    // is worked out once per CUIT text.
-    const auto visto = cuits_.constFind(cuit);
-    if (visto != cuits_.constEnd()) return *visto;
-    const bool valido = CuitValido(cuit);
-    cuits_.insert(cuit, valido);
-    return valido;
+    // is worked out once per CUIT text, and the last one is at hand.
+    if (!ultimoCuit_.isNull() && cuit == ultimoCuit_) return ultimoCuitValido_;
+    ultimoCuit_ = cuit.toString();
+    const auto visto = cuits_.constFind(ultimoCuit_);
+    ultimoCuitValido_ = visto != cuits_.constEnd() ? *visto : CuitValido(ultimoCuit_);
+    if (visto == cuits_.constEnd()) cuits_.insert(ultimoCuit_, ultimoCuitValido_);
+    return ultimoCuitValido_;
 }
 
 void RegistroCITI::RevisarCampo(const Campo& campo, const QString& valor) {
@@ -239,7 +241,7 @@ void RegistroCITI::RevisarCampo(const Campo& campo, const QString& valor) {
             }
             const QString& tipo = Valor(campo.documento);
             const bool cuitDebido = tipo == QLatin1String("80") || tipo == QLatin1String("86");
-            if (cuitDebido && !(QStringView(valor).left(9) == QLatin1String("000000000") && CuitValidoUnaVez(valor.right(11))))
+            if (cuitDebido && !(QStringView(valor).left(9) == QLatin1String("000000000") && CuitValidoUnaVez(QStringView(valor).right(11))))
                 Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         }
@@ -247,8 +249,8 @@ void RegistroCITI::RevisarCampo(const Campo& campo, const QString& valor) {
 }
 
 void RegistroCITI::RevisarAlicuotas() {
-    const QString propio = Comprobante();
-    QStringList& pendientes = estado_->alicuotasPendientes;
+    const ClaveComprobante propio = Clave();
+    QList<ClaveComprobante>& pendientes = estado_->alicuotasPendientes;
     const auto propias = pendientes.count(propio);
     if (propias != pendientes.size())
         Rechazar(QString(), QStringLiteral("hay %1 renglones de alícuotas de otro comprobante antes de este").arg(pendientes.size() - propias));
@@ -263,7 +265,7 @@ void RegistroCITI::RevisarAlicuotas() {
 void RegistroCITI::CerrarAlicuotasPendientes() {
     // Once every voucher line is in, a rate line still waiting belongs to no voucher.
     if (estado_->vinculado && !estado_->alicuotasPendientes.isEmpty()) {
-        const QString huerfano = estado_->alicuotasPendientes.constFirst();
+        const QString huerfano = estado_->alicuotasPendientes.constFirst().Texto();
         estado_->problemas.append({estado_->sufijoAlicuotas, estado_->primerRenglonPendiente, huerfano, QString(),
                                    QStringLiteral("hay %1 renglones de alícuotas sin su comprobante").arg(estado_->alicuotasPendientes.size())});
         estado_->alicuotasPendientes.clear();

@@ -139,7 +139,16 @@ protected:
     static QString TextoIzquierda(const QString& texto, int ancho);
 
 private:
+    // The fields that name a voucher, as they stand on a line.
+    struct ClaveComprobante {
+        QString tipo, puntoVenta, numero;
+        bool operator==(const ClaveComprobante&) const = default;
+        // "001 00001-00000000000000000123".
+        QString Texto() const;
+    };
     struct Estado;
+    ClaveComprobante Clave() const;
+    // Clave as text; "" for the header.
     QString Comprobante() const;
     // Counts the rate lines that no voucher line claimed among the problems.
     void CerrarAlicuotasPendientes();
@@ -147,13 +156,15 @@ private:
     void Rechazar(const QString& campo, const QString& motivo);
     void RevisarCampo(const Campo& campo, const QString& valor);
     void RevisarAlicuotas();
-    bool CuitValidoUnaVez(const QString& cuit);
+    bool CuitValidoUnaVez(QStringView cuit);
 
     const Diseno& diseno_;
     QList<QString> valores_;
     ArchivoTexto archivo_;
     QByteArray renglonArmado_;
     QHash<QString, bool> cuits_;  // verdict by CUIT text
+    QString ultimoCuit_;
+    bool ultimoCuitValido_ = false;
     int renglon_ = 0;
     std::shared_ptr<Estado> estado_;
     bool esAlicuota_ = false;

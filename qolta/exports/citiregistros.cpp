@@ -17,7 +17,6 @@
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -71,9 +70,16 @@ cifras::Tipo TipoDe(QUtf8StringView utf8) {
 // A date as the files write it, eight digits.
 QString AAAAMMDD(QDate fecha) {
     if (!fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999) return fecha.toString(QStringLiteral("yyyyMMdd"));
-    char digitos[9];
-    std::snprintf(digitos, sizeof digitos, "%04d%02d%02d", fecha.year(), fecha.month(), fecha.day());
-    return QString::fromLatin1(digitos, 8);
+    QString texto(8, Qt::Uninitialized);
+    QChar* c = texto.data();
+    const auto poner = [&](int valor, int cifras) {
+        for (int i = cifras - 1; i >= 0; --i, valor /= 10) c[i] = QLatin1Char(char('0' + valor % 10));
+        c += cifras;
+    };
+    poner(fecha.year(), 4);
+    poner(fecha.month(), 2);
+    poner(fecha.day(), 2);
+    return texto;
 }
 
 // The vouchers of the period in file order (date, then number text), one at
@@ -105,7 +111,12 @@ public:
         const std::int64_t id = Id(comprobantes_);
         v.tipo = comprobantes_.Value(kTipo).CInt();
         v.nro = comprobantes_.Text(kNro);
-        v.fecha = AAAAMMDD(comprobantes_.Value(kFecha).CDate().Date());
+        // Vouchers come by date: one date's text serves the vouchers of that day.
+        const QUtf8StringView fecha = comprobantes_.Utf8(kFecha);
+        if (fecha.isEmpty() || fecha != QUtf8StringView(fechaLeida_)) {
+            v.fecha = AAAAMMDD(comprobantes_.Value(kFecha).CDate().Date());
+            fechaLeida_ = QByteArray(fecha.data(), fecha.size());
+        }
         v.impuestoInterno = comprobantes_.Value(kInterno);
         v.razonSocial = comprobantes_.Text(kRazonSocial);
         v.cuit = comprobantes_.Text(kCuit);
@@ -161,6 +172,7 @@ private:
     bool compra_;
     long leidos_ = 0;
     std::vector<cifras::Fila> corrida_;
+    QByteArray fechaLeida_;  // the stored date v.fecha was made from
     Comprobante actual_;
 };
 
