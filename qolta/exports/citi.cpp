@@ -111,7 +111,7 @@ QString AvisoDeRechazoCITI(const QList<ProblemaCITI>& problemas, const QString& 
 }
 
 RegistroCITI::RegistroCITI(const Diseno& diseno)
-    : diseno_(diseno), valores_(int(diseno.campos.size())), estado_(std::make_shared<Estado>()) {}
+    : diseno_(diseno), valores_(int(diseno.campos.size())), dados_(diseno.campos.size()), estado_(std::make_shared<Estado>()) {}
 
 RegistroCITI::~RegistroCITI() = default;
 
@@ -166,33 +166,39 @@ int RegistroCITI::AgregarRenglon() {
         const Campo& campo = diseno_.campos[i];
         const QString& valor = valores_[qsizetype(i)];
         // ASCII is the same bytes in the code page, copied straight into
-        // the line; only other characters go through the converter.
-        const bool ascii = std::all_of(valor.begin(), valor.end(), [](QChar c) { return c.unicode() < 0x80; });
+        // the line; only a field with other characters goes through the
+        // converter.
+        const qsizetype desde = renglonArmado_.size();
+        renglonArmado_.resize(desde + valor.size());
+        char* destino = renglonArmado_.data() + desde;
+        bool ascii = true;
+        for (QChar c : valor) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *destino++ = char(c.unicode());
+        }
         std::optional<QByteArray> convertido;
         if (!ascii) {
+            renglonArmado_.resize(desde);
             QString noRepresentable;
             convertido = AWindows1252(valor, &noRepresentable);
             if (!convertido) {
                 Rechazar(QLatin1String(campo.nombre), QStringLiteral("el carácter «%1» no se puede escribir en el archivo").arg(noRepresentable));
                 continue;
             }
+            renglonArmado_ += *convertido;
         }
-        const qsizetype bytes = ascii ? valor.size() : convertido->size();
+        const qsizetype bytes = renglonArmado_.size() - desde;
         if (bytes != campo.ancho) {
+            renglonArmado_.resize(desde);
             Rechazar(QLatin1String(campo.nombre),
                      valor.isEmpty() ? QStringLiteral("está vacío")
                                      : QStringLiteral("«%1» tiene %2 caracteres en lugar de %3").arg(valor).arg(bytes).arg(campo.ancho));
             continue;
         }
         RevisarCampo(campo, valor);
-        if (!ascii) {
-            renglonArmado_ += *convertido;
-            continue;
-        }
-        const qsizetype desde = renglonArmado_.size();
-        renglonArmado_.resize(desde + bytes);
-        char* destino = renglonArmado_.data() + desde;
-        for (QChar c : valor) *destino++ = char(c.unicode());
     }
     if (diseno_.cantidadAlicuotas >= 0 && estado_->vinculado) RevisarAlicuotas();
     if (esAlicuota_) {
@@ -476,7 +482,7 @@ void CITICompras::CantidadAlicuotasIVA(const QString& v) {
 }
 
 void CITICompras::CUITEmisor(const QString& v) {
-    Guardar(kCUITEmisor, v.isEmpty() ? QString(11, QLatin1Char('0')) : SinSeparadores(v));
+    Guardar(kCUITEmisor, v, [](const QString& t) { return t.isEmpty() ? QString(11, QLatin1Char('0')) : SinSeparadores(t); });
 }
 
 }  // namespace qolta
