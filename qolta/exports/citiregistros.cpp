@@ -14,10 +14,12 @@
 #include "shell/variables.h"
 
 #include <QDate>
+#include <QHash>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -34,7 +36,7 @@ constexpr Libro kVentas{kTablasVentas, false};
 constexpr Libro kCompras{kTablasCompras, true};
 
 // One voucher of the period with what its lines need. Its amount rows are
-// a run of the read, good until the next voucher is read.
+// a run of the period's rows, good while the period is being read.
 struct Comprobante {
     std::int16_t tipo = 0;
     QString nro, fecha, despacho, razonSocial, cuit, documento;
@@ -82,15 +84,92 @@ QString AAAAMMDD(QDate fecha) {
     return texto;
 }
 
+// The amount rows of a period, read once in voucher-key order: each
+// voucher's rows one run, found by its key. Kept in blocks, so that a
+// growing period never copies the rows read so far.
+class FilasDelPeriodo {
+public:
+    // sql gives the key, the amount, the VAT and the type, by key.
+    FilasDelPeriodo(ado::Connection& cn, const QString& sql) {
+        for (ado::Lector filas(cn, sql); !filas.Eof(); filas.MoveNext()) {
+            const std::int64_t id = Id(filas);
+            cifras::Fila& f = Nueva(id);
+            try {
+                f.importe = Centavos(filas, 1);
+                f.ivaInscripto = Centavos(filas, 2);
+            } catch (const com::Error& e) {
+                if (!ilegibles_.contains(id)) ilegibles_.insert(id, e);
+            }
+            f.tipo = TipoDe(filas.Utf8(3));
+        }
+    }
+
+    std::span<const cifras::Fila> De(std::int64_t id) const {
+        const auto e = std::lower_bound(entradas_.begin(), entradas_.end(), id,
+                                        [](const Entrada& a, std::int64_t clave) { return a.id < clave; });
+        if (e == entradas_.end() || e->id != id) return {};
+        return {e->bloque->data() + e->desde, e->cuantas};
+    }
+
+    // The first amount of the voucher that could not be read; nullptr when
+    // every one could.
+    const com::Error* Ilegible(std::int64_t id) const {
+        const auto e = ilegibles_.constFind(id);
+        return e == ilegibles_.constEnd() ? nullptr : &*e;
+    }
+
+    // The key in field 0.
+    static std::int64_t Id(const ado::Lector& lector) {
+        if (const auto numero = lector.Number(0)) return std::int64_t(*numero);
+        return lector.Value(0).CLng();
+    }
+
+private:
+    static constexpr std::size_t kBloque = 1 << 16;
+    struct Entrada {
+        std::int64_t id;
+        const std::vector<cifras::Fila>* bloque;
+        std::size_t desde, cuantas;
+    };
+
+    // A new row of the voucher; a voucher's rows stay together in one block.
+    cifras::Fila& Nueva(std::int64_t id) {
+        const bool otro = entradas_.empty() || entradas_.back().id != id;
+        std::vector<cifras::Fila>* bloque = bloques_.empty() ? nullptr : bloques_.back().get();
+        if (!bloque || bloque->size() == bloque->capacity()) {
+            const std::size_t propias = otro ? 0 : entradas_.back().cuantas;
+            auto nuevo = std::make_unique<std::vector<cifras::Fila>>();
+            nuevo->reserve(std::max(kBloque, 2 * propias));
+            if (propias > 0) {
+                nuevo->insert(nuevo->end(), bloque->end() - std::ptrdiff_t(propias), bloque->end());
+                bloque->resize(bloque->size() - propias);
+                entradas_.back().bloque = nuevo.get();
+                entradas_.back().desde = 0;
+            }
+            bloque = nuevo.get();
+            bloques_.push_back(std::move(nuevo));
+        }
+        if (otro) entradas_.push_back({id, bloque, bloque->size(), 0});
+        ++entradas_.back().cuantas;
+        return bloque->emplace_back();
+    }
+
+    std::vector<std::unique_ptr<std::vector<cifras::Fila>>> bloques_;
+    std::vector<Entrada> entradas_;  // by key, as read
+    QHash<std::int64_t, com::Error> ilegibles_;
+};
+
 // The vouchers of the period in file order (date, then number text), one at
 // a time, each with its amount rows in the order they were stored. The
-// vouchers and their rows are two forward-only reads in that same order,
-// merged as they go: a period of any size is never held whole.
+// vouchers are read forward, one at a time, and never held; their rows are
+// read first, in key order, into one run each. Reading the rows in file
+// order instead would make the engine sort every row of the period, which
+// costs more than the rest of the export.
 class LecturaDelPeriodo {
 public:
     LecturaDelPeriodo(const Libro& libro, const QString& periodo)
-        : comprobantes_(adocntEmpresaActual(), Consulta(libro, periodo, false)),
-          filas_(adocntEmpresaActual(), Consulta(libro, periodo, true)),
+        : filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
+          comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
           compra_(libro.compra) {}
 
     // No voucher in the period.
@@ -99,16 +178,10 @@ public:
     // The next voucher; nullptr after the last.
     const Comprobante* Siguiente() {
         if (leidos_ > 0) comprobantes_.MoveNext();
-        if (comprobantes_.Eof()) {
-            // Both reads share their order: a row left over means they did not.
-            if (!filas_.Eof())
-                com::Raise(com::err::E_FAIL, QString(),
-                           QStringLiteral("Los importes del período no se leyeron en el orden de sus comprobantes."));
-            return nullptr;
-        }
+        if (comprobantes_.Eof()) return nullptr;
         ++leidos_;
         Comprobante& v = actual_;
-        const std::int64_t id = Id(comprobantes_);
+        const std::int64_t id = FilasDelPeriodo::Id(comprobantes_);
         v.tipo = comprobantes_.Value(kTipo).CInt();
         v.nro = comprobantes_.Text(kNro);
         // Vouchers come by date: one date's text serves the vouchers of that day.
@@ -122,56 +195,40 @@ public:
         v.cuit = comprobantes_.Text(kCuit);
         v.documento = comprobantes_.Text(kDocumento);
         if (compra_) v.despacho = comprobantes_.Text(kDespacho);
-
-        corrida_.clear();
-        v.filaIlegible.reset();
-        for (; !filas_.Eof() && Id(filas_) == id; filas_.MoveNext()) {
-            cifras::Fila& f = corrida_.emplace_back();
-            try {
-                f.importe = Centavos(filas_, 1);
-                f.ivaInscripto = Centavos(filas_, 2);
-            } catch (const com::Error& e) {
-                if (!v.filaIlegible) v.filaIlegible = e;
-            }
-            f.tipo = TipoDe(filas_.Utf8(3));
-        }
-        v.filas = corrida_;
+        v.filas = filas_.De(id);
+        const com::Error* ilegible = filas_.Ilegible(id);
+        v.filaIlegible = ilegible ? std::optional<com::Error>(*ilegible) : std::nullopt;
         return &v;
     }
 
 private:
-    // The voucher fields, in the order the statement names them.
+    // The voucher fields, in the order the statement names them; the key first.
     enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho };
 
-    // The vouchers with their counterpart, or their amount rows, of the
-    // period; the same join, condition and order in both, the key last so
-    // that vouchers of one date and number keep one order.
-    static QString Consulta(const Libro& libro, const QString& periodo, bool filas) {
-        const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes),
-                      c = QLatin1String(libro.contrapartes), id = QLatin1String(libro.idFactura),
-                      idc = QLatin1String(libro.idContraparte);
-        const QString desde = QStringLiteral("%2 INNER JOIN %1 ON %2.%3 = %1.%3").arg(l, c, idc);
-        const QString condicion = QStringLiteral(" WHERE periodo like ") + TextoSQL(periodo) +
-                                  QStringLiteral(" ORDER BY fecha,NroComprobante,%1.%2").arg(l, id);
-        if (filas)
-            return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM (%3) INNER JOIN %1 ON %1.%2=%4.%2")
-                       .arg(i, id, desde, l) +
-                   condicion + QStringLiteral(",%1.%2").arg(i, QLatin1String(libro.idImporte));
+    // The vouchers of the period with their counterpart, in file order; the
+    // key last, so that vouchers of one date and number keep one order.
+    static QString ConsultaDeComprobantes(const Libro& libro, const QString& periodo) {
+        const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
+                      id = QLatin1String(libro.idFactura), idc = QLatin1String(libro.idContraparte);
         return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 "
-                              "FROM ")
-                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString()) +
-               desde + condicion;
+                              "FROM %4 INNER JOIN %1 ON %4.%5 = %1.%5 WHERE periodo like ")
+                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString(), c, idc) +
+               TextoSQL(periodo) + QStringLiteral(" ORDER BY fecha,NroComprobante,%1.%2").arg(l, id);
     }
 
-    static std::int64_t Id(const ado::Lector& lector) {
-        if (const auto numero = lector.Number(kId)) return std::int64_t(*numero);
-        return lector.Value(kId).CLng();
+    // The amount rows of the period's vouchers by voucher key, each voucher's
+    // in the order they were stored.
+    static QString ConsultaDeFilas(const Libro& libro, const QString& periodo) {
+        const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes), id = QLatin1String(libro.idFactura);
+        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2 WHERE periodo like ")
+                   .arg(i, id, l) +
+               TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte));
     }
 
-    ado::Lector comprobantes_, filas_;
+    FilasDelPeriodo filas_;
+    ado::Lector comprobantes_;
     bool compra_;
     long leidos_ = 0;
-    std::vector<cifras::Fila> corrida_;
     QByteArray fechaLeida_;  // the stored date v.fecha was made from
     Comprobante actual_;
 };
