@@ -9,6 +9,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ado {
@@ -66,7 +67,23 @@ void Lector::Check(int i) const {
 
 com::Variant Lector::Value(int i) const {
     Check(i);
-    return detail::ReadValue(statement_->get(), i, columns_[std::size_t(i)].kind);
+    sqlite3_stmt* stmt = statement_->get();
+    const Column& c = columns_[std::size_t(i)];
+    if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) return detail::ReadValue(stmt, i, c.kind);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    const int n = sqlite3_column_bytes(stmt, i);
+    if (n > Column::kRecentBytes) return detail::ReadValue(stmt, i, c.kind);
+    for (int k = 0; k < c.recentCount; ++k) {
+        const Column::Recent& r = c.recent[std::size_t(k)];
+        if (r.size == n && std::memcmp(r.utf8.data(), p, std::size_t(n)) == 0) return r.value;
+    }
+    Column::Recent& r = c.recent[std::size_t(c.recentNext)];
+    r.value = detail::ReadValue(stmt, i, c.kind);
+    std::memcpy(r.utf8.data(), p, std::size_t(n));
+    r.size = n;
+    c.recentNext = (c.recentNext + 1) % int(c.recent.size());
+    c.recentCount = std::min(c.recentCount + 1, int(c.recent.size()));
+    return r.value;
 }
 
 bool Lector::IsNull(int i) const {
@@ -105,25 +122,17 @@ QString Lector::Text(int i) const {
     Check(i);
     sqlite3_stmt* stmt = statement_->get();
     const Column& c = columns_[std::size_t(i)];
-    // A stored text, and a whole number in a field that keeps it whole,
-    // read as the engine writes them; a date, a Boolean or a number in a
-    // floating field is written as its value is.
-    bool comoTexto = false;
-    switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_TEXT: comoTexto = c.kind != jet::ColumnKind::Date; break;
-        case SQLITE_INTEGER:
-            comoTexto = c.kind == jet::ColumnKind::Integer || c.kind == jet::ColumnKind::Text ||
-                        c.kind == jet::ColumnKind::Unknown || c.kind == jet::ColumnKind::Blob;
-            break;
-        default: break;
-    }
-    if (!comoTexto) return Value(i).ToText();
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-    const int n = sqlite3_column_bytes(stmt, i);
-    if (!c.hasLast || c.lastUtf8.size() != n || std::memcmp(c.lastUtf8.constData(), p, std::size_t(n)) != 0) {
-        c.lastUtf8 = QByteArray(p, n);
-        c.lastText = QString::fromUtf8(p, n);
-        c.hasLast = true;
+    // A whole number in a field that keeps it whole is written as it is; a
+    // Boolean, a date or a floating field makes something else of it.
+    const bool entero = sqlite3_column_type(stmt, i) == SQLITE_INTEGER &&
+                        (c.kind == jet::ColumnKind::Integer || c.kind == jet::ColumnKind::Text ||
+                         c.kind == jet::ColumnKind::Unknown || c.kind == jet::ColumnKind::Blob);
+    if (!entero) return Value(i).ToText();
+    const qint64 valor = sqlite3_column_int64(stmt, i);
+    if (!c.hasText || c.lastInteger != valor) {
+        c.lastText = QString::number(valor);
+        c.lastInteger = valor;
+        c.hasText = true;
     }
     return c.lastText;
 }

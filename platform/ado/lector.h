@@ -10,9 +10,9 @@
 #include "ado/jetsql.h"
 #include "com/variant.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QUtf8StringView>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,14 +46,14 @@ public:
     int Index(const QString& name) const;
 
     // The value of field i of the current row, as Field::Value gives it.
-    // 3021 at EOF, 3265 outside 0..Count-1.
+    // 3021 at EOF, 3265 outside 0..Count-1. A text equal to one of the
+    // last few of the same field is that same, shared, value.
     com::Variant Value(int i) const;
     bool IsNull(int i) const;
     // A value stored as a number, as a double; nothing for any other
     // (Null, a text: Value says what it is).
     std::optional<double> Number(int i) const;
-    // Value(i).ToText(), without building the value; a text equal to the
-    // previous row's of the same field is that same, shared, text.
+    // Value(i).ToText(), shared as Value shares it.
     QString Text(int i) const;
     // A stored text's UTF-8 bytes, valid until the reader moves; empty for
     // Null and for a value stored as another type.
@@ -63,12 +63,21 @@ private:
     struct Column {
         QString name;
         jet::ColumnKind kind;
-        // The last text read from this field: a field that repeats its
-        // value from row to row (a counterpart's name, a type code) is
-        // converted once.
-        mutable QByteArray lastUtf8 = {};
+        // The last few texts read from this field with their values: a field
+        // that repeats its values from row to row (a date, a counterpart's
+        // name, a type code) converts each once, and the rows share them.
+        static constexpr int kRecentBytes = 48;  // longer texts are not kept
+        struct Recent {
+            std::array<char, kRecentBytes> utf8;
+            int size = 0;
+            com::Variant value;
+        };
+        mutable std::array<Recent, 4> recent = {};
+        mutable int recentCount = 0, recentNext = 0;
+        // The last whole number read as text, and its text.
+        mutable qint64 lastInteger = 0;
         mutable QString lastText = {};
-        mutable bool hasLast = false;
+        mutable bool hasText = false;
     };
     void Check(int i) const;
 

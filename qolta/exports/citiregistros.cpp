@@ -57,18 +57,6 @@ std::int64_t Centavos(const ado::Lector& lector, int campo) {
     return EnCentavos(lector.Value(campo));
 }
 
-// The stored amount type, decoded by the one decoder; the codes are short
-// ASCII texts, widened here without a copy on the heap.
-cifras::Tipo TipoDe(QUtf8StringView utf8) {
-    char16_t ancho[8];
-    if (utf8.size() <= qsizetype(std::size(ancho)) &&
-        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::copy(utf8.begin(), utf8.end(), ancho);
-        return cifras::TipoGuardado(QStringView(ancho, utf8.size()));
-    }
-    return cifras::TipoGuardado(utf8.toString());
-}
-
 // A date as the files write it, eight digits.
 QString AAAAMMDD(QDate fecha) {
     if (!fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999) return fecha.toString(QStringLiteral("yyyyMMdd"));
@@ -100,7 +88,7 @@ public:
             } catch (const com::Error& e) {
                 if (!ilegibles_.contains(id)) ilegibles_.insert(id, e);
             }
-            f.tipo = TipoDe(filas.Utf8(3));
+            f.tipo = cifras::TipoGuardado(filas.Text(3));
         }
     }
 
