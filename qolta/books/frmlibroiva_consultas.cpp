@@ -10,6 +10,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/consultasql.h"
+#include "shell/corridas.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <numeric>
 #include <span>
 #include <vector>
 
@@ -100,13 +100,7 @@ public:
     virtual bool Fin() = 0;
 
     // The amounts of the voucher with that key, in the order they were read.
-    std::span<const Importe> ImportesDe(std::int64_t clave) const {
-        const auto c = std::lower_bound(claves_.begin(), claves_.end(), clave);
-        if (c == claves_.end() || *c != clave) return {};
-        const std::size_t i = std::size_t(c - claves_.begin());
-        const std::size_t fin = i + 1 < inicios_.size() ? inicios_[i + 1] : importes_.size();
-        return {importes_.data() + inicios_[i], fin - inicios_[i]};
-    }
+    std::span<const Importe> ImportesDe(std::int64_t clave) const { return importes_.De(clave); }
 
 protected:
     // Reads every amount of `fuente`: field 0 the amount, 1 the VAT, 2 the
@@ -124,16 +118,15 @@ protected:
             }
             return ultimoPar;
         };
-        std::vector<std::int64_t> deCada;  // the key of each amount
         for (; !fuente.Eof(); fuente.MoveNext()) {
             const std::int64_t id = Entero(fuente.Value(clave));
             const Importe importe{EnCentavos(fuente.Value(0)), EnCentavos(fuente.Value(1)), TipoDe(fuente, 2),
                                   claves && alicuota >= 0 ? par(fuente.Value(alicuota)) : 0};
             if (importe.tipo == TipoImporte::Otro) continue;  // an amount type the book does not show
-            deCada.push_back(id);
-            importes_.push_back(importe);
+            importes_.Agregar(id) = importe;
         }
-        Agrupar(deCada);
+        // A caller's amounts of one voucher may come apart.
+        importes_.Cerrar();
     }
 
 private:
@@ -158,38 +151,7 @@ private:
         return 3;
     }
 
-    // Brings each voucher's amounts together, in the order they were read,
-    // and indexes them by key. The book's own query gives them by key
-    // already; a caller's may give a voucher's amounts apart.
-    void Agrupar(const std::vector<std::int64_t>& deCada) {
-        if (!std::is_sorted(deCada.begin(), deCada.end())) {
-            std::vector<std::uint32_t> orden(deCada.size());
-            std::iota(orden.begin(), orden.end(), 0u);
-            std::stable_sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) { return deCada[a] < deCada[b]; });
-            std::vector<Importe> ordenados;
-            ordenados.reserve(importes_.size());
-            for (std::uint32_t i : orden) ordenados.push_back(importes_[i]);
-            importes_ = std::move(ordenados);
-            std::vector<std::int64_t> claves;
-            claves.reserve(deCada.size());
-            for (std::uint32_t i : orden) claves.push_back(deCada[i]);
-            Indexar(claves);
-            return;
-        }
-        Indexar(deCada);
-    }
-
-    void Indexar(const std::vector<std::int64_t>& deCada) {
-        for (std::size_t i = 0; i < deCada.size(); ++i)
-            if (i == 0 || deCada[i] != deCada[i - 1]) {
-                claves_.push_back(deCada[i]);
-                inicios_.push_back(i);
-            }
-    }
-
-    std::vector<Importe> importes_;    // each voucher's together, by key
-    std::vector<std::int64_t> claves_;  // the keys, ascending
-    std::vector<std::size_t> inicios_;  // where each key's amounts begin
+    CorridasPorClave<Importe> importes_;
 };
 
 namespace {

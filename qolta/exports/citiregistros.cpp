@@ -8,6 +8,7 @@
 #include "com/errors.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/corridas.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -72,16 +72,15 @@ QString AAAAMMDD(QDate fecha) {
     return texto;
 }
 
-// The amount rows of a period, read once in voucher-key order: each
-// voucher's rows one run, found by its key. Kept in blocks, so that a
-// growing period never copies the rows read so far.
+// The amount rows of a period, read once in voucher-key order, each
+// voucher's one run found by its key.
 class FilasDelPeriodo {
 public:
     // sql gives the key, the amount, the VAT and the type, by key.
     FilasDelPeriodo(ado::Connection& cn, const QString& sql) {
         for (ado::Lector filas(cn, sql); !filas.Eof(); filas.MoveNext()) {
             const std::int64_t id = Id(filas);
-            cifras::Fila& f = Nueva(id);
+            cifras::Fila& f = corridas_.Agregar(id);
             try {
                 f.importe = Centavos(filas, 1);
                 f.ivaInscripto = Centavos(filas, 2);
@@ -90,14 +89,10 @@ public:
             }
             f.tipo = cifras::TipoGuardado(filas.Text(3));
         }
+        corridas_.Cerrar();
     }
 
-    std::span<const cifras::Fila> De(std::int64_t id) const {
-        const auto e = std::lower_bound(entradas_.begin(), entradas_.end(), id,
-                                        [](const Entrada& a, std::int64_t clave) { return a.id < clave; });
-        if (e == entradas_.end() || e->id != id) return {};
-        return {e->bloque->data() + e->desde, e->cuantas};
-    }
+    std::span<const cifras::Fila> De(std::int64_t id) const { return corridas_.De(id); }
 
     // The first amount of the voucher that could not be read; nullptr when
     // every one could.
@@ -113,37 +108,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBloque = 1 << 16;
-    struct Entrada {
-        std::int64_t id;
-        const std::vector<cifras::Fila>* bloque;
-        std::size_t desde, cuantas;
-    };
-
-    // A new row of the voucher; a voucher's rows stay together in one block.
-    cifras::Fila& Nueva(std::int64_t id) {
-        const bool otro = entradas_.empty() || entradas_.back().id != id;
-        std::vector<cifras::Fila>* bloque = bloques_.empty() ? nullptr : bloques_.back().get();
-        if (!bloque || bloque->size() == bloque->capacity()) {
-            const std::size_t propias = otro ? 0 : entradas_.back().cuantas;
-            auto nuevo = std::make_unique<std::vector<cifras::Fila>>();
-            nuevo->reserve(std::max(kBloque, 2 * propias));
-            if (propias > 0) {
-                nuevo->insert(nuevo->end(), bloque->end() - std::ptrdiff_t(propias), bloque->end());
-                bloque->resize(bloque->size() - propias);
-                entradas_.back().bloque = nuevo.get();
-                entradas_.back().desde = 0;
-            }
-            bloque = nuevo.get();
-            bloques_.push_back(std::move(nuevo));
-        }
-        if (otro) entradas_.push_back({id, bloque, bloque->size(), 0});
-        ++entradas_.back().cuantas;
-        return bloque->emplace_back();
-    }
-
-    std::vector<std::unique_ptr<std::vector<cifras::Fila>>> bloques_;
-    std::vector<Entrada> entradas_;  // by key, as read
+    CorridasPorClave<cifras::Fila> corridas_;
     QHash<std::int64_t, com::Error> ilegibles_;
 };
 
