@@ -114,15 +114,16 @@ private:
 
 // The vouchers of the period in file order (date, then number text), one at
 // a time, each with its amount rows in the order they were stored. The
-// vouchers are read forward, one at a time, and never held; their rows are
-// read first, in key order, into one run each. Reading the rows in file
-// order instead would make the engine sort every row of the period, which
-// costs more than the rest of the export.
+// vouchers are read forward and never held; their rows are read at the
+// start, in key order, into one run each: in file order the engine would
+// have to sort every row of the period, which takes longer than reading
+// them. The rows are read while the vouchers' read is open, so both see
+// the file as it was when it began.
 class LecturaDelPeriodo {
 public:
     LecturaDelPeriodo(const Libro& libro, const QString& periodo)
-        : filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
-          comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
+        : comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
+          filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
           compra_(libro.compra) {}
 
     // No voucher in the period.
@@ -158,15 +159,14 @@ private:
     // The voucher fields, in the order the statement names them; the key first.
     enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho };
 
-    // The vouchers of the period with their counterpart, in file order; the
-    // key last, so that vouchers of one date and number keep one order.
+    // The vouchers of the period with their counterpart, in file order.
     static QString ConsultaDeComprobantes(const Libro& libro, const QString& periodo) {
         const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
                       id = QLatin1String(libro.idFactura), idc = QLatin1String(libro.idContraparte);
         return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 "
                               "FROM %4 INNER JOIN %1 ON %4.%5 = %1.%5 WHERE periodo like ")
                    .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString(), c, idc) +
-               TextoSQL(periodo) + QStringLiteral(" ORDER BY fecha,NroComprobante,%1.%2").arg(l, id);
+               TextoSQL(periodo) + QStringLiteral(" ORDER BY fecha,NroComprobante");
     }
 
     // The amount rows of the period's vouchers by voucher key, each voucher's
@@ -178,8 +178,8 @@ private:
                TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte));
     }
 
-    FilasDelPeriodo filas_;
     ado::Lector comprobantes_;
+    FilasDelPeriodo filas_;
     bool compra_;
     long leidos_ = 0;
     QByteArray fechaLeida_;  // the stored date v.fecha was made from
