@@ -1,11 +1,12 @@
 #pragma once
 // A forward-only, read-only pass over the rows of one Jet query, for reads
 // too large to hold: a row is read from the engine when the reader reaches
-// it and is gone when it moves on, so a pass costs the memory of one row
-// however many rows the query gives. Values read as a client-side
+// it and is gone when it moves on, so the program holds one row however
+// many the query gives (the engine sorts a sorted query's rows itself, in
+// temporary files when they are many). Values read as a client-side
 // recordset's fields give them. The query's read lasts while the reader
-// lives: the file stays open and readable to others, but no other
-// connection can write to it until the reader is gone.
+// lives: meanwhile no other connection can write to the file, so other
+// statements run on this connection see the file as the reader does.
 
 #include "ado/jetsql.h"
 #include "com/variant.h"

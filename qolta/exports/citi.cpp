@@ -330,9 +330,8 @@ QString RegistroCITI::Identificacion(const QString& texto) {
 }
 
 QString RegistroCITI::TextoIzquierda(const QString& texto, int ancho) {
-    // Composed form first: "á" typed as "a" and an accent is one character of
-    // the code page, and the width counts it once.
-    // ASCII is composed already.
+    // Composed form first (ASCII is): "á" typed as "a" and an accent is one
+    // character of the code page, and the width counts it once.
     const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
     return (ascii ? texto : texto.normalized(QString::NormalizationForm_C)).leftJustified(ancho, QLatin1Char(' '), true);
 }
