@@ -1,8 +1,9 @@
 // The purchase records of a CITI period of 100,000 vouchers (or as many as
 // QOLTA_BENCH_COMPROBANTES says) of three amount rows each (net taxed,
 // exempt, retention): ExportarCompras from the company database to both files, against writing the very same lines from a
-// prepared array in the same run. Prints both times, their ratio and the
-// peak resident memory.
+// prepared array in the same run. Prints both times, their ratio, the peak
+// resident memory of the export (before the baselines hold its lines) and
+// that of the whole run.
 #include "ado/connection.h"
 #include "ado/funciones.h"
 #include "com/error.h"
@@ -145,8 +146,10 @@ int main() {
         rutaCbte = compras.RutaArchivo();
         rutaAlic = alicuotas.RutaArchivo();
     };
-    // The lines the baselines write: the export's own, read back once.
+    // The lines the baselines write: the export's own, read back once. The
+    // export's own peak is taken before they are held.
     exportar();
+    std::printf("memoria residente máxima de la exportación: %.1f MiB\n", bench::MemoriaMaximaMiB());
     const QList<QByteArray> cbte = Renglones(rutaCbte), alic = Renglones(rutaAlic);
     Comprobar(cbte, "comprobantes");
     Comprobar(alic, "alícuotas");

@@ -4,7 +4,8 @@
 // the fill of both grids (single VAT column, then VAT by rate) against the same
 // two statements run on raw sqlite3 (prepared, stepped, every column read), and
 // prints the ratio. Then prints the book to PDF through the report template and
-// the preview, and gives pages per second, and the peak resident memory.
+// the preview, and gives pages per second, and the peak resident memory:
+// of the book on screen (both grids filled), then of the whole run.
 //
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared statements
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
 
     empresa = std::make_unique<Empresa>(comprobantesLibro);
     CompararLibro();
+    std::printf("memoria residente máxima del libro en pantalla: %.1f MiB\n", bench::MemoriaMaximaMiB());
     ImprimirLibro();
     empresa.reset();
     bench::InformarMemoria();

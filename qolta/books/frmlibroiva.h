@@ -101,6 +101,9 @@ public:
     // are closed afterwards. Kinds 5 to 8 bring no rate: they are always
     // shown in grdVisualizacion. Errors reach the caller.
     void LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ado::Recordset& rsImportes);
+    // Where the fill reads the vouchers and their amounts from: a caller's
+    // recordsets or the book's own queries (frmlibroiva_consultas.cpp).
+    class Lectura;
 
     // Column hiding on the active grid, from "Pos.IVA - CUIT" to the last
     // column: hides the shown columns without a non-zero value (a text that
@@ -141,6 +144,9 @@ protected:
     bool KeyUp(QKeyEvent& evento) override;
 
 private:
+    // The grid fill from wherever its vouchers and amounts are read.
+    void Llenar(Lectura& lectura);
+
     bool DatosInformeCorrectos();
     void BuscarComprobantesDeCompra();
     void BuscarComprobantesDeVentas();

@@ -1,6 +1,7 @@
 // The VAT book's queries, the grid fill and the running totals.
 #include "books/frmlibroiva.h"
 
+#include "ado/lector.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -10,16 +11,18 @@
 #include "locale/separadores.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/corridas.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 
-#include <QHash>
 #include <QLabel>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qolta {
@@ -45,7 +48,6 @@ struct Columnas {
 };
 constexpr Columnas kVisualizacion{{6, 6, 6, 6}, {11, 11, 11, 11}, 7, 8, 9, 10, 12, 13};
 constexpr Columnas kDiscriminado{{6, 8, 10, 12}, {7, 9, 11, 13}, 14, 15, 15, 15, 16, 17};
-constexpr int kColumnasMaximas = 18;
 
 std::int32_t Entero(const com::Variant& valor) { return valor.IsNull() || valor.IsEmpty() ? 0 : valor.CLng(); }
 
@@ -56,13 +58,6 @@ QString FechaJet(const QString& texto) {
     return fecha->Date().toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-// The amounts of every voucher in one array, each voucher's chained from its
-// last one: no allocation per voucher.
-struct Importe {
-    cifras::Fila fila;
-    int anterior;  // the voucher's previous amount, -1 for none
-};
-
 QString Unidos(const QString& abreviatura, const QString& resto) {
     QString texto;
     texto.reserve(abreviatura.size() + 1 + resto.size());
@@ -71,45 +66,35 @@ QString Unidos(const QString& abreviatura, const QString& resto) {
 
 }  // namespace
 
-void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ado::Recordset& rsImportes) {
-    ui::RelojArena reloj;
-    // The caller's recordsets are released whatever happens.
-    const auto cerrar = [](ado::Recordset* rs) {
-        if (rs->State() == ado::adStateOpen) rs->Close();
-    };
-    const std::unique_ptr<ado::Recordset, decltype(cerrar)> cierreComprobantes(&rsComprobantes, cerrar);
-    const std::unique_ptr<ado::Recordset, decltype(cerrar)> cierreImportes(&rsImportes, cerrar);
+// The vouchers one after another, and each one's amounts by its key.
+class frmLibroIva::Lectura {
+public:
+    // The rates of the per-rate grid's pairs, as the rows keep them.
+    using Claves = std::array<std::int32_t, 3>;
+    // The voucher fields the fill reads, in the order it reads them; kId is
+    // the first field, kClave the kind's key field.
+    enum Campo { kId, kFecha, kTipo, kNumero, kRazonSocial, kPosicion, kCuit, kInterno, kPercepcion, kClave, kCampos };
 
-    // The counterpart listings bring no rate: they always use the
-    // single-column grid.
-    if (tipo_ >= 5 && tipo_ <= 8 && discriminar_) DiscriminarIVAenColumnas(false);
-    grid::Grilla& grilla = GrillaActiva();
-    const Columnas& columnas = discriminar_ ? kDiscriminado : kVisualizacion;
-    const QString clave = QLatin1String(EsTipoDeCompras(tipo_) ? kCompras.idFactura : kVentas.idFactura);
+    virtual ~Lectura() = default;
+    // Reads the amounts, with the account's rate for the per-rate grid
+    // (nothing is read of the rate without it), and gives the number of
+    // vouchers.
+    virtual int Preparar(bool conAlicuota) = 0;
+    // A field of the current voucher; Siguiente moves to the next one, Fin
+    // says there is none.
+    virtual com::Variant Valor(Campo campo) = 0;
+    virtual void Siguiente() = 0;
+    virtual bool Fin() = 0;
 
-    // A failed fill leaves no rows and no totals of an earlier book behind.
-    grilla.SetDataRowCount(0);
-    EscribirTotales(nullptr);
+    // The amounts of the voucher with that key, in the order they were read.
+    std::span<const cifras::Fila> ImportesDe(std::int64_t clave) const { return importes_.De(clave); }
 
-    // The rates the per-rate pairs take are the keys of their net columns.
-    std::array<std::int32_t, 3> claves{};
-    if (discriminar_)
-        for (std::size_t par = 0; par < claves.size(); ++par)
-            claves[par] = cifras::AlicuotaGuardada(grilla.Columns().At(columnas.neto[par]).Key().toDouble());
-
-    // Fields are looked up once, not on every row: a lookup by name costs
-    // more than reading the value.
-    std::vector<Importe> importes;
-    QHash<std::int64_t, int> ultimoImporte;  // by voucher id
-    if (rsImportes.State() == ado::adStateOpen && rsImportes.RecordCount() > 0) {
-        importes.reserve(std::size_t(rsImportes.RecordCount()));
-        ultimoImporte.reserve(rsImportes.RecordCount());
-        rsImportes.MoveFirst();
-        ado::Field& idImporte = rsImportes(clave);
-        ado::Field& monto = rsImportes(0);
-        ado::Field& iva = rsImportes(1);
-        ado::Field& tipo = rsImportes(2);
-        ado::Field* alicuota = discriminar_ ? &rsImportes(4) : nullptr;
+protected:
+    // Reads every amount of `fuente`: field 0 the amount, 1 the VAT, 2 the
+    // type, `clave` the voucher key, `alicuota` the account's rate (-1: none
+    // read). Fuente gives Eof(), MoveNext(), Value(field) and Text(field).
+    template <class Fuente>
+    void LeerImportes(Fuente& fuente, int clave, int alicuota) {
         // A book has few rates: the last one read is kept.
         com::Variant ultimaAlicuota;
         std::int32_t ultimaGuardada = cifras::kSinAlicuota;
@@ -120,50 +105,172 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
             }
             return ultimaGuardada;
         };
-        for (; !rsImportes.Eof(); rsImportes.MoveNext()) {
-            const std::int64_t id = Entero(idImporte.Value());
-            Importe importe{{EnCentavos(monto.Value()), EnCentavos(iva.Value()), 0, cifras::TipoGuardado(tipo.Value().ToText()),
-                             alicuota ? alicuotaDe(alicuota->Value()) : cifras::kSinAlicuota},
-                            -1};
-            auto ultimo = ultimoImporte.find(id);
-            if (ultimo == ultimoImporte.end()) ultimo = ultimoImporte.emplace(id, -1);
-            importe.anterior = *ultimo;
-            *ultimo = int(importes.size());
-            importes.push_back(importe);
+        for (; !fuente.Eof(); fuente.MoveNext()) {
+            const cifras::Tipo tipo = cifras::TipoGuardado(fuente.Text(2));
+            if (tipo == cifras::Tipo::Otro) continue;  // an amount type the book does not show
+            importes_.Agregar(Entero(fuente.Value(clave))) =
+                cifras::Fila{EnCentavos(fuente.Value(0)), EnCentavos(fuente.Value(1)), 0, tipo,
+                             alicuota >= 0 ? alicuotaDe(fuente.Value(alicuota)) : cifras::kSinAlicuota};
         }
+        // A caller's amounts of one voucher may come apart.
+        importes_.Cerrar();
     }
 
-    cifras::Cifras totales;
-    std::vector<cifras::Fila> filasDelComprobante;
-    const int filas = int(rsComprobantes.RecordCount());
-    // The voucher's fields, in the order the row reads them.
-    enum { kId, kFecha, kTipo, kNumero, kRazonSocial, kPosicion, kCuit, kInterno, kPercepcion, kClave, kCampos };
-    std::array<ado::Field*, kCampos> campo{};
-    if (filas > 0) {
-        rsComprobantes.MoveFirst();
-        const QString nombres[kCampos] = {QString(), QStringLiteral("fecha"), QStringLiteral("IdComprobante"),
-                                          QStringLiteral("nroComprobante"), QStringLiteral("razonsocial"),
-                                          QStringLiteral("posicioniva"), QStringLiteral("cuit"),
-                                          QStringLiteral("impuestointerno"), QStringLiteral("IVAPercepcion"), clave};
-        campo[kId] = &rsComprobantes(0);
-        for (int c = kFecha; c < kCampos; ++c) campo[std::size_t(c)] = &rsComprobantes(nombres[c]);
+private:
+    CorridasPorClave<cifras::Fila> importes_;
+};
+
+namespace {
+
+// The caller's two recordsets.
+class LecturaDeRecordsets : public frmLibroIva::Lectura {
+public:
+    LecturaDeRecordsets(ado::Recordset& comprobantes, ado::Recordset& importes, const QString& clave)
+        : comprobantes_(comprobantes), importes_(importes), clave_(clave) {}
+
+    int Preparar(bool conAlicuota) override {
+        if (importes_.State() == ado::adStateOpen && importes_.RecordCount() > 0) {
+            importes_.MoveFirst();
+            // Fields are looked up once, not on every row: a lookup by name
+            // costs more than reading the value.
+            Campos campos{importes_, {&importes_(0), &importes_(1), &importes_(2), &importes_(clave_),
+                                      conAlicuota ? &importes_(4) : nullptr}};
+            LeerImportes(campos, 3, conAlicuota ? 4 : -1);
+        }
+        const int filas = int(comprobantes_.RecordCount());
+        if (filas > 0) {
+            comprobantes_.MoveFirst();
+            const QString nombres[kCampos] = {QString(), QStringLiteral("fecha"), QStringLiteral("IdComprobante"),
+                                              QStringLiteral("nroComprobante"), QStringLiteral("razonsocial"),
+                                              QStringLiteral("posicioniva"), QStringLiteral("cuit"),
+                                              QStringLiteral("impuestointerno"), QStringLiteral("IVAPercepcion"), clave_};
+            campo_[kId] = &comprobantes_(0);
+            for (int c = kFecha; c < kCampos; ++c) campo_[std::size_t(c)] = &comprobantes_(nombres[c]);
+        }
+        return filas;
     }
-    const auto valor = [&](int c) { return campo[std::size_t(c)]->Value(); };
+    com::Variant Valor(Campo campo) override { return campo_[std::size_t(campo)]->Value(); }
+    void Siguiente() override { comprobantes_.MoveNext(); }
+    bool Fin() override { return comprobantes_.Eof(); }
+
+private:
+    // A recordset's fields read by position in the reading order.
+    struct Campos {
+        ado::Recordset& rs;
+        ado::Field* campos[5];
+        bool Eof() const { return rs.Eof(); }
+        void MoveNext() { rs.MoveNext(); }
+        com::Variant Value(int campo) const { return campos[campo]->Value(); }
+        QString Text(int campo) const { return campos[campo]->Value().ToText(); }
+    };
+
+    ado::Recordset& comprobantes_;
+    ado::Recordset& importes_;
+    QString clave_;
+    std::array<ado::Field*, kCampos> campo_{};
+};
+
+// The book's own statements, read forward: the amounts of the period,
+// grouped by voucher key, before the fill; the vouchers one at a time
+// straight into the grid rows. Neither is held as a recordset.
+class LecturaDeConsultas : public frmLibroIva::Lectura {
+public:
+    // comprobantes: the vouchers in book order, the key first; cuenta: how
+    // many they are; sumas: the amounts, by voucher key.
+    LecturaDeConsultas(ado::Connection& cn, const QString& comprobantes, QString cuenta, QString sumas)
+        : cn_(cn), comprobantes_(cn, comprobantes), cuenta_(std::move(cuenta)), sumas_(std::move(sumas)) {}
+
+    // The period has no voucher.
+    bool Vacia() const { return comprobantes_.Eof() && !preparada_; }
+
+    int Preparar(bool conAlicuota) override {
+        preparada_ = true;
+        if (comprobantes_.Eof()) return 0;
+        // Counted and summed while the vouchers are being read: the engine
+        // keeps to one state of the file until that read ends, so all three
+        // see the same vouchers.
+        const ado::Lector cuenta(cn_, cuenta_);
+        const int filas = cuenta.Value(0).CLng();
+        ado::Lector sumas(cn_, sumas_);
+        LeerImportes(sumas, 3, conAlicuota ? 4 : -1);
+        const char* nombres[kCampos] = {nullptr,        "fecha", "IdComprobante",   "nroComprobante", "razonsocial",
+                                        "posicioniva", "cuit",  "impuestointerno", "IVAPercepcion",  nullptr};
+        for (int c = kFecha; c < kClave; ++c) campo_[std::size_t(c)] = comprobantes_.Index(QLatin1String(nombres[c]));
+        return filas;
+    }
+    com::Variant Valor(Campo campo) override { return comprobantes_.Value(campo_[std::size_t(campo)]); }
+    void Siguiente() override { comprobantes_.MoveNext(); }
+    bool Fin() override { return comprobantes_.Eof(); }
+
+private:
+    ado::Connection& cn_;
+    ado::Lector comprobantes_;
+    QString cuenta_, sumas_;
+    bool preparada_ = false;
+    std::array<int, kCampos> campo_{};  // the key, field 0, is also kClave
+};
+
+}  // namespace
+
+void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ado::Recordset& rsImportes) {
+    // The caller's recordsets are released whatever happens.
+    const auto cerrar = [](ado::Recordset* rs) {
+        if (rs->State() == ado::adStateOpen) rs->Close();
+    };
+    const std::unique_ptr<ado::Recordset, decltype(cerrar)> cierreComprobantes(&rsComprobantes, cerrar);
+    const std::unique_ptr<ado::Recordset, decltype(cerrar)> cierreImportes(&rsImportes, cerrar);
+    LecturaDeRecordsets lectura(rsComprobantes, rsImportes, QLatin1String(EsTipoDeCompras(tipo_) ? kCompras.idFactura : kVentas.idFactura));
+    Llenar(lectura);
+}
+
+void frmLibroIva::Llenar(Lectura& lectura) {
+    ui::RelojArena reloj;
+    // The counterpart listings bring no rate: they always use the
+    // single-column grid.
+    if (tipo_ >= 5 && tipo_ <= 8 && discriminar_) DiscriminarIVAenColumnas(false);
+    grid::Grilla& grilla = GrillaActiva();
+    const Columnas& columnas = discriminar_ ? kDiscriminado : kVisualizacion;
+
+    // A failed fill leaves no rows and no totals of an earlier book behind.
+    grilla.SetDataRowCount(0);
+    EscribirTotales(nullptr);
+    // Nor does the per-rate grid hidden behind a single-column book: a large
+    // book would be held twice.
+    if (&grilla == grdVisualizacion) grdDiscriminado->SetDataRowCount(0);
+
+    // The rates the per-rate pairs take are the keys of their net columns.
+    Lectura::Claves claves{};
+    if (discriminar_)
+        for (std::size_t par = 0; par < claves.size(); ++par)
+            claves[par] = cifras::AlicuotaGuardada(grilla.Columns().At(columnas.neto[par]).Key().toDouble());
+
+    const int filas = lectura.Preparar(discriminar_);
+    cifras::Cifras totales;
+    using enum Lectura::Campo;
+    const auto valor = [&](Lectura::Campo c) { return lectura.Valor(c); };
+    // Rows of one counterpart share its "Pos.IVA - CUIT" text.
+    std::int32_t ultimaPosicion = 0;
+    QString ultimoCuit, ultimaPosicionYCuit;
+    const auto posicionYCuit = [&](std::int32_t posicion, const QString& cuit) {
+        if (ultimaPosicionYCuit.isNull() || posicion != ultimaPosicion || cuit != ultimoCuit) {
+            ultimaPosicionYCuit = Unidos(AbreviaturaPosicionIVA(posicion), cuit);
+            ultimaPosicion = posicion;
+            ultimoCuit = cuit;
+        }
+        return ultimaPosicionYCuit;
+    };
     // The rows are written straight into the grid, one voucher each.
     const auto llenarFila = [&](int, grid::Grilla::RowValues& celdas) {
-        if (rsComprobantes.Eof()) return;
+        if (lectura.Fin()) return;
         auto celda = [&](int col, com::Variant v) { celdas.Set(col - 1, std::move(v)); };
         celda(1, valor(kId));
         celda(2, valor(kFecha));
         celda(3, Unidos(AbreviaturaComprobante(Entero(valor(kTipo))), valor(kNumero).ToText()));
         celda(4, valor(kRazonSocial));
-        celda(5, Unidos(AbreviaturaPosicionIVA(Entero(valor(kPosicion))), valor(kCuit).ToText()));
+        celda(5, posicionYCuit(Entero(valor(kPosicion)), valor(kCuit).ToText()));
 
         // The voucher's amount rows, then its figures.
-        filasDelComprobante.clear();
-        const auto encontrado = ultimoImporte.constFind(Entero(valor(kClave)));
-        for (int k = encontrado == ultimoImporte.constEnd() ? -1 : *encontrado; k >= 0; k = importes[std::size_t(k)].anterior)
-            filasDelComprobante.push_back(importes[std::size_t(k)].fila);
+        const std::span<const cifras::Fila> filasDelComprobante = lectura.ImportesDe(Entero(valor(kClave)));
         const cifras::Cifras c =
             cifras::Calcular(filasDelComprobante, {EnCentavos(valor(kInterno)), EnCentavos(valor(kPercepcion))});
         totales += c;
@@ -193,7 +300,7 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
         }
         importe(columnas.impuestoInterno, c.impuestoInterno);
         importe(columnas.total, c.Total(cifras::kTotalDelLibro));
-        rsComprobantes.MoveNext();
+        lectura.Siguiente();
     };
     if (filas > 0) grilla.SetRows(filas, llenarFila);
     EscribirTotales(&totales);
@@ -241,33 +348,28 @@ void frmLibroIva::BuscarComprobantes(bool compra) {
         if (tipo_ == (compra ? 1 : 2))
             rango = QStringLiteral(" AND fecha BETWEEN #%1# AND #%2# ").arg(FechaJet(fechaInicial_), FechaJet(fechaFinal_));
 
-        ado::Recordset rsComprobantes;
-        rsComprobantes.SetCursorLocation(ado::adUseClient);
-        rsComprobantes.Open(QStringLiteral("SELECT %1.*,razonsocial,cuit,posicionIVA FROM %2 INNER JOIN %1 ON %2.%3 = %1.%3 "
-                                           "WHERE periodo like %4%5 ORDER BY %6")
-                                .arg(facturas, QLatin1String(libro.contrapartes), QLatin1String(libro.idContraparte),
-                                     TextoSQL(PeriodoInforme()), rango, QLatin1String(libro.orden)),
-                            adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
-        rsComprobantes.SetActiveConnection(nullptr);
-
-        ado::Recordset rsImportes;
-        if (rsComprobantes.RecordCount() == 0) {
+        // The fields the fill reads, first the key.
+        const QString desde = QStringLiteral("FROM %2 INNER JOIN %1 ON %2.%3 = %1.%3 WHERE periodo like %4%5")
+                                  .arg(facturas, QLatin1String(libro.contrapartes), QLatin1String(libro.idContraparte),
+                                       TextoSQL(PeriodoInforme()), rango);
+        // Amount rows whose account is gone drop out; the rate is the one the
+        // account carries now.
+        const QString sumas = QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,%2.%3,alicuota "
+                                             "FROM ((%2 INNER JOIN %1 ON %2.%3=%1.%3) "
+                                             "INNER JOIN cuentasimputacion ON %2.idImputacion=cuentasImputacion.idCuenta) "
+                                             "LEFT JOIN tasas ON cuentasImputacion.idtasa = Tasas.idtasa "
+                                             " WHERE periodo like %4%5 GROUP BY %2.%3,tipoImporte,alicuota")
+                                  .arg(facturas, importes, clave, TextoSQL(PeriodoInforme()), rango);
+        LecturaDeConsultas lectura(adocntEmpresaActual(),
+                                   QStringLiteral("SELECT %1.%2,fecha,IdComprobante,NroComprobante,razonsocial,posicionIVA,cuit,"
+                                                  "ImpuestoInterno,IvaPercepcion ")
+                                           .arg(facturas, clave) +
+                                       desde + QStringLiteral(" ORDER BY ") + QLatin1String(libro.orden),
+                                   QStringLiteral("SELECT count(*) ") + desde, sumas);
+        if (lectura.Vacia())
             ui::MsgBox(QStringLiteral("La empresa en el período ingresado no tiene comprobantes cargados"), ui::vbInformation,
                        QStringLiteral("Comprobantes inexistente"));
-        } else {
-            // Amount rows whose account is gone drop out; the rate is the one
-            // the account carries now.
-            rsImportes.SetCursorLocation(ado::adUseClient);
-            rsImportes.Open(QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,%2.%3,alicuota "
-                                           "FROM ((%2 INNER JOIN %1 ON %2.%3=%1.%3) "
-                                           "INNER JOIN cuentasimputacion ON %2.idImputacion=cuentasImputacion.idCuenta) "
-                                           "LEFT JOIN tasas ON cuentasImputacion.idtasa = Tasas.idtasa "
-                                           " WHERE periodo like %4%5 GROUP BY %2.%3,tipoImporte,alicuota")
-                                .arg(facturas, importes, clave, TextoSQL(PeriodoInforme()), rango),
-                            adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
-            rsImportes.SetActiveConnection(nullptr);
-        }
-        LlenarGrillaConComprobantes(rsComprobantes, rsImportes);
+        Llenar(lectura);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QLatin1String(libro.etiqueta));
     }

@@ -7,6 +7,7 @@
 #include "shell/verificadorcuit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qolta {
 
@@ -33,7 +34,7 @@ struct RegistroCITI::Estado {
     QList<ProblemaCITI> problemas;
     // The voucher of each rate line added since the last voucher line, and
     // the line number of the first of them in the rate file.
-    QStringList alicuotasPendientes;
+    QList<ClaveComprobante> alicuotasPendientes;
     int primerRenglonPendiente = 0;
     // The rate writer's file, for the rate lines no voucher line claims.
     QString sufijoAlicuotas;
@@ -110,7 +111,7 @@ QString AvisoDeRechazoCITI(const QList<ProblemaCITI>& problemas, const QString& 
 }
 
 RegistroCITI::RegistroCITI(const Diseno& diseno)
-    : diseno_(diseno), valores_(int(diseno.campos.size())), estado_(std::make_shared<Estado>()) {}
+    : diseno_(diseno), valores_(int(diseno.campos.size())), dados_(diseno.campos.size()), estado_(std::make_shared<Estado>()) {}
 
 RegistroCITI::~RegistroCITI() = default;
 
@@ -142,10 +143,14 @@ void RegistroCITI::VincularAlicuotas(RegistroCITI& alicuotas) {
     alicuotas.esAlicuota_ = true;
 }
 
-QString RegistroCITI::Comprobante() const {
-    if (diseno_.tipo < 0) return QString();
-    return QStringLiteral("%1 %2-%3").arg(Valor(diseno_.tipo), Valor(diseno_.puntoVenta), Valor(diseno_.numero));
+RegistroCITI::ClaveComprobante RegistroCITI::Clave() const {
+    if (diseno_.tipo < 0) return {};
+    return {Valor(diseno_.tipo), Valor(diseno_.puntoVenta), Valor(diseno_.numero)};
 }
+
+QString RegistroCITI::ClaveComprobante::Texto() const { return QStringLiteral("%1 %2-%3").arg(tipo, puntoVenta, numero); }
+
+QString RegistroCITI::Comprobante() const { return diseno_.tipo < 0 ? QString() : Clave().Texto(); }
 
 void RegistroCITI::Rechazar(const QString& campo, const QString& motivo) {
     estado_->problemas.append({QLatin1String(diseno_.sufijo), renglon_, Comprobante(), campo, motivo});
@@ -155,72 +160,103 @@ int RegistroCITI::AgregarRenglon() {
     if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
     ++renglon_;
     const qsizetype antes = estado_->problemas.size();
-    QByteArray renglon;
-    renglon.reserve(Largo(diseno_.campos));
+    // One buffer for every line of the file.
+    renglonArmado_.resize(0);
     for (std::size_t i = 0; i < diseno_.campos.size(); ++i) {
         const Campo& campo = diseno_.campos[i];
         const QString& valor = valores_[qsizetype(i)];
-        QString noRepresentable;
-        const auto bytes = AWindows1252(valor, &noRepresentable);
-        if (!bytes) {
-            Rechazar(QLatin1String(campo.nombre), QStringLiteral("el carácter «%1» no se puede escribir en el archivo").arg(noRepresentable));
-            continue;
+        // ASCII is the same bytes in the code page, copied straight into
+        // the line; only a field with other characters goes through the
+        // converter.
+        const qsizetype desde = renglonArmado_.size();
+        renglonArmado_.resize(desde + valor.size());
+        char* destino = renglonArmado_.data() + desde;
+        bool ascii = true;
+        for (QChar c : valor) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *destino++ = char(c.unicode());
         }
-        if (bytes->size() != campo.ancho) {
+        std::optional<QByteArray> convertido;
+        if (!ascii) {
+            renglonArmado_.resize(desde);
+            QString noRepresentable;
+            convertido = AWindows1252(valor, &noRepresentable);
+            if (!convertido) {
+                Rechazar(QLatin1String(campo.nombre), QStringLiteral("el carácter «%1» no se puede escribir en el archivo").arg(noRepresentable));
+                continue;
+            }
+            renglonArmado_ += *convertido;
+        }
+        const qsizetype bytes = renglonArmado_.size() - desde;
+        if (bytes != campo.ancho) {
+            renglonArmado_.resize(desde);
             Rechazar(QLatin1String(campo.nombre),
                      valor.isEmpty() ? QStringLiteral("está vacío")
-                                     : QStringLiteral("«%1» tiene %2 caracteres en lugar de %3").arg(valor).arg(bytes->size()).arg(campo.ancho));
+                                     : QStringLiteral("«%1» tiene %2 caracteres en lugar de %3").arg(valor).arg(bytes).arg(campo.ancho));
             continue;
         }
         RevisarCampo(campo, valor);
-        renglon += *bytes;
     }
     if (diseno_.cantidadAlicuotas >= 0 && estado_->vinculado) RevisarAlicuotas();
     if (esAlicuota_) {
         if (estado_->alicuotasPendientes.isEmpty()) estado_->primerRenglonPendiente = renglon_;
-        estado_->alicuotasPendientes.append(Comprobante());
+        estado_->alicuotasPendientes.append(Clave());
     }
-    if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglon);
+    if (estado_->problemas.size() == antes) archivo_.EscribirRenglon(renglonArmado_);
     return 0;
 }
 
+bool RegistroCITI::CuitValidoUnaVez(QStringView cuit) {
+    // A counterpart's CUIT comes on every line of its vouchers: its verdict
+    // is worked out once per CUIT text, and the last one is at hand.
+    if (!ultimoCuit_.isNull() && cuit == ultimoCuit_) return ultimoCuitValido_;
+    ultimoCuit_ = cuit.toString();
+    const auto visto = cuits_.constFind(ultimoCuit_);
+    ultimoCuitValido_ = visto != cuits_.constEnd() ? *visto : CuitValido(ultimoCuit_);
+    if (visto == cuits_.constEnd()) cuits_.insert(ultimoCuit_, ultimoCuitValido_);
+    return ultimoCuitValido_;
+}
+
 void RegistroCITI::RevisarCampo(const Campo& campo, const QString& valor) {
-    const QString nombre = QLatin1String(campo.nombre);
+    const auto nombre = [&] { return QString(QLatin1String(campo.nombre)); };
     switch (campo.clase) {
         case Clase::Texto:
-            if (TieneControl(valor)) Rechazar(nombre, QStringLiteral("tiene caracteres de control"));
+            if (TieneControl(valor)) Rechazar(nombre(), QStringLiteral("tiene caracteres de control"));
             return;
         case Clase::Digitos:
-            if (!SonDigitos(valor)) Rechazar(nombre, QStringLiteral("«%1» no es un número").arg(valor));
+            if (!SonDigitos(valor)) Rechazar(nombre(), QStringLiteral("«%1» no es un número").arg(valor));
             return;
         case Clase::Cuit:
-            if (!CuitValido(valor)) Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            if (!CuitValidoUnaVez(valor)) Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         case Clase::CuitOpcional:
-            if (valor != QString(11, QLatin1Char('0')) && !CuitValido(valor))
-                Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            if (valor != QString(11, QLatin1Char('0')) && !CuitValidoUnaVez(valor))
+                Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         case Clase::TipoComprobante:
             if (!TiposDeComprobantesAFIP::CodigoConocido(valor))
-                Rechazar(nombre, QStringLiteral("«%1» no es un tipo de comprobante de AFIP").arg(valor));
+                Rechazar(nombre(), QStringLiteral("«%1» no es un tipo de comprobante de AFIP").arg(valor));
             return;
         case Clase::Identificacion: {
             if (!SonDigitos(valor)) {
-                Rechazar(nombre, QStringLiteral("«%1» no es un número").arg(valor));
+                Rechazar(nombre(), QStringLiteral("«%1» no es un número").arg(valor));
                 return;
             }
-            const QString tipo = Valor(campo.documento);
+            const QString& tipo = Valor(campo.documento);
             const bool cuitDebido = tipo == QLatin1String("80") || tipo == QLatin1String("86");
-            if (cuitDebido && !(valor.left(9) == QString(9, QLatin1Char('0')) && CuitValido(valor.right(11))))
-                Rechazar(nombre, QStringLiteral("«%1» no es un CUIT válido").arg(valor));
+            if (cuitDebido && !(QStringView(valor).left(9) == QLatin1String("000000000") && CuitValidoUnaVez(QStringView(valor).right(11))))
+                Rechazar(nombre(), QStringLiteral("«%1» no es un CUIT válido").arg(valor));
             return;
         }
     }
 }
 
 void RegistroCITI::RevisarAlicuotas() {
-    const QString propio = Comprobante();
-    QStringList& pendientes = estado_->alicuotasPendientes;
+    const ClaveComprobante propio = Clave();
+    QList<ClaveComprobante>& pendientes = estado_->alicuotasPendientes;
     const auto propias = pendientes.count(propio);
     if (propias != pendientes.size())
         Rechazar(QString(), QStringLiteral("hay %1 renglones de alícuotas de otro comprobante antes de este").arg(pendientes.size() - propias));
@@ -235,7 +271,7 @@ void RegistroCITI::RevisarAlicuotas() {
 void RegistroCITI::CerrarAlicuotasPendientes() {
     // Once every voucher line is in, a rate line still waiting belongs to no voucher.
     if (estado_->vinculado && !estado_->alicuotasPendientes.isEmpty()) {
-        const QString huerfano = estado_->alicuotasPendientes.constFirst();
+        const QString huerfano = estado_->alicuotasPendientes.constFirst().Texto();
         estado_->problemas.append({estado_->sufijoAlicuotas, estado_->primerRenglonPendiente, huerfano, QString(),
                                    QStringLiteral("hay %1 renglones de alícuotas sin su comprobante").arg(estado_->alicuotasPendientes.size())});
         estado_->alicuotasPendientes.clear();
@@ -282,6 +318,7 @@ void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registro
 QString RegistroCITI::Ceros(const QString& texto, int ancho) { return RellenarConCeros(texto, ancho); }
 
 QString RegistroCITI::SinSeparadores(const QString& texto) {
+    if (!std::any_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char('-') || c.isSpace(); })) return texto;
     QString limpio = texto;
     limpio.removeIf([](QChar c) { return c == QLatin1Char('-') || c.isSpace(); });
     return limpio;
@@ -293,9 +330,10 @@ QString RegistroCITI::Identificacion(const QString& texto) {
 }
 
 QString RegistroCITI::TextoIzquierda(const QString& texto, int ancho) {
-    // Composed form first: "á" typed as "a" and an accent is one character of
-    // the code page, and the width counts it once.
-    return texto.normalized(QString::NormalizationForm_C).leftJustified(ancho, QLatin1Char(' '), true);
+    // Composed form first (ASCII is): "á" typed as "a" and an accent is one
+    // character of the code page, and the width counts it once.
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return (ascii ? texto : texto.normalized(QString::NormalizationForm_C)).leftJustified(ancho, QLatin1Char(' '), true);
 }
 
 // ---- The five layouts ------------------------------------------------------
@@ -443,7 +481,7 @@ void CITICompras::CantidadAlicuotasIVA(const QString& v) {
 }
 
 void CITICompras::CUITEmisor(const QString& v) {
-    Guardar(kCUITEmisor, v.isEmpty() ? QString(11, QLatin1Char('0')) : SinSeparadores(v));
+    Guardar(kCUITEmisor, v, [](const QString& t) { return t.isEmpty() ? QString(11, QLatin1Char('0')) : SinSeparadores(t); });
 }
 
 }  // namespace qolta

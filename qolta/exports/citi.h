@@ -16,12 +16,16 @@
 
 #include "exports/archivotexto.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace qolta {
 
@@ -118,6 +122,16 @@ protected:
     explicit RegistroCITI(const Diseno& diseno);
     const QString& Valor(int campo) const { return valores_[campo]; }
     void Guardar(int campo, const QString& valor) { valores_[campo] = valor; }
+    // Stores what convertir makes of the text. A field given again the text
+    // it was given last keeps what was made of it: a counterpart's fields
+    // come the same on every line of its vouchers.
+    template <class Convertir>
+    void Guardar(int campo, const QString& texto, Convertir convertir) {
+        std::optional<QString>& dado = dados_[std::size_t(campo)];
+        if (dado && *dado == texto) return;
+        valores_[campo] = convertir(texto);
+        dado = texto;
+    }
     // Makes the rate writer report its lines to this voucher writer, which
     // then checks each voucher's count of rate lines; both files then stand
     // or fall together.
@@ -137,7 +151,16 @@ protected:
     static QString TextoIzquierda(const QString& texto, int ancho);
 
 private:
+    // The fields that name a voucher, as they stand on a line.
+    struct ClaveComprobante {
+        QString tipo, puntoVenta, numero;
+        bool operator==(const ClaveComprobante&) const = default;
+        // "001 00001-00000000000000000123".
+        QString Texto() const;
+    };
     struct Estado;
+    ClaveComprobante Clave() const;
+    // Clave as text; "" for the header.
     QString Comprobante() const;
     // Counts the rate lines that no voucher line claimed among the problems.
     void CerrarAlicuotasPendientes();
@@ -145,10 +168,16 @@ private:
     void Rechazar(const QString& campo, const QString& motivo);
     void RevisarCampo(const Campo& campo, const QString& valor);
     void RevisarAlicuotas();
+    bool CuitValidoUnaVez(QStringView cuit);
 
     const Diseno& diseno_;
     QList<QString> valores_;
+    std::vector<std::optional<QString>> dados_;  // the text each field was given, when converted
     ArchivoTexto archivo_;
+    QByteArray renglonArmado_;
+    QHash<QString, bool> cuits_;  // verdict by CUIT text
+    QString ultimoCuit_;
+    bool ultimoCuitValido_ = false;
     int renglon_ = 0;
     std::shared_ptr<Estado> estado_;
     bool esAlicuota_ = false;
@@ -163,9 +192,9 @@ public:
     QString TipoComprobante() const { return Valor(Registro::kTipoComprobante); }
     void TipoComprobante(const QString& v) { Guardar(Registro::kTipoComprobante, v); }
     QString PuntoVenta() const { return Valor(Registro::kPuntoVenta); }
-    void PuntoVenta(const QString& v) { Guardar(Registro::kPuntoVenta, Ceros(v, 5)); }
+    void PuntoVenta(const QString& v) { Guardar(Registro::kPuntoVenta, v, [](const QString& t) { return Ceros(t, 5); }); }
     QString NumeroComprobante() const { return Valor(Registro::kNumeroComprobante); }
-    void NumeroComprobante(const QString& v) { Guardar(Registro::kNumeroComprobante, Ceros(v, 20)); }
+    void NumeroComprobante(const QString& v) { Guardar(Registro::kNumeroComprobante, v, [](const QString& t) { return Ceros(t, 20); }); }
 
 protected:
     using RegistroCITI::RegistroCITI;
@@ -299,11 +328,11 @@ public:
     QString NumeroComprobanteHasta() const { return Valor(kNumeroComprobanteHasta); }
     void NumeroComprobanteHasta(const QString& v);
     QString CodigoDocumentoComprador() const { return Valor(kCodigoDocumentoComprador); }
-    void CodigoDocumentoComprador(const QString& v) { Guardar(kCodigoDocumentoComprador, Ceros(v, 2)); }
+    void CodigoDocumentoComprador(const QString& v) { Guardar(kCodigoDocumentoComprador, v, [](const QString& t) { return Ceros(t, 2); }); }
     QString NroIdentificacionComprador() const { return Valor(kNroIdentificacionComprador); }
-    void NroIdentificacionComprador(const QString& v) { Guardar(kNroIdentificacionComprador, Identificacion(v)); }
+    void NroIdentificacionComprador(const QString& v) { Guardar(kNroIdentificacionComprador, v, Identificacion); }
     QString DenominacionComprador() const { return Valor(kDenominacionComprador); }
-    void DenominacionComprador(const QString& v) { Guardar(kDenominacionComprador, TextoIzquierda(v, 30)); }
+    void DenominacionComprador(const QString& v) { Guardar(kDenominacionComprador, v, [](const QString& t) { return TextoIzquierda(t, 30); }); }
     QString ImportePercepcionNoCateg() const { return Valor(kImportePercepcionNoCateg); }
     void ImportePercepcionNoCateg(const QString& v) { Guardar(kImportePercepcionNoCateg, v); }
     QString ImportePercepciones() const { return Valor(kImportePercepciones); }
@@ -328,9 +357,9 @@ public:
     CITIAlicuotasCompras();
 
     QString CodigoDocumentoVendedor() const { return Valor(kCodigoDocumentoVendedor); }
-    void CodigoDocumentoVendedor(const QString& v) { Guardar(kCodigoDocumentoVendedor, Ceros(v, 2)); }
+    void CodigoDocumentoVendedor(const QString& v) { Guardar(kCodigoDocumentoVendedor, v, [](const QString& t) { return Ceros(t, 2); }); }
     QString NumeroIdentificacionVendedor() const { return Valor(kNumeroIdentificacionVendedor); }
-    void NumeroIdentificacionVendedor(const QString& v) { Guardar(kNumeroIdentificacionVendedor, Identificacion(v)); }
+    void NumeroIdentificacionVendedor(const QString& v) { Guardar(kNumeroIdentificacionVendedor, v, Identificacion); }
     QString ImpuestoLiquidado() const { return Valor(kImpuestoLiquidado); }
     void ImpuestoLiquidado(const QString& v) { Guardar(kImpuestoLiquidado, v); }
 };
@@ -350,13 +379,13 @@ public:
 
     // Sixteen blanks when empty.
     QString DespachoImportacion() const { return Valor(kDespachoImportacion); }
-    void DespachoImportacion(const QString& v) { Guardar(kDespachoImportacion, TextoIzquierda(v, 16)); }
+    void DespachoImportacion(const QString& v) { Guardar(kDespachoImportacion, v, [](const QString& t) { return TextoIzquierda(t, 16); }); }
     QString CodigoDocumentoVendedor() const { return Valor(kCodigoDocumentoVendedor); }
-    void CodigoDocumentoVendedor(const QString& v) { Guardar(kCodigoDocumentoVendedor, Ceros(v, 2)); }
+    void CodigoDocumentoVendedor(const QString& v) { Guardar(kCodigoDocumentoVendedor, v, [](const QString& t) { return Ceros(t, 2); }); }
     QString NroIdentificacionVendedor() const { return Valor(kNroIdentificacionVendedor); }
-    void NroIdentificacionVendedor(const QString& v) { Guardar(kNroIdentificacionVendedor, Identificacion(v)); }
+    void NroIdentificacionVendedor(const QString& v) { Guardar(kNroIdentificacionVendedor, v, Identificacion); }
     QString DenominacionVendedor() const { return Valor(kDenominacionVendedor); }
-    void DenominacionVendedor(const QString& v) { Guardar(kDenominacionVendedor, TextoIzquierda(v, 30)); }
+    void DenominacionVendedor(const QString& v) { Guardar(kDenominacionVendedor, v, [](const QString& t) { return TextoIzquierda(t, 30); }); }
     QString ImportePercepcionesIVA() const { return Valor(kImportePercepcionesIVA); }
     void ImportePercepcionesIVA(const QString& v) { Guardar(kImportePercepcionesIVA, v); }
     QString ImportePercepImpNacionales() const { return Valor(kImportePercepImpNacionales); }
@@ -374,7 +403,7 @@ public:
     void CUITEmisor(const QString& v);
     // Thirty blanks when empty.
     QString DenominacionEmisor() const { return Valor(kDenominacionEmisor); }
-    void DenominacionEmisor(const QString& v) { Guardar(kDenominacionEmisor, TextoIzquierda(v, 30)); }
+    void DenominacionEmisor(const QString& v) { Guardar(kDenominacionEmisor, v, [](const QString& t) { return TextoIzquierda(t, 30); }); }
     QString IVAComision() const { return Valor(kIVAComision); }
     void IVAComision(const QString& v) { Guardar(kIVAComision, v); }
 };

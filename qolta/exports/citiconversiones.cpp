@@ -6,6 +6,7 @@
 #include "shell/cifras.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,8 +18,18 @@ QString FormatearImporte(double importe) {
 }
 
 QString FormatearCentavos(std::int64_t centavos) {
-    const QString digitos = QString::number(std::llabs(centavos)).rightJustified(15, QLatin1Char('0'));
-    return centavos < 0 ? QLatin1Char('-') + digitos : digitos;
+    // Written into one buffer: every amount of every line comes through here.
+    char digitos[24];
+    const auto [fin, error] = std::to_chars(digitos, digitos + sizeof digitos, centavos);
+    const bool negativo = centavos < 0;
+    const qsizetype cifras = (fin - digitos) - (negativo ? 1 : 0);
+    const qsizetype ceros = std::max<qsizetype>(0, 15 - cifras);
+    QString texto(qsizetype(negativo) + ceros + cifras, Qt::Uninitialized);
+    QChar* destino = texto.data();
+    if (negativo) *destino++ = QLatin1Char('-');
+    destino = std::fill_n(destino, ceros, QLatin1Char('0'));
+    for (const char* c = fin - cifras; c != fin; ++c) *destino++ = QLatin1Char(*c);
+    return texto;
 }
 
 QString CodigoAlicuotaIVA(double neto, double iva) { return cifras::CodigoAlicuotaAFIP(neto, iva); }
@@ -37,7 +48,7 @@ QString ExtraerNumeroComprobante(const QString& numero) {
 
 namespace {
 
-bool SoloDigitos(const QString& texto) {
+bool SoloDigitos(QStringView texto) {
     return !texto.isEmpty() &&
            std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
@@ -45,11 +56,17 @@ bool SoloDigitos(const QString& texto) {
 }  // namespace
 
 QString RellenarConCeros(const QString& texto, int ancho) {
-    const QString numero = texto.trimmed();
+    const QStringView numero = QStringView(texto).trimmed();
     if (!SoloDigitos(numero)) return texto;
     qsizetype primero = 0;
     while (primero < numero.size() - 1 && numero.at(primero) == QLatin1Char('0')) ++primero;
-    return numero.mid(primero).rightJustified(ancho, QLatin1Char('0'));
+    const QStringView cifras = numero.mid(primero);
+    if (cifras.size() >= ancho && cifras.size() == texto.size()) return texto;
+    // Built once: every number field of every line comes through here.
+    const qsizetype ceros = std::max<qsizetype>(0, ancho - cifras.size());
+    QString relleno(ceros + cifras.size(), Qt::Uninitialized);
+    std::copy(cifras.begin(), cifras.end(), std::fill_n(relleno.data(), ceros, QLatin1Char('0')));
+    return relleno;
 }
 
 QString NumeroConPartesCompletas(const QString& numero) {

@@ -1,21 +1,27 @@
 #include "exports/citiregistros.h"
 
 #include "ado/connection.h"
-#include "ado/recordset.h"
+#include "ado/lector.h"
 #include "com/error.h"
+#include "com/errors.h"
 #include "com/redondeo.h"
 #include "exports/citiconversiones.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/corridas.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
 
+#include <QDate>
 #include <QHash>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace qolta {
@@ -27,85 +33,162 @@ using Libro = TablasDeLibro;
 constexpr const Libro& kVentas = kTablasVentas;
 constexpr const Libro& kCompras = kTablasCompras;
 
-// One amount row as stored; converted only when the voucher is exported, so
-// that a value that cannot be read fails that voucher's step and no other.
-struct Fila {
-    com::Variant importe, iva;
-    QString tipo;
-};
-
+// One voucher of the period with what its lines need. Its amount rows are
+// a run of the period's rows, good while the period is being read.
 struct Comprobante {
     std::int16_t tipo = 0;
     QString nro, fecha, despacho, razonSocial, cuit, documento;
     com::Variant impuestoInterno;
-    std::vector<Fila> filas;
+    std::span<const cifras::Fila> filas;
+    // The first amount of the voucher that could not be read. Raised where
+    // the voucher's total is taken, so that it fails that voucher's step
+    // and no other.
+    std::optional<com::Error> filaIlegible;
+    void LevantarFilaIlegible() const {
+        if (filaIlegible) throw *filaIlegible;
+    }
 };
 
-QString Texto(const com::Variant& v) { return v.ToText(); }
-
-// The vouchers of the period in file order (date, then number text), each
-// with its amount rows in the order they were stored. Two queries for the
-// whole period: one query per voucher costs far more than the export itself.
-std::vector<Comprobante> LeerPeriodo(const Libro& libro, const QString& periodo) {
-    ado::Connection& cn = adocntEmpresaActual();
-    const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes),
-                  c = QLatin1String(libro.contrapartes), id = QLatin1String(libro.idFactura),
-                  idc = QLatin1String(libro.idContraparte);
-    const QString condicion = QStringLiteral(" WHERE periodo like ") + TextoSQL(periodo);
-
-    QHash<std::int32_t, std::vector<Fila>> filas;
-    {
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2")
-                        .arg(i, id, l) +
-                    condicion + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte)),
-                cn, ado::adOpenStatic, ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        ado::Field &fId = rs(0), &fImporte = rs(1), &fIva = rs(2), &fTipo = rs(3);
-        for (; !rs.Eof(); rs.MoveNext())
-            filas[fId.Value().CLng()].push_back({fImporte.Value(), fIva.Value(), Texto(fTipo.Value())});
-    }
-
-    ado::Recordset rs;
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT %1.*,razonsocial,cuit,IdDocumento FROM %2 INNER JOIN %1 ON %2.%3 = %1.%3").arg(l, c, idc) +
-                condicion + QStringLiteral(" ORDER BY fecha,NroComprobante"),
-            cn, ado::adOpenStatic, ado::adLockReadOnly);
-    rs.SetActiveConnection(nullptr);
-    ado::Field &fId = rs(id), &fTipo = rs("IdComprobante"), &fNro = rs("NroComprobante"), &fFecha = rs("Fecha"),
-               &fInterno = rs("ImpuestoInterno"), &fRazon = rs("razonsocial"), &fCuit = rs("cuit"),
-               &fDocumento = rs("IdDocumento");
-    ado::Field* fDespacho = libro.compra ? &rs("NroDespachoImportacion") : nullptr;
-    std::vector<Comprobante> comprobantes;
-    comprobantes.reserve(std::size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        Comprobante& v = comprobantes.emplace_back();
-        v.tipo = fTipo.Value().CInt();
-        v.nro = Texto(fNro.Value());
-        v.fecha = fFecha.Value().CDate().Date().toString(QStringLiteral("yyyyMMdd"));
-        v.impuestoInterno = fInterno.Value();
-        v.razonSocial = Texto(fRazon.Value());
-        v.cuit = Texto(fCuit.Value());
-        v.documento = Texto(fDocumento.Value());
-        if (fDespacho) v.despacho = Texto(fDespacho->Value());
-        if (auto f = filas.find(fId.Value().CLng()); f != filas.end()) v.filas = std::move(*f);
-    }
-    return comprobantes;
+// A stored amount in cents, read as a recordset's field would give it.
+std::int64_t Centavos(const ado::Lector& lector, int campo) {
+    if (const auto numero = lector.Number(campo)) return com::Centavos(*numero);
+    return EnCentavos(lector.Value(campo));
 }
 
-// A voucher's rows in cents, converted when the voucher is exported.
-std::vector<cifras::Fila> Filas(const Comprobante& v) {
-    std::vector<cifras::Fila> filas;
-    filas.reserve(v.filas.size());
-    for (const Fila& f : v.filas)
-        filas.push_back({EnCentavos(f.importe), EnCentavos(f.iva), 0, cifras::TipoGuardado(f.tipo)});
-    return filas;
+// A date as the files write it, eight digits.
+QString AAAAMMDD(QDate fecha) {
+    if (!fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999) return fecha.toString(QStringLiteral("yyyyMMdd"));
+    QString texto(8, Qt::Uninitialized);
+    QChar* c = texto.data();
+    const auto poner = [&](int valor, int cifras) {
+        for (int i = cifras - 1; i >= 0; --i, valor /= 10) c[i] = QLatin1Char(char('0' + valor % 10));
+        c += cifras;
+    };
+    poner(fecha.year(), 4);
+    poner(fecha.month(), 2);
+    poner(fecha.day(), 2);
+    return texto;
 }
+
+// The amount rows of a period, read once in voucher-key order, each
+// voucher's one run found by its key.
+class FilasDelPeriodo {
+public:
+    // sql gives the key, the amount, the VAT and the type, by key.
+    FilasDelPeriodo(ado::Connection& cn, const QString& sql) {
+        for (ado::Lector filas(cn, sql); !filas.Eof(); filas.MoveNext()) {
+            const std::int64_t id = Id(filas);
+            cifras::Fila& f = corridas_.Agregar(id);
+            try {
+                f.importe = Centavos(filas, 1);
+                f.ivaInscripto = Centavos(filas, 2);
+            } catch (const com::Error& e) {
+                if (!ilegibles_.contains(id)) ilegibles_.insert(id, e);
+            }
+            f.tipo = cifras::TipoGuardado(filas.Text(3));
+        }
+        corridas_.Cerrar();
+    }
+
+    std::span<const cifras::Fila> De(std::int64_t id) const { return corridas_.De(id); }
+
+    // The first amount of the voucher that could not be read; nullptr when
+    // every one could.
+    const com::Error* Ilegible(std::int64_t id) const {
+        const auto e = ilegibles_.constFind(id);
+        return e == ilegibles_.constEnd() ? nullptr : &*e;
+    }
+
+    // The key in field 0.
+    static std::int64_t Id(const ado::Lector& lector) {
+        if (const auto numero = lector.Number(0)) return std::int64_t(*numero);
+        return lector.Value(0).CLng();
+    }
+
+private:
+    CorridasPorClave<cifras::Fila> corridas_;
+    QHash<std::int64_t, com::Error> ilegibles_;
+};
+
+// The vouchers of the period in file order (date, then number text), one at
+// a time, each with its amount rows in the order they were stored. The
+// vouchers are read forward and never held; their rows are read at the
+// start, in key order, into one run each: in file order the engine would
+// have to sort every row of the period, which takes longer than reading
+// them. The rows are read while the vouchers' read is open, so both see
+// the file as it was when it began.
+class LecturaDelPeriodo {
+public:
+    LecturaDelPeriodo(const Libro& libro, const QString& periodo)
+        : comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
+          filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
+          compra_(libro.compra) {}
+
+    // No voucher in the period.
+    bool Vacio() const { return comprobantes_.Eof() && !leidos_; }
+
+    // The next voucher; nullptr after the last.
+    const Comprobante* Siguiente() {
+        if (leidos_ > 0) comprobantes_.MoveNext();
+        if (comprobantes_.Eof()) return nullptr;
+        ++leidos_;
+        Comprobante& v = actual_;
+        const std::int64_t id = FilasDelPeriodo::Id(comprobantes_);
+        v.tipo = comprobantes_.Value(kTipo).CInt();
+        v.nro = comprobantes_.Text(kNro);
+        // Vouchers come by date: one date's text serves the vouchers of that day.
+        const QUtf8StringView fecha = comprobantes_.Utf8(kFecha);
+        if (fecha.isEmpty() || fecha != QUtf8StringView(fechaLeida_)) {
+            v.fecha = AAAAMMDD(comprobantes_.Value(kFecha).CDate().Date());
+            fechaLeida_ = QByteArray(fecha.data(), fecha.size());
+        }
+        v.impuestoInterno = comprobantes_.Value(kInterno);
+        v.razonSocial = comprobantes_.Text(kRazonSocial);
+        v.cuit = comprobantes_.Text(kCuit);
+        v.documento = comprobantes_.Text(kDocumento);
+        if (compra_) v.despacho = comprobantes_.Text(kDespacho);
+        v.filas = filas_.De(id);
+        const com::Error* ilegible = filas_.Ilegible(id);
+        v.filaIlegible = ilegible ? std::optional<com::Error>(*ilegible) : std::nullopt;
+        return &v;
+    }
+
+private:
+    // The voucher fields, in the order the statement names them; the key first.
+    enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho };
+
+    // The vouchers of the period with their counterpart, in file order.
+    static QString ConsultaDeComprobantes(const Libro& libro, const QString& periodo) {
+        const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
+                      id = QLatin1String(libro.idFactura), idc = QLatin1String(libro.idContraparte);
+        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 "
+                              "FROM %4 INNER JOIN %1 ON %4.%5 = %1.%5 WHERE periodo like ")
+                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString(), c, idc) +
+               TextoSQL(periodo) + QStringLiteral(" ORDER BY fecha,NroComprobante");
+    }
+
+    // The amount rows of the period's vouchers by voucher key, each voucher's
+    // in the order they were stored.
+    static QString ConsultaDeFilas(const Libro& libro, const QString& periodo) {
+        const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes), id = QLatin1String(libro.idFactura);
+        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2 WHERE periodo like ")
+                   .arg(i, id, l) +
+               TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte));
+    }
+
+    ado::Lector comprobantes_;
+    FilasDelPeriodo filas_;
+    bool compra_;
+    long leidos_ = 0;
+    QByteArray fechaLeida_;  // the stored date v.fecha was made from
+    Comprobante actual_;
+};
 
 // The voucher total in cents, sign kept: every row's amount and VAT whatever
 // its kind, the surcharge left out; a voucher without rows totals 0.
-std::int64_t Total(const Comprobante& v) { return cifras::Calcular(Filas(v)).TotalDeFilas(false); }
+std::int64_t Total(std::span<const cifras::Fila> filas) {
+    return cifras::Calcular(filas).TotalDeFilas(false);
+}
 
 // Amounts are summed in exact cents and formatted from them.
 QString Importe(std::int64_t centavos) { return FormatearCentavos(centavos); }
@@ -114,7 +197,7 @@ std::int64_t Absoluto(const com::Variant& v) { return std::llabs(EnCentavos(v));
 // The rows of a voucher other than the taxed ones, summed by kind, each row
 // taken positive.
 using Sumas = cifras::Cifras;
-Sumas SumasSinGravar(const Comprobante& v) { return cifras::Calcular(Filas(v), {}, cifras::Signo::Absoluto); }
+Sumas SumasSinGravar(std::span<const cifras::Fila> filas) { return cifras::Calcular(filas, {}, cifras::Signo::Absoluto); }
 
 const QString kCero = FormatearImporte(0);
 const QString kAlicuotaCero = QStringLiteral("0003");
@@ -122,9 +205,6 @@ const QString kAlicuotaCero = QStringLiteral("0003");
 // One rate of a voucher: the net and the VAT of its taxed rows, summed.
 using Alicuota = cifras::AlicuotaAFIP;
 
-// The taxed rows of a voucher, one element per AFIP rate code in the order
-// the codes first occur, net and VAT summed in whole cents.
-std::vector<Alicuota> AlicuotasPorCodigo(const Comprobante& v) { return cifras::AlicuotasPorCodigo(Filas(v)); }
 
 }  // namespace
 
@@ -133,10 +213,11 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
     // Linked, each voucher's line is checked against its rate lines and
     // neither file is put in place while any line of either was refused.
     ventas.VincularAlicuotas(alicuotas);
-    const std::vector<Comprobante> comprobantes = LeerPeriodo(kVentas, periodo);
-    ventas.SinMovimientos(comprobantes.empty());
+    LecturaDelPeriodo periodoLeido(kVentas, periodo);
+    ventas.SinMovimientos(periodoLeido.Vacio());
 
-    for (const Comprobante& v : comprobantes) {
+    while (const Comprobante* leido = periodoLeido.Siguiente()) {
+        const Comprobante& v = *leido;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, v.nro.left(1));
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
         ventas.FechaComprobante(v.fecha);
@@ -153,12 +234,13 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
         ventas.NroIdentificacionComprador(v.cuit);
         ventas.DenominacionComprador(v.razonSocial);
 
-        const std::int64_t total = std::llabs(Total(v));
+        v.LevantarFilaIlegible();
+        const std::int64_t total = std::llabs(Total(v.filas));
         if (total == 0) continue;
 
-        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v);
+        const std::vector<Alicuota> lista = cifras::AlicuotasPorCodigo(v.filas);
         // Retentions reach only the voucher total.
-        const Sumas sumas = SumasSinGravar(v);
+        const Sumas sumas = SumasSinGravar(v.filas);
         for (const Alicuota& a : lista) {
             alicuotas.TipoComprobante(codigo);
             alicuotas.PuntoVenta(puntoVenta);
@@ -206,10 +288,11 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
 void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobantesAFIP& tipos, CITICompras& compras,
                      CITIAlicuotasCompras& alicuotas) {
     compras.VincularAlicuotas(alicuotas);
-    const std::vector<Comprobante> comprobantes = LeerPeriodo(kCompras, periodo);
-    compras.SinMovimientos(comprobantes.empty());
+    LecturaDelPeriodo periodoLeido(kCompras, periodo);
+    compras.SinMovimientos(periodoLeido.Vacio());
 
-    for (const Comprobante& v : comprobantes) {
+    while (const Comprobante* leido = periodoLeido.Siguiente()) {
+        const Comprobante& v = *leido;
         const QString letra = v.nro.left(1);
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, letra);
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
@@ -225,7 +308,8 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
 
         std::int64_t total = 0;
         try {
-            total = std::llabs(Total(v));
+            v.LevantarFilaIlegible();
+            total = std::llabs(Total(v.filas));
         } catch (const com::Error& e) {
             // Reported, and the voucher is passed over as one totalling zero.
             MostrarMensajeError(e, QStringLiteral("TotalComprobanteCompra"));
@@ -244,13 +328,13 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
             alicuotas.ImpuestoLiquidado(iva);
             alicuotas.AgregarRenglon();
         };
-        const std::vector<Alicuota> lista = AlicuotasPorCodigo(v);
+        const std::vector<Alicuota> lista = cifras::AlicuotasPorCodigo(v.filas);
         std::int64_t credito = 0;
         for (const Alicuota& a : lista) {
             renglonAlicuota(Importe(a.neto), a.codigo, Importe(a.iva));
             credito += a.iva;
         }
-        const Sumas sumas = SumasSinGravar(v);
+        const Sumas sumas = SumasSinGravar(v.filas);
         const bool gravado = !lista.empty();
         compras.CantidadAlicuotasIVA(QString::number(lista.size()));
         // Without taxed rows the writer states one rate line for every type

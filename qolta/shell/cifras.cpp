@@ -1,5 +1,7 @@
 #include "shell/cifras.h"
 
+#include <charconv>
+
 #include "com/redondeo.h"
 
 #include <algorithm>
@@ -162,7 +164,11 @@ QString CodigoAlicuotaAFIP(double neto, double iva) {
     // At 15 significant digits a rate computed a hair short of a whole number
     // (4.999999999999999) counts as that number; otherwise the part before the
     // point is taken as it is, not rounded.
-    const double tasa = QString::number(iva / neto * 100.0, 'g', 15).toDouble();
+    // Through text in the C locale, as "%.15g" writes it and reads it back.
+    char texto[40];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, iva / neto * 100.0, std::chars_format::general, 15);
+    double tasa = 0;
+    std::from_chars(texto, escrito.ptr, tasa);
     const double entero = std::trunc(tasa);
     if (!(std::fabs(entero) < 1e9)) return QStringLiteral("0002");
     switch (static_cast<long>(entero)) {

@@ -179,12 +179,12 @@ struct Ventas {
         alic.ImpuestoLiquidado(FormatearImporte(iva));
         alic.AgregarRenglon();
     }
-    void Comprobante(const QString& cantidad) {
+    void Comprobante(const QString& cantidad, const QString& cuit = QStringLiteral("20-12345678-6")) {
         cbte.FechaComprobante(QStringLiteral("20240315"));
         Identificar(cbte, "001", "0002", "00000123");
         cbte.NumeroComprobanteHasta(QString());
         cbte.CodigoDocumentoComprador(QStringLiteral("80"));
-        cbte.NroIdentificacionComprador(QStringLiteral("20-12345678-6"));
+        cbte.NroIdentificacionComprador(cuit);
         cbte.DenominacionComprador(QStringLiteral("Peña Ñandú S.A."));
         cbte.ImporteTotal(FormatearImporte(1331.5));
         cbte.ImporteTotalNoGravado(kCeros15);
@@ -489,6 +489,26 @@ TEST(CITI, UnRenglonMalFormadoNoEscribeNada) {
         EXPECT_TRUE(p->motivo.contains(QString::fromUtf8(c.motivo))) << p->motivo.toStdString();
         EXPECT_TRUE(p->comprobante.endsWith(QStringLiteral("-00000000000000000123"))) << p->comprobante.toStdString();
     }
+}
+
+// A CUIT's verdict is worked out once: every line that carries a bad one is
+// refused with the same fault, and a good one between them passes.
+TEST(CITI, CadaRenglonConUnCuitInvalidoSeRechazaIgual) {
+    prueba::Carpeta carpeta;
+    Ventas v(carpeta.Ruta(QStringLiteral("p")));
+    const QString malo = QStringLiteral("20-12345678-7");
+    for (const QString& cuit : {malo, QStringLiteral("20-12345678-6"), malo, malo}) {
+        v.Alicuota(QStringLiteral("0005"), 100, 21);
+        v.Comprobante(QStringLiteral("1"), cuit);
+    }
+    EXPECT_EQ(prueba::ErrorDe([&] { v.cbte.GuardarArchivo(); })->Number(), com::err::RenglonesRechazados);
+    QList<int> renglones;
+    for (const ProblemaCITI& p : v.cbte.Problemas()) {
+        renglones.append(p.renglon);
+        EXPECT_EQ(p.campo, QStringLiteral("NroIdentificacionComprador"));
+        EXPECT_EQ(p.motivo, QStringLiteral("«00000000020123456787» no es un CUIT válido"));
+    }
+    EXPECT_EQ(renglones, (QList<int>{1, 3, 4}));
 }
 
 TEST(CITI, AlicuotasQueNoSonDelComprobanteSeRechazan) {

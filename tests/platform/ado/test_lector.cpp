@@ -1,0 +1,94 @@
+// The forward-only reader: the same values a client-side recordset gives,
+// row by row; its end, its names, and the statements it refuses.
+#include "ado/lector.h"
+#include "base_prueba.h"
+#include "com/errors.h"
+
+using prueba::BaseDePrueba;
+
+namespace {
+
+const QString kJoin = QStringLiteral(
+    "SELECT FacturasCompras.*,razonsocial,cuit,Importe,TipoImporte FROM (Proveedores INNER JOIN FacturasCompras ON "
+    "Proveedores.IdProveedor = FacturasCompras.IdProveedor) LEFT JOIN ImportesCompras ON "
+    "ImportesCompras.IdFacturaCompra = FacturasCompras.IdFacturaCompra ORDER BY fecha,IdImporteCompra");
+
+}  // namespace
+
+// Every field of every row, against the recordset of the same text: the
+// value and its type, the text, the number and the bytes.
+TEST_F(BaseDePrueba, LectorDaLoMismoQueElRecordset) {
+    cn->Execute(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial) VALUES (6,'Sin CUIT')"));
+    cn->Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo) "
+                               "VALUES (2,#2024/03/20#,'C000100000003',6,'03-2024')"));
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(kJoin, *cn, ado::adOpenStatic, ado::adLockReadOnly);
+    ASSERT_EQ(rs.RecordCount(), 6);
+
+    ado::Lector lector(*cn, kJoin);
+    ASSERT_EQ(lector.Count(), rs.Fields().Count());
+    int filas = 0;
+    for (; !lector.Eof(); lector.MoveNext(), rs.MoveNext(), ++filas) {
+        ASSERT_FALSE(rs.Eof());
+        for (int i = 0; i < lector.Count(); ++i) {
+            SCOPED_TRACE(testing::Message() << "fila " << filas << ", campo " << rs(i).Name().toStdString());
+            const com::Variant esperado = rs(i).Value();
+            const com::Variant leido = lector.Value(i);
+            EXPECT_EQ(leido.Type(), esperado.Type());
+            EXPECT_TRUE(leido.IsNull() ? esperado.IsNull() : leido == esperado);
+            EXPECT_EQ(lector.IsNull(i), esperado.IsNull());
+            EXPECT_EQ(lector.Text(i), esperado.ToText());
+            if (const auto numero = lector.Number(i)) {
+                EXPECT_EQ(*numero, esperado.CDbl());
+            }
+            if (esperado.IsText()) {
+                EXPECT_EQ(lector.Utf8(i), esperado.ToText().toUtf8());
+            }
+        }
+    }
+    EXPECT_EQ(filas, 6);
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(BaseDePrueba, LectorNombresYFinal) {
+    ado::Lector lector(*cn, kJoin);
+    EXPECT_EQ(lector.Index(QStringLiteral("RAZONSOCIAL")), lector.Count() - 4);
+    EXPECT_EQ(lector.Index(QStringLiteral("FacturasCompras.Periodo")), lector.Index(QStringLiteral("periodo")));
+    EXPECT_EQ(lector.Index(QStringLiteral("IdFacturaCompra")), 0);
+    EXPECT_EQ(prueba::NumeroDeError([&] { lector.Index(QStringLiteral("NoEsta")); }), com::err::ItemNotFound);
+    EXPECT_EQ(prueba::NumeroDeError([&] { lector.Value(99); }), com::err::ItemNotFound);
+    while (!lector.Eof()) lector.MoveNext();
+    EXPECT_EQ(prueba::NumeroDeError([&] { lector.Value(0); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { lector.MoveNext(); }), com::err::NoCurrentRecord);
+
+    ado::Lector vacio(*cn, QStringLiteral("SELECT * FROM Tasas WHERE IdTasa=99"));
+    EXPECT_TRUE(vacio.Eof());
+    EXPECT_EQ(vacio.Count(), 3);
+}
+
+// A number stored as text is no number; its value says what it is, and
+// converting it fails as a recordset's would.
+TEST_F(BaseDePrueba, LectorTextoEnCampoNumerico) {
+    cn->Execute(QStringLiteral("UPDATE ImportesCompras SET Importe='cien' WHERE Importe=100"));
+    ado::Lector lector(*cn, QStringLiteral("SELECT Importe FROM ImportesCompras WHERE Importe='cien'"));
+    ASSERT_FALSE(lector.Eof());
+    EXPECT_FALSE(lector.Number(0).has_value());
+    EXPECT_EQ(lector.Text(0), QStringLiteral("cien"));
+    EXPECT_EQ(prueba::NumeroDeError([&] { lector.Value(0).CDbl(); }), com::err::TypeMismatch);
+}
+
+TEST_F(BaseDePrueba, LectorRechazaLoQueNoEsConsulta) {
+    EXPECT_EQ(prueba::NumeroDeError([&] { ado::Lector(*cn, QStringLiteral("DELETE * FROM ImportesCompras")); }),
+              com::err::InvalidArgument);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM ImportesCompras")), QStringLiteral("5"));
+    EXPECT_EQ(prueba::NumeroDeError([&] { ado::Lector(*cn, QStringLiteral("SELECT * FROM NoHay")); }),
+              com::err::DB_E_NOTABLE);
+
+    ado::Lector lector(*cn, QStringLiteral("SELECT * FROM Proveedores"));
+    cn->Close();
+    EXPECT_EQ(prueba::NumeroDeError([&] { lector.MoveNext(); }), com::err::ConnectionInvalid);
+    ado::Connection cerrada;
+    EXPECT_EQ(prueba::NumeroDeError([&] { ado::Lector(cerrada, QStringLiteral("SELECT * FROM Tasas")); }),
+              com::err::ConnectionInvalid);
+}
