@@ -4,6 +4,7 @@
 // on (VB's CStr, CLng, CInt, CDbl, CBool, CDate, IsNumeric, IsDate).
 // Numbers are parsed and printed with the process's separators (locale layer).
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -50,6 +51,8 @@ public:
     QString Iso() const;
     // Reads the stored form; nothing on a text that is not one.
     static std::optional<DateTime> FromIso(const QString& text);
+    // The same, from the UTF-8 bytes of a text.
+    static std::optional<DateTime> FromIso(QByteArrayView utf8);
     // Reads a date as a user or a statement writes it: "dd/mm/yyyy",
     // "dd-mm-yyyy", "yyyy-mm-dd", "yyyy/mm/dd", "mm-yyyy" and "mm/yyyy" (the
     // first of the month), two-digit years, an optional time.
