@@ -178,6 +178,41 @@ TEST_F(BaseDePrueba, LikeConMuchosComodinesContraUnTextoLargo) {
               QStringLiteral("7"));
 }
 
+// A pattern without % or _ finds the texts equal to it but for case, as
+// LIKE always has: accents, ñ and blanks count. Through a text column, as
+// every period read uses it.
+TEST_F(BaseDePrueba, LikeSinComodinesEsIgualdadSinMirarMayusculas) {
+    cn->Execute(QStringLiteral("CREATE TABLE Textos (id INTEGER, t TEXT(20))"));
+    const char* const textos[] = {"03-2024", "03-2024 ", " 03-2024", "032024", "ABC",   "abc", "Córdoba",
+                                  "CÓRDOBA", "cordoba",  "Ñandú",    "nandu",  "",      "\u212A" /* Kelvin sign: K */, "k"};
+    int id = 0;
+    for (const char* t : textos)
+        cn->Execute(QStringLiteral("INSERT INTO Textos VALUES (%1, %2)").arg(++id).arg(ado::jet::TextLiteral(QString::fromUtf8(t))));
+    cn->Execute(QStringLiteral("INSERT INTO Textos VALUES (%1, NULL)").arg(++id));
+    const struct {
+        const char* patron;
+        const char* ids;
+    } casos[] = {
+        {"03-2024", "1"}, {"03-2024 ", "2"}, {"032024", "4"},  {"abc", "5;6"},     {"ABC", "5;6"},
+        {"córdoba", "7;8"}, {"CORDOBA", "9"},  {"ñandú", "10"},  {"NANDU", "11"},    {"", "12"},
+        {"k", "13;14"},     {"03-2024  ", ""}, {"Córdob", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Textos WHERE t LIKE %1 ORDER BY id")
+                            .arg(ado::jet::TextLiteral(QString::fromUtf8(c.patron)))),
+                  QString::fromUtf8(c.ids))
+            << c.patron;
+
+    // A number column compares its text as SQLite writes it.
+    cn->Execute(QStringLiteral("CREATE TABLE Numeros (id INTEGER, n DOUBLE, e INTEGER)"));
+    cn->Execute(QStringLiteral("INSERT INTO Numeros VALUES (1, 0.1 + 0.2, 5)"));
+    cn->Execute(QStringLiteral("INSERT INTO Numeros VALUES (2, 100, 50)"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Numeros WHERE n LIKE '0.3' OR n LIKE '100.0' ORDER BY id")),
+              QStringLiteral("1;2"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Numeros WHERE n LIKE '100' OR e LIKE '05' OR e LIKE '5.0'")), QString());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Numeros WHERE e LIKE '50'")), QStringLiteral("2"));
+}
+
 }  // namespace
 
 TEST_P(Dialecto, DaLasFilasDeJet) {
