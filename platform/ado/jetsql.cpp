@@ -221,6 +221,120 @@ std::vector<Token> RewriteExpressions(std::vector<Token> t) {
     return t;
 }
 
+// Whether SQLite may take a text for a number when it meets a numeric
+// column: blanks around, a sign, digits with a point, an exponent; also a
+// hexadecimal start and the infinities it writes for a real ("Inf"). Read
+// generously: only a text that is surely no number gives false.
+bool MayReadAsNumber(const QString& text) {
+    const QString s = text.trimmed();
+    const int n = int(s.size());
+    int i = 0;
+    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
+    const QString rest = s.mid(i);
+    if (rest.startsWith(QLatin1String("inf"), Qt::CaseInsensitive) || rest.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return true;
+    auto digits = [&] {
+        int count = 0;
+        for (; i < n && s.at(i).isDigit(); ++i) ++count;
+        return count;
+    };
+    int mantissa = digits();
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
+        if (digits() == 0) return true;
+    }
+    return i == n;
+}
+
+// Words that end or join conditions and so never name a column.
+bool IsKeyword(const Token& t) {
+    static const char* const words[] = {"not",  "and",  "or",   "where", "on",  "having", "select", "when", "then",
+                                        "else", "is",   "null", "between", "in", "case",  "end",    "by",   "distinct"};
+    for (const char* w : words)
+        if (t.IsWord(w)) return true;
+    return false;
+}
+
+// Whether the AND at `at` is the one of a BETWEEN rather than a condition's.
+bool InsideBetween(const std::vector<Token>& t, int at) {
+    int depth = 0;
+    for (int i = at - 1; i >= 0; --i) {
+        if (t[i].IsOp(")")) ++depth;
+        else if (t[i].IsOp("(")) {
+            if (--depth < 0) return false;
+        } else if (depth == 0) {
+            if (t[i].IsWord("between")) return true;
+            if (t[i].IsWord("and") || t[i].IsWord("or") || t[i].IsWord("where") || t[i].IsWord("on") ||
+                t[i].IsWord("having"))
+                return false;
+        }
+    }
+    return false;
+}
+
+// The first token of a column reference ("periodo", "[periodo]",
+// "FacturasCompras.periodo") that ends just before `end`, or -1.
+int ColumnRefStart(const std::vector<Token>& t, int end) {
+    auto name = [&](int i) { return i >= 0 && (t[i].kind == Token::Ident || t[i].kind == Token::QuotedIdent); };
+    int i = PrevSig(t, end);
+    if (!name(i) || (t[i].kind == Token::Ident && IsKeyword(t[i]))) return -1;
+    if (i >= 2 && t[i - 1].IsOp(".") && name(i - 2)) i -= 2;
+    return i;
+}
+
+// "column LIKE 'text'" with a pattern without % or _ finds the texts equal
+// to it but for case. Written as "(column = 'text' COLLATE ESPANOL AND
+// column LIKE 'text')" it gives the same rows, and the period's index can
+// serve the equality: the equality holds whenever the LIKE does (both fold
+// the case of every character the same way for an ASCII pattern), and the
+// LIKE keeps the final say. Only where nothing binds tighter on either side
+// and the pattern cannot be taken for a number by a numeric column.
+std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t) {
+    std::vector<Token> out;
+    std::size_t copied = 0;
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!t[i].IsWord("like")) continue;
+        const int lit = NextSig(t, i);
+        if (lit >= int(t.size()) || t[lit].kind != Token::String) continue;
+        const QString& pattern = t[lit].text;
+        bool plain = !MayReadAsNumber(pattern);
+        for (const QChar c : pattern)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('%') || c == QLatin1Char('_')) plain = false;
+        if (!plain) continue;
+        const int after = NextSig(t, lit);
+        if (after < int(t.size()) && !t[after].IsOp(")") && !t[after].IsOp(",") && !t[after].IsWord("and") &&
+            !t[after].IsWord("or") && !t[after].IsWord("order") && !t[after].IsWord("group") &&
+            !t[after].IsWord("having") && !t[after].IsWord("union"))
+            continue;
+        const int col = ColumnRefStart(t, i);
+        if (col < 0) continue;
+        const int before = PrevSig(t, col);
+        if (before >= 0 && !t[before].IsOp("(") && !t[before].IsOp(",") && !t[before].IsWord("where") &&
+            !t[before].IsWord("on") && !t[before].IsWord("having") && !t[before].IsWord("not") &&
+            !((t[before].IsWord("and") || t[before].IsWord("or")) && !InsideBetween(t, before)))
+            continue;
+        out.insert(out.end(), t.begin() + std::ptrdiff_t(copied), t.begin() + col);
+        const std::vector<Token> column(t.begin() + col, t.begin() + PrevSig(t, i) + 1);
+        out.push_back(Token{Token::Op, QStringLiteral("("), t[col].pos});
+        out.insert(out.end(), column.begin(), column.end());
+        out.insert(out.end(), {Sp(), Token{Token::Op, QStringLiteral("=")}, Sp(), t[lit], Sp(), Word(QStringLiteral("COLLATE")),
+                               Sp(), Word(QLatin1String(kCollation)), Sp(), Word(QStringLiteral("AND")), Sp()});
+        out.insert(out.end(), column.begin(), column.end());
+        out.insert(out.end(), {Sp(), t[i], Sp(), t[lit], Token{Token::Op, QStringLiteral(")")}});
+        copied = std::size_t(lit) + 1;
+        i = lit;
+    }
+    if (copied == 0) return t;
+    out.insert(out.end(), t.begin() + std::ptrdiff_t(copied), t.end());
+    return out;
+}
+
 bool IsClauseEnd(const Token& t) {
     return t.kind == Token::Ident &&
            (SameWord(t.text, "having") || SameWord(t.text, "order") || SameWord(t.text, "limit") ||
@@ -486,7 +600,8 @@ Statement Translate(const QString& jetSql) {
     Statement s;
 
     const Token& first = t.front();
-    const bool isQuery = first.IsWord("select") || first.IsOp("(");
+    const bool isSelect = first.IsWord("select");
+    const bool isQuery = isSelect || first.IsOp("(");
     if (!isQuery && !first.IsWord("insert") && !first.IsWord("update") && !first.IsWord("delete"))
         SyntaxError(QStringLiteral("se esperaba 'DELETE', 'INSERT', 'SELECT' o 'UPDATE'"));
 
@@ -502,9 +617,9 @@ Statement Translate(const QString& jetSql) {
     }
 
     t = RewriteExpressions(std::move(t));
+    t = RewriteLiteralLike(t);
     const std::vector<int> match = MatchParens(t);
-    const std::vector<Token> out = isQuery && first.IsWord("select") ? RewriteScope(t, 0, int(t.size()), match)
-                                                                      : RewriteRange(t, 0, int(t.size()), match);
+    const std::vector<Token> out = isSelect ? RewriteScope(t, 0, int(t.size()), match) : RewriteRange(t, 0, int(t.size()), match);
     s.kind = isQuery ? Statement::Kind::Query : Statement::Kind::Command;
     s.sql = Emit(out);
     return s;

@@ -321,6 +321,34 @@ TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
     }
 }
 
+// A LIKE without % or _ on a column also asks for equality under the text
+// collation, which an index on the column serves, wherever nothing binds
+// tighter around it and the pattern is ASCII and no number; elsewhere it
+// stays as written.
+TEST(DialectoTraduccion, LikeSinComodinesTambienPideIgualdad) {
+    struct Caso {
+        const char* jet;
+        const char* sqlite;  // nullptr: as written
+    } const casos[] = {
+        {"SELECT a FROM t WHERE periodo like '03-2024' ORDER BY a",
+         "SELECT a FROM t WHERE (periodo = '03-2024' COLLATE ESPANOL AND periodo like '03-2024') ORDER BY a"},
+        {"SELECT a FROM t WHERE NOT t.periodo LIKE 'abc' AND b = 1",
+         "SELECT a FROM t WHERE NOT (t.periodo = 'abc' COLLATE ESPANOL AND t.periodo LIKE 'abc') AND b = 1"},
+        {"SELECT a FROM t WHERE x BETWEEN 1 AND 2 AND [periodo] like 'a'",
+         "SELECT a FROM t WHERE x BETWEEN 1 AND 2 AND (\"periodo\" = 'a' COLLATE ESPANOL AND \"periodo\" like 'a')"},
+        {"SELECT a FROM t WHERE periodo NOT LIKE 'abc'", nullptr},
+        {"SELECT a FROM t WHERE periodo like 'ab%' OR periodo like 'a_c'", nullptr},
+        {"SELECT a FROM t WHERE periodo like 'a\\_c' ESCAPE '\\'", nullptr},
+        {"SELECT a FROM t WHERE periodo like 'córdoba'", nullptr},
+        {"SELECT a FROM t WHERE importe like ' -1.5e3 ' OR importe like '100' OR importe like 'Inf'", nullptr},
+        {"SELECT a FROM t WHERE x BETWEEN 1 AND periodo like 'a'", nullptr},
+        {"SELECT a FROM t WHERE 'x' || periodo like 'a' OR periodo like 'a' || 'b'", nullptr},
+        {"SELECT a FROM t WHERE periodo like :PERIODO", nullptr},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ado::jet::Translate(QString::fromUtf8(c.jet)).sql, QString::fromUtf8(c.sqlite ? c.sqlite : c.jet)) << c.jet;
+}
+
 // Typed texts as SQL: quoted, apostrophes doubled, a NUL left out; in a LIKE
 // condition their own % and _ escaped, the ESCAPE clause only when needed.
 TEST(DialectoTraduccion, TextosYCondicionesLikeDeLoQueSeEscribe) {
