@@ -249,9 +249,9 @@ const std::shared_ptr<VariantMatrix>& Variant::Array() const {
 }
 
 void CeldasVariant::push_back(Variant&& v) {
-    if (chunks_.empty() || chunks_.back().size() == kChunk) {
+    if (chunks_.empty() || chunks_.back().size() == ChunkSize(chunks_.size() - 1)) {
         chunks_.emplace_back();
-        chunks_.back().reserve(kChunk);
+        chunks_.back().reserve(ChunkSize(chunks_.size() - 1));
     }
     chunks_.back().push_back(std::move(v));
     ++size_;

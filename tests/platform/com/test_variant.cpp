@@ -155,6 +155,22 @@ TEST(Fechas, LaFormaGuardadaSeLeeIgualDeTextoQueDeBytes) {
     }
 }
 
+// Every cell of a large array is a place of its own, across the chunks the
+// cells are kept in.
+TEST(Matriz, CadaCeldaEsSuyaEnUnaMatrizGrande) {
+    const int filas = 50000;
+    auto m = std::make_shared<com::VariantMatrix>(2, filas);
+    for (int r = 0; r < filas; ++r) {
+        m->Set(0, r, Variant(r));
+        m->Set(1, r, Variant(-r));
+    }
+    int distintas = 0;
+    for (int r = 0; r < filas; ++r)
+        if ((*m)(0, r) != Variant(r) || (*m)(1, r) != Variant(-r)) ++distintas;
+    EXPECT_EQ(distintas, 0);
+    EXPECT_TRUE(com::VariantMatrix(1, 1)(0, 0).IsEmpty());
+}
+
 TEST(Redondeo, MitadLejosDeCeroSinRuidoBinario) {
     struct Caso {
         double valor;
