@@ -111,7 +111,8 @@ void CompararLlenado() {
 }
 
 // The grid filled from empty with an array of the rows, against the least
-// that keeping them takes: each row's values copied into a vector of its own.
+// that keeping them takes (each row's values copied into a vector of its
+// own) and against the grid's own bulk row setting with the same values.
 void CompararLlenadoConMatriz() {
     ado::Connection cn;
     cn.Open(LaBase().Ruta());
@@ -143,7 +144,14 @@ void CompararLlenadoConMatriz() {
                  }
                  benchmark::DoNotOptimize(filas.data());
              },
-             [&] { std::vector<std::vector<com::Variant>>().swap(filas); }}});
+             [&] { std::vector<std::vector<com::Variant>>().swap(filas); }},
+            {"Grilla::SetRows",
+             [&] {
+                 g.SetRows(m.Size(2), [&](int f, grid::Grilla::RowValues& valores) {
+                     for (int c = 0; c < m.Size(1); ++c) valores.Set(c, m(c, f));
+                 });
+             },
+             [&] { g.SetDataRowCount(0); }}});
     bench::Informar(qPrintable(QStringLiteral("grilla de %1 filas x 8 columnas desde una matriz").arg(kFilas)), r);
 }
 
