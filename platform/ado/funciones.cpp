@@ -81,7 +81,7 @@ int CompareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) 
     int secondary = 0;
     while (pa < ea && pb < eb) {
         if (*pa < 0x80 && *pb < 0x80) {
-            // Two ASCII letters weigh as their small letters, without accent.
+            // An ASCII character weighs as its small letter, without accent.
             const unsigned char ca = AsciiLower(*pa++), cb = AsciiLower(*pb++);
             if (ca != cb) return ca < cb ? -1 : 1;
             continue;
