@@ -167,6 +167,25 @@ TEST(Like, PatronesYTextos) {
             << c.patron.left(40).toStdString() << " / " << c.texto.left(40).toStdString();
 }
 
+// The collation's order: case never counts, accents only between texts
+// otherwise equal, ñ after n; ASCII signs and digits by their codes.
+TEST(Collation, OrdenEspanol) {
+    const struct {
+        const char* a;
+        const char* b;
+        int signo;
+    } casos[] = {
+        {"abc", "ABC", 0},         {"abc", "ABD", -1},       {"Zeta", "alfa", 1},       {"a1", "a_", -1},
+        {"[", "a", -1},            {"Z", "[", 1},            {"03-2024", "03-2024 ", -1}, {"Ñandú", "Nuñez", 1},
+        {"nz", "ña", -1},          {"álvarez", "Alvarez", 1}, {"Alvarez", "ÁLVAREZ", -1}, {"Álvarez", "Alvarfz", -1},
+        {"\u212A", "k", 0},        {"", "a", -1},
+    };
+    for (const auto& c : casos) {
+        const int r = ado::detail::CompareSpanish(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.signo) << c.a << " / " << c.b;
+    }
+}
+
 // The same pattern through SQL: read once for the statement, it gives every
 // row the answer it gives alone.
 TEST_F(BaseDePrueba, LikeConMuchosComodinesContraUnTextoLargo) {
