@@ -1,12 +1,15 @@
 // Tessel: filling a grid with 50,000 rows x 8 columns through
 // BeeGrid::LlenarGrilla against a raw sqlite3_step loop that reads the same
-// rows and keeps the same values (numbers as numbers, texts as QString); and
+// rows and keeps the same values (numbers as numbers, texts as QString);
+// filling it from the same rows as an array through
+// BeeGrid::LlenarGrillaConMatriz against copying them into plain rows; and
 // printing that grid to a PDF file through ImprimirBeegrid (pages per second),
 // with the record-only destination beside it to tell layout from rendering.
 #include "base_bench.h"
 #include "comparar.h"
 #include "ado/catalog.h"
 #include "ado/connection.h"
+#include "ado/recordset.h"
 #include "grid/grilla.h"
 #include "printer/printer.h"
 #include "tessel/beegrid.h"
@@ -107,6 +110,51 @@ void CompararLlenado() {
     bench::Informar(qPrintable(QStringLiteral("grilla de %1 filas x 8 columnas").arg(kFilas)), r);
 }
 
+// The grid filled from empty with an array of the rows, against the least
+// that keeping them takes (each row's values copied into a vector of its
+// own) and against the grid's own bulk row setting with the same values.
+void CompararLlenadoConMatriz() {
+    ado::Connection cn;
+    cn.Open(LaBase().Ruta());
+    ado::Recordset rs;
+    rs.Open(QString::fromUtf8(kConsulta), cn);
+    const com::Variant matriz = rs.GetRows();
+    rs.Close();
+    const com::VariantMatrix& m = *matriz.Array();
+    grid::Grilla g;
+    Columnas(g);
+    std::vector<std::vector<com::Variant>> filas;
+    const auto r = bench::Comparar(
+        7, {{"BeeGrid::LlenarGrillaConMatriz",
+             [&] {
+                 tessel::BeeGrid bee;
+                 bee.SetGrillaDestino(&g);
+                 bee.LlenarGrillaConMatriz(matriz);
+                 if (g.DataRowCount() != kFilas) std::abort();
+             },
+             [&] { g.SetDataRowCount(0); }},
+            {"copia cruda",
+             [&] {
+                 filas.reserve(std::size_t(m.Size(2)));
+                 for (int f = 0; f < m.Size(2); ++f) {
+                     std::vector<com::Variant> fila;
+                     fila.reserve(std::size_t(m.Size(1)));
+                     for (int c = 0; c < m.Size(1); ++c) fila.push_back(m(c, f));
+                     filas.push_back(std::move(fila));
+                 }
+                 benchmark::DoNotOptimize(filas.data());
+             },
+             [&] { std::vector<std::vector<com::Variant>>().swap(filas); }},
+            {"Grilla::SetRows",
+             [&] {
+                 g.SetRows(m.Size(2), [&](int f, grid::Grilla::RowValues& valores) {
+                     for (int c = 0; c < m.Size(1); ++c) valores.Set(c, m(c, f));
+                 });
+             },
+             [&] { g.SetDataRowCount(0); }}});
+    bench::Informar(qPrintable(QStringLiteral("grilla de %1 filas x 8 columnas desde una matriz").arg(kFilas)), r);
+}
+
 // A grid grouped on the supplier, filled again (a list refreshed in place).
 void BM_LlenarGrillaAgrupada(benchmark::State& state) {
     ado::Connection cn;
@@ -180,5 +228,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     CompararLlenado();
+    CompararLlenadoConMatriz();
     return 0;
 }

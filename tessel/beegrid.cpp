@@ -93,24 +93,26 @@ void BeeGrid::LlenarGrillaConRecordset(ado::Recordset& rsRegistros) {
 
 void BeeGrid::LlenarGrillaConMatriz(const com::Variant& vntMatrizDatos) {
     grid::Grilla& g = Destino();
-    grid::DataArray& datos = g.Array();
     if (vntMatrizDatos.IsEmpty())
         throw com::Error(SinRegistros, kSinDatos, QStringLiteral("Grilla-LlenarGrillaConMatriz"));
     const auto& matriz = vntMatrizDatos.Array();
     if (!matriz) com::Raise(com::err::TypeMismatch, QStringLiteral("Tessel"));
 
     SinRedibujar sinRedibujar(g);
-    g.SetDataRowCount(matriz->UBound(2) + 1);
-    // The count read back bounds the rows written.
-    const int filas = g.DataRowCount();
-    const int campos = matriz->UBound(1) + 1;
-    for (int r = 0; r < filas; ++r) {
-        bool corrido = false;
-        for (int f = 0; f < campos; ++f) {
-            if (f == saltar_) corrido = true;
-            datos.SetValue(r, corrido ? f + 1 : f, (*matriz)(f, r));
-        }
-    }
+    const com::VariantMatrix& m = *matriz;
+    const int campos = m.Size(1);
+    // All rows in one pass, into the rows the grid already has: their looks
+    // (the highlighted company) and the cells no field lands in stay.
+    g.SetRows(
+        m.Size(2),
+        [&](int r, grid::Grilla::RowValues& valores) {
+            bool corrido = false;
+            for (int f = 0; f < campos; ++f) {
+                if (f == saltar_) corrido = true;
+                valores.Set(corrido ? f + 1 : f, m(f, r));
+            }
+        },
+        grid::Grilla::ExistingRows::Kept);
 }
 
 }  // namespace tessel

@@ -9,12 +9,13 @@
 //   bee->SetGrillaDestino(&grilla);
 //   bee->LlenarGrilla(QStringLiteral("SELECT Codigo, Nombre FROM Provincias"), cn);
 //
-// Field f of row r goes into data row r + 1, data column f + 1 (through the
-// grid's data array, values unchanged: Null stays Null), and the grid's
-// DataRowCount becomes the number of rows, so the rows found replace the
-// grid's rows. intSaltarColumna = n (n >= 1) leaves data column n untouched
-// and moves field n - 1 and every later field one column to the right; the
-// setting stays with the object for its later fills.
+// Field f of row r goes into data row r + 1, data column f + 1 (values
+// unchanged: Null stays Null), and the grid's DataRowCount becomes the number
+// of rows, so the rows found replace the grid's rows. Rows the grid already
+// had are written in place: their looks and the cells no field lands in stay.
+// intSaltarColumna = n (n >= 1) leaves data column n untouched and moves
+// field n - 1 and every later field one column to the right; the setting
+// stays with the object for its later fills.
 //
 // Errors (com::Error):
 //   LlenarGrilla, LlenarGrillaConRecordset: 3709 (closed or unusable

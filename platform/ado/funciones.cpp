@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ Weight WeightOf(char32_t cp) {
     return Weight{quint32(cp) * 2, 0};
 }
 
+unsigned char AsciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
 // UTF-8 decoding that never reads past the end.
 char32_t NextCodePoint(const unsigned char*& p, const unsigned char* end) {
     const unsigned char c = *p++;
@@ -77,6 +80,12 @@ int CompareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) 
     }
     int secondary = 0;
     while (pa < ea && pb < eb) {
+        if (*pa < 0x80 && *pb < 0x80) {
+            // An ASCII character weighs as its small letter, without accent.
+            const unsigned char ca = AsciiLower(*pa++), cb = AsciiLower(*pb++);
+            if (ca != cb) return ca < cb ? -1 : 1;
+            continue;
+        }
         const Weight wa = WeightOf(NextCodePoint(pa, ea));
         const Weight wb = WeightOf(NextCodePoint(pb, eb));
         if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
@@ -106,6 +115,10 @@ constexpr char32_t kOne = 0xFFFFFFFE;
 struct LikePattern {
     std::vector<char32_t> elements;
     char32_t escape = 0;
+    // No % or _ and every character ASCII (the periods "mm-aaaa"): then
+    // asciiLiteral holds the folded characters, compared byte by byte.
+    bool isAsciiLiteral = false;
+    std::string asciiLiteral;
 };
 
 void AddElement(LikePattern& p, char32_t e) {
@@ -131,7 +144,25 @@ LikePattern CompileLike(const Chars& chars, char32_t esc) {
             AddElement(p, Fold(c));
         }
     }
+    p.isAsciiLiteral = std::all_of(p.elements.begin(), p.elements.end(), [](char32_t e) { return e < 0x80; });
+    if (p.isAsciiLiteral) p.asciiLiteral.assign(p.elements.begin(), p.elements.end());
     return p;
+}
+
+// A pattern without wildcards against the UTF-8 bytes of a text: equal when
+// the text is that pattern but for case. An ASCII text is answered byte by
+// byte; a text that holds another character before the answer is known gives
+// nothing, and the general match answers it (such a character may fold to
+// an ASCII letter). Every character takes at least one byte, so a text
+// shorter than the pattern never matches.
+std::optional<bool> MatchAsciiLiteral(const std::string& pattern, const unsigned char* text, int n) {
+    const int m = int(pattern.size());
+    if (n < m) return false;
+    for (int i = 0; i < n; ++i) {
+        if (text[i] >= 0x80) return std::nullopt;
+        if (i >= m || char(AsciiLower(text[i])) != pattern[std::size_t(i)]) return false;
+    }
+    return true;
 }
 
 // Greedy matching with one back-up point: on a mismatch only the latest %
@@ -246,9 +277,17 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         compiled = std::make_unique<LikePattern>(CompileLike(chars, esc));
         pattern = compiled.get();
     }
-    thread_local std::vector<char32_t> text;
-    DecodeArg(argv[1], text, true);
-    sqlite3_result_int(ctx, MatchLike(*pattern, text) ? 1 : 0);
+    std::optional<bool> match;
+    if (pattern->isAsciiLiteral) {
+        const auto* bytes = sqlite3_value_text(argv[1]);
+        match = MatchAsciiLiteral(pattern->asciiLiteral, bytes, bytes ? sqlite3_value_bytes(argv[1]) : 0);
+    }
+    if (!match) {
+        thread_local std::vector<char32_t> text;
+        DecodeArg(argv[1], text, true);
+        match = MatchLike(*pattern, text);
+    }
+    sqlite3_result_int(ctx, *match ? 1 : 0);
     // Handed over last: SQLite may free it at once.
     if (compiled) sqlite3_set_auxdata(ctx, 0, compiled.release(), FreeLikePattern);
 }

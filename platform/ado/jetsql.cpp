@@ -1,5 +1,6 @@
 #include "ado/jetsql.h"
 
+#include "ado/jetsql_interno.h"
 #include "com/error.h"
 #include "com/errors.h"
 
@@ -10,9 +11,15 @@
 #include <QTime>
 
 namespace ado::jet {
+
+// ---- shared with the table definitions (jetsql_interno.h) ----------------
+
+namespace interno {
 namespace {
 
 const QString kEngine = QStringLiteral("Motor de base de datos Microsoft JET");
+
+}  // namespace
 
 [[noreturn]] void SyntaxError(const QString& what) {
     throw com::Error(com::err::DB_E_ERRORSINCOMMAND, QStringLiteral("Error de sintaxis en la instrucción SQL: %1").arg(what),
@@ -23,6 +30,41 @@ const QString kEngine = QStringLiteral("Motor de base de datos Microsoft JET");
     throw com::Error(com::err::DB_E_ERRORSINCOMMAND,
                      QStringLiteral("La instrucción SQL no se puede ejecutar en esta base de datos: %1").arg(what), kEngine);
 }
+
+int NextSig(const std::vector<Token>& t, int i) {
+    ++i;
+    while (i < int(t.size()) && t[i].kind == Token::Space) ++i;
+    return i;
+}
+
+std::vector<int> MatchParens(const std::vector<Token>& t) {
+    std::vector<int> match(t.size(), -1);
+    std::vector<int> stack;
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (t[i].IsOp("(")) {
+            stack.push_back(i);
+        } else if (t[i].IsOp(")")) {
+            if (stack.empty()) SyntaxError(QStringLiteral("paréntesis de cierre sin apertura"));
+            match[i] = stack.back();
+            match[stack.back()] = i;
+            stack.pop_back();
+        }
+    }
+    if (!stack.empty()) SyntaxError(QStringLiteral("falta un paréntesis de cierre"));
+    return match;
+}
+
+QString Quote(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+}  // namespace interno
+
+namespace {
+
+using namespace interno;
 
 bool IsIdentStart(QChar c) {
     return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@');
@@ -117,33 +159,11 @@ bool IsNumberText(const QString& s) {
     return ok && !s.trimmed().isEmpty();
 }
 
-// Index helpers over a token vector with spaces.
-int NextSig(const std::vector<Token>& t, int i) {
-    ++i;
-    while (i < int(t.size()) && t[i].kind == Token::Space) ++i;
-    return i;
-}
+// Index helper over a token vector with spaces.
 int PrevSig(const std::vector<Token>& t, int i) {
     --i;
     while (i >= 0 && t[i].kind == Token::Space) --i;
     return i;
-}
-
-std::vector<int> MatchParens(const std::vector<Token>& t) {
-    std::vector<int> match(t.size(), -1);
-    std::vector<int> stack;
-    for (int i = 0; i < int(t.size()); ++i) {
-        if (t[i].IsOp("(")) {
-            stack.push_back(i);
-        } else if (t[i].IsOp(")")) {
-            if (stack.empty()) SyntaxError(QStringLiteral("paréntesis de cierre sin apertura"));
-            match[i] = stack.back();
-            match[stack.back()] = i;
-            stack.pop_back();
-        }
-    }
-    if (!stack.empty()) SyntaxError(QStringLiteral("falta un paréntesis de cierre"));
-    return match;
 }
 
 Token Sp() { return Token{Token::Space, QStringLiteral(" ")}; }
@@ -199,6 +219,120 @@ std::vector<Token> RewriteExpressions(std::vector<Token> t) {
         if (left || right) t[i] = Token{Token::Number, t[i].text.trimmed(), t[i].pos};
     }
     return t;
+}
+
+// Whether SQLite may take a text for a number when it meets a numeric
+// column: blanks around, a sign, digits with a point, an exponent; also a
+// hexadecimal start and the infinities it writes for a real ("Inf"). Read
+// generously: only a text that is surely no number gives false.
+bool MayReadAsNumber(const QString& text) {
+    const QString s = text.trimmed();
+    const int n = int(s.size());
+    int i = 0;
+    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
+    const QString rest = s.mid(i);
+    if (rest.startsWith(QLatin1String("inf"), Qt::CaseInsensitive) || rest.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return true;
+    auto digits = [&] {
+        int count = 0;
+        for (; i < n && s.at(i).isDigit(); ++i) ++count;
+        return count;
+    };
+    int mantissa = digits();
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
+        if (digits() == 0) return true;
+    }
+    return i == n;
+}
+
+// Words that end or join conditions and so never name a column.
+bool IsKeyword(const Token& t) {
+    static const char* const words[] = {"not",  "and",  "or",   "where", "on",  "having", "select", "when", "then",
+                                        "else", "is",   "null", "between", "in", "case",  "end",    "by",   "distinct"};
+    for (const char* w : words)
+        if (t.IsWord(w)) return true;
+    return false;
+}
+
+// Whether the AND at `at` is the one of a BETWEEN rather than a condition's.
+bool InsideBetween(const std::vector<Token>& t, int at) {
+    int depth = 0;
+    for (int i = at - 1; i >= 0; --i) {
+        if (t[i].IsOp(")")) ++depth;
+        else if (t[i].IsOp("(")) {
+            if (--depth < 0) return false;
+        } else if (depth == 0) {
+            if (t[i].IsWord("between")) return true;
+            if (t[i].IsWord("and") || t[i].IsWord("or") || t[i].IsWord("where") || t[i].IsWord("on") ||
+                t[i].IsWord("having"))
+                return false;
+        }
+    }
+    return false;
+}
+
+// The first token of a column reference ("periodo", "[periodo]",
+// "FacturasCompras.periodo") that ends just before `end`, or -1.
+int ColumnRefStart(const std::vector<Token>& t, int end) {
+    auto name = [&](int i) { return i >= 0 && (t[i].kind == Token::Ident || t[i].kind == Token::QuotedIdent); };
+    int i = PrevSig(t, end);
+    if (!name(i) || (t[i].kind == Token::Ident && IsKeyword(t[i]))) return -1;
+    if (i >= 2 && t[i - 1].IsOp(".") && name(i - 2)) i -= 2;
+    return i;
+}
+
+// "column LIKE 'text'" with a pattern without % or _ finds the texts equal
+// to it but for case. Written as "(column = 'text' COLLATE ESPANOL AND
+// column LIKE 'text')" it gives the same rows, and the period's index can
+// serve the equality: the equality holds whenever the LIKE does (both fold
+// the case of every character the same way for an ASCII pattern), and the
+// LIKE keeps the final say. Only where nothing binds tighter on either side
+// and the pattern cannot be taken for a number by a numeric column.
+std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t) {
+    std::vector<Token> out;
+    std::size_t copied = 0;
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!t[i].IsWord("like")) continue;
+        const int lit = NextSig(t, i);
+        if (lit >= int(t.size()) || t[lit].kind != Token::String) continue;
+        const QString& pattern = t[lit].text;
+        bool plain = !MayReadAsNumber(pattern);
+        for (const QChar c : pattern)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('%') || c == QLatin1Char('_')) plain = false;
+        if (!plain) continue;
+        const int after = NextSig(t, lit);
+        if (after < int(t.size()) && !t[after].IsOp(")") && !t[after].IsOp(",") && !t[after].IsWord("and") &&
+            !t[after].IsWord("or") && !t[after].IsWord("order") && !t[after].IsWord("group") &&
+            !t[after].IsWord("having") && !t[after].IsWord("union"))
+            continue;
+        const int col = ColumnRefStart(t, i);
+        if (col < 0) continue;
+        const int before = PrevSig(t, col);
+        if (before >= 0 && !t[before].IsOp("(") && !t[before].IsOp(",") && !t[before].IsWord("where") &&
+            !t[before].IsWord("on") && !t[before].IsWord("having") && !t[before].IsWord("not") &&
+            !((t[before].IsWord("and") || t[before].IsWord("or")) && !InsideBetween(t, before)))
+            continue;
+        out.insert(out.end(), t.begin() + std::ptrdiff_t(copied), t.begin() + col);
+        const std::vector<Token> column(t.begin() + col, t.begin() + PrevSig(t, i) + 1);
+        out.push_back(Token{Token::Op, QStringLiteral("("), t[col].pos});
+        out.insert(out.end(), column.begin(), column.end());
+        out.insert(out.end(), {Sp(), Token{Token::Op, QStringLiteral("=")}, Sp(), t[lit], Sp(), Word(QStringLiteral("COLLATE")),
+                               Sp(), Word(QLatin1String(kCollation)), Sp(), Word(QStringLiteral("AND")), Sp()});
+        out.insert(out.end(), column.begin(), column.end());
+        out.insert(out.end(), {Sp(), t[i], Sp(), t[lit], Token{Token::Op, QStringLiteral(")")}});
+        copied = std::size_t(lit) + 1;
+        i = lit;
+    }
+    if (copied == 0) return t;
+    out.insert(out.end(), t.begin() + std::ptrdiff_t(copied), t.end());
+    return out;
 }
 
 bool IsClauseEnd(const Token& t) {
@@ -324,331 +458,6 @@ std::vector<Token> RewriteScope(const std::vector<Token>& t, int b, int e, const
         out.push_back(Token{Token::Number, topN});
     }
     return out;
-}
-
-// ---- DDL -------------------------------------------------------------------
-
-struct Cursor {
-    const std::vector<Token>& t;
-    int i;
-    int end;
-    const Token* Peek() const { return i < end ? &t[i] : nullptr; }
-    void SkipSpace() {
-        while (i < end && t[i].kind == Token::Space) ++i;
-    }
-    bool AtWord(const char* w) {
-        SkipSpace();
-        return i < end && t[i].IsWord(w);
-    }
-    bool AtOp(const char* o) {
-        SkipSpace();
-        return i < end && t[i].IsOp(o);
-    }
-    bool TakeWord(const char* w) {
-        if (!AtWord(w)) return false;
-        ++i;
-        return true;
-    }
-    bool TakeOp(const char* o) {
-        if (!AtOp(o)) return false;
-        ++i;
-        return true;
-    }
-    void ExpectWord(const char* w) {
-        if (!TakeWord(w)) SyntaxError(QStringLiteral("se esperaba %1").arg(QString::fromLatin1(w).toUpper()));
-    }
-    void ExpectOp(const char* o) {
-        if (!TakeOp(o)) SyntaxError(QStringLiteral("se esperaba '%1'").arg(QLatin1String(o)));
-    }
-    QString Name() {
-        SkipSpace();
-        if (i < end && (t[i].kind == Token::Ident || t[i].kind == Token::QuotedIdent)) return t[i++].text;
-        SyntaxError(QStringLiteral("se esperaba un nombre"));
-    }
-    bool Done() {
-        SkipSpace();
-        return i >= end;
-    }
-};
-
-QString Quote(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-// "(a, b)" as quoted names.
-QString NameList(Cursor& c) {
-    c.ExpectOp("(");
-    QStringList names;
-    do {
-        names << Quote(c.Name());
-        c.TakeWord("asc");
-        c.TakeWord("desc");
-    } while (c.TakeOp(","));
-    c.ExpectOp(")");
-    return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-// REFERENCES t [(c)] [ON DELETE|UPDATE CASCADE|SET NULL|NO ACTION]...
-QString References(Cursor& c) {
-    QString out = QStringLiteral("REFERENCES ") + Quote(c.Name());
-    if (c.AtOp("(")) out += QLatin1Char(' ') + NameList(c);
-    while (c.TakeWord("on")) {
-        QString what;
-        if (c.TakeWord("delete")) what = QStringLiteral("DELETE");
-        else if (c.TakeWord("update")) what = QStringLiteral("UPDATE");
-        else SyntaxError(QStringLiteral("se esperaba DELETE o UPDATE"));
-        QString action;
-        if (c.TakeWord("cascade")) action = QStringLiteral("CASCADE");
-        else if (c.TakeWord("set")) {
-            c.ExpectWord("null");
-            action = QStringLiteral("SET NULL");
-        } else if (c.TakeWord("no")) {
-            c.ExpectWord("action");
-            action = QStringLiteral("NO ACTION");
-        } else SyntaxError(QStringLiteral("acción de la relación"));
-        out += QStringLiteral(" ON ") + what + QLatin1Char(' ') + action;
-    }
-    return out;
-}
-
-struct ParsedColumn {
-    QString name;
-    ColumnType type;
-    QString constraints;  // SQLite text after the type
-    bool primaryKey = false;
-};
-
-QString LiteralText(Cursor& c) {
-    c.SkipSpace();
-    const Token* tok = c.Peek();
-    if (!tok) SyntaxError(QStringLiteral("falta el valor"));
-    QString sign;
-    if (tok->IsOp("-")) {
-        sign = QStringLiteral("-");
-        ++c.i;
-        c.SkipSpace();
-        tok = c.Peek();
-        if (!tok) SyntaxError(QStringLiteral("falta el valor"));
-    }
-    ++c.i;
-    switch (tok->kind) {
-        case Token::Number: return sign + tok->text;
-        case Token::String: return QLatin1Char('\'') + QString(tok->text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-        case Token::Date: return QLatin1Char('\'') + tok->text + QLatin1Char('\'');
-        case Token::Ident:
-            if (tok->IsWord("true") || tok->IsWord("yes")) return QStringLiteral("1");
-            if (tok->IsWord("false") || tok->IsWord("no")) return QStringLiteral("0");
-            if (tok->IsWord("null")) return QStringLiteral("NULL");
-            break;
-        default: break;
-    }
-    SyntaxError(QStringLiteral("valor predeterminado '%1'").arg(tok->text));
-}
-
-ParsedColumn ParseColumn(Cursor& c) {
-    ParsedColumn col;
-    col.name = c.Name();
-    const QString typeName = c.Name();
-    int size = 0;
-    if (c.TakeOp("(")) {
-        c.SkipSpace();
-        const Token* n = c.Peek();
-        if (!n || n->kind != Token::Number) SyntaxError(QStringLiteral("tamaño del campo '%1'").arg(col.name));
-        size = n->text.toInt();
-        ++c.i;
-        if (c.TakeOp(",")) {  // scale of DECIMAL(p,s): not kept
-            c.SkipSpace();
-            if (!c.Peek() || c.Peek()->kind != Token::Number) SyntaxError(QStringLiteral("escala del campo '%1'").arg(col.name));
-            ++c.i;
-        }
-        c.ExpectOp(")");
-    }
-    const auto type = MapJetType(typeName, size);
-    if (!type) SyntaxError(QStringLiteral("tipo de datos '%1'").arg(typeName));
-    col.type = *type;
-
-    QStringList parts;
-    bool notNull = false, hasDefault = false;
-    while (!c.Done()) {
-        if (c.TakeWord("not")) {
-            c.ExpectWord("null");
-            parts << QStringLiteral("NOT NULL");
-            notNull = true;
-        } else if (c.TakeWord("null")) {
-        } else if (c.TakeWord("default")) {
-            parts << QStringLiteral("DEFAULT ") + LiteralText(c);
-            hasDefault = true;
-        } else if (c.TakeWord("with")) {
-            if (!c.TakeWord("compression")) c.ExpectWord("comp");
-        } else if (c.TakeWord("constraint")) {
-            const QString name = c.Name();
-            if (c.TakeWord("primary")) {
-                c.ExpectWord("key");
-                col.primaryKey = true;
-                parts << QStringLiteral("CONSTRAINT ") + Quote(name) + QStringLiteral(" PRIMARY KEY");
-            } else if (c.TakeWord("unique")) {
-                parts << QStringLiteral("CONSTRAINT ") + Quote(name) + QStringLiteral(" UNIQUE");
-            } else if (c.TakeWord("references")) {
-                parts << QStringLiteral("CONSTRAINT ") + Quote(name) + QLatin1Char(' ') + References(c);
-            } else {
-                SyntaxError(QStringLiteral("restricción '%1'").arg(name));
-            }
-        } else if (c.TakeWord("primary")) {
-            c.ExpectWord("key");
-            col.primaryKey = true;
-            parts << QStringLiteral("PRIMARY KEY");
-        } else if (c.TakeWord("unique")) {
-            parts << QStringLiteral("UNIQUE");
-        } else if (c.TakeWord("references")) {
-            parts << References(c);
-        } else {
-            SyntaxError(QStringLiteral("definición del campo '%1' cerca de '%2'").arg(col.name, c.Peek()->text));
-        }
-    }
-    if (col.type.kind == ColumnKind::Boolean) {
-        // A Yes/No field is never Null and starts as No.
-        if (!notNull) parts.prepend(QStringLiteral("NOT NULL"));
-        if (!hasDefault) parts << QStringLiteral("DEFAULT 0");
-    }
-    if (col.type.counter) {
-        QStringList kept;
-        for (const QString& p : parts)
-            if (!p.endsWith(QLatin1String("PRIMARY KEY"))) kept << p;
-        parts = kept;
-    }
-    col.constraints = parts.join(QLatin1Char(' '));
-    return col;
-}
-
-// Items of a parenthesised list split at top-level commas: [begin, end) pairs.
-std::vector<std::pair<int, int>> SplitTopLevel(const std::vector<Token>& t, int b, int e, const std::vector<int>& match) {
-    std::vector<std::pair<int, int>> items;
-    int start = b;
-    for (int i = b; i < e; ++i) {
-        if (t[i].IsOp("(")) {
-            i = match[i];
-        } else if (t[i].IsOp(",")) {
-            items.emplace_back(start, i);
-            start = i + 1;
-        }
-    }
-    items.emplace_back(start, e);
-    return items;
-}
-
-Statement CreateTable(const std::vector<Token>& t, Cursor& c) {
-    const QString table = c.Name();
-    c.SkipSpace();
-    if (!c.AtOp("(")) SyntaxError(QStringLiteral("se esperaba '(' después del nombre de la tabla"));
-    const std::vector<int> match = MatchParens(t);
-    const int open = c.i, close = match[open];
-    if (NextSig(t, close) < int(t.size())) SyntaxError(QStringLiteral("texto después de la definición de la tabla"));
-
-    std::vector<ParsedColumn> columns;
-    QStringList tableConstraints;
-    QStringList tablePrimaryKey;
-    for (auto [b, e] : SplitTopLevel(t, open + 1, close, match)) {
-        Cursor item{t, b, e};
-        if (item.AtWord("constraint") || item.AtWord("primary") || item.AtWord("unique") || item.AtWord("foreign")) {
-            QString prefix;
-            if (item.TakeWord("constraint")) prefix = QStringLiteral("CONSTRAINT ") + Quote(item.Name()) + QLatin1Char(' ');
-            if (item.TakeWord("primary")) {
-                item.ExpectWord("key");
-                Cursor names = item;
-                names.ExpectOp("(");
-                do tablePrimaryKey << names.Name();
-                while (names.TakeOp(","));
-                tableConstraints << prefix + QStringLiteral("PRIMARY KEY ") + NameList(item);
-            } else if (item.TakeWord("unique")) {
-                tableConstraints << prefix + QStringLiteral("UNIQUE ") + NameList(item);
-            } else if (item.TakeWord("foreign")) {
-                item.ExpectWord("key");
-                const QString cols = NameList(item);
-                item.ExpectWord("references");
-                tableConstraints << prefix + QStringLiteral("FOREIGN KEY ") + cols + QLatin1Char(' ') + References(item);
-            } else {
-                SyntaxError(QStringLiteral("restricción de la tabla"));
-            }
-            if (!item.Done()) SyntaxError(QStringLiteral("restricción de la tabla cerca de '%1'").arg(item.Peek()->text));
-        } else {
-            columns.push_back(ParseColumn(item));
-        }
-    }
-    if (columns.empty()) SyntaxError(QStringLiteral("la tabla no tiene campos"));
-
-    // The autonumber must be SQLite's own key to count by itself.
-    for (ParsedColumn& col : columns) {
-        if (!col.type.counter) continue;
-        const bool keyElsewhere = !tablePrimaryKey.isEmpty() &&
-                                  !(tablePrimaryKey.size() == 1 && tablePrimaryKey[0].compare(col.name, Qt::CaseInsensitive) == 0);
-        bool otherColumnKey = false;
-        for (const ParsedColumn& o : columns)
-            if (&o != &col && o.primaryKey) otherColumnKey = true;
-        if (keyElsewhere || otherColumnKey)
-            Unsupported(QStringLiteral("un campo autonumérico que no es la clave principal ('%1')").arg(col.name));
-        if (!tablePrimaryKey.isEmpty()) {
-            QStringList kept;
-            for (const QString& tc : tableConstraints)
-                if (!tc.contains(QLatin1String("PRIMARY KEY"))) kept << tc;
-            tableConstraints = kept;
-        }
-        col.constraints = (QStringLiteral("PRIMARY KEY AUTOINCREMENT ") + col.constraints).trimmed();
-    }
-
-    QStringList defs;
-    for (const ParsedColumn& col : columns) defs << ColumnDefinition(table, col.name, col.type, col.constraints);
-    defs << tableConstraints;
-    Statement s;
-    s.kind = Statement::Kind::Command;
-    s.sql = QStringLiteral("CREATE TABLE ") + Quote(table) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
-            QLatin1Char(')');
-    return s;
-}
-
-Statement AlterTable(const std::vector<Token>& t, Cursor& c) {
-    const QString table = c.Name();
-    Statement s;
-    if (c.TakeWord("add")) {
-        if (c.AtWord("constraint") || c.AtWord("primary") || c.AtWord("foreign") || c.AtWord("unique"))
-            Unsupported(QStringLiteral("ALTER TABLE ... ADD CONSTRAINT"));
-        c.TakeWord("column");
-        ParsedColumn col = ParseColumn(c);
-        if (col.type.counter || col.primaryKey) Unsupported(QStringLiteral("agregar una clave principal a una tabla existente"));
-        s.kind = Statement::Kind::Command;
-        s.sql = QStringLiteral("ALTER TABLE ") + Quote(table) + QStringLiteral(" ADD COLUMN ") +
-                ColumnDefinition(table, col.name, col.type, col.constraints);
-        return s;
-    }
-    if (c.TakeWord("alter")) {
-        c.TakeWord("column");
-        ParsedColumn col = ParseColumn(c);
-        if (col.type.counter || col.primaryKey) Unsupported(QStringLiteral("cambiar un campo a clave principal"));
-        s.kind = Statement::Kind::AlterColumn;
-        s.table = table;
-        s.column = col.name;
-        s.newType = col.type;
-        s.columnConstraints = col.constraints;
-        return s;
-    }
-    if (c.AtWord("drop")) Unsupported(QStringLiteral("ALTER TABLE ... DROP"));
-    SyntaxError(QStringLiteral("ALTER TABLE"));
-}
-
-Statement CreateIndex(Cursor& c, bool unique) {
-    const QString name = c.Name();
-    c.ExpectWord("on");
-    const QString table = c.Name();
-    const QString cols = NameList(c);
-    if (c.TakeWord("with")) {
-        while (!c.Done()) ++c.i;  // PRIMARY / DISALLOW NULL / IGNORE NULL: nothing to keep
-    }
-    if (!c.Done()) SyntaxError(QStringLiteral("CREATE INDEX"));
-    Statement s;
-    s.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
-            Quote(name) + QStringLiteral(" ON ") + Quote(table) + QLatin1Char(' ') + cols;
-    return s;
 }
 
 }  // namespace
@@ -777,92 +586,6 @@ QString Emit(const std::vector<Token>& tokens) {
     return out;
 }
 
-std::optional<ColumnType> MapJetType(const QString& name, int size) {
-    const QString n = name.toUpper();
-    auto make = [](const QString& d, ColumnKind k, int w = 0, bool counter = false) {
-        return ColumnType{d, k, w, counter};
-    };
-    if (n == QLatin1String("COUNTER") || n == QLatin1String("AUTOINCREMENT") || n == QLatin1String("IDENTITY"))
-        return make(QStringLiteral("INTEGER"), ColumnKind::Integer, 0, true);
-    if (n == QLatin1String("LONG") || n == QLatin1String("INTEGER") || n == QLatin1String("INT") || n == QLatin1String("INTEGER4"))
-        return make(QStringLiteral("INTEGER"), ColumnKind::Integer);
-    if (n == QLatin1String("SHORT") || n == QLatin1String("SMALLINT") || n == QLatin1String("INTEGER2"))
-        return make(QStringLiteral("SMALLINT"), ColumnKind::Integer);
-    if (n == QLatin1String("BYTE") || n == QLatin1String("TINYINT") || n == QLatin1String("INTEGER1"))
-        return make(QStringLiteral("TINYINT"), ColumnKind::Integer);
-    if (n == QLatin1String("SINGLE") || n == QLatin1String("REAL") || n == QLatin1String("FLOAT4") || n == QLatin1String("IEEESINGLE"))
-        return make(QStringLiteral("SINGLE"), ColumnKind::Double);
-    if (n == QLatin1String("DOUBLE") || n == QLatin1String("FLOAT") || n == QLatin1String("FLOAT8") ||
-        n == QLatin1String("IEEEDOUBLE") || n == QLatin1String("NUMBER") || n == QLatin1String("NUMERIC"))
-        return make(QStringLiteral("DOUBLE"), ColumnKind::Double);
-    if (n == QLatin1String("DECIMAL") || n == QLatin1String("DEC")) return make(QStringLiteral("DECIMAL"), ColumnKind::Double);
-    if (n == QLatin1String("CURRENCY") || n == QLatin1String("MONEY")) return make(QStringLiteral("CURRENCY"), ColumnKind::Double);
-    if (n == QLatin1String("DATETIME") || n == QLatin1String("DATE") || n == QLatin1String("TIME") || n == QLatin1String("TIMESTAMP"))
-        return make(QStringLiteral("DATETIME"), ColumnKind::Date);
-    if (n == QLatin1String("BIT") || n == QLatin1String("LOGICAL") || n == QLatin1String("LOGICAL1") ||
-        n == QLatin1String("YESNO") || n == QLatin1String("BOOLEAN"))
-        return make(QStringLiteral("BIT"), ColumnKind::Boolean);
-    if (n == QLatin1String("TEXT") || n == QLatin1String("VARCHAR") || n == QLatin1String("CHAR") ||
-        n == QLatin1String("CHARACTER") || n == QLatin1String("STRING") || n == QLatin1String("ALPHANUMERIC") ||
-        n == QLatin1String("NCHAR") || n == QLatin1String("NVARCHAR") || n == QLatin1String("VARCHAR2")) {
-        const int width = size > 0 ? size : 255;
-        if (width > 255) SyntaxError(QStringLiteral("un campo de texto admite hasta 255 caracteres"));
-        return make(QStringLiteral("TEXT(%1)").arg(width), ColumnKind::Text, width);
-    }
-    if (n == QLatin1String("MEMO") || n == QLatin1String("LONGTEXT") || n == QLatin1String("LONGCHAR") || n == QLatin1String("NOTE") ||
-        n == QLatin1String("NTEXT"))
-        return make(QStringLiteral("MEMO"), ColumnKind::Text);
-    if (n == QLatin1String("LONGBINARY") || n == QLatin1String("OLEOBJECT") || n == QLatin1String("GENERAL") ||
-        n == QLatin1String("BINARY") || n == QLatin1String("VARBINARY") || n == QLatin1String("IMAGE"))
-        return make(QStringLiteral("BLOB"), ColumnKind::Blob);
-    if (n == QLatin1String("GUID") || n == QLatin1String("UNIQUEIDENTIFIER"))
-        return make(QStringLiteral("TEXT(38)"), ColumnKind::Text, 38);
-    return std::nullopt;
-}
-
-ColumnType ClassifyDeclared(const QString& declared) {
-    ColumnType t;
-    t.declared = declared;
-    QString base = declared.trimmed().toUpper();
-    const int paren = base.indexOf(QLatin1Char('('));
-    if (paren >= 0) {
-        t.width = base.mid(paren + 1, base.indexOf(QLatin1Char(')')) - paren - 1).trimmed().toInt();
-        base = base.left(paren).trimmed();
-    }
-    if (base.isEmpty()) {
-        t.kind = ColumnKind::Unknown;
-    } else if (base.contains(QLatin1String("INT")) || base == QLatin1String("COUNTER") || base == QLatin1String("LONG") ||
-               base == QLatin1String("SHORT") || base == QLatin1String("BYTE")) {
-        t.kind = ColumnKind::Integer;
-    } else if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT")) || base.contains(QLatin1String("CLOB")) ||
-               base == QLatin1String("MEMO") || base == QLatin1String("STRING")) {
-        t.kind = ColumnKind::Text;
-    } else if (base == QLatin1String("DATETIME") || base == QLatin1String("DATE") || base == QLatin1String("TIME") ||
-               base == QLatin1String("TIMESTAMP")) {
-        t.kind = ColumnKind::Date;
-    } else if (base == QLatin1String("BIT") || base == QLatin1String("BOOLEAN") || base == QLatin1String("YESNO") ||
-               base == QLatin1String("LOGICAL")) {
-        t.kind = ColumnKind::Boolean;
-    } else if (base == QLatin1String("BLOB")) {
-        t.kind = ColumnKind::Blob;
-    } else {
-        t.kind = ColumnKind::Double;
-    }
-    if (t.kind != ColumnKind::Text) t.width = 0;
-    return t;
-}
-
-QString ColumnDefinition(const QString& table, const QString& column, const ColumnType& type, const QString& constraints) {
-    Q_UNUSED(table);
-    QString def = Quote(column) + QLatin1Char(' ') + type.declared;
-    if (type.kind == ColumnKind::Text) def += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
-    if (type.width > 0)
-        def += QStringLiteral(" CONSTRAINT ") + Quote(QStringLiteral("w_") + column) + QStringLiteral(" CHECK(length(") +
-               Quote(column) + QStringLiteral(")<=%1)").arg(type.width);
-    if (!constraints.isEmpty()) def += QLatin1Char(' ') + constraints;
-    return def;
-}
-
 Statement Translate(const QString& jetSql) {
     std::vector<Token> t = Tokenize(jetSql);
     // Trailing blanks and semicolons end the statement; anything after a
@@ -873,37 +596,12 @@ Statement Translate(const QString& jetSql) {
     while (!t.empty() && t.front().kind == Token::Space) t.erase(t.begin());
     if (t.empty()) SyntaxError(QStringLiteral("instrucción vacía"));
 
-    Cursor c{t, 0, int(t.size())};
+    if (auto definicion = interno::TranslateDefinition(t)) return *definicion;
     Statement s;
-    if (c.TakeWord("create")) {
-        if (c.TakeWord("table")) return CreateTable(t, c);
-        const bool unique = c.TakeWord("unique");
-        if (c.TakeWord("index")) return CreateIndex(c, unique);
-        SyntaxError(QStringLiteral("CREATE"));
-    }
-    if (c.TakeWord("alter")) {
-        c.ExpectWord("table");
-        return AlterTable(t, c);
-    }
-    if (c.TakeWord("drop")) {
-        if (c.TakeWord("table")) {
-            const QString name = c.Name();
-            if (!c.Done()) SyntaxError(QStringLiteral("DROP TABLE"));
-            s.sql = QStringLiteral("DROP TABLE ") + Quote(name);
-            return s;
-        }
-        if (c.TakeWord("index")) {
-            const QString name = c.Name();
-            if (c.TakeWord("on")) c.Name();
-            if (!c.Done()) SyntaxError(QStringLiteral("DROP INDEX"));
-            s.sql = QStringLiteral("DROP INDEX ") + Quote(name);
-            return s;
-        }
-        SyntaxError(QStringLiteral("DROP"));
-    }
 
     const Token& first = t.front();
-    const bool isQuery = first.IsWord("select") || first.IsOp("(");
+    const bool isSelect = first.IsWord("select");
+    const bool isQuery = isSelect || first.IsOp("(");
     if (!isQuery && !first.IsWord("insert") && !first.IsWord("update") && !first.IsWord("delete"))
         SyntaxError(QStringLiteral("se esperaba 'DELETE', 'INSERT', 'SELECT' o 'UPDATE'"));
 
@@ -919,9 +617,9 @@ Statement Translate(const QString& jetSql) {
     }
 
     t = RewriteExpressions(std::move(t));
+    t = RewriteLiteralLike(t);
     const std::vector<int> match = MatchParens(t);
-    const std::vector<Token> out = isQuery && first.IsWord("select") ? RewriteScope(t, 0, int(t.size()), match)
-                                                                      : RewriteRange(t, 0, int(t.size()), match);
+    const std::vector<Token> out = isSelect ? RewriteScope(t, 0, int(t.size()), match) : RewriteRange(t, 0, int(t.size()), match);
     s.kind = isQuery ? Statement::Kind::Query : Statement::Kind::Command;
     s.sql = Emit(out);
     return s;

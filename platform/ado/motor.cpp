@@ -465,9 +465,10 @@ com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
             return com::Variant(text());
         case jet::ColumnKind::Date:
             if (type == SQLITE_TEXT) {
-                QString s = text();
-                if (auto d = com::DateTime::FromIso(s)) return com::Variant(*d);
-                return com::Variant(std::move(s));
+                // Read from the stored bytes: no text is made for a date.
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                if (auto d = com::DateTime::FromIso(QByteArrayView(p, sqlite3_column_bytes(stmt, i)))) return com::Variant(*d);
+                return com::Variant(text());
             }
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return com::Variant(com::DateTime(sqlite3_column_double(stmt, i)));
             return com::Variant(text());

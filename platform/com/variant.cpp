@@ -58,14 +58,18 @@ QString DateTime::Iso() const {
     return d + QLatin1Char(' ') + Time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-std::optional<DateTime> DateTime::FromIso(const QString& text) {
-    // Read by hand: every date column of every row passes through here.
-    const int n = text.size();
-    if (n < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')) return std::nullopt;
+namespace {
+
+// The stored form, read by hand from n code units (UTF-16 or UTF-8, which
+// agree on every character it holds): every date column of every row passes
+// through here.
+template <class At>
+std::optional<DateTime> ReadIso(int n, At at) {
+    if (n < 10 || at(4) != u'-' || at(7) != u'-') return std::nullopt;
     auto digits = [&](int from, int count, int* out) {
         int v = 0;
         for (int i = from; i < from + count; ++i) {
-            const char16_t c = text.at(i).unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9') return false;
             v = v * 10 + (c - u'0');
         }
@@ -78,14 +82,25 @@ std::optional<DateTime> DateTime::FromIso(const QString& text) {
     if (!date.isValid()) return std::nullopt;
     if (n == 10) return DateTime(date);
     int h, mi, se = 0;
-    const QChar sep = text.at(10);
-    if ((sep != QLatin1Char(' ') && sep != QLatin1Char('T')) || (n != 16 && n != 19) || !digits(11, 2, &h) ||
-        text.at(13) != QLatin1Char(':') || !digits(14, 2, &mi))
+    const char16_t sep = at(10);
+    if ((sep != u' ' && sep != u'T') || (n != 16 && n != 19) || !digits(11, 2, &h) || at(13) != u':' ||
+        !digits(14, 2, &mi))
         return std::nullopt;
-    if (n == 19 && (text.at(16) != QLatin1Char(':') || !digits(17, 2, &se))) return std::nullopt;
+    if (n == 19 && (at(16) != u':' || !digits(17, 2, &se))) return std::nullopt;
     const QTime time(h, mi, se);
     if (!time.isValid()) return std::nullopt;
     return DateTime(date, time);
+}
+
+}  // namespace
+
+std::optional<DateTime> DateTime::FromIso(const QString& text) {
+    return ReadIso(int(text.size()), [&](int i) { return text.at(i).unicode(); });
+}
+
+std::optional<DateTime> DateTime::FromIso(QByteArrayView utf8) {
+    // A byte of a multi-byte character is never a digit, a dash or a colon.
+    return ReadIso(int(utf8.size()), [&](int i) { return char16_t(static_cast<unsigned char>(utf8[i])); });
 }
 
 std::optional<DateTime> DateTime::Parse(const QString& input) {
@@ -234,9 +249,9 @@ const std::shared_ptr<VariantMatrix>& Variant::Array() const {
 }
 
 void CeldasVariant::push_back(Variant&& v) {
-    if (chunks_.empty() || chunks_.back().size() == kChunk) {
+    if (chunks_.empty() || chunks_.back().size() == ChunkSize(chunks_.size() - 1)) {
         chunks_.emplace_back();
-        chunks_.back().reserve(kChunk);
+        chunks_.back().reserve(ChunkSize(chunks_.size() - 1));
     }
     chunks_.back().push_back(std::move(v));
     ++size_;

@@ -4,10 +4,12 @@
 // on (VB's CStr, CLng, CInt, CDbl, CBool, CDate, IsNumeric, IsDate).
 // Numbers are parsed and printed with the process's separators (locale layer).
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +52,8 @@ public:
     QString Iso() const;
     // Reads the stored form; nothing on a text that is not one.
     static std::optional<DateTime> FromIso(const QString& text);
+    // The same, from the UTF-8 bytes of a text.
+    static std::optional<DateTime> FromIso(QByteArrayView utf8);
     // Reads a date as a user or a statement writes it: "dd/mm/yyyy",
     // "dd-mm-yyyy", "yyyy-mm-dd", "yyyy/mm/dd", "mm-yyyy" and "mm/yyyy" (the
     // first of the month), two-digit years, an optional time.
@@ -129,17 +133,42 @@ private:
         v_;
 };
 
-// Cells kept in fixed-size chunks: appending never moves the cells already
-// there. A recordset and the arrays taken from it share one block.
+// Cells kept in chunks: appending never moves the cells already there. A
+// recordset and the arrays taken from it share one block. The first chunks
+// double in size from a small one, so that a short result takes little
+// memory; from kChunk cells on they keep that size.
 class CeldasVariant {
 public:
     void push_back(Variant&& v);
-    Variant& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
-    const Variant& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    Variant& operator[](std::size_t i) {
+        const Place p = PlaceOf(i);
+        return chunks_[p.chunk][p.offset];
+    }
+    const Variant& operator[](std::size_t i) const {
+        const Place p = PlaceOf(i);
+        return chunks_[p.chunk][p.offset];
+    }
     std::size_t size() const { return size_; }
 
 private:
-    static constexpr std::size_t kChunk = 16384;
+    static constexpr unsigned kFirstShift = 6;   // the first chunk: 64 cells
+    static constexpr unsigned kGrowing = 9;      // chunks 0..8 double: 64 .. 16384
+    static constexpr std::size_t kChunk = std::size_t(1) << (kFirstShift + kGrowing - 1);
+    static constexpr std::size_t kInGrowing = (std::size_t(1) << (kFirstShift + kGrowing)) - (std::size_t(1) << kFirstShift);
+    struct Place {
+        std::size_t chunk;
+        std::size_t offset;
+    };
+    static Place PlaceOf(std::size_t i) {
+        if (i >= kInGrowing) return {kGrowing + (i - kInGrowing) / kChunk, (i - kInGrowing) % kChunk};
+        // Chunk k starts at 64 * (2^k - 1): i + 64 lies in [64 * 2^k, 64 * 2^(k+1)).
+        const std::size_t j = i + (std::size_t(1) << kFirstShift);
+        const unsigned top = unsigned(std::bit_width(j)) - 1;
+        return {top - kFirstShift, j - (std::size_t(1) << top)};
+    }
+    static std::size_t ChunkSize(std::size_t chunk) {
+        return chunk < kGrowing ? std::size_t(1) << (kFirstShift + chunk) : kChunk;
+    }
     std::vector<std::vector<Variant>> chunks_;
     std::size_t size_ = 0;
 };

@@ -494,12 +494,32 @@ void Grilla::SetArray(const com::Variant& matrix) {
     });
 }
 
-void Grilla::RowValues::Set(int col, com::Variant value) {
+void Grilla::RowValues::Set(int col, const com::Variant& value) {
+    if (col < 0 || col >= cols_) OutOfRange();
+    row_->cells[std::size_t(col) + 1].value = value;
+}
+
+void Grilla::RowValues::Set(int col, com::Variant&& value) {
     if (col < 0 || col >= cols_) OutOfRange();
     row_->cells[std::size_t(col) + 1].value = std::move(value);
 }
 
-void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill) {
+void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill, ExistingRows existing) {
+    if (existing == ExistingRows::Kept) {
+        SetDataRowCount(count);
+        const int cols = DataColCount();
+        try {
+            for (int r = 0; r < count; ++r) {
+                RowValues values(data_[std::size_t(r)].get(), cols);
+                fill(r, values);
+            }
+        } catch (...) {
+            RowsWritten(count);
+            throw;
+        }
+        RowsWritten(count);
+        return;
+    }
     std::vector<std::unique_ptr<DataRow>> rows;
     rows.reserve(std::size_t(std::max(count, 0)));
     const int cols = DataColCount();
@@ -690,6 +710,17 @@ void Grilla::CellUpdated(int row, int col) {
     if (model_->Resetting()) return;
     const QModelIndex i = model_->index(row - 1, col);
     emit model_->dataChanged(i, i);
+}
+
+// One notice for values written straight into the first data rows, as one
+// per cell would have given: a grouped grid regroups, a view redraws them.
+void Grilla::RowsWritten(int rows) {
+    if (group_) {
+        RowsReset();
+        return;
+    }
+    if (model_->Resetting() || rows == 0 || DataColCount() == 0) return;
+    emit model_->dataChanged(model_->index(0, 1), model_->index(rows - 1, DataColCount()));
 }
 
 void Grilla::ColumnsChanged() {

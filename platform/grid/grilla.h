@@ -208,7 +208,8 @@ public:
     // data columns.
     class RowValues {
     public:
-        void Set(int col, com::Variant value);
+        void Set(int col, const com::Variant& value);
+        void Set(int col, com::Variant&& value);
 
     private:
         friend class Grilla;
@@ -216,11 +217,20 @@ public:
         DataRow* row_;
         int cols_;
     };
-    // Replaces the data rows by `count` rows, each written by fill(row from 0,
-    // its values); a cell fill leaves alone stays Empty. No array is built in
-    // between, so a large fill costs one copy of its values. When fill raises,
-    // the grid keeps the rows it had.
-    void SetRows(int count, const std::function<void(int, RowValues&)>& fill);
+    // What SetRows does with the data rows the grid has.
+    enum class ExistingRows { Replaced, Kept };
+    // Makes the data rows `count` rows, each written by fill(row from 0, its
+    // values); no array is built in between, so a large fill costs one copy of
+    // its values, and the view hears of it once.
+    // Replaced: every row is a new one, a cell fill leaves alone stays Empty;
+    // when fill raises, the grid keeps the rows it had.
+    // Kept: the count changes as SetDataRowCount(count) changes it (0 also ends
+    // the grouping) and fill writes into the rows in place, as writing each
+    // value through the data array would: the rows the grid had keep their
+    // identity, styles, marks and every cell fill leaves alone; when fill
+    // raises, what it wrote before stays written.
+    void SetRows(int count, const std::function<void(int, RowValues&)>& fill,
+                 ExistingRows existing = ExistingRows::Replaced);
     // 9 for a column or a negative row, ErrRowBeyondLast for a row past the last.
     Cell CellAt(int row, int col);
 
@@ -388,6 +398,7 @@ private:
     void RowsReset();                       // structure changed
     void RestoreCurrent();                  // current cell kept inside the body
     void CellUpdated(int row, int col);     // one cell (body row, column)
+    void RowsWritten(int rows);             // values of the first data rows
     void DataChanged();                     // values changed: groups may regroup
     void ColumnsChanged();                  // columns added or removed
     void ColumnLooksChanged(const Column* column);

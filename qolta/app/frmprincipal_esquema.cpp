@@ -133,8 +133,11 @@ void frmPrincipal::ActualizarAVersion17212() {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
         // Every company's CUIT and file name in one read: a statement per
         // company made a start with many companies slow. Only the companies
-        // whose file is not yet named after the CUIT are kept. The window is
-        // not shown yet, so nothing the event loop runs can change them.
+        // whose file is not yet named after the CUIT are kept; the statement
+        // already leaves out a file named exactly "<CUIT>.mdb" (texts joined
+        // compare byte for byte, where a column would lend its case-blind
+        // collation). The window is not shown yet, so nothing the event loop
+        // runs can change them.
         struct Registro {
             QString cuit, nombreBd;
         };
@@ -142,7 +145,9 @@ void frmPrincipal::ActualizarAVersion17212() {
         {
             ado::Recordset rs;
             rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(QStringLiteral("SELECT idEmpresa,CUIT,NombreBd FROM empresas"), adocntEmpresas(), ado::adOpenForwardOnly);
+            rs.Open(QStringLiteral("SELECT idEmpresa,CUIT,NombreBd FROM empresas WHERE NombreBd IS NULL OR CUIT IS NULL OR "
+                                   "NombreBd & '' <> CUIT & '.mdb'"),
+                    adocntEmpresas(), ado::adOpenForwardOnly);
             rs.SetActiveConnection(nullptr);
             for (; !rs.Eof(); rs.MoveNext()) {
                 Registro r{rs(1).Value().ToText(), rs(2).Value().ToText()};

@@ -266,6 +266,43 @@ TEST_F(Llenado, MatrizCampoPorFila) {
     EXPECT_EQ(f->numero, com::err::TypeMismatch);
 }
 
+TEST_F(Llenado, MatrizSobreLasFilasQueLaGrillaTiene) {
+    // Rows the grid already has stay the same rows: their looks (a highlighted
+    // company) and the cells no field lands in are kept.
+    g.Rows().At(2).Style().SetBackColor(0xFF0000);
+    const auto id = g.Rows().At(2).Id();
+    auto m = std::make_shared<com::VariantMatrix>(2, 3);
+    for (int r = 0; r < 3; ++r) {
+        m->Set(0, r, Variant(r));
+        m->Set(1, r, Variant(QStringLiteral("f%1").arg(r)));
+    }
+    bee->LlenarGrillaConMatriz(Variant(m));
+    ASSERT_EQ(g.DataRowCount(), 3);
+    EXPECT_EQ(Celda(2, 2), Variant("f1"));
+    EXPECT_EQ(Celda(2, 3), Variant("x"));
+    EXPECT_EQ(g.Rows().At(2).Style().BackColor(), 0xFF0000);
+    EXPECT_EQ(g.Rows().At(2).Id(), id);
+
+    // More fields than the grid has columns: 9 at the first field that has no
+    // column; the count is already set and the fields before it are written.
+    Marcar(4);
+    auto ancha = std::make_shared<com::VariantMatrix>(6, 2);
+    for (int f = 0; f < 6; ++f) ancha->Set(f, 0, Variant(f));
+    const auto f = FalloDe([&] { bee->LlenarGrillaConMatriz(Variant(ancha)); });
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->numero, com::err::SubscriptOutOfRange);
+    EXPECT_EQ(g.DataRowCount(), 2);
+    EXPECT_EQ(Celda(1, 5), Variant(4));
+    EXPECT_EQ(Celda(2, 1), Variant("x"));
+
+    // An array without rows empties the grid and ends its grouping.
+    g.GroupBy(QStringLiteral("c2"));
+    bee->LlenarGrillaConMatriz(Variant(std::make_shared<com::VariantMatrix>(3, 0)));
+    EXPECT_EQ(g.DataRowCount(), 0);
+    EXPECT_FALSE(g.CurrentGroup());
+    EXPECT_TRUE(g.Redraw());
+}
+
 namespace {
 
 // An array fill that writes its first row, then fails with a chosen error, as

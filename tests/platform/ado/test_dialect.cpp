@@ -167,6 +167,25 @@ TEST(Like, PatronesYTextos) {
             << c.patron.left(40).toStdString() << " / " << c.texto.left(40).toStdString();
 }
 
+// The collation's order: case never counts, accents only between texts
+// otherwise equal, ñ after n; ASCII signs and digits by their codes.
+TEST(Collation, OrdenEspanol) {
+    const struct {
+        const char* a;
+        const char* b;
+        int signo;
+    } casos[] = {
+        {"abc", "ABC", 0},         {"abc", "ABD", -1},       {"Zeta", "alfa", 1},       {"a1", "a_", -1},
+        {"[", "a", -1},            {"Z", "[", 1},            {"03-2024", "03-2024 ", -1}, {"Ñandú", "Nuñez", 1},
+        {"nz", "ña", -1},          {"álvarez", "Alvarez", 1}, {"Alvarez", "ÁLVAREZ", -1}, {"Álvarez", "Alvarfz", -1},
+        {"\u212A", "k", 0},        {"", "a", -1},
+    };
+    for (const auto& c : casos) {
+        const int r = ado::detail::CompareSpanish(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.signo) << c.a << " / " << c.b;
+    }
+}
+
 // The same pattern through SQL: read once for the statement, it gives every
 // row the answer it gives alone.
 TEST_F(BaseDePrueba, LikeConMuchosComodinesContraUnTextoLargo) {
@@ -176,6 +195,41 @@ TEST_F(BaseDePrueba, LikeConMuchosComodinesContraUnTextoLargo) {
     EXPECT_EQ(Filas(QStringLiteral("SELECT idproveedor FROM Proveedores WHERE razonsocial LIKE '%a%a%a%a%a%a%a%a%b%' "
                                    "ORDER BY idproveedor")),
               QStringLiteral("7"));
+}
+
+// A pattern without % or _ finds the texts equal to it but for case, as
+// LIKE always has: accents, ñ and blanks count. Through a text column, as
+// every period read uses it.
+TEST_F(BaseDePrueba, LikeSinComodinesEsIgualdadSinMirarMayusculas) {
+    cn->Execute(QStringLiteral("CREATE TABLE Textos (id INTEGER, t TEXT(20))"));
+    const char* const textos[] = {"03-2024", "03-2024 ", " 03-2024", "032024", "ABC",   "abc", "Córdoba",
+                                  "CÓRDOBA", "cordoba",  "Ñandú",    "nandu",  "",      "\u212A" /* Kelvin sign: K */, "k"};
+    int id = 0;
+    for (const char* t : textos)
+        cn->Execute(QStringLiteral("INSERT INTO Textos VALUES (%1, %2)").arg(++id).arg(ado::jet::TextLiteral(QString::fromUtf8(t))));
+    cn->Execute(QStringLiteral("INSERT INTO Textos VALUES (%1, NULL)").arg(++id));
+    const struct {
+        const char* patron;
+        const char* ids;
+    } casos[] = {
+        {"03-2024", "1"}, {"03-2024 ", "2"}, {"032024", "4"},  {"abc", "5;6"},     {"ABC", "5;6"},
+        {"córdoba", "7;8"}, {"CORDOBA", "9"},  {"ñandú", "10"},  {"NANDU", "11"},    {"", "12"},
+        {"k", "13;14"},     {"03-2024  ", ""}, {"Córdob", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Textos WHERE t LIKE %1 ORDER BY id")
+                            .arg(ado::jet::TextLiteral(QString::fromUtf8(c.patron)))),
+                  QString::fromUtf8(c.ids))
+            << c.patron;
+
+    // A number column compares its text as SQLite writes it.
+    cn->Execute(QStringLiteral("CREATE TABLE Numeros (id INTEGER, n DOUBLE, e INTEGER)"));
+    cn->Execute(QStringLiteral("INSERT INTO Numeros VALUES (1, 0.1 + 0.2, 5)"));
+    cn->Execute(QStringLiteral("INSERT INTO Numeros VALUES (2, 100, 50)"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Numeros WHERE n LIKE '0.3' OR n LIKE '100.0' ORDER BY id")),
+              QStringLiteral("1;2"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Numeros WHERE n LIKE '100' OR e LIKE '05' OR e LIKE '5.0'")), QString());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT id FROM Numeros WHERE e LIKE '50'")), QStringLiteral("2"));
 }
 
 }  // namespace
@@ -284,6 +338,34 @@ TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
             EXPECT_TRUE(e.Description().contains(QString::fromUtf8(m.dice))) << jet << " -> " << e.Description().toStdString();
         }
     }
+}
+
+// A LIKE without % or _ on a column also asks for equality under the text
+// collation, which an index on the column serves, wherever nothing binds
+// tighter around it and the pattern is ASCII and no number; elsewhere it
+// stays as written.
+TEST(DialectoTraduccion, LikeSinComodinesTambienPideIgualdad) {
+    struct Caso {
+        const char* jet;
+        const char* sqlite;  // nullptr: as written
+    } const casos[] = {
+        {"SELECT a FROM t WHERE periodo like '03-2024' ORDER BY a",
+         "SELECT a FROM t WHERE (periodo = '03-2024' COLLATE ESPANOL AND periodo like '03-2024') ORDER BY a"},
+        {"SELECT a FROM t WHERE NOT t.periodo LIKE 'abc' AND b = 1",
+         "SELECT a FROM t WHERE NOT (t.periodo = 'abc' COLLATE ESPANOL AND t.periodo LIKE 'abc') AND b = 1"},
+        {"SELECT a FROM t WHERE x BETWEEN 1 AND 2 AND [periodo] like 'a'",
+         "SELECT a FROM t WHERE x BETWEEN 1 AND 2 AND (\"periodo\" = 'a' COLLATE ESPANOL AND \"periodo\" like 'a')"},
+        {"SELECT a FROM t WHERE periodo NOT LIKE 'abc'", nullptr},
+        {"SELECT a FROM t WHERE periodo like 'ab%' OR periodo like 'a_c'", nullptr},
+        {"SELECT a FROM t WHERE periodo like 'a\\_c' ESCAPE '\\'", nullptr},
+        {"SELECT a FROM t WHERE periodo like 'córdoba'", nullptr},
+        {"SELECT a FROM t WHERE importe like ' -1.5e3 ' OR importe like '100' OR importe like 'Inf'", nullptr},
+        {"SELECT a FROM t WHERE x BETWEEN 1 AND periodo like 'a'", nullptr},
+        {"SELECT a FROM t WHERE 'x' || periodo like 'a' OR periodo like 'a' || 'b'", nullptr},
+        {"SELECT a FROM t WHERE periodo like :PERIODO", nullptr},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ado::jet::Translate(QString::fromUtf8(c.jet)).sql, QString::fromUtf8(c.sqlite ? c.sqlite : c.jet)) << c.jet;
 }
 
 // Typed texts as SQL: quoted, apostrophes doubled, a NUL left out; in a LIKE

@@ -132,6 +132,45 @@ TEST(Fechas, PeriodoEsElPrimeroDelMesYElSerialEsElDeLaPlataforma) {
     EXPECT_FALSE(com::DateTime::FromIso(QStringLiteral("2024-13-01")).has_value());
 }
 
+TEST(Fechas, LaFormaGuardadaSeLeeIgualDeTextoQueDeBytes) {
+    struct Caso {
+        const char* texto;
+        std::optional<com::DateTime> esperada;
+    } const casos[] = {
+        {"2024-02-29", com::DateTime(QDate(2024, 2, 29))},
+        {"2024-02-29 06:30", com::DateTime(QDate(2024, 2, 29), QTime(6, 30))},
+        {"2024-02-29T06:30:15", com::DateTime(QDate(2024, 2, 29), QTime(6, 30, 15))},
+        {"2023-02-29", std::nullopt},
+        {"2024-1-01", std::nullopt},
+        {"2024-01-01 ", std::nullopt},
+        {"2024-01-01 24:00", std::nullopt},
+        {"2024-01-0\xC3\xA9", std::nullopt},
+        {"2024\xC3\xA9" "01-01", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        const QByteArray bytes(c.texto);
+        EXPECT_EQ(com::DateTime::FromIso(QString::fromUtf8(bytes)), c.esperada) << c.texto;
+        EXPECT_EQ(com::DateTime::FromIso(QByteArrayView(bytes)), c.esperada) << c.texto;
+    }
+}
+
+// Every cell of a large array is a place of its own, across the chunks the
+// cells are kept in.
+TEST(Matriz, CadaCeldaEsSuyaEnUnaMatrizGrande) {
+    const int filas = 50000;
+    auto m = std::make_shared<com::VariantMatrix>(2, filas);
+    for (int r = 0; r < filas; ++r) {
+        m->Set(0, r, Variant(r));
+        m->Set(1, r, Variant(-r));
+    }
+    int distintas = 0;
+    for (int r = 0; r < filas; ++r)
+        if ((*m)(0, r) != Variant(r) || (*m)(1, r) != Variant(-r)) ++distintas;
+    EXPECT_EQ(distintas, 0);
+    EXPECT_TRUE(com::VariantMatrix(1, 1)(0, 0).IsEmpty());
+}
+
 TEST(Redondeo, MitadLejosDeCeroSinRuidoBinario) {
     struct Caso {
         double valor;

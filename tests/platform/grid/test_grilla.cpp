@@ -94,6 +94,44 @@ TEST_F(Grilla, LlenadoPorFilasSinMatriz) {
     EXPECT_EQ(g.DataRowCount(), 0);
 }
 
+TEST_F(Grilla, LlenadoPorFilasSobreLasFilasQueTiene) {
+    g.SetDataRowCount(2);
+    g.CellAt(2, 2).SetValue("queda");
+    g.Rows().At(2).Style().SetForeColor(0xFFFFFF);
+    const auto id = g.Rows().At(2).Id();
+    const auto escribir = [](int fila, grid::Grilla::RowValues& valores) { valores.Set(0, Variant(fila)); };
+
+    // More rows: the ones it had keep what the fill leaves alone; the others come new.
+    g.SetRows(3, escribir, grid::Grilla::ExistingRows::Kept);
+    ASSERT_EQ(g.DataRowCount(), 3);
+    EXPECT_EQ(g.CellAt(2, 1).Value(), Variant(1));
+    EXPECT_EQ(g.CellAt(2, 2).Value(), Variant("queda"));
+    EXPECT_EQ(g.Rows().At(2).Style().ForeColor(), 0xFFFFFF);
+    EXPECT_EQ(g.Rows().At(2).Id(), id);
+    EXPECT_TRUE(g.CellAt(3, 2).Value().IsEmpty());
+
+    // Fewer rows: the last ones go. A fill that raises keeps what it wrote.
+    EXPECT_EQ(ErrorDe([&] {
+                  g.SetRows(
+                      2,
+                      [](int fila, grid::Grilla::RowValues& v) {
+                          v.Set(0, Variant(fila + 10));
+                          v.Set(fila == 1 ? 6 : 1, Variant("b"));
+                      },
+                      grid::Grilla::ExistingRows::Kept);
+              }),
+              err::SubscriptOutOfRange);
+    ASSERT_EQ(g.DataRowCount(), 2);
+    EXPECT_EQ(g.CellAt(1, 2).Value(), Variant("b"));
+    EXPECT_EQ(g.CellAt(2, 1).Value(), Variant(11));
+    EXPECT_EQ(g.CellAt(2, 2).Value(), Variant("queda"));
+
+    // Grouped, the grid regroups on the values written.
+    g.GroupBy(QStringLiteral("codigo"));
+    g.SetRows(2, [](int, grid::Grilla::RowValues& v) { v.Set(0, Variant(7)); }, grid::Grilla::ExistingRows::Kept);
+    EXPECT_EQ(g.RowCount(), 1 + 1 + 2 + 1);  // one group: header, both rows, footer
+}
+
 TEST_F(Grilla, CantidadDeFilasCeroVaciaYMasUnoAgrega) {
     g.SetDataRowCount(3);
     g.CellAt(3, 2).SetValue("tercera");

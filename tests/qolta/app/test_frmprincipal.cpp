@@ -734,6 +734,29 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     }
 }
 
+// A file counts as named after the CUIT when its name without the last four
+// characters is the CUIT exactly, case included.
+TEST_F(Principal, ElPasoDeInicioComparaElNombreConElCuitTalCual) {
+    QFile f(Base(QStringLiteral("AB.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Empresa(1, QStringLiteral("A"), QStringLiteral("20888888889"), QStringLiteral("20888888889.MDB"));
+    Empresa(2, QStringLiteral("B"), QStringLiteral("ab"), QStringLiteral("AB.mdb"));
+    ui::Guion guion;
+    Cargar();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT NombreBd FROM Empresas ORDER BY IdEmpresa"), qolta::adocntEmpresas());
+    EXPECT_EQ(rs(0).Value().ToText(), QStringLiteral("20888888889.MDB"));
+    rs.MoveNext();
+    EXPECT_EQ(rs(0).Value().ToText(), QStringLiteral("AB.mdb"));
+    // Only the second is looked at: its CUIT cannot name a file.
+    QFile log(carpeta.Ruta(QStringLiteral("Error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 1) << lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lineas[0].contains(QLatin1String("empresa 2 "))) << lineas[0].toStdString();
+}
+
 // A long list lets the event loop run only now and then; every company of it,
 // before and after those pauses, is still renamed.
 TEST_F(Principal, ElPasoDeInicioRenombraTodaUnaListaLarga) {
