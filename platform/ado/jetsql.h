@@ -9,6 +9,9 @@
 //   year(x)='2024' -> the quoted number compares as a number
 //   left(, right(, isnull(, Scope_Identity(), LAST_INSERT_ID(), @@IDENTITY
 //   x LIKE 'p' ESCAPE 'c' stays as written (the layer's LIKE takes the escape)
+//   column LIKE 'text' without % or _ (ASCII, no number) -> (column = 'text'
+//     COLLATE ESPANOL AND column LIKE 'text'): the same rows, and an index on
+//     the column serves them
 //   :NAME and ? outside literals and names stay placeholders (parameters.h)
 //   DDL with Jet types: text widths kept as CHECK constraints, the Spanish
 //   collation on text columns, COUNTER as the autonumber key.
