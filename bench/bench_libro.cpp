@@ -5,7 +5,8 @@
 // two statements run on raw sqlite3 (prepared, stepped, every column read), and
 // prints the ratio. Then prints the book to PDF through the report template and
 // the preview, and gives pages per second, and the peak resident memory:
-// of the book on screen (both grids filled), then of the whole run.
+// of the book on screen (both grids filled once), after the comparison (the
+// raw statements run while a grid holds the book), and of the whole run.
 //
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared statements
@@ -204,8 +205,13 @@ int main(int argc, char** argv) {
     ui::Guion base;  // a box nobody expected ends the run
 
     empresa = std::make_unique<Empresa>(comprobantesLibro);
-    CompararLibro();
+    // The book's own peak: both grids shown once, before the raw statements
+    // run beside a full grid.
+    Mostrar(false);
+    Mostrar(true);
     std::printf("memoria residente máxima del libro en pantalla: %.1f MiB\n", bench::MemoriaMaximaMiB());
+    CompararLibro();
+    std::printf("memoria residente máxima con las consultas crudas: %.1f MiB\n", bench::MemoriaMaximaMiB());
     ImprimirLibro();
     empresa.reset();
     bench::InformarMemoria();
