@@ -168,10 +168,13 @@ private:
     }
 
     // The amount rows of the period's vouchers by voucher key, each voucher's
-    // in the order they were stored.
+    // in the order they were stored. The unary plus keeps the engine from
+    // reading them through the period's index: it would then sort every row
+    // of the period in memory to give the key order the amount table's own
+    // index gives as it reads.
     static QString ConsultaDeFilas(const Libro& libro, const QString& periodo) {
         const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes), id = QLatin1String(libro.idFactura);
-        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2 WHERE periodo like ")
+        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2 WHERE +periodo like ")
                    .arg(i, id, l) +
                TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte));
     }
