@@ -128,7 +128,7 @@ void Grilla::SaveText(const QString& fileName, int flags, const QString& separat
     };
     if (flags & SaveCaptions) line([&](int c) { return columns_->At(c).Caption(); });
     for (const auto& row : data_)
-        line([&](int c) { return FileText(row->cells[std::size_t(c)].value, columns_->At(c)); });
+        line([&](int c) { return FileText(CellOf(row, c), columns_->At(c)); });
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
@@ -146,7 +146,7 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
     const QString text = QString::fromUtf8(file.readAll());
 
     const auto lines = SplitText(text, sep);
-    std::vector<std::unique_ptr<DataRow>> rows;
+    NewRows fresh = StartRows(int(lines.size()));
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const auto& fields = lines[l];
         if (exact && int(fields.size()) != DataColCount())
@@ -161,7 +161,7 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
                            .arg(l + 1)
                            .arg(fields.size())
                            .arg(DataColCount()));
-        auto row = NewRow();
+        com::Variant* cells = AddRow(fresh);
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const Column& column = columns_->At(int(f) + 1);
             bool ok = true;
@@ -172,13 +172,11 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
                                .arg(l + 1)
                                .arg(column.Caption(), fields[f]));
             if (!ok) v = com::Variant(fields[f]);  // kept as the text it was
-            row->cells[f + 1].value = v;
+            cells[f] = std::move(v);
         }
-        rows.push_back(std::move(row));
     }
     view_->CancelOpenEditor();
-    data_ = std::move(rows);
-    RowsReset();
+    InstallRows(std::move(fresh));
 }
 
 void Grilla::SaveSpreadsheet(const QString& fileName, int flags) {
@@ -273,9 +271,9 @@ void Grilla::SaveSpreadsheet(const QString& fileName, int flags) {
                 worksheet_write_string(sheet, r, 0, GroupRowText(body).toUtf8().constData(), groupRow);
             continue;
         }
-        const DataRow& row = *data_[std::size_t(body.index)];
+        const DataRow& row = data_[std::size_t(body.index)];
         for (std::size_t i = 0; i < cols.size(); ++i)
-            write(r, lxw_col_t(i), row.cells[std::size_t(cols[i])].value, columns_->At(cols[i]));
+            write(r, lxw_col_t(i), CellOf(row, cols[i]), columns_->At(cols[i]));
     }
 
     const lxw_error e = workbook_close(book);

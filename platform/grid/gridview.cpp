@@ -220,7 +220,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 const QString marca = row == grid_->curRow_ ? QStringLiteral("\u25B8") : QString();
                 const auto& b = grid_->Body(row);
                 if (b.type != RowType::Data) return marca;
-                const QString& titulo = grid_->data_[std::size_t(b.index)]->heading;
+                const auto& looks = grid_->data_[std::size_t(b.index)].looks;
+                const QString titulo = looks ? looks->heading : QString();
                 if (titulo.isEmpty()) return marca;
                 return marca.isEmpty() ? titulo : marca + QLatin1Char(' ') + titulo;
             }
@@ -254,17 +255,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
     }
 
-    const auto& dataRow = *grid_->data_[std::size_t(b.index)];
-    const auto& cell = dataRow.cells[std::size_t(col)];
+    const auto& dataRow = grid_->data_[std::size_t(b.index)];
+    const com::Variant& value = grid_->CellOf(dataRow, col);
     const com::VarType type = column.DataType();
-    const Style* cellStyle = cell.style.get();
-    const Style& rowStyle = dataRow.style;
+    const Style* cellStyle = Grilla::CellStyleOf(dataRow, col);
+    static const Style kPlain;
+    const Style& rowStyle = dataRow.looks ? dataRow.looks->style : kPlain;
     switch (role) {
         case Qt::DisplayRole:
             if (type == com::VarType::Boolean) return {};
-            return grid_->DisplayText(cell.value, column);
+            return grid_->DisplayText(value, column);
         case Qt::EditRole: {
-            const com::Variant& v = cell.value;
+            const com::Variant& v = value;
             if (v.IsEmpty() || v.IsNull() || v.IsArray()) return QString();
             if (v.IsNumber() && IsNumericType(type)) return loc::NumberToText(v.CDbl());
             return v.ToText();
@@ -272,7 +274,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::CheckStateRole:
             if (type != com::VarType::Boolean) return {};
             try {
-                return (cell.value.IsEmpty() || cell.value.IsNull() || !cell.value.CBool()) ? Qt::Unchecked
+                return (value.IsEmpty() || value.IsNull() || !value.CBool()) ? Qt::Unchecked
                                                                                             : Qt::Checked;
             } catch (const com::Error&) {
                 return Qt::Unchecked;

@@ -107,12 +107,14 @@ Style& Cell::Style() {
     if (row_ > 0) {
         const auto& b = grid_->Body(row_);
         if (b.type == RowType::Data) {
-            auto& cell = grid_->Data(b.index).cells[std::size_t(col_)];
-            if (!cell.style) {
-                cell.style = std::make_unique<grid::Style>();
-                cell.style->owner_ = grid_;
+            auto& styles = grid_->Looks(grid_->Data(b.index)).cellStyles;
+            if (styles.size() <= std::size_t(col_)) styles.resize(std::size_t(col_) + 1);
+            auto& style = styles[std::size_t(col_)];
+            if (!style) {
+                style = std::make_unique<grid::Style>();
+                style->owner_ = grid_;
             }
-            return *cell.style;
+            return *style;
         }
     }
     return grid_->Rows().At(row_).Style();
@@ -131,7 +133,7 @@ int Row::DataRowNumber() const {
 
 Style& Row::Style() {
     switch (Type()) {
-        case RowType::Data: return grid_->Data(grid_->Body(position_).index).style;
+        case RowType::Data: return grid_->Looks(grid_->Data(grid_->Body(position_).index)).style;
         case RowType::GroupHeader: return grid_->Styles(QStringLiteral("GroupHeader"));
         case RowType::GroupFooter: return grid_->Styles(QStringLiteral("GroupFooter"));
         case RowType::Heading: break;
@@ -151,12 +153,15 @@ void Row::SetEditable(bool on) {
 
 QString Row::Heading() const {
     if (Type() != RowType::Data) return {};
-    return grid_->Data(grid_->Body(position_).index).heading;
+    const auto& looks = grid_->Data(grid_->Body(position_).index).looks;
+    return looks ? looks->heading : QString();
 }
 
 void Row::SetHeading(const QString& text) {
     if (Type() != RowType::Data) NotAllowed(QStringLiteral("Sólo una fila de datos lleva título."));
-    grid_->Data(grid_->Body(position_).index).heading = text;
+    auto& row = grid_->Data(grid_->Body(position_).index);
+    if (!row.looks && text.isEmpty()) return;
+    grid_->Looks(row).heading = text;
     grid_->CellUpdated(position_, 0);
 }
 
@@ -190,12 +195,12 @@ int DataArray::ColCount() const { return grid_->DataColCount(); }
 
 com::Variant DataArray::Value(int row, int col) const {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) OutOfRange();
-    return grid_->Data(row).cells[std::size_t(col) + 1].value;
+    return grid_->CellOf(row, col + 1);
 }
 
 void DataArray::SetValue(int row, int col, const com::Variant& value) {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) OutOfRange();
-    grid_->Data(row).cells[std::size_t(col) + 1].value = value;
+    grid_->CellOf(row, col + 1) = value;
     // A grouped grid regroups as a whole and needs no body row; finding one
     // would regroup on every write, which makes a fill quadratic.
     if (grid_->group_)
@@ -251,12 +256,67 @@ Grilla::~Grilla() {
     delete model_;
 }
 
-std::unique_ptr<Grilla::DataRow> Grilla::NewRow() const {
-    auto row = std::make_unique<DataRow>();
-    row->id = nextId_++;
-    row->cells.resize(std::size_t(columns_->Count()));
-    row->style.owner_ = const_cast<Grilla*>(this);
-    return row;
+Grilla::NewRows Grilla::StartRows(int count) const {
+    NewRows fresh;
+    const std::size_t n = std::size_t(std::max(count, 0));
+    fresh.rows.reserve(n);
+    fresh.pool.reserve(n * Stride());
+    return fresh;
+}
+
+com::Variant* Grilla::AddRow(NewRows& fresh) const {
+    DataRow& row = fresh.rows.emplace_back();
+    row.id = nextId_++;
+    row.slot = std::uint32_t(fresh.rows.size() - 1);
+    const std::size_t first = fresh.pool.size();
+    for (std::size_t c = 0; c < Stride(); ++c) fresh.pool.emplace_back();
+    return fresh.pool.data() + first;
+}
+
+void Grilla::InstallRows(NewRows&& fresh) {
+    data_ = std::move(fresh.rows);
+    pool_ = std::move(fresh.pool);
+    decltype(freeSlots_)().swap(freeSlots_);
+    RowsReset();
+}
+
+const com::Variant& Grilla::EmptyValue() {
+    static const com::Variant empty;
+    return empty;
+}
+
+void Grilla::ReleaseRow(const DataRow& row) {
+    com::Variant* cells = CellsOf(row);
+    std::fill(cells, cells + Stride(), com::Variant());
+    freeSlots_.push_back(row.slot);
+}
+
+void Grilla::RelayPool(std::size_t oldStride, int removedAt) {
+    const std::size_t stride = Stride();
+    std::vector<com::Variant> pool(data_.size() * stride);
+    for (std::size_t i = 0; i < data_.size(); ++i) {
+        com::Variant* from = pool_.data() + data_[i].slot * oldStride;
+        com::Variant* to = pool.data() + i * stride;
+        std::size_t t = 0;
+        for (std::size_t c = 0; c < oldStride && t < stride; ++c)
+            if (int(c) != removedAt) to[t++] = std::move(from[c]);
+        data_[i].slot = std::uint32_t(i);
+    }
+    pool_ = std::move(pool);
+    decltype(freeSlots_)().swap(freeSlots_);
+}
+
+Grilla::RowLooks& Grilla::Looks(DataRow& row) {
+    if (!row.looks) {
+        row.looks = std::make_unique<RowLooks>();
+        row.looks->style.owner_ = this;
+    }
+    return *row.looks;
+}
+
+const Style* Grilla::CellStyleOf(const DataRow& row, int col) {
+    if (!row.looks || std::size_t(col) >= row.looks->cellStyles.size()) return nullptr;
+    return row.looks->cellStyles[std::size_t(col)].get();
 }
 
 int Grilla::DataRowCount() const { return int(data_.size()); }
@@ -265,7 +325,10 @@ void Grilla::SetDataRowCount(int n) {
     if (n < 0) NotAllowed(QStringLiteral("La cantidad de filas no puede ser negativa."));
     if (n == 0) {
         group_.reset();
-        data_.clear();
+        // An emptied grid gives its memory back: a large list is not kept.
+        decltype(data_)().swap(data_);
+        decltype(pool_)().swap(pool_);
+        decltype(freeSlots_)().swap(freeSlots_);
         RowsReset();
         return;
     }
@@ -275,7 +338,9 @@ void Grilla::SetDataRowCount(int n) {
     } else if (n < have) {
         const bool fine = !group_ && !model_->Resetting();
         if (fine) model_->BeginRemove(n, have - 1);
+        for (int i = n; i < have; ++i) ReleaseRow(data_[std::size_t(i)]);
         data_.erase(data_.begin() + n, data_.end());
+        if (freeSlots_.size() > data_.size()) RelayPool(Stride());
         bodyDirty_ = true;
         if (fine) {
             model_->EndRemove();
@@ -290,8 +355,20 @@ void Grilla::InsertDataRows(int at, int count) {
     if (count <= 0) return;
     const bool fine = !group_ && !model_->Resetting();
     if (fine) model_->BeginInsert(at, at + count - 1);
-    std::vector<std::unique_ptr<DataRow>> fresh;
-    for (int i = 0; i < count; ++i) fresh.push_back(NewRow());
+    // The cells of rows beyond the free slots come in one growth of the pool.
+    const std::size_t added = std::size_t(count) > freeSlots_.size() ? std::size_t(count) - freeSlots_.size() : 0;
+    std::uint32_t next = Stride() ? std::uint32_t(pool_.size() / Stride()) : 0;
+    pool_.resize(pool_.size() + added * Stride());
+    std::vector<DataRow> fresh(static_cast<std::size_t>(count));
+    for (DataRow& row : fresh) {
+        row.id = nextId_++;
+        if (!freeSlots_.empty()) {
+            row.slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            row.slot = next++;
+        }
+    }
     data_.insert(data_.begin() + at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     bodyDirty_ = true;
     if (fine) {
@@ -305,7 +382,9 @@ void Grilla::InsertDataRows(int at, int count) {
 void Grilla::RemoveDataRow(int dataIndex) {
     const bool fine = !group_ && !model_->Resetting();
     if (fine) model_->BeginRemove(dataIndex, dataIndex);
+    ReleaseRow(data_[std::size_t(dataIndex)]);
     data_.erase(data_.begin() + dataIndex);
+    if (freeSlots_.size() > 64 && freeSlots_.size() > data_.size()) RelayPool(Stride());
     bodyDirty_ = true;
     if (fine) {
         model_->EndRemove();
@@ -329,23 +408,23 @@ void Grilla::Rebuild() const {
     if (!bodyDirty_) return;
     runs_.clear();
     body_.clear();
-    runOfData_.assign(data_.size(), -1);
-    bodyOfData_.assign(data_.size(), 0);
     const int groupCol = group_ ? columns_->IndexOf(group_->key_) : -1;
-    if (groupCol < 1) {
-        body_.reserve(data_.size());
-        for (int i = 0; i < int(data_.size()); ++i) {
-            body_.push_back({RowType::Data, i});
-            bodyOfData_[std::size_t(i)] = i + 1;
-        }
+    grouped_ = groupCol >= 1;
+    if (!grouped_) {
+        // Body row r is data row r - 1: nothing to keep.
+        decltype(body_)().swap(body_);
+        decltype(bodyOfData_)().swap(bodyOfData_);
+        decltype(runOfData_)().swap(runOfData_);
         bodyDirty_ = false;
         return;
     }
+    runOfData_.assign(data_.size(), -1);
+    bodyOfData_.assign(data_.size(), 0);
     // Runs in the order their value first appears; rows keep their order
     // inside a run, so data sorted on the column groups as it stands.
     QHash<QString, int> runOf;
     for (int i = 0; i < int(data_.size()); ++i) {
-        const com::Variant& v = data_[std::size_t(i)]->cells[std::size_t(groupCol)].value;
+        const com::Variant& v = CellOf(i, groupCol);
         const QString key = GroupKey(v);
         auto it = runOf.find(key);
         if (it == runOf.end()) {
@@ -360,7 +439,7 @@ void Grilla::Rebuild() const {
             const int c = columns_->IndexOf(calc.key);
             std::vector<com::Variant> values;
             if (c >= 0)
-                for (int i : run.rows) values.push_back(data_[std::size_t(i)]->cells[std::size_t(c)].value);
+                for (int i : run.rows) values.push_back(CellOf(i, c));
             run.calcs.push_back(Calculate(calc.kind, values));
         }
     }
@@ -376,19 +455,20 @@ void Grilla::Rebuild() const {
     bodyDirty_ = false;
 }
 
-const Grilla::BodyRow& Grilla::Body(int row) const {
+Grilla::BodyRow Grilla::Body(int row) const {
     Rebuild();
+    if (!grouped_) return {RowType::Data, row - 1};
     return body_[std::size_t(row) - 1];
 }
 
 int Grilla::BodyCount() const {
     Rebuild();
-    return int(body_.size());
+    return grouped_ ? int(body_.size()) : int(data_.size());
 }
 
 int Grilla::BodyRowOfData(int dataIndex) const {
     Rebuild();
-    return bodyOfData_[std::size_t(dataIndex)];
+    return grouped_ ? bodyOfData_[std::size_t(dataIndex)] : dataIndex + 1;
 }
 
 void Grilla::CheckCell(int row, int col) const {
@@ -408,7 +488,7 @@ com::Variant Grilla::ValueAt(int row, int col) const {
     if (row == 0) return com::Variant(columns_->At(col).Caption());
     const BodyRow& b = Body(row);
     switch (b.type) {
-        case RowType::Data: return data_[std::size_t(b.index)]->cells[std::size_t(col)].value;
+        case RowType::Data: return CellOf(b.index, col);
         case RowType::GroupHeader:
             return col == 1 ? runs_[std::size_t(b.index)].value : com::Variant();
         case RowType::GroupFooter: return col == 1 ? com::Variant(GroupRowText(b)) : com::Variant();
@@ -425,7 +505,7 @@ void Grilla::StoreValue(int row, int col, const com::Variant& value) {
     }
     const BodyRow b = Body(row);
     if (b.type != RowType::Data) NotAllowed(QStringLiteral("Las filas de grupo no guardan valores."));
-    Data(b.index).cells[std::size_t(col)].value = value;
+    CellOf(b.index, col) = value;
     CellUpdated(row, col);
 }
 
@@ -433,7 +513,7 @@ QString Grilla::TextAt(int row, int col) const {
     if (row == 0) return columns_->At(col).Caption();
     const BodyRow& b = Body(row);
     if (b.type == RowType::Data)
-        return DisplayText(data_[std::size_t(b.index)]->cells[std::size_t(col)].value, columns_->At(col));
+        return DisplayText(CellOf(b.index, col), columns_->At(col));
     return col == 1 ? GroupRowText(b) : QString();
 }
 
@@ -479,7 +559,7 @@ com::Variant Grilla::ArrayValue() const {
     com::VariantMatrix& out = *m;
     for (int r = 0; r < DataRowCount(); ++r)
         for (int c = 0; c < DataColCount(); ++c) {
-            const com::Variant& v = data_[std::size_t(r)]->cells[std::size_t(c) + 1].value;
+            const com::Variant& v = CellOf(r, c + 1);
             out.Set(r, c, v);
         }
     return com::Variant(m);
@@ -494,23 +574,18 @@ void Grilla::SetArray(const com::Variant& matrix) {
     });
 }
 
-void Grilla::RowValues::Set(int col, const com::Variant& value) {
-    if (col < 0 || col >= cols_) OutOfRange();
-    row_->cells[std::size_t(col) + 1].value = value;
-}
-
-void Grilla::RowValues::Set(int col, com::Variant&& value) {
-    if (col < 0 || col >= cols_) OutOfRange();
-    row_->cells[std::size_t(col) + 1].value = std::move(value);
-}
+void Grilla::RowValues::OutOfColumns() { OutOfRange(); }
 
 void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill, ExistingRows existing) {
-    if (existing == ExistingRows::Kept) {
+    // With no rows to keep, both ways build the rows apart and the view hears
+    // of them once, as one reset; only a fill that raises differs.
+    const bool keep = existing == ExistingRows::Kept;
+    if (keep && DataRowCount() > 0) {
         SetDataRowCount(count);
         const int cols = DataColCount();
         try {
             for (int r = 0; r < count; ++r) {
-                RowValues values(data_[std::size_t(r)].get(), cols);
+                RowValues values(CellsOf(data_[std::size_t(r)]), cols);
                 fill(r, values);
             }
         } catch (...) {
@@ -520,17 +595,22 @@ void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill
         RowsWritten(count);
         return;
     }
-    std::vector<std::unique_ptr<DataRow>> rows;
-    rows.reserve(std::size_t(std::max(count, 0)));
+    NewRows fresh = StartRows(count);
     const int cols = DataColCount();
-    for (int r = 0; r < count; ++r) {
-        auto row = NewRow();
-        RowValues values(row.get(), cols);
-        fill(r, values);
-        rows.push_back(std::move(row));
+    try {
+        for (int r = 0; r < count; ++r) {
+            RowValues values(AddRow(fresh), cols);
+            fill(r, values);
+        }
+    } catch (...) {
+        if (keep) {
+            // As SetDataRowCount(count) and writes into its rows would leave it.
+            while (int(fresh.rows.size()) < count) AddRow(fresh);
+            InstallRows(std::move(fresh));
+        }
+        throw;
     }
-    data_ = std::move(rows);
-    RowsReset();
+    InstallRows(std::move(fresh));
 }
 
 int Grilla::Row() const { return curRow_; }
@@ -584,7 +664,8 @@ void Grilla::Ungroup() {
 
 com::Variant Grilla::GroupCalc(int n, int row) const {
     if (!group_ || row < 1 || row >= RowCount()) return {};
-    const BodyRow& b = Body(row);
+    const BodyRow b = Body(row);
+    if (!grouped_) return {};
     const int run = b.type == RowType::Data ? runOfData_[std::size_t(b.index)] : b.index;
     if (run < 0) return {};
     const auto& calcs = runs_[std::size_t(run)].calcs;
@@ -788,7 +869,7 @@ bool Grilla::UserCommit(int row, int col, const com::Variant& value) {
     // The handler may have moved rows around: find the edited row again.
     int at = -1;
     for (int i = 0; i < DataRowCount(); ++i)
-        if (data_[std::size_t(i)]->id == id) at = i;
+        if (data_[std::size_t(i)].id == id) at = i;
     if (at < 0) return false;
     row = BodyRowOfData(at);
     if (args.cancel) {
@@ -816,7 +897,7 @@ void Grilla::UserDeleteCurrentRow() {
     emit BeforeDelete(args);
     if (args.cancel) return;
     for (int i = 0; i < DataRowCount(); ++i)
-        if (data_[std::size_t(i)]->id == id) {
+        if (data_[std::size_t(i)].id == id) {
             RemoveDataRow(i);
             emit RowsChanged();
             emit Change();

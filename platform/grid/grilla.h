@@ -208,13 +208,20 @@ public:
     // data columns.
     class RowValues {
     public:
-        void Set(int col, const com::Variant& value);
-        void Set(int col, com::Variant&& value);
+        void Set(int col, const com::Variant& value) {
+            if (col < 0 || col >= cols_) OutOfColumns();
+            cells_[col] = value;
+        }
+        void Set(int col, com::Variant&& value) {
+            if (col < 0 || col >= cols_) OutOfColumns();
+            cells_[col] = std::move(value);
+        }
 
     private:
         friend class Grilla;
-        RowValues(DataRow* row, int cols) : row_(row), cols_(cols) {}
-        DataRow* row_;
+        [[noreturn]] static void OutOfColumns();
+        RowValues(com::Variant* cells, int cols) : cells_(cells), cols_(cols) {}
+        com::Variant* cells_;
         int cols_;
     };
     // What SetRows does with the data rows the grid has.
@@ -358,16 +365,19 @@ private:
     friend class GridView;
     friend class GridDelegate;
 
-    struct CellData {
-        com::Variant value;
-        std::unique_ptr<grid::Style> style;
+    // What few rows carry beyond their values: kept apart so that a plain row
+    // costs its values and little more.
+    struct RowLooks {
+        grid::Style style;
+        QString heading;
+        com::Variant headingValue;  // the heading column's cell
+        std::vector<std::unique_ptr<grid::Style>> cellStyles;  // by column position, as long as needed
     };
     struct DataRow {
         std::uint64_t id = 0;
-        std::vector<CellData> cells;  // by column position, heading column included
-        grid::Style style;
+        std::unique_ptr<RowLooks> looks;
+        std::uint32_t slot = 0;  // its data cells: Stride() values of pool_ from slot * Stride()
         bool editable = true;
-        QString heading;
     };
     struct GroupRun {
         com::Variant value;
@@ -381,11 +391,46 @@ private:
 
     // Body and data bookkeeping.
     void Rebuild() const;  // group runs and body rows, when out of date
-    const BodyRow& Body(int row) const;  // row 1..RowCount-1
+    BodyRow Body(int row) const;  // row 1..RowCount-1
     int BodyCount() const;
     int BodyRowOfData(int dataIndex) const;
-    DataRow& Data(int dataIndex) { return *data_[std::size_t(dataIndex)]; }
-    std::unique_ptr<DataRow> NewRow() const;
+    DataRow& Data(int dataIndex) { return data_[std::size_t(dataIndex)]; }
+    // A row's cells in the pool: the data columns', column 1 first. The
+    // heading column's cell, seldom written, lives with the row's looks.
+    std::size_t Stride() const { return std::size_t(columns_->Count() - 1); }
+    com::Variant* CellsOf(const DataRow& row) { return pool_.data() + row.slot * Stride(); }
+    const com::Variant* CellsOf(const DataRow& row) const { return pool_.data() + row.slot * Stride(); }
+    // A cell by column position, heading column included.
+    const com::Variant& CellOf(const DataRow& row, int col) const {
+        if (col == 0) return row.looks ? row.looks->headingValue : EmptyValue();
+        return CellsOf(row)[col - 1];
+    }
+    com::Variant& CellOf(DataRow& row, int col) { return col == 0 ? Looks(row).headingValue : CellsOf(row)[col - 1]; }
+    const com::Variant& CellOf(int dataIndex, int col) const { return CellOf(data_[std::size_t(dataIndex)], col); }
+    com::Variant& CellOf(int dataIndex, int col) { return CellOf(data_[std::size_t(dataIndex)], col); }
+    static const com::Variant& EmptyValue();
+    // Rows built apart from the grid's, for a fill that replaces them, with a
+    // pool of their own: row r's cells at slot r.
+    struct NewRows {
+        std::vector<DataRow> rows;
+        std::vector<com::Variant> pool;
+    };
+    // Room for `count` rows, so that no row's cells move while it is filled.
+    NewRows StartRows(int count) const;
+    // Appends a row of empty cells (made here, just before the fill writes
+    // them, so the memory is walked once); returns its cells.
+    com::Variant* AddRow(NewRows& fresh) const;
+    // The grid's rows become these; the view hears of it once.
+    void InstallRows(NewRows&& fresh);
+    // Gives the cells of a row that leaves back to the pool.
+    void ReleaseRow(const DataRow& row);
+    // Lays the cells out again, row by row in data order, after the data
+    // columns changed from `oldStride` (the pool's column `removedAt` gone, -1
+    // none; new columns at the end start empty). Frees the slots of rows gone.
+    void RelayPool(std::size_t oldStride, int removedAt = -1);
+    // The row's looks, made when first asked for.
+    RowLooks& Looks(DataRow& row);
+    static const grid::Style* CellStyleOf(const DataRow& row, int col);
     void CheckCell(int row, int col) const;
     com::Variant ValueAt(int row, int col) const;
     void StoreValue(int row, int col, const com::Variant& value);
@@ -418,7 +463,12 @@ private:
     void SaveSpreadsheet(const QString& fileName, int flags);
 
     std::unique_ptr<grid::Columns> columns_;
-    std::vector<std::unique_ptr<DataRow>> data_;
+    std::vector<DataRow> data_;
+    // Every row's cells in one block, so that a row costs no allocation of
+    // its own; slots of rows removed are reused, and the block is laid out
+    // again once most of it is free.
+    std::vector<com::Variant> pool_;
+    std::vector<std::uint32_t> freeSlots_;
     mutable std::uint64_t nextId_ = 1;
     grid::Rows rows_;
     DataArray array_;
@@ -428,6 +478,7 @@ private:
 
     mutable bool bodyDirty_ = true;
     mutable std::vector<GroupRun> runs_;
+    mutable bool grouped_ = false;  // grouped on a column the grid has: body_ and the maps hold rows
     mutable std::vector<BodyRow> body_;
     mutable std::vector<int> bodyOfData_;
     mutable std::vector<int> runOfData_;

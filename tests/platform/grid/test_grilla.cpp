@@ -302,3 +302,148 @@ TEST_F(Grilla, RedibujoApagadoDuranteElLlenado) {
     EXPECT_EQ(Modelo()->index(199, 1).data().toString(), QStringLiteral("200"));
     EXPECT_EQ(g.Row(), 1);
 }
+
+// Rows added, removed and refilled, columns added and removed, in a long
+// mixed sequence: after every step each cell holds what a plain table of the
+// same steps holds (no value of a removed row shows up in a new one, none is
+// lost when the grid lays its cells out again), and styles and headings stay
+// with their row.
+TEST_F(Grilla, CeldasSiguenASuFilaEnAltasBajasYCambiosDeColumnas) {
+    std::vector<std::vector<Variant>> tabla;  // data rows x data columns
+    int columnas = g.DataColCount();
+    std::uint32_t semilla = 12345;
+    auto azar = [&](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return int((semilla >> 8) % std::uint32_t(n));
+    };
+    int serie = 0;
+    auto valor = [&] { return ++serie % 3 ? Variant(QStringLiteral("v%1").arg(serie)) : Variant(serie * 1.5); };
+    auto comparar = [&](int paso) {
+        ASSERT_EQ(g.DataRowCount(), int(tabla.size())) << "paso " << paso;
+        ASSERT_EQ(g.DataColCount(), columnas) << "paso " << paso;
+        for (int r = 0; r < int(tabla.size()); ++r)
+            for (int c = 0; c < columnas; ++c)
+                ASSERT_EQ(g.Array().Value(r, c), tabla[std::size_t(r)][std::size_t(c)])
+                    << "paso " << paso << " fila " << r << " columna " << c;
+    };
+    for (int paso = 0; paso < 3000; ++paso) {
+        const int filas = int(tabla.size());
+        switch (azar(paso < 1500 ? 7 : 8)) {
+            case 0: {  // more rows, or fewer
+                const int n = azar(paso < 1500 ? 300 : 30);
+                g.SetDataRowCount(n);
+                tabla.resize(std::size_t(n), std::vector<Variant>(std::size_t(columnas)));
+                if (n == 0) tabla.clear();
+                break;
+            }
+            case 1:
+            case 2:
+                for (int k = 0; k < 20 && filas > 0; ++k) {
+                    const int r = azar(filas), c = azar(columnas);
+                    const Variant v = valor();
+                    g.CellAt(r + 1, c + 1).SetValue(v);
+                    tabla[std::size_t(r)][std::size_t(c)] = v;
+                }
+                break;
+            case 3:
+                for (int k = 0; k < 40 && !tabla.empty(); ++k) {
+                    const int r = azar(int(tabla.size()));
+                    g.Rows().Remove(r + 1);
+                    tabla.erase(tabla.begin() + r);
+                }
+                break;
+            case 4: {  // a refill, keeping the rows or not
+                const int n = azar(200);
+                const bool conservar = azar(2) == 0;
+                auto nueva = std::vector<std::vector<Variant>>(std::size_t(n), std::vector<Variant>(std::size_t(columnas)));
+                if (conservar)
+                    for (int r = 0; r < std::min(n, filas); ++r) nueva[std::size_t(r)] = tabla[std::size_t(r)];
+                for (auto& fila : nueva)
+                    if (columnas > 0) fila[std::size_t(azar(columnas))] = valor();
+                g.SetRows(
+                    n,
+                    [&](int r, grid::Grilla::RowValues& valores) {
+                        for (int c = 0; c < columnas; ++c)
+                            if (!nueva[std::size_t(r)][std::size_t(c)].IsEmpty() || !conservar)
+                                valores.Set(c, nueva[std::size_t(r)][std::size_t(c)]);
+                    },
+                    conservar ? grid::Grilla::ExistingRows::Kept : grid::Grilla::ExistingRows::Replaced);
+                tabla = std::move(nueva);
+                break;
+            }
+            case 5:  // a column more, at the end
+                if (columnas < 9) {
+                    g.Columns().Add(QStringLiteral("extra%1").arg(paso));
+                    ++columnas;
+                    for (auto& fila : tabla) fila.emplace_back();
+                }
+                break;
+            case 6:  // a column less, anywhere
+                if (columnas > 1) {
+                    const int c = azar(columnas);
+                    g.Columns().Remove(c + 1);
+                    --columnas;
+                    for (auto& fila : tabla) fila.erase(fila.begin() + c);
+                }
+                break;
+            case 7:  // a long list emptied row by row down to a few
+                while (tabla.size() > 3) {
+                    g.Rows().Remove(1);
+                    tabla.erase(tabla.begin());
+                }
+                break;
+        }
+        comparar(paso);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(Grilla, EstiloYTituloSiguenASuFilaYSuColumna) {
+    g.SetDataRowCount(3);
+    g.CellAt(2, 3).Style().SetForeColor(255);
+    g.CellAt(2, 5).Style().SetBold(true);
+    g.Rows().At(3).SetHeading(QStringLiteral("T"));
+    g.CellAt(3, 0).SetValue(QStringLiteral("en la columna de títulos"));
+    g.Rows().Remove(1);  // the styled row is now the first
+    g.Columns().Remove(2);  // the red cell moves to position 2, the bold one to 4
+    EXPECT_EQ(Modelo()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_TRUE(Modelo()->index(0, 4).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(Modelo()->index(0, 3).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(Modelo()->index(1, 2).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(g.Rows().At(2).Heading(), QStringLiteral("T"));
+    EXPECT_EQ(g.CellAt(2, 0).Value(), Variant("en la columna de títulos"));
+    EXPECT_TRUE(g.CellAt(1, 0).Value().IsEmpty());
+    g.Columns().Add(QStringLiteral("nueva"));
+    EXPECT_EQ(Modelo()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_TRUE(g.CellAt(1, g.DataColCount()).Value().IsEmpty());
+
+    // A grid with no data columns still counts rows, and takes columns later.
+    grid::Grilla sola;
+    sola.SetDataColCount(0);
+    sola.SetDataRowCount(5);
+    sola.Rows().Remove(2);
+    EXPECT_EQ(sola.DataRowCount(), 4);
+    sola.SetDataColCount(2);
+    sola.CellAt(4, 2).SetValue(3);
+    EXPECT_EQ(sola.Array().Value(3, 1), Variant(3));
+    EXPECT_TRUE(sola.Array().Value(0, 0).IsEmpty());
+}
+
+TEST_F(Grilla, LlenadoConservandoFilasEnUnaGrillaVaciaQueFalla) {
+    // With no rows to keep, a fill that raises still leaves every row it was
+    // asked for, with what it wrote before raising.
+    EXPECT_EQ(ErrorDe([&] {
+                  g.SetRows(
+                      4,
+                      [](int fila, grid::Grilla::RowValues& v) {
+                          v.Set(0, Variant(fila));
+                          if (fila == 2) v.Set(99, Variant(1));
+                      },
+                      grid::Grilla::ExistingRows::Kept);
+              }),
+              err::SubscriptOutOfRange);
+    ASSERT_EQ(g.DataRowCount(), 4);
+    EXPECT_EQ(g.CellAt(3, 1).Value(), Variant(2));
+    EXPECT_TRUE(g.CellAt(4, 1).Value().IsEmpty());
+    EXPECT_EQ(Modelo()->rowCount(), 4);
+}
