@@ -357,6 +357,8 @@ void PanelIVACompras::ElegirTipoComprobante() {
     try {
         idTipoComprobante_ = Comprobantes().CodigoTipoComprobante(cboIvaCompras->currentText());
         grdImporte->SetDataRowCount(0);
+        // The rows went: the totals boxes must not keep showing them.
+        CalcularMontoTotal();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("cboIvaCompras_Click"));
     }

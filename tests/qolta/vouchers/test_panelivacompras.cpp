@@ -201,14 +201,18 @@ TEST_F(Panel, TextoDelNumeroDeComprobante) {
 TEST_F(Panel, ElegirUnTipoDeComprobanteVaciaLaGrilla) {
     PanelIVACompras& p = Abrir(true);
     EscribirCelda(1, 1, QStringLiteral("100"));
+    ElegirEnCelda(1, 2, QStringLiteral("Exento"));
     EscribirCelda(2, 1, QStringLiteral("50"));
     ClicEnCelda(2, 5);
     Teclear(QStringLiteral("10"));  // an edit in progress goes too
     ASSERT_EQ(Grilla().DataRowCount(), 2);
+    ASSERT_EQ(p.txtIVA[10]->text(), QStringLiteral("$ 100,00"));
     ElegirTipo(QStringLiteral("Nota de D"));
     EXPECT_EQ(p.cboIvaCompras->currentText(), QStringLiteral("Nota de Débito"));
     EXPECT_EQ(Grilla().DataRowCount(), 0);
     EXPECT_FALSE(Grilla().IsEditing());
+    // The totals are those of an empty grid, not of the rows that went.
+    for (int i = 3; i <= 10; ++i) EXPECT_EQ(p.txtIVA[i]->text(), QStringLiteral("$ 0,00")) << "caja " << i;
 }
 
 TEST_F(Panel, UnSoloImpuestoInternoPorComprobante) {
