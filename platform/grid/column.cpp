@@ -106,7 +106,7 @@ Column& Columns::Add(const QString& key) {
         com::Raise(com::err::InvalidProcedureCall, kSource,
                    QStringLiteral("Ya existe una columna con la clave \"%1\".").arg(key));
     columns_.push_back(std::unique_ptr<Column>(new Column(owner_, key)));
-    owner_->RelayPool(owner_->Stride() - 1);
+    owner_->RelayPool();
     owner_->ColumnsChanged();
     return *columns_.back();
 }
@@ -115,7 +115,7 @@ void Columns::Remove(int position) {
     if (position < 1 || position >= Count()) OutOfRange();
     if (owner_->group_ && IndexOf(owner_->group_->ColumnKey()) == position) owner_->group_.reset();
     columns_.erase(columns_.begin() + position);
-    owner_->RelayPool(owner_->Stride() + 1, position - 1);
+    owner_->RelayPool(position - 1);
     for (auto& row : owner_->data_) {
         if (row.looks && row.looks->cellStyles.size() > std::size_t(position))
             row.looks->cellStyles.erase(row.looks->cellStyles.begin() + position);

@@ -260,7 +260,8 @@ Grilla::NewRows Grilla::StartRows(int count) const {
     NewRows fresh;
     const std::size_t n = std::size_t(std::max(count, 0));
     fresh.rows.reserve(n);
-    fresh.pool.reserve(n * Stride());
+    fresh.pool = BloquesDeCeldas(Stride());
+    fresh.pool.Reserve(n);
     return fresh;
 }
 
@@ -268,9 +269,8 @@ com::Variant* Grilla::AddRow(NewRows& fresh) const {
     DataRow& row = fresh.rows.emplace_back();
     row.id = nextId_++;
     row.slot = std::uint32_t(fresh.rows.size() - 1);
-    const std::size_t first = fresh.pool.size();
-    for (std::size_t c = 0; c < Stride(); ++c) fresh.pool.emplace_back();
-    return fresh.pool.data() + first;
+    fresh.pool.Grow(1);
+    return fresh.pool.At(row.slot);
 }
 
 void Grilla::InstallRows(NewRows&& fresh) {
@@ -291,12 +291,14 @@ void Grilla::ReleaseRow(const DataRow& row) {
     freeSlots_.push_back(row.slot);
 }
 
-void Grilla::RelayPool(std::size_t oldStride, int removedAt) {
+void Grilla::RelayPool(int removedAt) {
+    const std::size_t oldStride = pool_.Stride();
     const std::size_t stride = Stride();
-    std::vector<com::Variant> pool(data_.size() * stride);
+    BloquesDeCeldas pool(stride);
+    pool.Grow(data_.size());
     for (std::size_t i = 0; i < data_.size(); ++i) {
-        com::Variant* from = pool_.data() + data_[i].slot * oldStride;
-        com::Variant* to = pool.data() + i * stride;
+        com::Variant* from = pool_.At(data_[i].slot);
+        com::Variant* to = pool.At(i);
         std::size_t t = 0;
         for (std::size_t c = 0; c < oldStride && t < stride; ++c)
             if (int(c) != removedAt) to[t++] = std::move(from[c]);
@@ -327,7 +329,7 @@ void Grilla::SetDataRowCount(int n) {
         group_.reset();
         // An emptied grid gives its memory back: a large list is not kept.
         decltype(data_)().swap(data_);
-        decltype(pool_)().swap(pool_);
+        pool_ = BloquesDeCeldas(Stride());
         decltype(freeSlots_)().swap(freeSlots_);
         RowsReset();
         return;
@@ -340,7 +342,7 @@ void Grilla::SetDataRowCount(int n) {
         if (fine) model_->BeginRemove(n, have - 1);
         for (int i = n; i < have; ++i) ReleaseRow(data_[std::size_t(i)]);
         data_.erase(data_.begin() + n, data_.end());
-        if (freeSlots_.size() > data_.size()) RelayPool(Stride());
+        if (freeSlots_.size() > data_.size()) RelayPool();
         bodyDirty_ = true;
         if (fine) {
             model_->EndRemove();
@@ -357,8 +359,8 @@ void Grilla::InsertDataRows(int at, int count) {
     if (fine) model_->BeginInsert(at, at + count - 1);
     // The cells of rows beyond the free slots come in one growth of the pool.
     const std::size_t added = std::size_t(count) > freeSlots_.size() ? std::size_t(count) - freeSlots_.size() : 0;
-    std::uint32_t next = Stride() ? std::uint32_t(pool_.size() / Stride()) : 0;
-    pool_.resize(pool_.size() + added * Stride());
+    std::uint32_t next = std::uint32_t(pool_.Slots());
+    pool_.Grow(added);
     std::vector<DataRow> fresh(static_cast<std::size_t>(count));
     for (DataRow& row : fresh) {
         row.id = nextId_++;
@@ -384,7 +386,7 @@ void Grilla::RemoveDataRow(int dataIndex) {
     if (fine) model_->BeginRemove(dataIndex, dataIndex);
     ReleaseRow(data_[std::size_t(dataIndex)]);
     data_.erase(data_.begin() + dataIndex);
-    if (freeSlots_.size() > 64 && freeSlots_.size() > data_.size()) RelayPool(Stride());
+    if (freeSlots_.size() > 64 && freeSlots_.size() > data_.size()) RelayPool();
     bodyDirty_ = true;
     if (fine) {
         model_->EndRemove();

@@ -24,6 +24,7 @@
 
 #include "com/errors.h"
 #include "com/variant.h"
+#include "grid/bloquesdeceldas.h"
 #include "grid/column.h"
 #include "grid/group.h"
 #include "grid/style.h"
@@ -376,7 +377,7 @@ private:
     struct DataRow {
         std::uint64_t id = 0;
         std::unique_ptr<RowLooks> looks;
-        std::uint32_t slot = 0;  // its data cells: Stride() values of pool_ from slot * Stride()
+        std::uint32_t slot = 0;  // its data cells: pool_.At(slot)
         bool editable = true;
     };
     struct GroupRun {
@@ -398,8 +399,8 @@ private:
     // A row's cells in the pool: the data columns', column 1 first. The
     // heading column's cell, seldom written, lives with the row's looks.
     std::size_t Stride() const { return std::size_t(columns_->Count() - 1); }
-    com::Variant* CellsOf(const DataRow& row) { return pool_.data() + row.slot * Stride(); }
-    const com::Variant* CellsOf(const DataRow& row) const { return pool_.data() + row.slot * Stride(); }
+    com::Variant* CellsOf(const DataRow& row) { return pool_.At(row.slot); }
+    const com::Variant* CellsOf(const DataRow& row) const { return pool_.At(row.slot); }
     // A cell by column position, heading column included.
     const com::Variant& CellOf(const DataRow& row, int col) const {
         if (col == 0) return row.looks ? row.looks->headingValue : EmptyValue();
@@ -413,7 +414,7 @@ private:
     // pool of their own: row r's cells at slot r.
     struct NewRows {
         std::vector<DataRow> rows;
-        std::vector<com::Variant> pool;
+        BloquesDeCeldas pool;
     };
     // Room for `count` rows, so that no row's cells move while it is filled.
     NewRows StartRows(int count) const;
@@ -424,10 +425,11 @@ private:
     void InstallRows(NewRows&& fresh);
     // Gives the cells of a row that leaves back to the pool.
     void ReleaseRow(const DataRow& row);
-    // Lays the cells out again, row by row in data order, after the data
-    // columns changed from `oldStride` (the pool's column `removedAt` gone, -1
-    // none; new columns at the end start empty). Frees the slots of rows gone.
-    void RelayPool(std::size_t oldStride, int removedAt = -1);
+    // Lays the cells out again, row by row in data order, with as many cells
+    // a row as the grid has data columns now (the pool's column `removedAt`
+    // gone, -1 none; new columns at the end start empty). Frees the slots of
+    // rows gone.
+    void RelayPool(int removedAt = -1);
     // The row's looks, made when first asked for.
     RowLooks& Looks(DataRow& row);
     static const grid::Style* CellStyleOf(const DataRow& row, int col);
@@ -464,10 +466,10 @@ private:
 
     std::unique_ptr<grid::Columns> columns_;
     std::vector<DataRow> data_;
-    // Every row's cells in one block, so that a row costs no allocation of
-    // its own; slots of rows removed are reused, and the block is laid out
-    // again once most of it is free.
-    std::vector<com::Variant> pool_;
+    // Every row's cells, so that a row costs no allocation of its own; slots
+    // of rows removed are reused, and the cells are laid out again once most
+    // slots are free.
+    BloquesDeCeldas pool_;
     std::vector<std::uint32_t> freeSlots_;
     mutable std::uint64_t nextId_ = 1;
     grid::Rows rows_;
