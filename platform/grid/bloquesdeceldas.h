@@ -3,7 +3,8 @@
 // 64 KB. A row costs no allocation of its own, and a large list is not one
 // huge allocation: blocks come from the heap and go back to it, so a list
 // filled again reuses the memory of the last fill instead of asking the
-// system for fresh pages.
+// system for fresh pages. A slot's cells are made (Empty) when the slot is,
+// just before a fill writes them, so the memory is walked once.
 
 #include "com/variant.h"
 
@@ -11,6 +12,8 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace grid {
@@ -20,6 +23,21 @@ public:
     explicit BloquesDeCeldas(std::size_t stride = 0)
         : stride_(stride),
           shift_(std::size_t(std::countr_zero(std::bit_floor(std::max<std::size_t>(1, kCeldasPorBloque / std::max<std::size_t>(1, stride)))))) {}
+    ~BloquesDeCeldas() { Liberar(); }
+    BloquesDeCeldas(BloquesDeCeldas&& o) noexcept
+        : stride_(o.stride_), shift_(o.shift_), slots_(std::exchange(o.slots_, 0)), blocks_(std::move(o.blocks_)) {}
+    BloquesDeCeldas& operator=(BloquesDeCeldas&& o) noexcept {
+        if (this != &o) {
+            Liberar();
+            stride_ = o.stride_;
+            shift_ = o.shift_;
+            slots_ = std::exchange(o.slots_, 0);
+            blocks_ = std::move(o.blocks_);
+        }
+        return *this;
+    }
+    BloquesDeCeldas(const BloquesDeCeldas&) = delete;
+    BloquesDeCeldas& operator=(const BloquesDeCeldas&) = delete;
 
     std::size_t Stride() const { return stride_; }
     // Slots made so far; each holds `stride` cells, Empty when made.
@@ -33,11 +51,16 @@ public:
     }
     // `count` more slots at the end.
     void Grow(std::size_t count) {
-        slots_ += count;
-        if (stride_ == 0) return;
-        const std::size_t porBloque = std::size_t(1) << shift_;
-        while (blocks_.size() * porBloque < slots_)
-            blocks_.push_back(std::make_unique<com::Variant[]>(porBloque * stride_));
+        if (stride_ == 0) {
+            slots_ += count;
+            return;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            if ((slots_ >> shift_) == blocks_.size())
+                blocks_.emplace_back(static_cast<com::Variant*>(::operator new(PorBloque() * stride_ * sizeof(com::Variant))));
+            std::uninitialized_value_construct_n(At(slots_), stride_);
+            ++slots_;
+        }
     }
     // Room in the block list for `count` slots.
     void Reserve(std::size_t count) {
@@ -46,12 +69,21 @@ public:
 
 private:
     static constexpr std::size_t kCeldasPorBloque = 65536 / sizeof(com::Variant);
-    std::size_t Mask() const { return (std::size_t(1) << shift_) - 1; }
+    struct Devolver {
+        void operator()(com::Variant* p) const { ::operator delete(p); }
+    };
+    std::size_t PorBloque() const { return std::size_t(1) << shift_; }
+    std::size_t Mask() const { return PorBloque() - 1; }
+    void Liberar() {
+        for (std::size_t s = 0; s < slots_ && stride_ > 0; ++s) std::destroy_n(At(s), stride_);
+        slots_ = 0;
+        blocks_.clear();
+    }
 
     std::size_t stride_;
     std::size_t shift_;  // slots per block: 1 << shift_
     std::size_t slots_ = 0;
-    std::vector<std::unique_ptr<com::Variant[]>> blocks_;
+    std::vector<std::unique_ptr<com::Variant, Devolver>> blocks_;
 };
 
 }  // namespace grid
