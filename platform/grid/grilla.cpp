@@ -291,6 +291,10 @@ void Grilla::ReleaseRow(const DataRow& row) {
     freeSlots_.push_back(row.slot);
 }
 
+void Grilla::RelayPoolIfMostlyFree() {
+    if (freeSlots_.size() > 64 && freeSlots_.size() > data_.size()) RelayPool();
+}
+
 void Grilla::RelayPool(int removedAt) {
     const std::size_t oldStride = pool_.Stride();
     const std::size_t stride = Stride();
@@ -342,7 +346,7 @@ void Grilla::SetDataRowCount(int n) {
         if (fine) model_->BeginRemove(n, have - 1);
         for (int i = n; i < have; ++i) ReleaseRow(data_[std::size_t(i)]);
         data_.erase(data_.begin() + n, data_.end());
-        if (freeSlots_.size() > data_.size()) RelayPool();
+        RelayPoolIfMostlyFree();
         bodyDirty_ = true;
         if (fine) {
             model_->EndRemove();
@@ -386,7 +390,7 @@ void Grilla::RemoveDataRow(int dataIndex) {
     if (fine) model_->BeginRemove(dataIndex, dataIndex);
     ReleaseRow(data_[std::size_t(dataIndex)]);
     data_.erase(data_.begin() + dataIndex);
-    if (freeSlots_.size() > 64 && freeSlots_.size() > data_.size()) RelayPool();
+    RelayPoolIfMostlyFree();
     bodyDirty_ = true;
     if (fine) {
         model_->EndRemove();

@@ -430,6 +430,8 @@ private:
     // gone, -1 none; new columns at the end start empty). Frees the slots of
     // rows gone.
     void RelayPool(int removedAt = -1);
+    // Lays them out again when more slots are free than rows use them.
+    void RelayPoolIfMostlyFree();
     // The row's looks, made when first asked for.
     RowLooks& Looks(DataRow& row);
     static const grid::Style* CellStyleOf(const DataRow& row, int col);

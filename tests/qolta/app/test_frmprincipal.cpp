@@ -6,6 +6,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/shell/base_vieja.h"
+#include "qolta/shell/ventana_empresas.h"
 #include "settings/settings.h"
 #include "shell/archivosempresa.h"
 #include "shell/empresaactual.h"
@@ -32,9 +33,7 @@ using qolta::frmPrincipal;
 
 namespace {
 
-void Guardar(const char* clave, const QString& valor) {
-    settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave), valor);
-}
+using prueba::GuardarAjuste;
 
 QString Leer(const char* clave) { return settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave)); }
 
@@ -44,9 +43,9 @@ protected:
         loc::ResetFromSystem();
         qolta::SetCarpetaPrograma(carpeta.Raiz());
         QDir(carpeta.Raiz()).mkpath(QStringLiteral("bases"));
-        Guardar("CaminoEmpresa", carpeta.Raiz());
-        Guardar("CaminoCliente", carpeta.Ruta(QStringLiteral("bases")) + QLatin1Char('/'));
-        Guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
+        GuardarAjuste("CaminoEmpresa", carpeta.Raiz());
+        GuardarAjuste("CaminoCliente", carpeta.Ruta(QStringLiteral("bases")) + QLatin1Char('/'));
+        GuardarAjuste("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
         qolta::esquema::CrearMaestra(carpeta.Ruta(QStringLiteral("empresas.mdb")), QString());
     }
     void TearDown() override {
@@ -56,12 +55,7 @@ protected:
             ui::Ventana<frmPrincipal>::Descargar();
         }
         QCoreApplication::processEvents();
-        for (ado::Connection* cn : {&qolta::adocntEmpresaActual(), &qolta::adocntEmpresas()})
-            if (cn->State() == ado::adStateOpen) cn->Close();
-        for (const char* clave : {"CaminoEmpresa", "CaminoCliente", "NombreBDEmpresa"})
-            settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
-        qolta::SetCarpetaPrograma(QString());
-        loc::ResetFromSystem();
+        prueba::OlvidarInstalacion();
     }
 
     // A company in the master database, with its own database unless the file name is empty.
@@ -349,7 +343,7 @@ TEST_F(Principal, UnaClaveQueNoAbreLaBaseLoDiceYTermina) {
         if (porEntorno)
             qputenv("QOLTA_CLAVE_BD", "clave-que-no-es");
         else
-            Guardar("ClaveBD", QStringLiteral("clave-que-no-es"));
+            GuardarAjuste("ClaveBD", QStringLiteral("clave-que-no-es"));
         ui::Guion guion;
         guion.Aceptar();
         frmPrincipal& f = Cargar();

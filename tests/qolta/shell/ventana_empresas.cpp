@@ -19,13 +19,19 @@
 #include <QLineEdit>
 
 namespace prueba {
-namespace {
 
-void Guardar(const char* clave, const QString& valor) {
+void GuardarAjuste(const char* clave, const QString& valor) {
     settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave), valor);
 }
 
-}  // namespace
+void OlvidarInstalacion() {
+    for (ado::Connection* cn : {&qolta::adocntEmpresaActual(), &qolta::adocntEmpresas()})
+        if (cn->State() == ado::adStateOpen) cn->Close();
+    for (const char* clave : {"CaminoEmpresa", "CaminoCliente", "NombreBDEmpresa"})
+        settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
+    qolta::SetCarpetaPrograma(QString());
+    loc::ResetFromSystem();
+}
 
 QString CuitValido(const QString& diezDigitos) {
     const int pesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
@@ -46,9 +52,9 @@ void VentanaEmpresas::SetUp() {
     QDir().mkpath(programa + QStringLiteral("/reportes"));
     QFile::copy(QStringLiteral(QOLTA_REPORTES_DIR "/empresas.rep"), programa + QStringLiteral("/reportes/empresas.rep"));
     qolta::SetCarpetaPrograma(programa);
-    Guardar("CaminoEmpresa", programa);
-    Guardar("CaminoCliente", programa + QStringLiteral("/bases\\"));
-    Guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
+    GuardarAjuste("CaminoEmpresa", programa);
+    GuardarAjuste("CaminoCliente", programa + QStringLiteral("/bases\\"));
+    GuardarAjuste("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
     qolta::esquema::CrearMaestra(programa + QStringLiteral("/empresas.mdb"), QString());
     qolta::esquema::CrearPlantilla(programa + QStringLiteral("/QOLTA.mdb"), QString());
 }
@@ -67,12 +73,7 @@ void VentanaEmpresas::TearDown() {
         ui::Ventana<qolta::frmPrincipal>::Descargar();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (ado::Connection* cn : {&qolta::adocntEmpresaActual(), &qolta::adocntEmpresas()})
-        if (cn->State() == ado::adStateOpen) cn->Close();
-    for (const char* clave : {"CaminoEmpresa", "CaminoCliente", "NombreBDEmpresa"})
-        settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
-    qolta::SetCarpetaPrograma(QString());
-    loc::ResetFromSystem();
+    OlvidarInstalacion();
 }
 
 void VentanaEmpresas::Empresa(int codigo, const QString& nombre, const QString& cuit, const QString& archivo) {

@@ -18,6 +18,13 @@ namespace prueba {
 // Ten digits followed by their check digit.
 QString CuitValido(const QString& diezDigitos);
 
+// Writes one of the settings that point the program at its folder and its
+// master database.
+void GuardarAjuste(const char* clave, const QString& valor);
+// Closes both databases and forgets the program folder, its settings and the
+// number separators a test set: what a test's installation leaves behind.
+void OlvidarInstalacion();
+
 class VentanaEmpresas : public ::testing::Test {
 protected:
     void SetUp() override;
