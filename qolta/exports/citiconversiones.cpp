@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace qolta {
 
@@ -34,7 +35,37 @@ QString FormatearCentavos(std::int64_t centavos) {
 
 QString CodigoAlicuotaIVA(double neto, double iva) { return cifras::CodigoAlicuotaAFIP(neto, iva); }
 
+namespace {
+
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The parts of a range stored as a letter, a four-digit point of sale, the
+// first number, "/" and the last number, whatever the length of the numbers
+// ("B000357/59" as well as "B000300000057/59").
+struct RangoPorPartes {
+    QStringView puntoVenta, desde, hasta;
+    qsizetype separador;  // index of the "/" in the text
+};
+
+std::optional<RangoPorPartes> RangoLeidoPorPartes(QStringView numero) {
+    if (numero.size() < 8) return std::nullopt;
+    const QChar letra = numero.at(0);
+    if (!((letra >= QLatin1Char('A') && letra <= QLatin1Char('Z')) || (letra >= QLatin1Char('a') && letra <= QLatin1Char('z'))))
+        return std::nullopt;
+    const QStringView puntoVenta = numero.mid(1, 4);
+    if (!std::all_of(puntoVenta.begin(), puntoVenta.end(), EsDigito)) return std::nullopt;
+    const qsizetype barra = numero.indexOf(QLatin1Char('/'), 5);
+    if (barra < 0) return std::nullopt;
+    const QStringView desde = numero.mid(5, barra - 5), hasta = numero.mid(barra + 1);
+    const auto digitos = [](QStringView t) { return !t.isEmpty() && std::all_of(t.begin(), t.end(), EsDigito); };
+    if (!digitos(desde) || !digitos(hasta)) return std::nullopt;
+    return RangoPorPartes{puntoVenta, desde, hasta, barra};
+}
+
+}  // namespace
+
 QString ExtraerPuntoVenta(const QString& numero) {
+    if (const auto rango = RangoLeidoPorPartes(numero)) return rango->puntoVenta.toString();
     const auto largo = numero.size();
     if (largo == 17 || largo > 18) return QString();
     if (largo <= 14 && !numero.isEmpty() && numero.at(0).isDigit() && numero.at(0).unicode() < 128) return numero.left(4);
@@ -101,10 +132,14 @@ int LargoDeCola(qsizetype largo, bool contarNumerosSimples) {
 }  // namespace
 
 int PosicionSeparadorRango(const QString& numero) {
-    return int(numero.right(LargoDeCola(numero.size(), false)).indexOf(QLatin1Char('/'))) + 1;
+    const int enLaCola = int(numero.right(LargoDeCola(numero.size(), false)).indexOf(QLatin1Char('/'))) + 1;
+    if (enLaCola >= 1) return enLaCola;
+    const auto rango = RangoLeidoPorPartes(numero);
+    return rango ? int(rango->separador - 5) + 1 : 0;
 }
 
 QString ExtraerNumeroRango(const QString& numero, bool desde) {
+    if (const auto rango = RangoLeidoPorPartes(numero)) return (desde ? rango->desde : rango->hasta).toString();
     QString cola = numero.right(LargoDeCola(numero.size(), true));
     QString primero;
     bool separado = false;

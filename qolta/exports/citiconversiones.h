@@ -26,6 +26,9 @@ QString CodigoAlicuotaIVA(double neto, double iva);
 
 // The parts of a voucher number text (letter, four-digit point of sale,
 // number; a sales number may be a range "first/last"), told apart by length.
+// A range of a letter, four digits, digits, "/" and digits is read by those
+// parts instead, whatever its length: "B000357/59" is point of sale 0003,
+// first 57 and last 59.
 // Point of sale: characters 2 to 5 for 15, 16 and 18 characters, "" for 17 or
 // more than 18, for 14 or less characters 1 to 4 when the first is a digit,
 // else 2 to 5.
