@@ -396,6 +396,9 @@ public:
     // carry "0". Raises TypeMismatch for a text that is no whole number.
     QString CantidadAlicuotasIVA() const { return Valor(kCantidadAlicuotasIVA); }
     void CantidadAlicuotasIVA(const QString& v);
+    // States "0" rate lines whatever the type: a letter B or C purchase
+    // without taxed rows, whose VAT the buyer does not compute, has none.
+    void SinAlicuotas() { Guardar(kCantidadAlicuotasIVA, QStringLiteral("0")); }
     QString CreditoFiscalComputable() const { return Valor(kCreditoFiscalComputable); }
     void CreditoFiscalComputable(const QString& v) { Guardar(kCreditoFiscalComputable, v); }
     // Eleven zeros when empty; otherwise the CUIT without dashes or blanks.

@@ -332,19 +332,25 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
             alicuotas.AgregarRenglon();
         };
         const std::vector<Alicuota> lista = cifras::AlicuotasPorCodigo(v.filas);
-        std::int64_t credito = 0;
-        for (const Alicuota& a : lista) {
-            renglonAlicuota(Importe(a.neto), a.codigo, Importe(a.iva));
-            credito += a.iva;
-        }
         const Sumas sumas = SumasSinGravar(v.filas);
         const bool gravado = !lista.empty();
         compras.CantidadAlicuotasIVA(QString::number(lista.size()));
-        // Without taxed rows the writer states one rate line for every type
-        // that must have one (letter A, and letter B too); that line is the
-        // one at 0 %, named as the voucher line names the voucher.
-        if (!gravado && compras.CantidadAlicuotasIVA() != QLatin1String("0"))
-            renglonAlicuota(kCero, CodigoAlicuotaIVA(0, 0), kCero);
+        // A letter B or C purchase without taxed rows states no rate line.
+        const bool letraSinCredito = letra == QLatin1String("B") || letra == QLatin1String("C");
+        if (!gravado && letraSinCredito) compras.SinAlicuotas();
+        // The types that carry no rate line (a monotributo supplier's invoice C
+        // among them) have none written, even for the net-taxed rows they
+        // are stored with.
+        const bool conAlicuotas = compras.CantidadAlicuotasIVA() != QLatin1String("0");
+        std::int64_t credito = 0;
+        for (const Alicuota& a : lista) {
+            if (conAlicuotas) renglonAlicuota(Importe(a.neto), a.codigo, Importe(a.iva));
+            credito += a.iva;
+        }
+        // Without taxed rows the writer states one rate line for the types
+        // that must have one (letter A); that line is the one at 0 %, named
+        // as the voucher line names the voucher.
+        if (!gravado && conAlicuotas) renglonAlicuota(kCero, CodigoAlicuotaIVA(0, 0), kCero);
 
         const std::int64_t interno = Absoluto(v.impuestoInterno);
         compras.ImporteTotal(Importe(total + interno));

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace qolta;
 
@@ -182,7 +183,6 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
                       // one line per rate, its rows summed; the CUIT without its dashes
                       {"001", "00001", n100, "80", proveedor, "000000000150000", "0005", "000000000031500"},
                       {"003", "00001", n101, "80", proveedor, "000000000020000", "0004", "000000000002100"},
-                      {"006", "00002", n50, "80", mono, Z, "0003", Z},
                       {"001", "00003", n77, "80", mono, Z, "0003", Z},
                       {"001", "00001", n103, "80", proveedor, "000000000015007", "0005", "000000000003151"},
                       // in the order each rate first occurs
@@ -198,9 +198,9 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
                        "0001000000", "1", " ", credito("000000000031500"), Z, sinEmisor, sinNombre, Z},
                       {"20240305", "003", "00001", n101, sinDespacho, "80", proveedor, sa, "000000000022100", Z, Z, Z, Z,
                        Z, Z, Z, "PES", "0001000000", "1", " ", credito("000000000002100"), Z, sinEmisor, sinNombre, Z},
-                      // letter B: no exempt amount
+                      // letter B without taxed rows: no exempt amount, no rate line
                       {"20240306", "006", "00002", n50, sinDespacho, "80", mono, uno, "000000000040000", Z, Z, Z, Z, Z,
-                       Z, Z, "PES", "0001000000", "1", "N", Z, Z, sinEmisor, sinNombre, Z},
+                       Z, Z, "PES", "0001000000", "0", "N", Z, Z, sinEmisor, sinNombre, Z},
                       {"20240307", "001", "00003", n77, sinDespacho, "80", mono, uno, "000000000015000", Z,
                        "000000000015000", Z, Z, Z, Z, Z, "PES", "0001000000", "1", "N", Z, Z, sinEmisor, sinNombre, Z},
                       {"20240309", "001", "00001", n103, sinDespacho, "80", proveedor, sa, "000000000018158", Z, Z, Z, Z,
@@ -208,6 +208,88 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
                       {"20240310", "001", "00001", n104, sinDespacho, "80", proveedor, sa, "000000000216300", Z, Z, Z, Z,
                        Z, Z, Z, "PES", "0001000000", "3", " ", credito("000000000036300"), Z, sinEmisor, sinNombre, Z},
                   }));
+    }
+}
+
+// The purchases whose voucher line states no rate line have none written,
+// whatever their rows, and the filing goes through with the rest of the
+// month: a monotributo supplier's invoice C is stored with a net-taxed row
+// at VAT 0.
+TEST_F(RegistrosCITI, ComprasQueNoDeclaranAlicuotas) {
+    const struct {
+        std::int32_t tipo;
+        const char* numero;
+        std::vector<ImporteAGuardar> importes;
+        const char* codigo;
+        const char* cantidad;
+        const char* operacion;
+        int renglonesDeAlicuota;
+        const char* total;
+    } casos[] = {
+        {1, "C000400000077", {Monto(400, "1", 0)}, "011", "0", " ", 0, "000000000040000"},  // invoice C
+        {4, "C000400000078", {Monto(250, "1", 0)}, "015", "0", " ", 0, "000000000025000"},  // receipt C
+        {7, "C000400000079", {Monto(120, "1", 0), Monto(5, "2", 2)}, "083", "0", " ", 0, "000000000012500"},  // ticket
+        {1, "B000200000051", {Monto(80, "4", 1)}, "006", "0", "N", 0, "000000000008000"},  // letter B, exempt only
+        {3, "C000400000080", {Monto(90, "4", 1)}, "013", "0", "N", 0, "000000000009000"},  // credit note C, exempt only
+        // still stated and written
+        {3, "C000400000081", {Monto(60, "1", 0)}, "013", "1", " ", 1, "000000000006000"},  // credit note C, taxed
+        {1, "A000100000082", {Monto(70, "4", 1)}, "001", "1", "N", 1, "000000000007000"},  // letter A, exempt only
+        {1, "A000100000083", {Monto(100, "1", 0, 21)}, "001", "1", " ", 1, "000000000012100"},
+    };
+    int dia = 1;
+    for (const auto& c : casos) Guardar(true, c.tipo, c.numero, QDate(2024, 3, dia++), 6, c.importes);
+
+    ExportarCompras(false);
+    const QList<QByteArray> lineas = Contenido(Archivo("_CV_COMPRAS_CBTE.txt")).split('\n');
+    const QList<QByteArray> alicuotas = Contenido(Archivo("_CV_COMPRAS_ALICUOTAS.txt")).split('\n');
+    ASSERT_EQ(lineas.size(), qsizetype(std::size(casos)) + 1);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.numero);
+        const QByteArray& l = lineas[qsizetype(i)];
+        EXPECT_EQ(l.mid(8, 3), c.codigo);
+        EXPECT_EQ(l.mid(104, 15), c.total);
+        EXPECT_EQ(l.mid(237, 1), c.cantidad);
+        EXPECT_EQ(l.mid(238, 1), c.operacion);
+        const QByteArray clave = l.mid(8, 28);  // type, point of sale, number
+        EXPECT_EQ(std::count_if(alicuotas.begin(), alicuotas.end(), [&](const QByteArray& a) { return a.startsWith(clave); }),
+                  c.renglonesDeAlicuota);
+    }
+}
+
+// A sales range is read by its parts however it was stored: as typed
+// ("57/59" after the point of sale) or with its first number in eight digits.
+TEST_F(RegistrosCITI, RangoDeVentasPorSusPartes) {
+    const struct {
+        const char* guardado;
+        const char* puntoVenta;
+        const char* desde;
+        const char* hasta;
+    } casos[] = {
+        {"B000357/59", "00003", "57", "59"},
+        {"B000300000057/59", "00003", "57", "59"},
+        {"B0003000057/59", "00003", "57", "59"},
+        {"B000300000057/100", "00003", "57", "100"},
+        {"B000100001234/1240", "00001", "1234", "1240"},
+        {"B000200000060", "00002", "60", "60"},
+    };
+    int dia = 1;
+    for (const auto& c : casos) Guardar(false, 1, c.guardado, QDate(2024, 3, dia++), 8, {Monto(100, "5", 0, 21)});
+
+    ExportarVentas();
+    const QList<QByteArray> lineas = Contenido(Archivo("_CV_VENTAS_CBTE.txt")).split('\n');
+    const QList<QByteArray> alicuotas = Contenido(Archivo("_CV_VENTAS_ALICUOTAS.txt")).split('\n');
+    ASSERT_EQ(lineas.size(), qsizetype(std::size(casos)) + 1);
+    const auto veinte = [](const char* n) { return QString::fromLatin1(n).rightJustified(20, QLatin1Char('0')).toLatin1(); };
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.guardado);
+        const QByteArray& l = lineas[qsizetype(i)];
+        EXPECT_EQ(l.mid(11, 5), c.puntoVenta);
+        EXPECT_EQ(l.mid(16, 20), veinte(c.desde));
+        EXPECT_EQ(l.mid(36, 20), veinte(c.hasta));
+        // its rate line carries the first number
+        EXPECT_EQ(alicuotas[qsizetype(i)].mid(3, 25), c.puntoVenta + veinte(c.desde));
     }
 }
 
