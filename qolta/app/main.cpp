@@ -2,6 +2,7 @@
 #include "app/frmprincipal.h"
 #include "app/registrarventanas.h"
 #include "shell/ayudantes.h"
+#include "shell/esquema.h"
 #include "shell/listados.h"
 #include "shell/volcados.h"
 #include "ui/mensajes.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     // Before the password is read or any company's data is loaded.
     qolta::DesactivarVolcadosDeMemoria();
+    qolta::esquema::TomarClaveDelEntorno();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
     QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));

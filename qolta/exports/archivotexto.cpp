@@ -11,10 +11,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <sys/stat.h>
 
 namespace qolta {
 
 namespace {
+
+// A tax file holds the company's sales and purchases: its owner's alone. The
+// mode goes on the temporary file, which the rename puts in place; a file it
+// replaces passes on no mode of its own.
+bool SoloDelDueno(QSaveFile& archivo) { return ::fchmod(archivo.handle(), S_IRUSR | S_IWUSR) == 0; }
 
 // One conversion descriptor per thread, kept for the life of the thread: a
 // file converts every field of every line. No "//TRANSLIT": transliteration
@@ -82,7 +88,7 @@ void ArchivoTexto::Crear(const QString& ruta) {
     if (!info.absoluteDir().exists())
         com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se encontró la carpeta '%1'.").arg(info.absolutePath()));
     auto archivo = std::make_unique<QSaveFile>(ruta_);
-    if (!archivo->open(QIODevice::WriteOnly))
+    if (!archivo->open(QIODevice::WriteOnly) || !SoloDelDueno(*archivo))
         com::Raise(com::err::PermissionDenied, QString(),
                    QStringLiteral("No se pudo crear el archivo '%1': %2").arg(ruta_, archivo->errorString()));
     archivo_ = std::move(archivo);
@@ -127,7 +133,7 @@ void GuardarArchivoTexto(const QString& ruta, const QStringList& lineas, const Q
     if (ruta.isEmpty() || info.fileName().isEmpty() || info.isDir()) com::Raise(com::err::BadFileNameOrNumber, origen);
     if (!info.absoluteDir().exists()) com::Raise(com::err::PathNotFound, origen);
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) {
+    if (!archivo.open(QIODevice::WriteOnly) || !SoloDelDueno(archivo)) {
         const bool vedado = !QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable());
         com::Raise(vedado ? com::err::PermissionDenied : com::err::PathFileAccessError, origen);
     }

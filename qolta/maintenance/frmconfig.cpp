@@ -2,7 +2,6 @@
 
 #include "maintenance/panelconfiguracion.h"
 #include "shell/ayudantes.h"
-#include "ui/mensajes.h"
 #include "ui/puntero.h"
 
 #include <QKeyEvent>
@@ -36,7 +35,7 @@ void frmConfig::QueryUnload(bool& cancelar) {
 
 bool frmConfig::KeyUp(QKeyEvent& evento) {
     if (evento.key() != Qt::Key_F1) return false;
-    ui::MostrarAyuda(QStringLiteral("respaldos.html"));
+    pnlConfig->tlbConfiguracion_ButtonClick(PanelConfiguracion::kAyuda);
     return true;
 }
 

@@ -221,6 +221,9 @@ bool ZDecompressByteArray(Bytes& entrada, Bytes& salida, std::int32_t tamano, Er
         std::int64_t esperado = tamano;
         std::size_t largoStream = entrada.size();
         if (tamano == -1) {
+            // No room for a trailer at all: the platform's out-of-range error.
+            if (entrada.size() < std::size_t(kLargoTrailer))
+                return Fallo(error, com::err::SubscriptOutOfRange, kFuenteDescomprimir, com::DefaultDescription(com::err::SubscriptOutOfRange));
             const auto declarado = LargoDelTrailer(entrada);
             if (!declarado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kArchivoDanado);
             esperado = *declarado;

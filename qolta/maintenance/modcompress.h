@@ -43,7 +43,8 @@ bool ZDecompressFile(const QString& origen, const QString& destino, bool sobresc
 // stream when conTrailer is true. An empty input gives an empty output.
 bool ZCompressByteArray(const Bytes& entrada, Bytes& salida, int nivel, bool conTrailer, ErrorCompresion& error);
 // Inflates entrada into salida (replaced). With tamano -1 the length comes
-// from the trailer, which is then cut off entrada; any other tamano is the
+// from the trailer, which is then cut off entrada (an input shorter than the
+// trailer fails with the platform's out-of-range error, 9); any other tamano is the
 // length the whole entrada must inflate to. Either way the stream must
 // inflate to exactly that length. An empty input gives an empty output.
 bool ZDecompressByteArray(Bytes& entrada, Bytes& salida, std::int32_t tamano, ErrorCompresion& error);

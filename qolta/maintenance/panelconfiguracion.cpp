@@ -4,6 +4,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "grid/grilla.h"
+#include "maintenance/respaldo.h"
 #include "settings/settings.h"
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
@@ -181,11 +182,12 @@ PanelConfiguracion::PanelConfiguracion(QWidget* parent)
                                                  {"rutaCompleta", "RutaCompleta", com::VarType::String, 1200}});
     grdConfiguracion->Columns().At(kColRuta).SetHidden(true);
 
-    btnConfiguracion[kRestaurar] = new QPushButton(QStringLiteral("Restaurar"), this);
+    btnConfiguracion[kRestaurar] = new QPushButton(QStringLiteral("&Restaurar"), this);
     btnConfiguracion[kRestaurar]->setToolTip(QStringLiteral("Recuperar la información respaldada (ALT+R)"));
     btnConfiguracion[kRespaldar] = new QPushButton(QStringLiteral("Respal&dar"), this);
     btnConfiguracion[kRespaldar]->setToolTip(QStringLiteral("Realizar el respaldo de la información (ALT+D)"));
-    btnConfiguracion[kUbicacion] = new QPushButton(QStringLiteral("..."), this);
+    btnConfiguracion[kUbicacion] = new QPushButton(Icono(QStringLiteral("abrir")), QString(), this);
+    btnConfiguracion[kUbicacion]->setAccessibleName(QStringLiteral("Cambiar ubicación"));
     btnConfiguracion[kUbicacion]->setToolTip(QStringLiteral("Cambiar la ubicación física de la base de datos"));
     for (int i : {kRestaurar, kRespaldar, kUbicacion}) {
         btnConfiguracion[i]->setObjectName(QStringLiteral("btnConfiguracion%1").arg(i));
@@ -270,14 +272,8 @@ void PanelConfiguracion::ElegirModo(int modo) {
 
 void PanelConfiguracion::optConfiguracion_Click(int indice) {
     ElegirModo(indice);
-    if (indice == kModoRestaurar) {
-        ListarSegunTipo();
-        return;
-    }
-    // A type chosen before the mode lists at once, as choosing it again would;
-    // otherwise the panel shows a type with no files and a disabled button.
-    const int tipo = cboConfiguracion[0]->currentIndex();
-    if (tipo == kTodoElSistema || tipo == kUnaEmpresa) cboConfiguracion_Click(0);
+    // The backup mode lists nothing: choosing the type lists the databases.
+    if (indice == kModoRestaurar) ListarSegunTipo();
 }
 
 void PanelConfiguracion::ListarSegunTipo() {
@@ -423,7 +419,12 @@ void PanelConfiguracion::btnConfiguracion_Click(int indice) {
                 }
                 break;
             case kRestaurar:
-                if (cboConfiguracion[0]->currentIndex() == kTodoElSistema) {
+                if ((cboConfiguracion[0]->currentIndex() == kTodoElSistema || cboConfiguracion[0]->currentIndex() == kUnaEmpresa) &&
+                    RespaldoSinTerminar(dirConfiguracion->Path())) {
+                    ui::MsgBox(QStringLiteral("El respaldo de la carpeta '") + dirConfiguracion->Path() +
+                                   QStringLiteral("' no se terminó de realizar y no puede restaurarse. Elija otro respaldo."),
+                               ui::vbInformation, QStringLiteral("Respaldo incompleto"));
+                } else if (cboConfiguracion[0]->currentIndex() == kTodoElSistema) {
                     if (RespaldoValido())
                         RestaurarDatos();
                     else
@@ -471,6 +472,7 @@ void PanelConfiguracion::tlbConfiguracion_ButtonClick(int indice) {
     switch (indice) {
         case kCompactar: CompactarBDEmpresa(); break;
         case kEliminar: AbrirEliminacionComprobantes(); break;
+        case kAyuda: ui::MostrarAyuda(QStringLiteral("respaldos.html")); break;
         case kSalir: emit Salir(); break;
         default: break;
     }

@@ -8,8 +8,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "maintenance/modcompress.h"
-#include "pelmora/actividadesabm.h"
-#include "com/registry.h"
+#include "maintenance/respaldo.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
@@ -26,7 +25,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 
 namespace qolta {
@@ -125,19 +123,25 @@ void PanelConfiguracion::RealizarRespaldo() {
     try {
         ConexionesCerradas conexiones;
         const QString carpeta = UnirRuta(dirConfiguracion->Path(), NombreCarpetaRespaldo(QDateTime::currentDateTime()));
-        // A folder of the same name (an earlier backup in the same minute)
-        // is never written into.
-        if (QFileInfo::exists(carpeta) || !ado::MakePrivateFolder(carpeta))
+        // A folder of the same name (an earlier backup in the same minute, or
+        // one cut short) is never written into. The run writes under a name
+        // that says it is unfinished and gives the folder its own name last.
+        const QString enCurso = CarpetaEnCurso(carpeta);
+        if (QFileInfo::exists(carpeta) || QFileInfo::exists(enCurso) || !ado::MakePrivateFolder(enCurso))
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
-        const QString destino = UnirRuta(carpeta, QString());
-        const QStringList fallidos = Recorrer(archivos, [&destino](const Archivo& a) {
+        const QString escritura = UnirRuta(enCurso, QString());
+        const QStringList fallidos = Recorrer(archivos, [&escritura](const Archivo& a) {
             ErrorCompresion error;
-            if (ZCompressFile(a.ruta, destino + a.nombre + QStringLiteral(".zip"), 9, true, error)) return true;
+            if (ZCompressFile(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), 9, true, error)) return true;
             ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre, ui::vbInformation,
                        QStringLiteral("Error durante el respaldo"));
             return false;
         });
+        if (!ado::RenameNoReplace(enCurso, carpeta))
+            throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + carpeta,
+                             QStringLiteral("RealizarRespaldo"));
+        const QString destino = UnirRuta(carpeta, QString());
         Resultado(fallidos,
                   QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
                       destino + QLatin1Char('\''),
@@ -165,13 +169,18 @@ void PanelConfiguracion::RestaurarDatos() {
     Bloquear(true);
     try {
         ConexionesCerradas conexiones;
+        // A new location may have no folder for the companies yet.
+        for (const QString& carpeta : {ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))})
+            if (!ado::MakePrivateFolder(carpeta))
+                throw com::Error(com::err::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta,
+                                 QStringLiteral("RestaurarDatos"));
         const QStringList fallidos = Recorrer(archivos, [this](const Archivo& a) {
             const QString destino = DestinoDeRestauracion(carpetaDatos_, a.nombre);
             ErrorCompresion error;
             if (destino.isEmpty())
                 error.Descripcion =
                     QStringLiteral("El archivo ") + a.nombre + QStringLiteral(" no es el respaldo de una base de datos del sistema; no se ha restaurado");
-            else if (ZDecompressFile(a.ruta, destino, true, error))
+            else if (RestaurarBaseDeDatos(a.ruta, destino, error))
                 return true;
             ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
             return false;
@@ -189,31 +198,11 @@ void PanelConfiguracion::RestaurarDatos() {
 }
 
 // The master database's backup must decompress and open under the
-// installation's password. It is tried in a folder of the test's own, which
-// goes away with everything in it; nothing else is touched.
+// installation's password, in a test folder of its own (respaldo.h).
 bool PanelConfiguracion::RespaldoValido() {
-    QString origen;
-    for (const Archivo& a : Archivos()) {
-        if (a.nombre == kMaestra) {
-            origen = a.ruta;
-            break;
-        }
-    }
-    if (origen.isEmpty()) return false;
-    QTemporaryDir prueba(UnirRuta(UnirRuta(carpetaDatos_, QStringLiteral("bases")), QStringLiteral("temp-XXXXXX")));
-    if (!prueba.isValid()) return false;
-    ErrorCompresion error;
-    const QString restaurada = prueba.filePath(QStringLiteral("empresas.mdb"));
-    if (!ZDecompressFile(origen, restaurada, true, error)) return false;
-    try {
-        ado::Connection cn;
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-        abm->ConectarDB(restaurada, cn, QStringLiteral("Microsoft.JET.OLEDB.4.0"), esquema::ClaveBD());
-        cn.Close();
-    } catch (const com::Error&) {
-        return false;
-    }
-    return true;
+    for (const Archivo& a : Archivos())
+        if (a.nombre == kMaestra) return MaestraRestaurable(a.ruta, carpetaDatos_, esquema::ClaveBD());
+    return false;
 }
 
 }  // namespace qolta

@@ -6,6 +6,11 @@
 
 #include <QFile>
 
+#include <cstring>
+#include <optional>
+
+#include <unistd.h>
+
 namespace qolta::esquema {
 namespace {
 
@@ -43,15 +48,34 @@ void CrearArchivo(const QString& ruta, const QString& clave, void (*construir)(a
     }
 }
 
+// The password the environment held at start, once taken out of it.
+std::optional<QString>& ClaveTomada() {
+    static std::optional<QString> clave;
+    return clave;
+}
+
 }  // namespace
+
+void TomarClaveDelEntorno() {
+    if (!qEnvironmentVariableIsSet("QOLTA_CLAVE_BD")) return;
+    ClaveTomada() = qEnvironmentVariable("QOLTA_CLAVE_BD");
+    // The bytes the process started with stay readable in its memory (and in
+    // /proc) after an unset: they are blanked first.
+    static constexpr char kNombre[] = "QOLTA_CLAVE_BD=";
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, kNombre, sizeof kNombre - 1) == 0)
+            for (char* c = *e + sizeof kNombre - 1; *c; ++c) *c = '\0';
+    qunsetenv("QOLTA_CLAVE_BD");
+}
 
 QString ClaveBD() {
     if (qEnvironmentVariableIsSet("QOLTA_CLAVE_BD")) return qEnvironmentVariable("QOLTA_CLAVE_BD");
+    if (ClaveTomada()) return *ClaveTomada();
     return settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("ClaveBD"));
 }
 
 QString OrigenClaveBD() {
-    if (qEnvironmentVariableIsSet("QOLTA_CLAVE_BD")) return QStringLiteral("la variable de entorno QOLTA_CLAVE_BD");
+    if (qEnvironmentVariableIsSet("QOLTA_CLAVE_BD") || ClaveTomada()) return QStringLiteral("la variable de entorno QOLTA_CLAVE_BD");
     return QStringLiteral("la clave \"ClaveBD\" de la sección [Base] del archivo ") + settings::SettingsFile(QStringLiteral("QOLTA"));
 }
 

@@ -15,9 +15,15 @@ class Connection;
 
 namespace qolta::esquema {
 
-// The database password of the installation: QOLTA_CLAVE_BD when set, else
-// the setting "ClaveBD" of section "Base". "" means plain files.
+// The database password of the installation: QOLTA_CLAVE_BD when set (or
+// when it was set at start, see below), else the setting "ClaveBD" of section
+// "Base". "" means plain files.
 QString ClaveBD();
+// Takes QOLTA_CLAVE_BD out of the process environment, keeping its value
+// for ClaveBD(), so that no process the program starts (the help's browser,
+// a document viewer) inherits the password. Called once, first thing in
+// main, before any thread exists: the environment is not thread-safe.
+void TomarClaveDelEntorno();
 // Where the password in force is set, in words for a message (never the
 // password itself).
 QString OrigenClaveBD();

@@ -16,6 +16,7 @@ QIcon Icono(const QString& nombre) {
         {QStringLiteral("eliminar"), QStyle::SP_TrashIcon},
         {QStringLiteral("cancelar"), QStyle::SP_DialogCancelButton},
         {QStringLiteral("buscar"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("abrir"), QStyle::SP_DirOpenIcon},
         {QStringLiteral("imprimir"), QStyle::SP_FileDialogListView},
         {QStringLiteral("ayuda"), QStyle::SP_DialogHelpButton},
         {QStringLiteral("salir"), QStyle::SP_DialogCloseButton},

@@ -1,6 +1,6 @@
 #pragma once
 // The program's named toolbar images ("nuevo", "guardar", "modificar",
-// "eliminar", "cancelar", "buscar", "imprimir", "ayuda", "salir", "exportar",
+// "eliminar", "cancelar", "buscar", "abrir", "imprimir", "ayuda", "salir", "exportar",
 // "exportarexcel", "mostrar", "listo", and the main window's own) and its logo.
 
 #include <QIcon>

@@ -188,7 +188,8 @@ void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal
 void AnotarEnRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta) {
     try {
         QFile log(QDir(CarpetaPrograma()).filePath(QStringLiteral("Error.log")));
-        if (log.open(QIODevice::Append | QIODevice::WriteOnly))
+        // The log names companies' files and what failed on them: its owner's alone.
+        if (log.open(QIODevice::Append | QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             log.write(LineaDeRegistro(numero, SinSecretos(descripcion), SinSecretos(fuente), etiqueta, QDateTime::currentDateTime())
                           .toUtf8());
     } catch (...) {

@@ -20,14 +20,17 @@
 #include "ui/ventana.h"
 #include "vouchers/frmeliminarcomprobantes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -201,15 +204,19 @@ TEST_F(FrmConfig, BackupWritesADatedFolderWhoseFilesRoundTrip) {
     }
 }
 
-// The type chosen before the mode: choosing "Respaldar" then lists at once.
-TEST_F(FrmConfig, ATypeChosenBeforeTheBackupModeListsWhenTheModeIsChosen) {
+// Choosing the backup mode empties the list and lists nothing, whatever type
+// the combo shows; choosing the type lists the databases.
+TEST_F(FrmConfig, TheBackupModeListsOnlyWhenTheTypeIsChosen) {
     qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], PanelConfiguracion::kTodoElSistema);
     EXPECT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
     panel->optConfiguracion[PanelConfiguracion::kModoRespaldar]->click();
+    EXPECT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+    EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
+    EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+    qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], PanelConfiguracion::kTodoElSistema);
     EXPECT_TRUE(Nombres().contains(cuit + QStringLiteral(".mdb")));
     EXPECT_TRUE(Nombres().contains(QStringLiteral("empresas.mdb")));
     EXPECT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
-    EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
 }
 
 // A file is listed with the time it was made (its last change only where the
@@ -251,16 +258,49 @@ TEST_F(FrmConfig, CompactsTheCurrentCompanyAndOpensThePeriodDeletion) {
     ui::Ventana<qolta::frmEliminarComprobantes>::Descargar();
 }
 
-// F1 anywhere in the window opens its help page.
-TEST_F(FrmConfig, F1AbreLaAyudaDeRespaldos) {
+// F1 anywhere in the window and the toolbar's "Ayuda" open its help page.
+TEST_F(FrmConfig, F1AndTheHelpButtonOpenTheBackupHelp) {
     ui::SetCarpetaAyuda(QStringLiteral(QOLTA_AYUDA_DIR));
     Ventana().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Ventana()));
+    const std::function<void()> formas[] = {
+        [&] {
+            panel->cboConfiguracion[0]->setFocus();
+            QTest::keyClick(panel->cboConfiguracion[0], Qt::Key_F1);
+        },
+        [&] {
+            QWidget* boton = panel->tlbConfiguracion->widgetForAction(panel->botonesBarra[PanelConfiguracion::kAyuda]);
+            ASSERT_NE(boton, nullptr);
+            QTest::mouseClick(boton, Qt::LeftButton);
+        },
+    };
+    for (const auto& abrir : formas) {
+        ui::Guion guion;
+        abrir();
+        prueba::AyudaAbierta(guion, QStringLiteral("respaldos.html"));
+    }
+    ui::SetCarpetaAyuda(QString());
+}
+
+// The location button is a picture; "Restaurar" answers Alt+R as its tooltip says.
+TEST_F(FrmConfig, TheLocationButtonIsAPictureAndAltRRestores) {
+    QPushButton* ubicacion = panel->btnConfiguracion[PanelConfiguracion::kUbicacion];
+    EXPECT_TRUE(ubicacion->text().isEmpty());
+    EXPECT_FALSE(ubicacion->icon().isNull());
+
+    const QString origen = carpeta.Ruta(QStringLiteral("respaldos"));
+    QFile::copy(Base(cuit + QStringLiteral(".mdb")), origen + QStringLiteral("/") + cuit + QStringLiteral(".mdb.zip"));
+    Ventana().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Ventana()));
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, origen);
+    ASSERT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
     panel->cboConfiguracion[0]->setFocus();
     ui::Guion guion;
-    QTest::keyClick(panel->cboConfiguracion[0], Qt::Key_F1);
-    prueba::AyudaAbierta(guion, QStringLiteral("respaldos.html"));
-    ui::SetCarpetaAyuda(QString());
+    guion.Responder(ui::vbNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    // A mnemonic presses its button as a click does, released a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guion.Mostrados().empty(); }));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Importante"));
 }
 
 class Restauracion : public FrmConfig {
@@ -330,6 +370,77 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
     EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), QStringLiteral("temp")}));
     EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/temp/propio.txt")), QByteArray("del usuario"));
+}
+
+// A program killed in the middle of a save leaves the company's database with
+// a hot journal. Restored before it is opened again, the company comes back
+// as it was backed up: the old journal is not played into the restored file.
+TEST_F(Restauracion, ARestoreOverADatabaseKilledMidSaveLeavesNoJournalBehind) {
+    const QString empresa = cuit + QStringLiteral(".mdb.zip");
+    const QString origen = Respaldo({empresa});
+    const QString base = Base(cuit + QStringLiteral(".mdb"));
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE posterior (texto TEXT(200))"));
+    for (int i = 0; i < 50; ++i)
+        qolta::adocntEmpresaActual().Execute(QStringLiteral("INSERT INTO posterior VALUES ('%1')").arg(QString(150, QLatin1Char('a' + i % 26))));
+
+    QProcess hijo;
+    hijo.start(QStringLiteral(QOLTA_TRANSACCION_SIN_FIN), {base});
+    ASSERT_TRUE(hijo.waitForStarted());
+    while (!hijo.canReadLine()) ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+    ASSERT_EQ(hijo.readLine(), QByteArray("listo\n"));
+    hijo.kill();  // SIGKILL: no rollback, no close
+    ASSERT_TRUE(hijo.waitForFinished());
+    ASSERT_GT(QFileInfo(base + QStringLiteral("-journal")).size(), 0);
+
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, origen);
+    ui::Guion guion;
+    guion.Responder(ui::vbYes).Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
+    EXPECT_TRUE(ConexionesUsables());
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("-journal")));
+    EXPECT_EQ(Bytes(base), Bytes(Fuente(empresa)));
+    auto cn = prueba::AbrirBase(base);
+    EXPECT_NO_THROW(ado::CheckIntegrity(*cn));
+    EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT nombre FROM marca")), empresa);
+    // Nothing of the replacement stays beside the database.
+    EXPECT_EQ(QDir(carpeta.Ruta(QStringLiteral("prog/bases"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb")}));
+}
+
+// A new location: a fresh folder holding only an empty master database is
+// chosen, and a whole-system backup restored into it. The restore makes the
+// company folder it needs, and the program started again lists the restored
+// companies.
+TEST_F(FrmConfig, AFullRestoreIntoANewLocationBringsTheCompaniesThere) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    const QString origen = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    const QString nueva = carpeta.Ruta(QStringLiteral("nueva"));
+    QDir().mkpath(nueva);
+    qolta::esquema::CrearMaestra(nueva + QStringLiteral("/empresas.mdb"), QString());
+    {
+        ui::Guion guion;
+        guion.ElegirArchivo(nueva + QStringLiteral("/empresas.mdb")).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kUbicacion]->click();
+    }
+    RestaurarTodo(origen);
+    for (const QString& b : {QStringLiteral("empresas.mdb"), QStringLiteral("bases/") + cuit + QStringLiteral(".mdb"),
+                             QStringLiteral("bases/") + otroCuit + QStringLiteral(".mdb")})
+        EXPECT_EQ(Bytes(nueva + QStringLiteral("/") + b), Bytes(prog + QStringLiteral("/") + b)) << b.toStdString();
+    EXPECT_EQ(prueba::PermisosDe(nueva + QStringLiteral("/bases")), 0700);
+
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    qolta::frmPrincipal& principal = ui::Ventana<qolta::frmPrincipal>::Instancia();
+    QStringList empresas;
+    for (int fila = 1; fila <= principal.grdEmpresas().DataRowCount(); ++fila) empresas << principal.grdEmpresas().CellAt(fila, 2).Value().ToText();
+    EXPECT_EQ(empresas, QStringList({QStringLiteral("Empresa de Prueba SA"), QStringLiteral("Otra SRL")}));
+    EXPECT_TRUE(qolta::adocntEmpresas().ConnectionString().contains(nueva + QStringLiteral("/empresas.mdb")));
 }
 
 // A master database found damaged at start stays closed and the program
@@ -431,6 +542,61 @@ TEST_F(FrmConfig, AFailingFileIsNamedAndThePanelIsLockedWhileTheRunGoesOn) {
     EXPECT_TRUE(guion.Ultimo().texto.endsWith(ui::vbCrLf + otroCuit + QStringLiteral(".mdb")));
     EXPECT_TRUE(panel->grdConfiguracion->isEnabled());
     EXPECT_TRUE(panel->tlbConfiguracion->isEnabled());
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// A backup run writes into a folder whose name says it is unfinished; the
+// folder takes its own name only after the last file.
+TEST_F(FrmConfig, ABackupTakesItsNameOnlyWhenItsLastFileIsWritten) {
+    class Testigo : public ui::Guion {
+    public:
+        std::function<void()> alError;
+        int Mensaje(const ui::PedidoMensaje& pedido) override {
+            if (pedido.titulo == QStringLiteral("Error durante el respaldo")) alError();
+            return Guion::Mensaje(pedido);
+        }
+    } guion;
+    QStringList durante, escritos;
+    guion.alError = [&] {
+        durante = CarpetasDeRespaldo();
+        if (durante.size() == 1) escritos = QDir(carpeta.Ruta(QStringLiteral("respaldos/") + durante[0])).entryList(QDir::Files, QDir::Name);
+    };
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    // A file that fails half way lets the run be seen while it writes.
+    ASSERT_TRUE(QFile::remove(Base(otroCuit + QStringLiteral(".mdb"))));
+    guion.Aceptar().Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+    ASSERT_EQ(durante.size(), 1);
+    EXPECT_TRUE(durante[0].endsWith(QStringLiteral(".incompleto"))) << durante[0].toStdString();
+    EXPECT_EQ(escritos, QStringList({QStringLiteral("QOLTA.mdb.zip"), QStringLiteral("empresas.mdb.zip")}));
+    const QString final = durante[0].chopped(QStringLiteral(".incompleto").size());
+    EXPECT_EQ(CarpetasDeRespaldo(), QStringList{final});
+    EXPECT_TRUE(guion.Ultimo().texto.contains(carpeta.Ruta(QStringLiteral("respaldos/") + final + QStringLiteral("/'")))) << guion.Ultimo().texto.toStdString();
+}
+
+// What a killed backup run leaves is refused by both kinds of restore, and
+// nothing is written.
+TEST_F(Restauracion, ABackupCutShortIsNotRestored) {
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), cuit + QStringLiteral(".mdb.zip")});
+    const QString cortado = origen + QStringLiteral(".incompleto");
+    ASSERT_TRUE(QDir().rename(origen, cortado));
+    const QStringList archivosAntes = Archivos();
+    QMap<QString, QByteArray> antes;
+    for (const QString& a : archivosAntes) antes[a] = Bytes(carpeta.Ruta(a));
+    for (int tipo : {PanelConfiguracion::kTodoElSistema, PanelConfiguracion::kUnaEmpresa}) {
+        SCOPED_TRACE(tipo);
+        Preparar(PanelConfiguracion::kModoRestaurar, tipo, cortado);
+        ASSERT_EQ(panel->grdConfiguracion->DataRowCount(), tipo == PanelConfiguracion::kTodoElSistema ? 2 : 1);
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        prueba::UnAviso(guion,
+                        QStringLiteral("El respaldo de la carpeta '") + cortado +
+                            QStringLiteral("' no se terminó de realizar y no puede restaurarse. Elija otro respaldo."),
+                        QStringLiteral("Respaldo incompleto"));
+    }
+    EXPECT_EQ(Archivos(), archivosAntes);
+    for (const QString& a : archivosAntes) EXPECT_EQ(Bytes(carpeta.Ruta(a)), antes[a]) << a.toStdString();
     EXPECT_TRUE(ConexionesUsables());
 }
 

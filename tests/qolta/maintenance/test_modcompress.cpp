@@ -179,7 +179,8 @@ TEST_F(Respaldo, RespaldosDanadosSeRechazanSinTocarElDestino) {
         {"campo que empieza con cero binario", Concatenar(stream, Trailer("")), 99, kDanado},
         {"once dígitos sin cero binario", Concatenar(stream, Trailer("10000000000")), 99, kDanado},
         {"algo detrás de los dígitos", basura, 99, kDanado},
-        {"más corto que el trailer", Bytes(bueno.end() - 10, bueno.end()), 99, kDanado},
+        {"más corto que el trailer", Bytes(bueno.end() - 10, bueno.end()), 9, QStringLiteral("El subíndice está fuera del intervalo")},
+        {"un byte", Bytes(1, 0), 9, QStringLiteral("El subíndice está fuera del intervalo")},
         {"tamaño absurdo para el stream", Concatenar(stream, Trailer("2000000000")), 99, kImposible},
         {"tamaño fuera del rango de 32 bits", Concatenar(stream, Trailer("9999999999")), 99, kImposible},
     };

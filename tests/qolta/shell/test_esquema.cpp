@@ -10,6 +10,9 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QProcess>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace esq = qolta::esquema;
@@ -170,4 +173,49 @@ TEST(EsquemaConClave, LaClaveEsUnaConfiguracionDeLaInstalacion) {
     EXPECT_EQ(esq::ClaveBD(), QStringLiteral("de-entorno"));
     qunsetenv("QOLTA_CLAVE_BD");
     settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("ClaveBD"));
+}
+
+// In a process that started with the password in its environment: takes it
+// out, starts a child that prints its environment and reads its own block.
+// The number of checks that failed, each named on stderr.
+int FallasSinClaveEnElEntorno(const QByteArray& clave) {
+    esq::TomarClaveDelEntorno();
+    QProcess hijo;
+    hijo.start(QStringLiteral("env"), {});
+    const bool corrio = hijo.waitForFinished() && hijo.exitCode() == 0;
+    const QByteArray entornoDelHijo = hijo.readAllStandardOutput();
+    QFile propio(QStringLiteral("/proc/self/environ"));
+    const QByteArray entornoPropio = propio.open(QIODevice::ReadOnly) ? propio.readAll() : QByteArray();
+    const struct {
+        const char* que;
+        bool bien;
+    } pruebas[] = {
+        {"la clave sigue en uso", esq::ClaveBD() == QString::fromUtf8(clave)},
+        {"dice de dónde viene", esq::OrigenClaveBD().contains(QStringLiteral("variable de entorno"))},
+        {"la variable se quitó", !qEnvironmentVariableIsSet("QOLTA_CLAVE_BD")},
+        {"el hijo corrió", corrio && entornoDelHijo.contains("PATH=")},
+        {"el hijo no la ve", !entornoDelHijo.contains("QOLTA_CLAVE_BD") && !entornoDelHijo.contains(clave)},
+        {"el bloque propio no la tiene", !entornoPropio.isEmpty() && !entornoPropio.contains(clave)},
+    };
+    int fallas = 0;
+    for (const auto& p : pruebas) {
+        if (p.bien) continue;
+        std::fprintf(stderr, "falla: %s\n", p.que);
+        ++fallas;
+    }
+    return fallas;
+}
+
+// A password given in the environment is taken out of it at start: a process
+// the program starts (the help's browser, a viewer) does not inherit it, nor
+// does the program's own environment block still hold it. Checked in a fresh
+// process that starts with the variable, as the program does.
+TEST(EsquemaConClave, NingunProcesoHijoRecibeLaClaveDelEntorno) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray clave = "clave-del-entorno-7319";
+    // The fresh process runs this body again with the variable already in
+    // the environment it started with, which it must keep there.
+    if (qgetenv("QOLTA_CLAVE_BD") != clave) qputenv("QOLTA_CLAVE_BD", clave);
+    EXPECT_EXIT(std::_Exit(FallasSinClaveEnElEntorno(clave) == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    qunsetenv("QOLTA_CLAVE_BD");
 }

@@ -108,6 +108,13 @@ TEST_F(Reportero, LineaDelRegistro) {
     EXPECT_TRUE(lineas[1].endsWith(QStringLiteral(",\"t2\"")));
 }
 
+// The log names companies' files and what failed on them.
+TEST_F(Reportero, SoloElDuenoLeeElRegistro) {
+    qolta::AnotarEnRegistro(com::err::E_FAIL, QStringLiteral("uno"), QStringLiteral("s"), QStringLiteral("t"));
+    EXPECT_EQ(prueba::PermisosDe(carpeta.Ruta(QStringLiteral("Error.log"))), 0600);
+    EXPECT_FALSE(Log().isEmpty());
+}
+
 TEST_F(Reportero, NuncaFallaNiMuestraSecretos) {
     // A program folder that cannot take the log: the box still shows, nothing is raised.
     qolta::SetCarpetaPrograma(carpeta.Ruta(QStringLiteral("no/existe")));

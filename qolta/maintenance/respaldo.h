@@ -1,0 +1,36 @@
+#pragma once
+// Backup folders and the restore of database files, without windows.
+//
+// A backup folder is written under a name of its own ("<folder>.incompleto")
+// and takes its final name only once every file of the run is in it: a run
+// that was cut short leaves a folder that says so, and a restore refuses it.
+// Folders written before this rule have no such name and restore as before.
+
+#include "maintenance/modcompress.h"
+
+#include <QString>
+
+namespace qolta {
+
+// The name a backup folder has while its run writes it.
+QString CarpetaEnCurso(const QString& carpetaFinal);
+// True for a folder left by a backup run that did not end.
+bool RespaldoSinTerminar(const QString& carpeta);
+
+// Restores a database file from its backup and replaces it together with
+// what SQLite keeps beside it under its name (its journal): the new file is
+// decompressed whole under a temporary name in the same folder, the old
+// journal set aside, the new file renamed over the old one and only then the
+// set-aside journal removed. A journal of the replaced file would otherwise be
+// played into the restored one. On failure the database and its journal stay
+// as they were. Errors as ZDecompressFile gives them.
+bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, ErrorCompresion& error);
+
+// The restore test of a whole-system backup: the master database's backup
+// decompresses and opens under the password in a test folder of its own
+// inside "bases" of the database folder, which goes away with everything in
+// it. The database folder and its "bases" are made when missing (a new
+// location), and "bases" removed again when the test made it and failed.
+bool MaestraRestaurable(const QString& respaldo, const QString& carpetaDatos, const QString& clave);
+
+}  // namespace qolta

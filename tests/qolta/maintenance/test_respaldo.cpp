@@ -1,0 +1,106 @@
+// Backup folders and the restore of one database file, without windows.
+#include "maintenance/modcompress.h"
+#include "maintenance/respaldo.h"
+#include "shell/esquema.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(datos);
+}
+
+QStringList Contenido(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(RespaldoSinTerminar, OnlyAFolderUnderTheRunsOwnNameIsUnfinished) {
+    EXPECT_EQ(qolta::CarpetaEnCurso(QStringLiteral("/r/QOLTA-20240301-1010")), QStringLiteral("/r/QOLTA-20240301-1010.incompleto"));
+    EXPECT_EQ(qolta::CarpetaEnCurso(QStringLiteral("/r/QOLTA-20240301-1010/")), QStringLiteral("/r/QOLTA-20240301-1010.incompleto"));
+    const struct {
+        const char* carpeta;
+        bool sinTerminar;
+    } casos[] = {
+        {"/r/QOLTA-20240301-1010", false},
+        {"/r/QOLTA-20240301-1010.incompleto", true},
+        {"/r/QOLTA-20240301-1010.incompleto/", true},
+        {"/r/QOLTA-20240301-1010.INCOMPLETO", true},
+        {"/r/incompleto", false},
+        {"/r/QOLTA-20240301-1010.incompleto/sub", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(qolta::RespaldoSinTerminar(QLatin1String(c.carpeta)), c.sinTerminar) << c.carpeta;
+}
+
+// A restore that fails leaves the database and what lies beside it as they
+// were; one that succeeds replaces the database and leaves no journal.
+TEST(RestaurarBaseDeDatos, TheDatabaseIsReplacedWithItsJournalOrNotAtAll) {
+    prueba::Carpeta carpeta;
+    const QString fuente = carpeta.Ruta(QStringLiteral("fuente.mdb")), respaldo = carpeta.Ruta(QStringLiteral("fuente.mdb.zip"));
+    qolta::esquema::CrearPlantilla(fuente, QString());
+    qolta::ErrorCompresion error;
+    ASSERT_TRUE(qolta::ZCompressFile(fuente, respaldo, 9, true, error));
+    const QString danado = carpeta.Ruta(QStringLiteral("danado.mdb.zip"));
+    Escribir(danado, Leer(respaldo).left(200) + Leer(respaldo).right(16));
+
+    QDir().mkpath(carpeta.Ruta(QStringLiteral("bases")));
+    const QString base = carpeta.Ruta(QStringLiteral("bases/20123456786.mdb"));
+    const QStringList companeros{base + QStringLiteral("-journal"), base + QStringLiteral("-wal"), base + QStringLiteral("-shm")};
+    auto preparar = [&] {
+        Escribir(base, "base anterior");
+        for (const QString& c : companeros) Escribir(c, "diario de la base anterior");
+    };
+
+    preparar();
+    EXPECT_FALSE(qolta::RestaurarBaseDeDatos(danado, base, error));
+    EXPECT_EQ(error.Descripcion, QStringLiteral("Input data was corrupted"));
+    EXPECT_EQ(Leer(base), QByteArray("base anterior"));
+    for (const QString& c : companeros) EXPECT_EQ(Leer(c), QByteArray("diario de la base anterior")) << c.toStdString();
+    EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("bases"))).size(), 4);
+
+    EXPECT_TRUE(qolta::RestaurarBaseDeDatos(respaldo, base, error)) << error.Descripcion.toStdString();
+    EXPECT_EQ(Leer(base), Leer(fuente));
+    EXPECT_EQ(prueba::PermisosDe(base), 0600);
+    EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("bases"))), QStringList{QStringLiteral("20123456786.mdb")});
+}
+
+// The restore test in a new location: the database folder holds the master
+// database but no "bases" yet. A good backup passes and leaves "bases" for the
+// restore; a bad one leaves the folder as it was.
+TEST(MaestraRestaurable, ANewLocationWithoutCompanyFolderPassesTheTest) {
+    prueba::Carpeta carpeta;
+    const QString fuente = carpeta.Ruta(QStringLiteral("empresas.mdb"));
+    qolta::esquema::CrearMaestra(fuente, QString());
+    qolta::ErrorCompresion error;
+    const QString bueno = carpeta.Ruta(QStringLiteral("empresas.mdb.zip"));
+    ASSERT_TRUE(qolta::ZCompressFile(fuente, bueno, 9, true, error));
+    const QString malo = carpeta.Ruta(QStringLiteral("malo.mdb.zip"));
+    Escribir(malo, "no es un respaldo");
+
+    for (const QString& datos : {carpeta.Ruta(QStringLiteral("nueva")), carpeta.Ruta(QStringLiteral("nueva/"))}) {
+        SCOPED_TRACE(datos.toStdString());
+        QDir(carpeta.Ruta(QStringLiteral("nueva"))).removeRecursively();
+        QDir().mkpath(carpeta.Ruta(QStringLiteral("nueva")));
+        Escribir(carpeta.Ruta(QStringLiteral("nueva/empresas.mdb")), Leer(fuente));
+
+        EXPECT_FALSE(qolta::MaestraRestaurable(malo, datos, QString()));
+        EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("nueva"))), QStringList{QStringLiteral("empresas.mdb")});
+        EXPECT_TRUE(qolta::MaestraRestaurable(bueno, datos, QString()));
+        EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("nueva"))), QStringList({QStringLiteral("bases"), QStringLiteral("empresas.mdb")}));
+        EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("nueva/bases"))), QStringList());
+        EXPECT_EQ(prueba::PermisosDe(carpeta.Ruta(QStringLiteral("nueva/bases"))), 0700);
+    }
+}
+
+}  // namespace
