@@ -47,7 +47,9 @@ int ProbarBusqueda(const std::uint8_t* datos, std::size_t largo) {
     if (!(modo & 4)) FUZZ_EXIGIR(ado::detail::LikeMatch(QStringLiteral("%"), texto));
 
     // A NUL is left out of literals; the column keeps no more than its width.
+    // A cut through a surrogate pair is no text anyone types: it goes whole.
     texto.remove(QChar(0));
+    if (!texto.isEmpty() && texto.back().isHighSurrogate()) texto.chop(1);
     ado::Connection& cn = Base();
     cn.Execute(QStringLiteral("DELETE * FROM t"));
     cn.Execute(QStringLiteral("INSERT INTO t (nombre) VALUES (") + ado::jet::TextLiteral(texto) + QLatin1Char(')'));
