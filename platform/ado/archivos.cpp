@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -93,6 +94,12 @@ bool RenameNoReplace(const QString& from, const QString& to) {
     // Nor hard links: the test and the rename are two steps there.
     if (QFileInfo::exists(to)) return false;
     return ::rename(a.constData(), b.constData()) == 0;
+}
+
+bool NoRoomFor(const QString& folder, long long bytes, int systemError) {
+    if (systemError == ENOSPC || systemError == EDQUOT) return true;
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes;
 }
 
 }  // namespace ado

@@ -24,4 +24,9 @@ void CopyPrivateFile(const QString& source, const QString& target);
 // when target exists or the rename fails.
 bool RenameNoReplace(const QString& from, const QString& to);
 
+// True when a write of that many bytes into a file of that folder failed for
+// want of room: the system said so (`systemError`, errno taken right after
+// the failure, is ENOSPC or EDQUOT) or the disk has less room left than that.
+bool NoRoomFor(const QString& folder, long long bytes, int systemError);
+
 }  // namespace ado

@@ -29,6 +29,8 @@ QString DefaultDescription(std::int32_t number) {
         {FileAlreadyExists, QStringLiteral("El archivo ya existe")},
         {PermissionDenied, QStringLiteral("Permiso denegado")},
         {PathFileAccessError, QStringLiteral("Error de acceso a ruta o archivo")},
+        {DiskFull, QStringLiteral("No queda espacio en el disco.")},
+        {DeviceIOError, QStringLiteral("Error de E/S de dispositivo")},
         {PathNotFound, QStringLiteral("No se encontró la ruta de acceso")},
         {ObjectVariableNotSet, QStringLiteral("Variable de objeto o bloque With no establecido")},
         {InvalidUseOfNull, QStringLiteral("Uso no válido de Null")},

@@ -2,16 +2,25 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "ui/commondialog.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 
 namespace printer {
@@ -37,13 +46,59 @@ QStringList SplitLines(const QString& text) {
                                     : QStringLiteral("La impresora \"%1\" no está instalada").arg(deviceName));
 }
 
-QString NewDefaultPdfPath() {
+[[noreturn]] void CannotWrite(const QString& what) {
+    com::Raise(com::err::PrinterError, kSource, what);
+}
+
+// The folder of the printouts without a printer, readable by its owner only:
+// they hold the clients' books.
+void MakeDefaultPdfFolder() {
+    const QString folder = Printer::DefaultPdfFolder();
+    if (QFileInfo(folder).isDir()) return;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent) || (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST))
+        CannotWrite(QStringLiteral("No se pudo crear la carpeta %1").arg(folder));
+}
+
+// A new file of the default folder, created empty and readable by its owner
+// only before the printout is written into it.
+QString NewDefaultPdfFile() {
     const QDir dir(Printer::DefaultPdfFolder());
     const QString stem = QStringLiteral("impresion-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = dir.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
-    return path;
+    for (int n = 1;; ++n) {
+        const QString path = dir.filePath(n == 1 ? stem + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path));
+    }
 }
+
+// Hands a printout to the print service as a PDF document. The service has
+// taken it when it gives the job a number; anything else is a failure the
+// caller must hear of (a book's folios advance only after a real print).
+void SendToPrintService(const Document& document, const QString& device, int copies) {
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("qolta-XXXXXX.pdf")));
+    if (!file.open()) CannotWrite(QStringLiteral("No se pudo preparar la impresión para \"%1\"").arg(device));
+    file.close();
+    WritePdf(document, file.fileName());
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("copies", QByteArray::number(copies).constData(), 0, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, device.toLocal8Bit().constData(), QFile::encodeName(file.fileName()).constData(),
+                                   "QOLTA", count, options);
+    cupsFreeOptions(count, options);
+    if (job == 0)
+        CannotWrite(QStringLiteral("La impresora \"%1\" no recibió la impresión: %2").arg(device, QString::fromUtf8(cupsLastErrorString())));
+}
+
+// The printer set-up dialog shows and changes the process's printer.
+const bool kSetupDialogRegistered = [] {
+    ui::SetImpresoraSistema({[] { return Printer::Instance().CreateOutputPrinter(); },
+                             [](const QPrinter& chosen) { Printer::Instance().AdoptSetup(chosen); }});
+    return true;
+}();
 
 }  // namespace
 
@@ -134,7 +189,27 @@ std::unique_ptr<QPrinter> Printer::CreateOutputPrinter() const {
     out->setPageLayout(QPageLayout(QPageSize(setup_.size),
                                    setup_.orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                    setup_.margins, QPageLayout::Millimeter));
+    out->setCopyCount(copies_);
     return out;
+}
+
+void Printer::AdoptSetup(const QPrinter& chosen) {
+    // The destination first: a printer that is gone changes nothing.
+    if (chosen.outputFormat() == QPrinter::PdfFormat) {
+        if (!chosen.outputFileName().isEmpty()) SetDestinationPdf(chosen.outputFileName());
+    } else if (!chosen.printerName().isEmpty()) {
+        SetDestinationDevice(chosen.printerName());
+    }
+    const QPageLayout layout = chosen.pageLayout();
+    if (layout.pageSize().isValid() && layout.pageSize().id() != QPageSize::Custom) setup_.size = layout.pageSize().id();
+    setup_.orientation = layout.orientation() == QPageLayout::Landscape ? vbPRORLandscape : vbPRORPortrait;
+    copies_ = std::max(1, chosen.copyCount());
+    ResetMetricsDevice();
+}
+
+void Printer::SetCopies(int copies) {
+    if (copies < 1) InvalidValue(QStringLiteral("Copies = %1").arg(copies));
+    copies_ = copies;
 }
 
 QPaintDevice* Printer::MetricsDevice() const {
@@ -339,17 +414,21 @@ void Printer::Deliver(const Document& document) {
         case Destination::Default: {
             const QString device = DeviceName();
             if (!device.isEmpty()) {
-                QPrinter out(QPrinterInfo::printerInfo(device), QPrinter::HighResolution);
-                out.setDocName(QStringLiteral("QOLTA"));
-                Render(document, out);
+                SendToPrintService(document, device, copies_);
                 return;
             }
             if (destination_ == Destination::Device) NotInstalled(deviceName_);
-            if (!QDir().mkpath(DefaultPdfFolder()))
-                com::Raise(com::err::PrinterError, kSource,
-                           QStringLiteral("No se pudo crear la carpeta %1").arg(DefaultPdfFolder()));
-            pdf = NewDefaultPdfPath();
-            break;
+            MakeDefaultPdfFolder();
+            pdf = NewDefaultPdfFile();
+            try {
+                WritePdf(document, pdf);
+            } catch (const com::Error&) {
+                QFile::remove(pdf);
+                throw;
+            }
+            lastOutputFile_ = pdf;
+            if (pdfNotice_) pdfNotice_(pdf);
+            return;
         }
     }
     WritePdf(document, pdf);

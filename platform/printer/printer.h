@@ -16,11 +16,17 @@
 // Scale, fonts, orientation and destination stay as the last printout left
 // them; position and page number start afresh with every job.
 //
-// Destination: by default the system's default printer (CUPS, through Qt);
-// when no printer is installed, a new PDF file per job in the folder
-// DefaultPdfFolder() (the user's documents folder, subfolder "QOLTA"), named
+// Destination: by default the system's default printer (CUPS); when no
+// printer is installed, a new PDF file per job in the folder
+// DefaultPdfFolder() (the user's documents folder, subfolder "QOLTA", made
+// readable by its owner only, as are the files), named
 // "impresion-<yyyyMMdd-HHmmss>.pdf". A program or a test can choose a
-// printer by its device name, a fixed PDF file, or a record only.
+// printer by its device name, a fixed PDF file, or a record only; the
+// printer set-up dialog (ui::CommonDialog::ShowPrinter) chooses the
+// destination, paper, orientation and copies of the printouts that follow.
+// A job for a printer is handed to the print service as a PDF document; a
+// job the service does not take raises 482, so a printout that did not
+// reach the printer's queue is never taken as printed.
 
 #include "com/errors.h"
 #include "printer/document.h"
@@ -88,6 +94,13 @@ public:
     void SetPdfWrittenNotice(std::function<void(const QString&)> notice) { pdfNotice_ = std::move(notice); }
     // A QPrinter for the destination (not printing yet), for print dialogs and previews.
     std::unique_ptr<QPrinter> CreateOutputPrinter() const;
+    // What the user accepted in the printer set-up dialog: its printer or
+    // output file becomes the destination, its paper, orientation and copies
+    // those of the pages begun from now on.
+    void AdoptSetup(const QPrinter& chosen);
+    // Copies of every job sent to a printer (a file holds one).
+    int Copies() const { return copies_; }
+    void SetCopies(int copies);  // 380 below 1
 
     // --- Page ---
     int ScaleMode() const { return scaleMode_; }
@@ -173,6 +186,7 @@ private:
     mutable std::unique_ptr<QPrinter> metrics_;
 
     PageSetup setup_;
+    int copies_ = 1;
     int scaleMode_ = vbTwips;
     double x_ = 0, y_ = 0;  // mm
     QString fontName_ = QStringLiteral("Arial");

@@ -11,19 +11,15 @@ namespace ui {
 
 namespace {
 
-QPrinter*& Sistema() {
-    static QPrinter* impresora = nullptr;
+ImpresoraSistema& Sistema() {
+    static ImpresoraSistema impresora;
     return impresora;
 }
 
 }  // namespace
 
-void SetImpresoraSistema(QPrinter* impresora) {
-    Sistema() = impresora;
-}
-
-QPrinter* ImpresoraSistema() {
-    return Sistema();
+void SetImpresoraSistema(ImpresoraSistema impresora) {
+    Sistema() = std::move(impresora);
 }
 
 CommonDialog::CommonDialog() = default;
@@ -65,14 +61,23 @@ void CommonDialog::MostrarArchivo(bool guardar) {
 }
 
 void CommonDialog::ShowPrinter() {
-    QPrinter* impresora = Sistema();
-    if (!impresora) {
+    const ImpresoraSistema& sistema = Sistema();
+    if (!sistema.actual || !sistema.elegir) {
         if (!propia_)
             propia_ = std::make_unique<QPrinter>();
-        impresora = propia_.get();
+        if (!PresentadorActual().Impresora(*propia_, QString()) && cancelError_)
+            com::Raise(com::err::CancelError, QStringLiteral("CommonDialog"));
+        return;
     }
-    if (!PresentadorActual().Impresora(*impresora, QString()) && cancelError_)
-        com::Raise(com::err::CancelError, QStringLiteral("CommonDialog"));
+    // The dialog works on a copy of the current choice, so a cancel leaves
+    // the printouts as they were.
+    const std::unique_ptr<QPrinter> impresora = sistema.actual();
+    if (!PresentadorActual().Impresora(*impresora, QString())) {
+        if (cancelError_)
+            com::Raise(com::err::CancelError, QStringLiteral("CommonDialog"));
+        return;
+    }
+    sistema.elegir(*impresora);
 }
 
 void CommonDialog::Cancelado() {

@@ -10,6 +10,7 @@
 // CancelError set, raises com::err::CancelError (32755).
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -72,9 +73,15 @@ private:
     std::unique_ptr<QPrinter> propia_;
 };
 
-// The printer that ShowPrinter sets up: the one the program prints on. Until
-// one is given, the dialog keeps a printer of its own.
-void SetImpresoraSistema(QPrinter* impresora);
-QPrinter* ImpresoraSistema();
+// The printer the program prints on, as the printer set-up dialog shows and
+// changes it: `actual` gives a printer set up as the printouts go now (its
+// printer or file, paper, orientation, copies); `elegir` takes what the user
+// accepted, for the printouts that follow. The printer layer registers it;
+// until then the dialog keeps a printer of its own.
+struct ImpresoraSistema {
+    std::function<std::unique_ptr<QPrinter>()> actual;
+    std::function<void(const QPrinter&)> elegir;
+};
+void SetImpresoraSistema(ImpresoraSistema impresora);
 
 }  // namespace ui

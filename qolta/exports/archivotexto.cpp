@@ -1,5 +1,6 @@
 #include "exports/archivotexto.h"
 
+#include "ado/archivos.h"
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -55,6 +56,13 @@ Conversor& ConversorDelHilo() {
     return conversor;
 }
 
+// A failed write of that many bytes that the disk had no room for; errno
+// is read first, before anything else can change it.
+bool SinEspacio(const QFileDevice& archivo, const QString& ruta, qint64 largo) {
+    const int sistema = errno;
+    return archivo.error() == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(ruta).absolutePath(), largo, sistema);
+}
+
 }  // namespace
 
 std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresentable) {
@@ -106,9 +114,13 @@ void ArchivoTexto::EscribirRenglon(const QByteArray& renglon) {
 void ArchivoTexto::Confirmar() {
     if (!archivo_) com::Raise(com::err::ObjectVariableNotSet);
     const std::unique_ptr<QSaveFile> archivo = std::move(archivo_);
-    if (!archivo->commit())
+    const qint64 largo = archivo->pos();
+    errno = 0;
+    if (!archivo->commit()) {
+        if (SinEspacio(*archivo, ruta_, largo)) com::Raise(com::err::DiskFull);
         com::Raise(com::err::DeviceIOError, QString(),
                    QStringLiteral("No se pudo escribir el archivo '%1': %2").arg(ruta_, archivo->errorString()));
+    }
 }
 
 void ArchivoTexto::Descartar() {
@@ -137,13 +149,13 @@ void GuardarArchivoTexto(const QString& ruta, const QStringList& lineas, const Q
         const bool vedado = !QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable());
         com::Raise(vedado ? com::err::PermissionDenied : com::err::PathFileAccessError, origen);
     }
+    errno = 0;
     if (archivo.write(contenido) != contenido.size()) {
-        const bool lleno = archivo.error() == QFileDevice::ResourceError;
+        const bool lleno = SinEspacio(archivo, ruta, contenido.size());
         archivo.cancelWriting();
         com::Raise(lleno ? com::err::DiskFull : com::err::DeviceIOError, origen);
     }
-    if (!archivo.commit())
-        com::Raise(archivo.error() == QFileDevice::ResourceError ? com::err::DiskFull : com::err::DeviceIOError, origen);
+    if (!archivo.commit()) com::Raise(SinEspacio(archivo, ruta, contenido.size()) ? com::err::DiskFull : com::err::DeviceIOError, origen);
 }
 
 }  // namespace qolta

@@ -36,7 +36,47 @@ struct Disposicion {
 
 namespace {
 
+bool SoloDigitos(const QString& t) {
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+}  // namespace
+
+namespace siap {
+
+QString ConMascara(const com::Variant& v, const QString& mascara) {
+    if (v.IsNull() || v.IsEmpty()) return {};
+    QString digitos = v.ToText();
+    if (!SoloDigitos(digitos)) return digitos;
+    while (digitos.size() > 1 && digitos.front() == u'0') digitos.remove(0, 1);
+    digitos = digitos.rightJustified(int(mascara.count(u'0')), u'0');
+    qsizetype k = digitos.size();
+    QString r = mascara;
+    for (qsizetype i = r.size() - 1; i >= 0; --i)
+        if (r[i] == u'0') r[i] = digitos[--k];
+    return digitos.left(k) + r;
+}
+
+QString Monto(const com::Variant& v, int enteros) {
+    if (v.IsNull() || v.IsEmpty()) return {};
+    const double valor = v.CDbl();
+    // Beyond what cents in 64 bits hold, and far beyond every field: shown
+    // as it is so that the check refuses it.
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) return QString::number(valor, 'f', 2);
+    const std::int64_t centavos = com::Centavos(valor);
+    const std::int64_t absoluto = centavos < 0 ? -centavos : centavos;
+    const QString enteras = QString::number(absoluto / 100);
+    return (centavos < 0 ? u'-' + enteras.rightJustified(enteros - 1, u'0') : enteras.rightJustified(enteros, u'0')) + u',' +
+           QString::number(absoluto % 100).rightJustified(2, u'0');
+}
+
+}  // namespace siap
+
+namespace {
+
 using siap::Campo;
+using siap::ConMascara;
+using siap::Monto;
 using siap::Disposicion;
 
 Campo Con(const QString& nombre, const QString& forma) {
@@ -52,44 +92,6 @@ Campo Importe(int enteros) {
 }
 Campo Comprobante(int ancho, int anchoMayor) {
     return Con(QStringLiteral("comprobante"), QStringLiteral("[A-Za-z0-9]{%1,%2}").arg(ancho).arg(anchoMayor));
-}
-
-bool SoloDigitos(const QString& t) {
-    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// A picture of zeros as the platform's number formatting applies it: a value
-// that reads as a number has its digits right-aligned into the zeros, the
-// other characters of the picture kept, and digits beyond the picture put in
-// front rather than cut; any other text is left as it is; Null gives "".
-QString ConMascara(const com::Variant& v, const QString& mascara) {
-    if (v.IsNull() || v.IsEmpty()) return {};
-    QString digitos = v.ToText();
-    if (!SoloDigitos(digitos)) return digitos;
-    while (digitos.size() > 1 && digitos.front() == u'0') digitos.remove(0, 1);
-    digitos = digitos.rightJustified(int(mascara.count(u'0')), u'0');
-    qsizetype k = digitos.size();
-    QString r = mascara;
-    for (qsizetype i = r.size() - 1; i >= 0; --i)
-        if (r[i] == u'0') r[i] = digitos[--k];
-    return digitos.left(k) + r;
-}
-
-// An amount from its whole cents: integer digits zero-filled to `enteros`
-// (never cut), a decimal comma and two decimals. A negative one (a credit
-// note) has its "-" in the first integer position, so that its line keeps the
-// layout's width.
-QString Monto(const com::Variant& v, int enteros) {
-    if (v.IsNull() || v.IsEmpty()) return {};
-    const double valor = v.CDbl();
-    // Beyond what cents in 64 bits hold, and far beyond every field: shown
-    // as it is so that the check refuses it.
-    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) return QString::number(valor, 'f', 2);
-    const std::int64_t centavos = com::Centavos(valor);
-    const std::int64_t absoluto = centavos < 0 ? -centavos : centavos;
-    const QString enteras = QString::number(absoluto / 100);
-    return (centavos < 0 ? u'-' + enteras.rightJustified(enteros - 1, u'0') : enteras.rightJustified(enteros, u'0')) + u',' +
-           QString::number(absoluto % 100).rightJustified(2, u'0');
 }
 
 QString FechaDe(ado::Recordset& rs) {

@@ -21,6 +21,8 @@
 // six-digit number of type 8 too), in the I.V.A. layout the number text as
 // stored.
 
+#include "com/variant.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -43,7 +45,18 @@ struct ProblemaDeLinea {
 
 namespace siap {
 struct Disposicion;
-}
+
+// A picture of zeros as the platform's number formatting applies it: a value
+// that reads as a number has its digits right-aligned into the zeros, the
+// other characters of the picture kept, and digits beyond the picture put in
+// front rather than cut; any other text is left as it is; Null gives "".
+QString ConMascara(const com::Variant& v, const QString& mascara);
+// An amount from its whole cents: integer digits zero-filled to `enteros`
+// (never cut), a decimal comma and two decimals. A negative one (a credit
+// note) has its "-" in the first integer position, so that its line keeps the
+// layout's width.
+QString Monto(const com::Variant& v, int enteros);
+}  // namespace siap
 
 class EscritorSIAP {
 public:

@@ -1,5 +1,6 @@
 #include "maintenance/modcompress.h"
 
+#include "ado/archivos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/redondeo.h"
@@ -11,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <new>
@@ -85,9 +87,17 @@ bool EscribirArchivo(const QString& ruta, const Bytes& datos, ErrorCompresion& e
     if (!archivo.open(QIODevice::WriteOnly)) return FalloDeArchivo(error, archivo);
     if (!archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return FalloDeArchivo(error, archivo);
     const auto largo = qint64(datos.size());
-    if (largo > 0 && archivo.write(reinterpret_cast<const char*>(datos.data()), largo) != largo)
+    // A full disk is named as such, whichever step of the write found it.
+    auto falloDeEscritura = [&] {
+        const int sistema = errno;
+        if (archivo.error() == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(ruta).absolutePath(), largo, sistema))
+            return FalloDePlataforma(error, com::err::DiskFull);
+        if (archivo.error() == QFileDevice::NoError) return FalloDePlataforma(error, com::err::PathFileAccessError);
         return FalloDeArchivo(error, archivo);
-    if (!archivo.commit()) return FalloDeArchivo(error, archivo);
+    };
+    errno = 0;
+    if (largo > 0 && archivo.write(reinterpret_cast<const char*>(datos.data()), largo) != largo) return falloDeEscritura();
+    if (!archivo.commit()) return falloDeEscritura();
     return true;
 }
 

@@ -13,8 +13,11 @@
 // controls are disabled and its window refuses to close. A file that fails
 // does not stop the run, and the final message names every file that failed.
 // A restore writes only plain names ending ".mdb.zip", each through a
-// complete temporary file renamed over the old one, and only into the
-// database folder or its "bases" subfolder.
+// complete temporary file renamed over the old one together with the old
+// one's journal (respaldo.h), and only into the database folder or its
+// "bases" subfolder, both made when missing. A backup folder is written under
+// a name that says it is unfinished and renamed when its run ends; a restore
+// from a folder under that name is refused.
 
 #include <QString>
 #include <QStringList>

@@ -7,6 +7,8 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "grid/grilla.h"
+#include "pelmora/actividadesabm.h"
+#include "com/registry.h"
 #include "maintenance/modcompress.h"
 #include "maintenance/respaldo.h"
 #include "shell/archivosempresa.h"
@@ -134,7 +136,9 @@ void PanelConfiguracion::RealizarRespaldo() {
         const QStringList fallidos = Recorrer(archivos, [&escritura](const Archivo& a) {
             ErrorCompresion error;
             if (ZCompressFile(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), 9, true, error)) return true;
-            ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre, ui::vbInformation,
+            // A full disk is said, so that the user knows what to free.
+            const QString causa = error.Numero == com::err::DiskFull ? ui::vbCrLf + error.Descripcion : QString();
+            ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre + causa, ui::vbInformation,
                        QStringLiteral("Error durante el respaldo"));
             return false;
         });
@@ -200,8 +204,14 @@ void PanelConfiguracion::RestaurarDatos() {
 // The master database's backup must decompress and open under the
 // installation's password, in a test folder of its own (respaldo.h).
 bool PanelConfiguracion::RespaldoValido() {
+    auto abrir = [](const QString& ruta) {
+        ado::Connection cn;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+        abm->ConectarDB(ruta, cn, QStringLiteral("Microsoft.JET.OLEDB.4.0"), esquema::ClaveBD());
+        cn.Close();
+    };
     for (const Archivo& a : Archivos())
-        if (a.nombre == kMaestra) return MaestraRestaurable(a.ruta, carpetaDatos_, esquema::ClaveBD());
+        if (a.nombre == kMaestra) return MaestraRestaurable(a.ruta, UnirRuta(carpetaDatos_, QStringLiteral("bases")), abrir);
     return false;
 }
 

@@ -4,9 +4,6 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
-#include "com/registry.h"
-#include "maintenance/panelconfiguracion.h"
-#include "pelmora/actividadesabm.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,25 +81,20 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, Error
     return true;
 }
 
-bool MaestraRestaurable(const QString& respaldo, const QString& carpetaDatos, const QString& clave) {
-    const QString bases = UnirRuta(carpetaDatos, QStringLiteral("bases"));
+bool MaestraRestaurable(const QString& respaldo, const QString& carpetaBases, const std::function<void(const QString& ruta)>& abrir) {
+    const QString bases = QDir::cleanPath(ado::LocalPath(carpetaBases));
     const bool habiaBases = QFileInfo(bases).isDir();
-    if (!ado::MakePrivateFolder(ado::LocalPath(carpetaDatos)) || !ado::MakePrivateFolder(bases)) return false;
+    if (!ado::MakePrivateFolder(QFileInfo(bases).absolutePath()) || !ado::MakePrivateFolder(bases)) return false;
     bool valido = false;
     {
-        QTemporaryDir prueba(UnirRuta(bases, QStringLiteral("temp-XXXXXX")));
-        if (prueba.isValid()) {
-            ErrorCompresion error;
-            const QString restaurada = prueba.filePath(QStringLiteral("empresas.mdb"));
-            if (ZDecompressFile(respaldo, restaurada, true, error)) {
-                try {
-                    ado::Connection cn;
-                    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-                    abm->ConectarDB(restaurada, cn, QStringLiteral("Microsoft.JET.OLEDB.4.0"), clave);
-                    cn.Close();
-                    valido = true;
-                } catch (const com::Error&) {
-                }
+        QTemporaryDir prueba(QDir(bases).filePath(QStringLiteral("temp-XXXXXX")));
+        ErrorCompresion error;
+        const QString restaurada = prueba.filePath(QStringLiteral("empresas.mdb"));
+        if (prueba.isValid() && ZDecompressFile(respaldo, restaurada, true, error)) {
+            try {
+                abrir(restaurada);
+                valido = true;
+            } catch (const com::Error&) {
             }
         }
     }

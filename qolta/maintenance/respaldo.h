@@ -9,6 +9,7 @@
 #include "maintenance/modcompress.h"
 
 #include <QString>
+#include <functional>
 
 namespace qolta {
 
@@ -28,9 +29,11 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, Error
 
 // The restore test of a whole-system backup: the master database's backup
 // decompresses and opens under the password in a test folder of its own
-// inside "bases" of the database folder, which goes away with everything in
-// it. The database folder and its "bases" are made when missing (a new
-// location), and "bases" removed again when the test made it and failed.
-bool MaestraRestaurable(const QString& respaldo, const QString& carpetaDatos, const QString& clave);
+// inside the company folder ("bases" of the database folder), which goes away
+// with everything in it. The company folder and the database folder above it
+// are made when missing (a new location), and the company folder removed
+// again when the test made it and failed. `abrir` opens the restored file (and
+// closes it again), raising com::Error when it does not open.
+bool MaestraRestaurable(const QString& respaldo, const QString& carpetaBases, const std::function<void(const QString& ruta)>& abrir);
 
 }  // namespace qolta

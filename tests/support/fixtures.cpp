@@ -39,26 +39,9 @@ int NumeroDeError(const std::function<void()>& llamada) {
 
 std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf) {
     return [pdf](const ui::PedidoVistaPrevia& vista) {
-        printer::Printer& pr = printer::Printer::Instance();
-        const printer::Printer::Destination destino = pr.CurrentDestination();
-        const QString dispositivo = pr.DeviceName();
-        const QString archivo = pr.PdfFile();
-        const auto restablecer = [&] {
-            switch (destino) {
-                case printer::Printer::Destination::Default: pr.SetDestinationDefault(); break;
-                case printer::Printer::Destination::Device: pr.SetDestinationDevice(dispositivo); break;
-                case printer::Printer::Destination::PdfFile: pr.SetDestinationPdf(archivo); break;
-                case printer::Printer::Destination::RecordOnly: pr.SetDestinationRecordOnly(); break;
-            }
-        };
-        pr.SetDestinationPdf(pdf);
-        try {
-            vista.imprimir();
-        } catch (...) {
-            restablecer();
-            throw;
-        }
-        restablecer();
+        const ImpresoraGuardada antes;
+        printer::Printer::Instance().SetDestinationPdf(pdf);
+        vista.imprimir();
     };
 }
 
@@ -67,6 +50,53 @@ QString TextoDePdf(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace {
+// One field of pdfinfo's report ("Pages", "Page size"); "" when unread.
+QString CampoDePdf(const QString& pdf, const QString& campo) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    for (const QString& linea : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (linea.startsWith(campo + QLatin1Char(':'))) return linea.mid(campo.size() + 1).trimmed();
+    return {};
+}
+}  // namespace
+
+int PaginasDePdf(const QString& pdf) {
+    bool ok = false;
+    const int paginas = CampoDePdf(pdf, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? paginas : -1;
+}
+
+QString TamanoDePdf(const QString& pdf) { return CampoDePdf(pdf, QStringLiteral("Page size")).section(QStringLiteral(" pts"), 0, 0); }
+
+ImpresoraGuardada::ImpresoraGuardada() {
+    const printer::Printer& pr = printer::Printer::Instance();
+    destino_ = int(pr.CurrentDestination());
+    dispositivo_ = pr.CurrentDestination() == printer::Printer::Destination::Device ? pr.DeviceName() : QString();
+    archivo_ = pr.PdfFile();
+    papel_ = int(pr.PaperSize());
+    orientacion_ = pr.Orientation();
+    copias_ = pr.Copies();
+}
+
+ImpresoraGuardada::~ImpresoraGuardada() {
+    printer::Printer& pr = printer::Printer::Instance();
+    switch (printer::Printer::Destination(destino_)) {
+        case printer::Printer::Destination::Default: pr.SetDestinationDefault(); break;
+        case printer::Printer::Destination::Device:
+            // A printer of a scheduler that has gone leaves the default one.
+            if (printer::Printer::Printers().contains(dispositivo_)) pr.SetDestinationDevice(dispositivo_);
+            else pr.SetDestinationDefault();
+            break;
+        case printer::Printer::Destination::PdfFile: pr.SetDestinationPdf(archivo_); break;
+        case printer::Printer::Destination::RecordOnly: pr.SetDestinationRecordOnly(); break;
+    }
+    pr.SetPaperSize(QPageSize::PageSizeId(papel_));
+    pr.SetOrientation(orientacion_);
+    pr.SetCopies(copias_);
 }
 
 QStringList Columnas(ado::Connection& cn, const QString& tabla) {

@@ -78,6 +78,29 @@ private:
 // The text of a PDF file as pdftotext lays it out; "<pdftotext failed>" when
 // it could not be read.
 QString TextoDePdf(const QString& pdf);
+// The page count of a PDF file (pdfinfo); -1 when it could not be read.
+int PaginasDePdf(const QString& pdf);
+// The size of a PDF file's first page in points, as pdfinfo gives it
+// ("841.89 x 595.28"); "" when it could not be read.
+QString TamanoDePdf(const QString& pdf);
+
+// The process's printer (destination, paper, orientation, copies) as it was
+// when the object was made, put back when it goes.
+class ImpresoraGuardada {
+public:
+    ImpresoraGuardada();
+    ~ImpresoraGuardada();
+    ImpresoraGuardada(const ImpresoraGuardada&) = delete;
+    ImpresoraGuardada& operator=(const ImpresoraGuardada&) = delete;
+
+private:
+    int destino_;
+    QString dispositivo_;
+    QString archivo_;
+    int papel_;
+    int orientacion_;
+    int copias_;
+};
 
 // An open connection to a file that the test can destroy and replace by
 // another one at the very same address: an object that kept the first one

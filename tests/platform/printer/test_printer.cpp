@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -340,6 +341,64 @@ TEST_F(PrinterTest, AnUninstalledPrinterCannotBeChosen) {
         EXPECT_THROW(Printer::RequireInstalledPrinter(), com::Error);
         pr.SetDestinationDefault();
         EXPECT_TRUE(pr.DeviceName().isEmpty());
+    }
+}
+
+// Without a printer each printout is a new PDF file in the documents folder;
+// both hold a client's books, so only their owner may read them.
+TEST_F(PrinterTest, WithoutAPrinterEachPrintoutIsANewPdfOnlyItsOwnerReads) {
+    if (!Printer::Printers().isEmpty()) GTEST_SKIP() << "this machine has a printer installed";
+    prueba::HogarTemporal hogar;
+    pr.SetDestinationDefault();
+    QStringList written;
+    pr.SetPdfWrittenNotice([&](const QString& path) { written << path; });
+    for (const char* text : {"Primero", "Segundo"}) {
+        pr.Print(QString::fromLatin1(text));
+        pr.EndDoc();
+    }
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_NE(written[0], written[1]);
+    EXPECT_EQ(prueba::PermisosDe(Printer::DefaultPdfFolder()), 0700);
+    for (const QString& pdf : written) {
+        EXPECT_TRUE(pdf.startsWith(Printer::DefaultPdfFolder() + QLatin1Char('/'))) << pdf.toStdString();
+        EXPECT_EQ(prueba::PermisosDe(pdf), 0600) << pdf.toStdString();
+    }
+    EXPECT_TRUE(PdfText(written[1]).contains(QStringLiteral("Segundo")));
+}
+
+// What the set-up dialog accepted: its file, paper, orientation and copies
+// hold for the printouts that follow; a printer that is not installed
+// changes nothing.
+TEST_F(PrinterTest, TheSetUpDialogsChoiceIsThePrintersFromThenOn) {
+    const QString pdf = carpeta.Ruta(QStringLiteral("elegido.pdf"));
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(pdf);
+    chosen.setPageSize(QPageSize(QPageSize::Legal));
+    chosen.setPageOrientation(QPageLayout::Landscape);
+    chosen.setCopyCount(3);
+    pr.AdoptSetup(chosen);
+    EXPECT_EQ(pr.CurrentDestination(), Printer::Destination::PdfFile);
+    EXPECT_EQ(pr.PdfFile(), pdf);
+    EXPECT_EQ(pr.PaperSize(), QPageSize::Legal);
+    EXPECT_EQ(pr.Orientation(), printer::vbPRORLandscape);
+    EXPECT_EQ(pr.Copies(), 3);
+    // The dialog opens on the choice in force.
+    const std::unique_ptr<QPrinter> shown = pr.CreateOutputPrinter();
+    EXPECT_EQ(shown->outputFileName(), pdf);
+    EXPECT_EQ(shown->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(shown->copyCount(), 3);
+    pr.Print(QStringLiteral("Libro"));
+    pr.EndDoc();
+    EXPECT_EQ(PdfPageSizes(pdf), QStringLiteral("L"));
+
+    QPrinter gone;
+    gone.setPrinterName(QStringLiteral("Impresora que no existe 42"));
+    if (gone.outputFormat() == QPrinter::NativeFormat) {
+        gone.setPageOrientation(QPageLayout::Portrait);
+        EXPECT_EQ(prueba::NumeroDeError([&] { pr.AdoptSetup(gone); }), com::err::NoPrinterInstalled);
+        EXPECT_EQ(pr.PdfFile(), pdf);
+        EXPECT_EQ(pr.Orientation(), printer::vbPRORLandscape);
     }
 }
 

@@ -247,8 +247,15 @@ TEST(CommonDialog, ConservaFiltroTituloExtensionYNombreEntreUsos) {
 }
 
 TEST(CommonDialog, ElDialogoDeImpresoraEligeLaImpresoraDelSistema) {
-    QPrinter impresora;
-    ui::SetImpresoraSistema(&impresora);
+    // The system printer as the printer layer registers it: the dialog
+    // starts from its current choice and hands back only an accepted one.
+    int ofrecidas = 0;
+    std::vector<QPageLayout::Orientation> elegidas;
+    ui::SetImpresoraSistema({[&] {
+                                 ++ofrecidas;
+                                 return std::make_unique<QPrinter>();
+                             },
+                             [&](const QPrinter& p) { elegidas.push_back(p.pageLayout().orientation()); }});
     ui::CommonDialog dlg;
     dlg.SetCancelError(true);
     Guion guion;
@@ -256,14 +263,15 @@ TEST(CommonDialog, ElDialogoDeImpresoraEligeLaImpresoraDelSistema) {
         .CancelarImpresora()
         .CancelarImpresora();
 
-    // The printer set up is the one the printouts that follow use.
     dlg.ShowPrinter();
-    EXPECT_EQ(impresora.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(elegidas, std::vector<QPageLayout::Orientation>{QPageLayout::Landscape});
     EXPECT_EQ(prueba::NumeroDeError([&] { dlg.ShowPrinter(); }), com::err::CancelError);
     EXPECT_EQ(guion.Ultimo().clase, Clase::Impresora);
     dlg.SetCancelError(false);
     EXPECT_EQ(prueba::NumeroDeError([&] { dlg.ShowPrinter(); }), 0);
-    ui::SetImpresoraSistema(nullptr);
+    EXPECT_EQ(ofrecidas, 3);
+    EXPECT_EQ(elegidas.size(), 1u);  // a cancel changes nothing
+    ui::SetImpresoraSistema({});
 }
 
 TEST(CommonDialog, FiltrosDeLaPlataformaComoFiltrosDeQt) {

@@ -1,5 +1,6 @@
 #include "qolta/books/libro_prueba.h"
 
+#include "ado/recordset.h"
 #include "app/frmprincipal.h"
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
@@ -60,6 +61,25 @@ void LibroIva::Mostrar(int tipo, bool discriminar) {
     Libro().TipoDeInforme(tipo);
     Libro().DiscriminarIVAenColumnas(discriminar);
     Libro().MostrarInforme();
+}
+
+void LibroIva::ListadoPorCuenta(const QString& imputacion) {
+    qolta::frmLibroIva& f = Libro();
+    f.TipoDeInforme(5);
+    f.FechaInicial(QStringLiteral("03/2024"));
+    f.FechaFinal(QStringLiteral("03/2024"));
+    f.FormatearDatosFrame();
+    f.ImputacionMostrar(imputacion);
+    ado::Recordset comprobantes, importes;
+    comprobantes.SetCursorLocation(ado::adUseClient);
+    comprobantes.Open(QStringLiteral("SELECT FacturasCompras.*,razonsocial,cuit,posicionIVA FROM Proveedores INNER JOIN FacturasCompras "
+                                     "ON Proveedores.IdProveedor = FacturasCompras.IdProveedor WHERE Periodo = '03-2024' ORDER BY fecha"),
+                      qolta::adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
+    importes.SetCursorLocation(ado::adUseClient);
+    importes.Open(QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,idFacturaCompra FROM ImportesCompras "
+                                 "WHERE TipoImporte NOT IN ('RET','PER') GROUP BY idFacturaCompra,tipoImporte"),
+                  qolta::adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
+    f.LlenarGrillaConComprobantes(comprobantes, importes);
 }
 
 }  // namespace prueba

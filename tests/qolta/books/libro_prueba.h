@@ -33,6 +33,9 @@ protected:
 
     // The book of a kind as the hub asks for it; no box may appear.
     void Mostrar(int tipo, bool discriminar = false);
+    // The listing by imputation account over 03/2024 for that account, its
+    // grid filled with the period's purchases as the window fills it.
+    void ListadoPorCuenta(const QString& imputacion);
 };
 
 }  // namespace prueba

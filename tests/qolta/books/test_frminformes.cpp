@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -281,6 +282,40 @@ TEST_F(Informes, SinOpcionSoloSeConfiguraLaImpresoraYCancelarlaNoImprimeNada) {
     EXPECT_EQ(guion.Mostrados().size(), 2u);
     EXPECT_EQ(guion.Ultimo().clase, ui::Clase::Impresora);
     EXPECT_FALSE(ui::Ventana<qolta::frmPrincipal>::Instancia().cmdImportar().CancelError());
+    EXPECT_EQ(ErrorLog(), QString());
+}
+
+// What the user chose in "Configurar Impresora" is where the printouts go
+// from then on: a file chosen in the set-up dialog gets the sworn statement,
+// on the paper and in the orientation chosen, and the next printout, asked
+// for without the set-up, goes there too.
+TEST_F(Informes, LaImpresoraElegidaEsLaDeLasImpresionesQueSiguen) {
+    SembrarComprobantes();
+    prueba::ImpresoraGuardada impresora;
+    const QString elegido = carpeta.Ruta(QStringLiteral("elegido.pdf"));
+    frmInformes& f = Hub();
+    f.chkInformes[0]->setChecked(true);
+    Opcion(4);
+    guion.AceptarImpresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(elegido);
+        p.setPageSize(QPageSize(QPageSize::Legal));
+        p.setPageOrientation(QPageLayout::Landscape);
+    });
+    Imprimir();
+    EXPECT_EQ(guion.Pendientes(), 0);
+    EXPECT_EQ(prueba::PaginasDePdf(elegido), 1);
+    EXPECT_EQ(prueba::TamanoDePdf(elegido), QStringLiteral("1008 x 612"));  // legal, landscape
+    EXPECT_TRUE(prueba::TextoDePdf(elegido).contains(QStringLiteral("Totales Declaración Jurada Anual")));
+
+    QFile::remove(elegido);
+    f.chkInformes[0]->setChecked(false);
+    Opcion(16);
+    guion.VistaPrevia([](const ui::PedidoVistaPrevia& vista) { vista.imprimir(); });
+    Imprimir();
+    EXPECT_EQ(guion.Pendientes(), 0);
+    EXPECT_EQ(prueba::PaginasDePdf(elegido), 1);
+    EXPECT_TRUE(prueba::TextoDePdf(elegido).contains(QStringLiteral("Total de neto gravado e IVA de compras por tasa de IVA")));
     EXPECT_EQ(ErrorLog(), QString());
 }
 

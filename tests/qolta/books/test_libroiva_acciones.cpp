@@ -564,22 +564,8 @@ TEST_F(LibroAcciones, UnLibroQueNoSePuedeImprimirVaAlReporteroYNoTocaElFolio) {
 
 TEST_F(LibroAcciones, ElListadoPorCuentaTerminaSuTrabajoYSumaLosTotalesDeLaVentana) {
     SembrarLibros();
+    ListadoPorCuenta(QStringLiteral("Mercaderías"));
     frmLibroIva& f = Libro();
-    f.TipoDeInforme(5);
-    f.FechaInicial(QStringLiteral("03/2024"));
-    f.FechaFinal(QStringLiteral("03/2024"));
-    f.FormatearDatosFrame();
-    f.ImputacionMostrar(QStringLiteral("Mercaderías"));
-    ado::Recordset comprobantes, importes;
-    comprobantes.SetCursorLocation(ado::adUseClient);
-    comprobantes.Open(QStringLiteral("SELECT FacturasCompras.*,razonsocial,cuit,posicionIVA FROM Proveedores INNER JOIN FacturasCompras "
-                                     "ON Proveedores.IdProveedor = FacturasCompras.IdProveedor WHERE Periodo = '03-2024' ORDER BY fecha"),
-                      qolta::adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
-    importes.SetCursorLocation(ado::adUseClient);
-    importes.Open(QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,idFacturaCompra FROM ImportesCompras "
-                                 "WHERE TipoImporte NOT IN ('RET','PER') GROUP BY idFacturaCompra,tipoImporte"),
-                  qolta::adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
-    f.LlenarGrillaConComprobantes(comprobantes, importes);
 
     printer::Printer& impresora = printer::Printer::Instance();
     for (int vez = 0; vez < 2; ++vez) {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +81,7 @@ TEST(RestaurarBaseDeDatos, TheDatabaseIsReplacedWithItsJournalOrNotAtAll) {
 // database but no "bases" yet. A good backup passes and leaves "bases" for the
 // restore; a bad one leaves the folder as it was.
 TEST(MaestraRestaurable, ANewLocationWithoutCompanyFolderPassesTheTest) {
+    auto abrir = [](const QString& ruta) { prueba::AbrirBase(ruta)->Close(); };
     prueba::Carpeta carpeta;
     const QString fuente = carpeta.Ruta(QStringLiteral("empresas.mdb"));
     qolta::esquema::CrearMaestra(fuente, QString());
@@ -88,19 +91,52 @@ TEST(MaestraRestaurable, ANewLocationWithoutCompanyFolderPassesTheTest) {
     const QString malo = carpeta.Ruta(QStringLiteral("malo.mdb.zip"));
     Escribir(malo, "no es un respaldo");
 
-    for (const QString& datos : {carpeta.Ruta(QStringLiteral("nueva")), carpeta.Ruta(QStringLiteral("nueva/"))}) {
-        SCOPED_TRACE(datos.toStdString());
+    for (const QString& bases : {carpeta.Ruta(QStringLiteral("nueva/bases")), carpeta.Ruta(QStringLiteral("nueva/bases/"))}) {
+        SCOPED_TRACE(bases.toStdString());
         QDir(carpeta.Ruta(QStringLiteral("nueva"))).removeRecursively();
         QDir().mkpath(carpeta.Ruta(QStringLiteral("nueva")));
         Escribir(carpeta.Ruta(QStringLiteral("nueva/empresas.mdb")), Leer(fuente));
 
-        EXPECT_FALSE(qolta::MaestraRestaurable(malo, datos, QString()));
+        EXPECT_FALSE(qolta::MaestraRestaurable(malo, bases, abrir));
         EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("nueva"))), QStringList{QStringLiteral("empresas.mdb")});
-        EXPECT_TRUE(qolta::MaestraRestaurable(bueno, datos, QString()));
+        EXPECT_TRUE(qolta::MaestraRestaurable(bueno, bases, abrir));
         EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("nueva"))), QStringList({QStringLiteral("bases"), QStringLiteral("empresas.mdb")}));
         EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("nueva/bases"))), QStringList());
         EXPECT_EQ(prueba::PermisosDe(carpeta.Ruta(QStringLiteral("nueva/bases"))), 0700);
     }
+}
+
+// A full disk: a backup, a restore and a SIAP file written where a small file
+// system has no room for them each say "No queda espacio en el disco." and
+// leave nothing partial; the database the restore would replace stays. The
+// small file system is mounted in a mount namespace of the child's own
+// (unshare); a system that allows none skips the test.
+TEST(DiscoLleno, EveryWriterNamesTheFullDiskAndLeavesNothingPartial) {
+    prueba::Carpeta carpeta;
+    const QString origen = carpeta.Ruta(QStringLiteral("grande.mdb")), respaldo = carpeta.Ruta(QStringLiteral("grande.mdb.zip"));
+    QByteArray azar(400 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(azar.data()), azar.size() / 4);
+    Escribir(origen, azar);
+    qolta::ErrorCompresion error;
+    ASSERT_TRUE(qolta::ZCompressFile(origen, respaldo, 9, true, error));
+    const QString disco = carpeta.Ruta(QStringLiteral("disco"));
+    QDir().mkpath(disco);
+
+    QProcess hijo;
+    hijo.start(QStringLiteral("unshare"),
+               {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=128k tmpfs \"$1\" || exit 77; exec \"$2\" \"$1\" \"$3\" \"$4\""), QStringLiteral("sh"), disco,
+                QStringLiteral(QOLTA_ESCRIBIR_SIN_ESPACIO), origen, respaldo});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    if (hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
+        const QByteArray salida = hijo.readAllStandardError();
+        if (hijo.exitCode() == 77 || salida.contains("unshare")) GTEST_SKIP() << "no mount namespace here: " << salida.toStdString();
+        FAIL() << salida.toStdString();
+    }
+    const QStringList lineas = QString::fromUtf8(hijo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString lleno = QStringLiteral("|61|No queda espacio en el disco.");
+    EXPECT_EQ(lineas, QStringList({QStringLiteral("respaldo") + lleno, QStringLiteral("restauracion") + lleno, QStringLiteral("siap") + lleno,
+                                   QStringLiteral("base|base anterior"), QStringLiteral("archivos|base.mdb")}));
 }
 
 }  // namespace
