@@ -41,7 +41,11 @@ bool PanelIVACompras::BuscarContraparteDelCodigo(bool precargar) {
             if (!BuscarDatosProveedor(precargar)) return false;
             // The rates of the counterpart just found, always: the VAT
             // computed for its rows must not use the former one's.
-            if (!lblIva[5]->text().isEmpty()) compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+            if (!lblIva[5]->text().isEmpty()) {
+                compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+                // The rows typed for another counterpart are computed for this one.
+                RecalcularParaContraparte();
+            }
         }
         codigoBuscado_ = codigo;
         return true;
@@ -150,8 +154,8 @@ QString PanelIVACompras::NumeroComprobanteConGuiones() const {
         case Factura:
         case NotaDeDebito:
         case NotaDeCredito:
-            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 8);
-        case CierreZ: return letra + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 6);
+            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + NumeroConCeros(txtIVA[13]->text());
+        case CierreZ: return letra + QLatin1Char('-') + NumeroConCeros(txtIVA[13]->text());
         default: return NumeroComprobante();
     }
 }
