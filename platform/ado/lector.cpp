@@ -51,7 +51,7 @@ OrdenEnArchivos::OrdenEnArchivos(Connection& connection) {
     // Each run of a spilled sort holds as much as the page cache may: a few
     // larger runs are merged in one pass instead of many small ones in two.
     // A helper thread sorts one run while the next is read.
-    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-16384; PRAGMA threads=1", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-8192; PRAGMA threads=1", nullptr, nullptr, nullptr);
 }
 
 OrdenEnArchivos::~OrdenEnArchivos() {
