@@ -49,15 +49,20 @@ OrdenEnArchivos::OrdenEnArchivos(Connection& connection) {
         if (cache.Step() == SQLITE_ROW) cacheSize_ = sqlite3_column_int(cache.get(), 0);
     }
     // Each run of a spilled sort holds as much as the page cache may: a few
-    // larger runs are merged in one pass instead of many small ones in two.
-    // A helper thread sorts one run while the next is read.
-    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-8192; PRAGMA threads=1", nullptr, nullptr, nullptr);
+    // larger runs are merged in fewer passes than many small ones.
+    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+}
+
+void OrdenEnArchivos::Ordenados() {
+    if (!db_ || !db_->IsOpen()) return;
+    const QByteArray volver = QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize_).toLatin1();
+    sqlite3_exec(db_->Handle(), volver.constData(), nullptr, nullptr, nullptr);
 }
 
 OrdenEnArchivos::~OrdenEnArchivos() {
     if (!db_ || !db_->IsOpen()) return;
-    const QByteArray volver = QStringLiteral("PRAGMA temp_store=DEFAULT; PRAGMA cache_size=%1; PRAGMA threads=0").arg(cacheSize_).toLatin1();
-    sqlite3_exec(db_->Handle(), volver.constData(), nullptr, nullptr, nullptr);
+    Ordenados();
+    sqlite3_exec(db_->Handle(), "PRAGMA temp_store=DEFAULT", nullptr, nullptr, nullptr);
 }
 
 void Lector::MoveNext() {

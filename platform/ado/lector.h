@@ -97,6 +97,9 @@ class OrdenEnArchivos {
 public:
     explicit OrdenEnArchivos(Connection& connection);
     ~OrdenEnArchivos();
+    // The readers' sorts are made (a reader sorts when it is opened): the
+    // page cache, enlarged to make them, goes back to its size.
+    void Ordenados();
     OrdenEnArchivos(const OrdenEnArchivos&) = delete;
     OrdenEnArchivos& operator=(const OrdenEnArchivos&) = delete;
 

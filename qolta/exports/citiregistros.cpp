@@ -87,7 +87,9 @@ public:
         : orden_(adocntEmpresaActual()),
           comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
           filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
-          compra_(libro.compra) {}
+          compra_(libro.compra) {
+        orden_.Ordenados();
+    }
 
     // No voucher in the period.
     bool Vacio() const { return comprobantes_.Eof() && !leidos_; }
