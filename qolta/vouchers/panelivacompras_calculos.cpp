@@ -227,7 +227,7 @@ void PanelIVACompras::DividirCierreZ(int fila, double tasa) {
         ui::MsgBox(QStringLiteral("El IVA ingresado no corresponde al total del comprobante: el neto gravado y el IVA "
                                   "suman más que el total.") +
                        ui::vbCrLf + QStringLiteral("Corrija el IVA o el total."),
-                   ui::vbExclamation, QStringLiteral("Cierre Z"));
+                   ui::vbInformation, QStringLiteral("Cierre Z"));
         return;
     }
     const int agregada = AgregarFila(g);

@@ -380,7 +380,7 @@ TEST_F(Calculos, CierreZRechazaUnIvaQueElTotalNoContiene) {
     EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El IVA ingresado no corresponde al total del comprobante: el neto "
                                                    "gravado y el IVA suman más que el total.\r\nCorrija el IVA o el total."));
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cierre Z"));
-    EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
     EXPECT_EQ(Filas(), QStringList{"100|5|5|21|50|"});
     EXPECT_EQ(Totales(), (QStringList{kCero, kCero, kCero, kCero, kCero, kCero, kCero, kCero}));
 
