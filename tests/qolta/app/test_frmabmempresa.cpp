@@ -872,6 +872,19 @@ TEST_F(Empresas, LaLocalidadSigueAlCodigoPostal) {
     f.tlb_ButtonClick(6);
 }
 
+// A window of fixed size whose title bar asks the window manager for no
+// buttons: no minimize, no maximize, no close box (Alt+V and "Salir" close it).
+TEST_F(Empresas, LaVentanaNoPideMinimizarNiMaximizar) {
+    frmABMEmpresa& f = Abrir();
+    const Qt::WindowFlags banderas = f.windowFlags();
+    EXPECT_TRUE(banderas.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(banderas.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType boton : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                                 Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(banderas.testFlag(boton)) << boton;
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+}
+
 TEST_F(Empresas, TeclasDeLaVentana) {
     frmABMEmpresa& f = Abrir();
     f.Mostrar();
