@@ -17,6 +17,7 @@
 #include "shell/frmbuscardesc.h"
 #include "shell/frmseleccionfecha.h"
 #include "shell/variables.h"
+#include "support/teclado.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
@@ -25,6 +26,7 @@
 #include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -664,6 +666,45 @@ TEST_F(PanelClientePrueba, LasTeclasDeLasCajasYElCuitAlSalir) {
     EXPECT_FALSE(panel->DatosCorrectos());
     QCoreApplication::processEvents();
     EXPECT_EQ(panel->focusWidget(), panel->txtCliente[6]);
+}
+
+// Accented letters take part in the type-ahead like any other: what the
+// accountant types, with or without accents or capitals, chooses the
+// province whose name begins so, and that province is stored.
+TEST_F(PanelClientePrueba, LaProvinciaSeEscribeConOSinAcentos) {
+    const struct {
+        const char* tecleado;
+        const char* mostrado;
+        int idprovincia;
+    } casos[] = {
+        {"Córdoba", "Córdoba", 6},  {"cordoba", "Córdoba", 6},   {"CÓRD", "Córdoba", 6},
+        {"Corr", "Corrientes", 7},  {"río n", "Río Negro", 16},  {"Neuquen", "Neuquén", 15},
+        {"TUCUMÁN", "Tucumán", 24}, {"Entre Ríos", "Entre Ríos", 8},
+    };
+    Crear(kClientes);
+    panel->resize(900, 600);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    ui::Guion guion;
+    int codigo = 0;
+    for (const auto& c : casos) {
+        const QString tecleado = QString::fromUtf8(c.tecleado);
+        panel->RealizarAccion(PanelHospedado::kNuevo);
+        LlenarValido(QStringLiteral("Cliente ") + tecleado);
+        panel->txtCliente[1]->setFocus();
+        for (int i = 0; i < 3; ++i) prueba::Tecla(Qt::Key_Tab);  // phone, e-mail, then the province
+        ASSERT_EQ(panel->focusWidget(), panel->cboCliente[0]) << c.tecleado;
+        prueba::Teclear(tecleado);
+        EXPECT_EQ(panel->cboCliente[0]->currentText(), QString::fromUtf8(c.mostrado)) << c.tecleado;
+        prueba::Tecla(Qt::Key_Return);
+        EXPECT_NE(panel->focusWidget(), panel->cboCliente[0]) << c.tecleado;
+        ++codigo;
+        panel->RealizarAccion(PanelHospedado::kGuardar);
+        EXPECT_TRUE(panel->DatosCorrectos()) << c.tecleado;
+        EXPECT_TRUE(Fila(kClientes, codigo).contains(QStringLiteral("|idprovincia=%1|").arg(c.idprovincia)))
+            << c.tecleado << " " << Fila(kClientes, codigo).toStdString();
+    }
+    EXPECT_EQ(guion.Mostrados().size(), 0u);
 }
 
 // ---- quick add from the entry panel ---------------------------------------------------
