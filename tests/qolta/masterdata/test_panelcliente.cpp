@@ -345,7 +345,7 @@ TEST_F(PanelClientePrueba, ElAltaQuedaEnElOrdenDeLasColumnasYLaModificacionTambi
 
 // ---- delete ---------------------------------------------------------------------------
 
-TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraOtro) {
+TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraElDeCodigoUno) {
     const struct {
         int modo;
         const char* facturas;
@@ -383,9 +383,49 @@ TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraOt
         guion.Responder(ui::vbYes);
         panel->RealizarAccion(PanelHospedado::kEliminar);
         EXPECT_EQ(Cuantos(tabla), 1);
-        // No code 1: the lowest code is shown, not the one deleted.
-        EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("5"));
-        EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Uno SA"));
+        // No code 1: the boxes keep the deleted record's data.
+        EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("6"));
+        EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Dos SA"));
+
+        // With a code 1, that record is shown.
+        Ejecutar(QStringLiteral("INSERT INTO %1 (%2,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (1,'Primero SA','1',1,4)")
+                     .arg(tabla, c.modo == kProveedores ? QStringLiteral("idproveedor") : QStringLiteral("idcliente")));
+        Ejecutar(QStringLiteral("INSERT INTO %1 (%2,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Tres SA','1',1,4)")
+                     .arg(tabla, c.modo == kProveedores ? QStringLiteral("idproveedor") : QStringLiteral("idcliente")));
+        panel->txtCliente[0]->setText(QStringLiteral("7"));
+        guion.Responder(ui::vbYes);
+        panel->RealizarAccion(PanelHospedado::kEliminar);
+        EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("1"));
+        EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Primero SA"));
+        EXPECT_EQ(guion.Pendientes(), 0);
+    }
+}
+
+// A stored document type: none, no selection; one the list does not hold
+// leaves the combo as it was; a listed one is selected.
+TEST_F(PanelClientePrueba, ElTipoDeDocumentoGuardadoQueNoEstaEnLaListaNoCambiaElCombo) {
+    Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA,idDocumento)",
+            {"1,'Uno','1',1,4,80", "2,'Dos','1',1,4,NULL", "3,'Tres','1',1,4,777", "4,'Cuatro','1',1,4,96"});
+    Crear(kClientes);
+    const struct {
+        const char* nombre;
+        const char* antes;  // "" no selection
+        const char* despues;
+    } casos[] = {{"Uno", "DNI", "CUIT"}, {"Dos", "CUIT", ""}, {"Tres", "DNI", "DNI"}, {"Tres", "", ""}, {"Cuatro", "CUIT", "DNI"}};
+    ui::Guion guion;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QComboBox& documento = *panel->cboCliente[5];
+        if (*c.antes)
+            ElegirEn(&documento, QLatin1String(c.antes));
+        else
+            documento.setCurrentIndex(-1);
+        Buscar(guion, QLatin1String(c.nombre), qolta::frmBuscarDesc::Exacta);
+        ASSERT_EQ(Filas().size(), 1);
+        panel->grdCliente->SetRow(1);
+        panel->grdCliente_DblClick();
+        EXPECT_EQ(panel->txtCliente[1]->text(), QLatin1String(c.nombre));
+        EXPECT_EQ(documento.currentIndex() < 0 ? QString() : documento.currentText(), QLatin1String(c.despues));
     }
 }
 
