@@ -34,24 +34,9 @@ void Llenar(QComboBox& cbo, ado::Recordset& rs, int columnaTexto, bool conCodigo
     ui::ElegirElementoCombo(cbo, 0);
 }
 
-// The caret and selection of a combo's text box, as the platform's SelStart
-// and SelLength give them.
-int SelStart(const QComboBox& cbo) {
-    const QLineEdit* ed = cbo.lineEdit();
-    if (!ed) return 0;
-    return ed->hasSelectedText() ? ed->selectionStart() : ed->cursorPosition();
-}
-
-int SelLength(const QComboBox& cbo) {
-    const QLineEdit* ed = cbo.lineEdit();
-    return ed ? int(ed->selectedText().size()) : 0;
-}
-
 }  // namespace
 
-int BuscarPrefijoEnCombo(const QComboBox& cbo, const QString& texto) {
-    return cbo.findText(texto, Qt::MatchStartsWith);
-}
+int BuscarPrefijoEnCombo(const QComboBox& cbo, const QString& texto) { return ui::BuscarPrefijoTecleado(cbo, texto); }
 
 void LlenarCombo::SetConexionBase(ado::Connection& conexion) { conexion_.Tomar(conexion); }
 
@@ -140,34 +125,8 @@ void LlenarCombo::LlenarComboBeeGrid(grid::Grilla& grd, std::int32_t lngCol, con
 }
 
 com::Variant LlenarCombo::AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii, bool LimitToList) {
-    const QString texto = cboCurrent.currentText();
-    const int inicio = SelStart(cboCurrent);
-    const int largo = SelLength(cboCurrent);
-    QString buscado;
-    if (KeyAscii == 8) {
-        if (inicio <= 1) {
-            if (cboCurrent.isEditable())
-                cboCurrent.setEditText(QString());
-            else
-                cboCurrent.setCurrentIndex(-1);
-            return com::Variant(0);
-        }
-        buscado = largo == 0 ? texto.left(texto.size() - 1).toUpper() : texto.left(inicio - 1);
-    } else if (KeyAscii < 32 || KeyAscii > 127) {
-        return {};
-    } else {
-        const QChar tecla{char16_t(KeyAscii)};
-        buscado = largo == 0 ? (texto + tecla).toUpper() : texto.left(inicio) + tecla;
-    }
-    const int encontrado = BuscarPrefijoEnCombo(cboCurrent, buscado);
-    if (encontrado < 0) return LimitToList ? com::Variant(0) : com::Variant(int(KeyAscii));
-    ui::ElegirElementoCombo(cboCurrent, encontrado);
-    if (QLineEdit* ed = cboCurrent.lineEdit()) {
-        const QString item = cboCurrent.itemText(encontrado);
-        ed->setText(item);
-        ed->setSelection(int(buscado.size()), int(item.size() - buscado.size()));
-    }
-    return com::Variant(0);
+    const std::optional<int> tecla = ui::CompletarTecleado(cboCurrent, std::uint16_t(KeyAscii), LimitToList);
+    return tecla ? com::Variant(*tecla) : com::Variant();
 }
 
 void LlenarCombo::SeleccionarContenidoEnCombo(QComboBox& cboCombo, const QString& strContenido) {

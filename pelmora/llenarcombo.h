@@ -65,8 +65,8 @@ public:
     // Completes the combo's text while the user types: the caller passes each
     // typed key and uses the result as the key to process (Empty: drop it).
     com::Variant AutoFind(QComboBox& cboCurrent, std::int16_t KeyAscii, bool LimitToList = false);
-    // Selects the first item that begins with the text (case ignored), with
-    // the click; "" or no match changes nothing.
+    // Selects the first item that begins with the text (case and accents
+    // ignored), with the click; "" or no match changes nothing.
     void SeleccionarContenidoEnCombo(QComboBox& cboCombo, const QString& strContenido);
     // Sets the least width of the combo's drop-down list; false when the
     // handle is no combo box.
@@ -88,7 +88,7 @@ private:
 };
 
 // The search of a combo box for the first item that begins with the text,
-// without regard to case; -1 when none does.
+// without regard to case or accents; -1 when none does.
 int BuscarPrefijoEnCombo(const QComboBox& cbo, const QString& texto);
 
 }  // namespace pelmora

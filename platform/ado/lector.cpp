@@ -39,6 +39,32 @@ Lector::Lector(Connection& connection, const QString& jetSql) {
 
 Lector::~Lector() = default;
 
+OrdenEnArchivos::OrdenEnArchivos(Connection& connection) {
+    if (connection.State() != adStateOpen) com::Raise(com::err::ConnectionInvalid, kSource);
+    if (connection.Database()->Encrypted()) return;
+    db_ = connection.Database();
+    sqlite3* db = db_->Handle();
+    {
+        detail::Prepared cache(*db_, QStringLiteral("PRAGMA cache_size"));
+        if (cache.Step() == SQLITE_ROW) cacheSize_ = sqlite3_column_int(cache.get(), 0);
+    }
+    // Each run of a spilled sort holds as much as the page cache may: a few
+    // larger runs are merged in fewer passes than many small ones.
+    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+}
+
+void OrdenEnArchivos::Ordenados() {
+    if (!db_ || !db_->IsOpen()) return;
+    const QByteArray volver = QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize_).toLatin1();
+    sqlite3_exec(db_->Handle(), volver.constData(), nullptr, nullptr, nullptr);
+}
+
+OrdenEnArchivos::~OrdenEnArchivos() {
+    if (!db_ || !db_->IsOpen()) return;
+    Ordenados();
+    sqlite3_exec(db_->Handle(), "PRAGMA temp_store=DEFAULT", nullptr, nullptr, nullptr);
+}
+
 void Lector::MoveNext() {
     if (eof_) com::Raise(com::err::NoCurrentRecord, kSource);
     if (!db_->IsOpen()) com::Raise(com::err::ConnectionInvalid, kSource);

@@ -448,7 +448,6 @@ private:
     void RestoreCurrent();                  // current cell kept inside the body
     void CellUpdated(int row, int col);     // one cell (body row, column)
     void RowsWritten(int rows);             // values of the first data rows
-    void DataChanged();                     // values changed: groups may regroup
     void ColumnsChanged();                  // columns added or removed
     void ColumnLooksChanged(const Column* column);
     void LooksChanged();                    // styles, value lists

@@ -271,6 +271,8 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
             adocntEmpresas(), ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     if (rs.Eof()) return;
+    // Another record: the town of the one shown before is not this one's.
+    lblEmpresa[4]->clear();
     txtEmpresa[0]->setText(TextoDe(rs, "IdEmpresa"));
     txtEmpresa[1]->setText(TextoDe(rs, "RazonSocial"));
     txtEmpresa[2]->setText(TextoDe(rs, "Domicilio"));
@@ -296,17 +298,15 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
 
 // The town of the postal-code box: a code of digits ("1425"), or one with a
 // letter in front ("C1425ABC"); a text of neither kind is said to be wrong.
-// A code without a known town empties the label: it must never go on showing
-// the town of the company shown before.
+// A code too short, one of digits followed by letters ("1425AB") and one
+// without a known town leave the label as it was; a failing step too.
 void frmABMEmpresa::PasoCodigoPostal() {
     try {
         const QString texto = txtEmpresa[3]->text();
         auto numerico = [](const QString& s) { return com::IsNumeric(com::Variant(s)); };
-        if (texto.size() < 4) {
-            lblEmpresa[4]->clear();
-        } else if (numerico(texto.left(4))) {
+        if (texto.size() < 4) return;
+        if (numerico(texto.left(4))) {
             if (numerico(texto)) MostrarLocalidad(com::Variant(texto).CLng());
-            else lblEmpresa[4]->clear();
         } else if (numerico(texto.mid(1, 4))) {
             MostrarLocalidad(com::Variant(texto.mid(1, 4)).CLng());
         } else {
@@ -314,8 +314,6 @@ void frmABMEmpresa::PasoCodigoPostal() {
             lblEmpresa[4]->setVisible(true);
         }
     } catch (const com::Error&) {
-        // the town is a help to the eye only, and a wrong one is worse than none
-        lblEmpresa[4]->clear();
     }
 }
 
@@ -325,10 +323,7 @@ void frmABMEmpresa::MostrarLocalidad(std::int32_t cp) {
     rs.Open(QStringLiteral("SELECT Ciudad, Provincia FROM [codigos postales] WHERE CP =") + QString::number(cp), adocntEmpresas(),
             ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
-    if (rs.Eof()) {
-        lblEmpresa[4]->clear();
-        return;
-    }
+    if (rs.Eof()) return;
     lblEmpresa[4]->setText(TextoDe(rs, "Ciudad") + QStringLiteral(" - ") + TextoDe(rs, "Provincia"));
     lblEmpresa[4]->setVisible(true);
 }

@@ -16,10 +16,11 @@
 // name and F3 opens the postal-code window. Enter moves to the next field.
 //
 // Before anything goes into SQL or names a file the save checks it: the CUIT
-// is eleven digits with a right check digit, the code and the folios are
-// whole numbers, the rates decimal numbers ("21,5" or "21.5"), the period a
-// real "mm-aaaa". A stored file name that is not a plain name inside the
-// company folder is never deleted.
+// is digits (dashes allowed after the first; a wrong check digit is only
+// warned of on leaving its box), the code and the folios are whole numbers,
+// the rates decimal numbers ("21,5" or "21.5"), the period a real "mm-aaaa".
+// A stored file name that is not a plain name inside the company folder is
+// never deleted.
 
 #include "shell/ayudantes.h"
 #include "ui/formulario.h"

@@ -11,6 +11,7 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/esquema.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
 #include "shell/tiposiva.h"
@@ -65,8 +66,9 @@ void frmABMEmpresa::AccionGuardar() {
 
 // The checks, in order; the first that fails says so and puts the focus on
 // its field. Every value that goes into SQL is checked here, and kept in
-// valores_ as it goes in: the code, the folios and the rates as numbers, the
-// CUIT as eleven digits with its check digit (it names the database file).
+// valores_ as it goes in: the code, the folios and the rates as numbers. The
+// CUIT is required and unique; its check digit is the warning on leaving its
+// box, but since it names the database file it must be digits (and dashes).
 bool frmABMEmpresa::ValidarInformacionEmpresa() {
     try {
         valores_ = Valores();
@@ -93,7 +95,7 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
         if (cuit.isEmpty())
             return Rechazar(QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido."),
                             QStringLiteral("Por favor ingrese un CUIT válido."), QStringLiteral("CUIT incorrecto."), txtEmpresa[13]);
-        // It names the company's database file: eleven digits and the right check digit.
+        // It names the company's database file: nothing that could leave the folder.
         if (!CuitDeArchivo(cuit)) {
             AvisarCuitIncorrecto();
             txtEmpresa[13]->setFocus();
@@ -231,6 +233,10 @@ void frmABMEmpresa::GuardarInformacionEmpresa() {
         guardado_ = true;
         DeshabilitarCtles();
         ui::Ventana<frmPrincipal>::Instancia().BuscarEmpresas();
+    } catch (const PlantillaDanada& e) {
+        guardado_ = false;
+        AvisarBaseDanada(e.Ruta(), e, QStringLiteral("No se creó la empresa: vuelva a instalar el sistema para reponer ese archivo."),
+                         QStringLiteral("GuardarInformacionEmpresa"));
     } catch (const com::Error& e) {
         if (!insertado) guardado_ = false;
         MostrarMensajeError(e, QStringLiteral("GuardarInformacionEmpresa"));
@@ -238,10 +244,9 @@ void frmABMEmpresa::GuardarInformacionEmpresa() {
 }
 
 // The template "QOLTA.mdb" of the program folder, copied into the company
-// folder; only a CUIT of eleven digits with its check digit names a file.
+// folder once it reads whole under the installation's password.
 QString frmABMEmpresa::CrearBaseEmpresa(const QString& cuit, const std::function<void(const QString& nombreBD)>& insertar) {
-    const QString plantilla = ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("QOLTA.mdb"));
-    return CrearBaseConEmpresa(adocntEmpresas(), CarpetaBasesEmpresas(), plantilla, cuit, insertar);
+    return CrearBaseConEmpresa(adocntEmpresas(), CarpetaBasesEmpresas(), RutaPlantilla(), esquema::ClaveBD(), cuit, insertar);
 }
 
 }  // namespace qolta

@@ -13,6 +13,7 @@
 #include "pelmora/compactar.h"
 #include "report/reportengine.h"
 #include "settings/settings.h"
+#include "shell/archivosempresa.h"
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
@@ -189,6 +190,7 @@ void frmPrincipal::Load() {
         }
         BuscarEmpresas();
         if (grdEmpresas_->DataRowCount() > 0) ActualizarAVersion17212();
+        OrdenarCarpetaDeBasesAlIniciar();
         // Copies left by compactions cut short hold whole companies' data: they
         // go once the database they copied is known to be intact.
         pelmora::EliminarRestosDeCompactacion(CarpetaBasesEmpresas(), esquema::ClaveBD());
@@ -272,13 +274,19 @@ void frmPrincipal::ConectarBDEmpresas() {
 // not open: it is named, it stays as it is, and a backup can bring it back.
 // Noted in the error log too.
 void frmPrincipal::AvisarBaseDanada(const QString& ruta, const com::Error& e) {
-    const bool clave = e.Number() == com::err::DB_SEC_E_AUTH_FAILED;
-    ui::MsgBox(QStringLiteral("No se puede abrir la base de datos") + ui::vbCrLf + ruta + ui::vbCrLf +
-                   (clave ? QStringLiteral("porque el archivo está dañado o la clave de esta instalación no lo abre.")
-                          : QStringLiteral("porque el archivo está dañado o no es una base de datos del sistema.")) +
-                   ui::vbCrLf + QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración."),
-               ui::vbInformation, QStringLiteral("Base de datos dañada"));
-    AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal-AbrirBaseDeDatos"));
+    qolta::AvisarBaseDanada(ruta, e, QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración."),
+                            QStringLiteral("frmPrincipal-AbrirBaseDeDatos"));
+}
+
+// What creations cut short left in the company folder (in this program or
+// another one on the same folder) is cleared at start; a failure is noted in
+// the error log and the start goes on.
+void frmPrincipal::OrdenarCarpetaDeBasesAlIniciar() {
+    try {
+        OrdenarCarpetaDeBases(adocntEmpresas(), CarpetaBasesEmpresas(), RutaPlantilla());
+    } catch (const com::Error& e) {
+        AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal_Load"));
+    }
 }
 
 void frmPrincipal::ReestablecerConfiguracion() {
@@ -309,7 +317,6 @@ void frmPrincipal::BuscarEmpresas() {
         auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
         bee->SetGrillaDestino(grdEmpresas_);
         bee->LlenarGrilla(QStringLiteral("SELECT idEmpresa, RazonSocial,periodo FROM Empresas ORDER BY RazonSocial"), adocntEmpresas(), 0);
-        avisoSinEmpresasDado_ = false;
         const bool vigente = filaResaltada_ > 0 && filaResaltada_ <= grdEmpresas_->DataRowCount() &&
                              grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(EmpresaActual().codigo);
         if (filaResaltada_ > 0 && !vigente) {
@@ -326,10 +333,6 @@ void frmPrincipal::BuscarEmpresas() {
             // gone would still be offered for a double click.
             grdEmpresas_->SetDataRowCount(0);
             filaResaltada_ = 0;
-            // Every refill of an empty list (a delete, the company window
-            // closing) would say it again.
-            if (avisoSinEmpresasDado_) return;
-            avisoSinEmpresasDado_ = true;
             ui::MsgBox(QStringLiteral("En el sistema no están cargadas las empresas clientes de") + ui::vbCrLf +
                            QStringLiteral("su estudio contable. Para empezar a usar el sistema deberá") + ui::vbCrLf +
                            QStringLiteral("agregarlas, para ello haga clic en el botón EMPRESAS de la ") + ui::vbCrLf +
@@ -494,8 +497,8 @@ void frmPrincipal::ValidarPeriodo(grid::ValidateEditArgs& args) {
 }
 
 // Only a real period "mm-aaaa" (month 01 to 12, four-digit year) is stored;
-// a period refused, or one that could not be stored, gives way in the cell to
-// the period the record holds, so the grid never shows what is not stored.
+// a period refused stays in the cell as typed, for the user to mend. One
+// that could not be stored gives way to the period the record holds.
 void frmPrincipal::GuardarPeriodo() {
     const int fila = grdEmpresas_->Row();
     if (fila < 1 || grdEmpresas_->Col() != 3) return;
@@ -506,7 +509,6 @@ void frmPrincipal::GuardarPeriodo() {
         if (!EsPeriodo(periodo)) {
             ui::MsgBox(QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"), ui::vbInformation,
                        QStringLiteral("Formato de período incorrecto"));
-            MostrarPeriodoGuardado(fila, codigo);
             return;
         }
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));

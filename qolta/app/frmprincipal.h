@@ -42,7 +42,7 @@ public:
 
     // Refills the company grid and highlights the current company's row again.
     // Without companies the grid is emptied and the "Alta de clientes" notice
-    // is shown, once until the list has companies again.
+    // is shown, once for each refill.
     void BuscarEmpresas();
 
     // The current company; 0 / "" while none is selected.
@@ -115,10 +115,10 @@ private:
     bool RelocalizarBaseEmpresas();
     void AvisarClaveIncorrecta();
     void AvisarBaseDanada(const QString& ruta, const com::Error& e);
+    void OrdenarCarpetaDeBasesAlIniciar();
     void TerminarPrograma();
 
     int filaResaltada_ = 0;
-    bool avisoSinEmpresasDado_ = false;
     bool disenoHecho_ = false;
     bool terminado_ = false;
     TeclaAltAlSoltar teclaAlt_;

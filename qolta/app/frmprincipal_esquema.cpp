@@ -4,6 +4,7 @@
 #include "ado/archivos.h"
 #include "ado/catalog.h"
 #include "ado/command.h"
+#include "ado/connection.h"
 #include "app/frmprincipal.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -16,7 +17,6 @@
 #include "shell/documentoid.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
-#include "shell/verificadorcuit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -118,11 +118,12 @@ void frmPrincipal::ActualizarBaseVersion20() {
 }
 
 // Gives every company file the name "<CUIT>.mdb". A file name comes from a
-// CUIT only when the CUIT is eleven digits with a valid check digit, and a
-// stored name that leaves the company folder is never touched. The record is
-// changed before the old file goes, and no existing file is ever replaced: a
-// company whose new name is taken keeps its file and its record. A company
-// left as it was is noted in the error log, without a box at every start.
+// CUIT only when the CUIT is digits (and dashes), whatever its check digit,
+// and a stored name that leaves the company folder is never touched. The copy
+// and the record's new name go together, under the master's write lock, and
+// the old file goes only after; no existing file is ever replaced: a company
+// whose new name is taken keeps its file and its record. A company left as it
+// was is noted in the error log, without a box at every start.
 void frmPrincipal::ActualizarAVersion17212() {
     const QString etiqueta = QStringLiteral("frmprincipal-ActualizarAVersion17212");
     auto anotar = [&](std::int32_t numero, std::int32_t codigo, const QString& motivo) {
@@ -197,13 +198,22 @@ void frmPrincipal::ActualizarAVersion17212() {
                 anotar(com::err::FileAlreadyExists, codigo, QStringLiteral("ya existe el archivo '%1'.").arg(destino));
                 continue;
             }
-            if (hayViejo) ado::CopyPrivateFile(viejo, destino);
+            // A file named after a CUIT that no company names is cleared away
+            // by the start-up pass over the folder: the copy gets its name in
+            // the master before any other program can look.
+            bool copiado = false;
             try {
+                ado::Transaccion transaccion(adocntEmpresas());
                 abm->ActualizarRegistro(QStringLiteral("UPDATE empresas SET NombreBd=") + TextoSQL(nuevo) + QStringLiteral(" WHERE idEmpresa=") +
                                             QString::number(codigo),
                                         adocntEmpresas());
+                if (hayViejo) {
+                    ado::CopyPrivateFile(viejo, destino);
+                    copiado = true;
+                }
+                transaccion.Commit();
             } catch (...) {
-                if (hayViejo) QFile::remove(destino);
+                if (copiado) QFile::remove(destino);
                 throw;
             }
             if (hayViejo) {

@@ -280,8 +280,7 @@ void frmInformes::tlb_ButtonClick(int indice) {
     }
     const bool imprimir = indice == 3;
     try {
-        // Only blanks are no period either.
-        if (txtInformes->text().trimmed().isEmpty()) {
+        if (txtInformes->text().isEmpty()) {
             ui::MsgBox(QStringLiteral("Ingrese el período del cual desea consultar los datos"), ui::vbInformation,
                        QStringLiteral("Período inexistente"));
             return;
@@ -438,19 +437,17 @@ void frmInformes::MostrarRankingProveedores() {
                    ui::vbInformation, QStringLiteral("Intervalo de períodos incorrecto"));
         return;
     }
-    ImprimirListado(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
+    EjecutarPlantilla(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
                     {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODODESDE"), dteInformes[0]->Format(QStringLiteral("MM/yyyy"))},
                      {QStringLiteral("PERIODOHASTA"), dteInformes[1]->Format(QStringLiteral("MM/yyyy"))},
-                     {QStringLiteral("CUIT"), EmpresaActual().cuit}},
-                    kEtiqueta);
+                     {QStringLiteral("CUIT"), EmpresaActual().cuit}});
 }
 
 void frmInformes::MostrarListadoPercepciones(bool ingresosBrutos) {
-    ImprimirListado(ingresosBrutos ? QStringLiteral("percepcionesIB") : QStringLiteral("percepcionesIVA"),
+    EjecutarPlantilla(ingresosBrutos ? QStringLiteral("percepcionesIB") : QStringLiteral("percepcionesIVA"),
                     {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
-                    {{QStringLiteral("IDEMPRESA"), EmpresaActual().codigo}, {QStringLiteral("PERIODO"), Periodo()}},
-                    kEtiqueta);
+                    {{QStringLiteral("IDEMPRESA"), EmpresaActual().codigo}, {QStringLiteral("PERIODO"), Periodo()}});
 }
 
 // The period goes as "mm-yyyy": a text that names no month is refused here
@@ -463,12 +460,11 @@ void frmInformes::MostrarTotalesPorAlicuota(bool compras) {
                    ui::vbInformation, QStringLiteral("Período incorrecto"));
         return;
     }
-    ImprimirListado(compras ? QStringLiteral("comprasporalicuota") : QStringLiteral("ventasporalicuota"),
+    EjecutarPlantilla(compras ? QStringLiteral("comprasporalicuota") : QStringLiteral("ventasporalicuota"),
                     {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
                     {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODO"), mes->Date().toString(QStringLiteral("MM-yyyy"))},
-                     {QStringLiteral("CUIT"), EmpresaActual().cuit}},
-                    kEtiqueta);
+                     {QStringLiteral("CUIT"), EmpresaActual().cuit}});
 }
 
 }  // namespace qolta

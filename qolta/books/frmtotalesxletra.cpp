@@ -119,12 +119,15 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     rs.Open(QStringLiteral("SELECT Sum(%1.importe), Sum(%1.valorivainscr)").arg(importes) + desde, adocntEmpresaActual(),
             ado::adOpenForwardOnly);
     if (rs.Eof()) return;
-    // A period without net taxed rows sums to Null: the boxes show zero, so
-    // that the printout has its two totals.
+    // A period without net taxed rows sums to Null: its box stays empty, and
+    // with an empty box nothing is printed.
     const cifras::Cifras periodo =
         cifras::Calcular(cifras::Fila{EnCentavos(rs(0).Value()), EnCentavos(rs(1).Value()), 0, cifras::Tipo::NetoGravado});
-    PonerTotal(*txtIVA[1], loc::FormatCurrency(com::DeCentavos(periodo.netoGravado)));
-    PonerTotal(*txtIVA[0], loc::FormatCurrency(com::DeCentavos(periodo.ivaInscripto)));
+    const auto total = [](const com::Variant& suma, std::int64_t centavos) {
+        return suma.IsNull() || suma.IsEmpty() ? QString() : loc::FormatCurrency(com::DeCentavos(centavos));
+    };
+    PonerTotal(*txtIVA[1], total(rs(0).Value(), periodo.netoGravado));
+    PonerTotal(*txtIVA[0], total(rs(1).Value(), periodo.ivaInscripto));
     rs.Close();
 
     rs.Open(QStringLiteral("SELECT %1.importe, %1.valorivainscr, %2.nrocomprobante").arg(importes, facturas) + desde +

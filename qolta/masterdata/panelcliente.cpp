@@ -70,6 +70,16 @@ void ElegirPorCodigo(QComboBox& cbo, const com::Variant& codigo) {
     else
         cbo.setCurrentIndex(-1);
 }
+// The document type of a record: none stored, no selection; an id the list
+// does not hold leaves the combo as it was.
+void ElegirDocumento(QComboBox& cbo, const com::Variant& id) {
+    if (id.IsNull() || id.IsEmpty()) {
+        cbo.setCurrentIndex(-1);
+        return;
+    }
+    const int i = cbo.findData(int(id.CLng()));
+    if (i >= 0) SeleccionarElementoCBO(cbo, i);
+}
 
 }  // namespace
 
@@ -301,7 +311,7 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
     txtCliente[4]->setText(texto(5));
     txtCliente[6]->setText(texto(2));
     SeleccionarContenidoEnCombo(*cboCliente[0], Provincias().NombreProvincia(id(3)));
-    ElegirPorCodigo(*cboCliente[5], rs(QStringLiteral("idDocumento")).Value());
+    ElegirDocumento(*cboCliente[5], rs(QStringLiteral("idDocumento")).Value());
     if (Proveedores()) {
         LlenarTasas();
         for (int i = 2; i <= 4; ++i) ElegirPorCodigo(*cboCliente[i], rs(i + 6).Value());
@@ -310,10 +320,6 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
     SeleccionarContenidoEnCombo(*cboCliente[1],
                                 TiposIVA().NombrePosicionIVA(id(4), adocntEmpresaActual()));
     return true;
-}
-
-void PanelCliente::LimpiarCampos() {
-    for (QLineEdit* caja : txtCliente) caja->clear();
 }
 
 void PanelCliente::grdCliente_DblClick() {
@@ -495,8 +501,8 @@ void PanelCliente::ActualizarInformacionCliente() {
 // ---- delete ----------------------------------------------------------------------------
 
 // A counterpart that vouchers of any period name stays: the books would
-// lose its name and CUIT. After a delete the boxes show another counterpart,
-// never the one deleted.
+// lose its name and CUIT. After a delete the boxes show the counterpart with
+// code 1; without one they keep the deleted record's data.
 void PanelCliente::EliminarCliente() {
     try {
         const auto codigo = EnteroSQL(txtCliente[0]->text());
@@ -513,7 +519,7 @@ void PanelCliente::EliminarCliente() {
                                  true))
             return;
         BuscarClientesPorDescripcion(true);
-        if (!MostrarCliente(1) && !MostrarCliente(0)) LimpiarCampos();
+        MostrarCliente(1);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("EliminarCliente"));
     }

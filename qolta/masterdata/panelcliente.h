@@ -94,7 +94,6 @@ private:
     std::int32_t CodigoNuevoCliente();
     // False when no counterpart has the code (code 0: the lowest code).
     bool MostrarCliente(std::int32_t codigo);
-    void LimpiarCampos();
 
     void AccionNuevo();
     void AccionModificar();

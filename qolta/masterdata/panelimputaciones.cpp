@@ -17,6 +17,7 @@
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
+#include "ui/combo.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -25,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +92,13 @@ PanelImputaciones::PanelImputaciones(std::int16_t compraVenta, QWidget* parent)
     // As wide as its longest rate, also after the list is filled again.
     cbo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbo->setToolTip(QStringLiteral("Tasa de IVA asociada a la cuenta"));
+    // Typing chooses a rate by its beginning, as in every combo; the box
+    // never keeps a text that is no rate, so the rate shown is the one stored.
+    cbo->setEditable(true);
+    cbo->setInsertPolicy(QComboBox::NoInsert);
+    cbo->setCompleter(nullptr);
+    ui::LimitarALaLista(*cbo);
+    cbo->installEventFilter(this);
     lblImputacion[2] = new QLabel(QStringLiteral("Tasa IVA asociada:"), fraImputacion[0]);
     lblImputacion[2]->setBuddy(cbo);
     for (int i = 0; i < 3; ++i) lblImputacion[i]->setObjectName(QStringLiteral("lblImputacion%1").arg(i));
@@ -132,6 +141,7 @@ PanelImputaciones::PanelImputaciones(std::int16_t compraVenta, QWidget* parent)
         MostrarMensajeError(e, QStringLiteral("PanelImputaciones-UserControl_Initialize"));
     }
     MostrarUltimaImputacionCargada();
+    connect(&AvisosDelPrograma(), &Avisos::TasasCambiadas, this, [this] { ListarTasas(TasaElegida()); });
 }
 
 QString PanelImputaciones::TipoCuenta() const { return compraVenta_ == 0 ? QStringLiteral("Compra") : QStringLiteral("Venta"); }
@@ -262,7 +272,7 @@ void PanelImputaciones::AgregarRegistro() {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->AgregarRegistro(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa) VALUES (%1, %2, %3, %4)")
                                  .arg(TextoSQL(codigo), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
-                                      QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo))),
+                                      QString::number(TasaElegida())),
                              adocntEmpresaActual());
         txtImputacion[0]->setText(codigo);
         DeshabilitarCtles();
@@ -281,7 +291,7 @@ void PanelImputaciones::ActualizarRegistro() {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET NombreCuenta = %1, Tipo = %2, idtasa = %3 WHERE idcuenta = %4")
                                     .arg(TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
-                                         QString::number(LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo)), TextoSQL(codigo)),
+                                         QString::number(TasaElegida()), TextoSQL(codigo)),
                                 adocntEmpresaActual());
         DeshabilitarCtles();
         datosCorrectos_ = true;
@@ -391,14 +401,28 @@ void PanelImputaciones::SeleccionarTasa(std::int32_t idTasa) {
         cbo->setCurrentIndex(-1);
         return;
     }
-    const QVariant id{qint32(idTasa)};
-    int indice = cbo->findData(id);
-    if (indice < 0) {
-        cbo->clear();
+    const int indice = cbo->findData(QVariant{qint32(idTasa)});
+    if (indice < 0)
+        ListarTasas(idTasa);
+    else
+        cbo->setCurrentIndex(indice);
+}
+
+// The rates as they are stored now, the one of that id chosen (none when it
+// is gone or none was).
+void PanelImputaciones::ListarTasas(std::int32_t idElegida) {
+    cbo->clear();
+    try {
         LlenarCombo().LlenarConTasas(*cbo);
-        indice = cbo->findData(id);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelImputaciones-ListarTasas"));
     }
-    cbo->setCurrentIndex(indice);
+    cbo->setCurrentIndex(idElegida <= 0 ? -1 : cbo->findData(QVariant{qint32(idElegida)}));
+}
+
+std::int32_t PanelImputaciones::TasaElegida() {
+    ui::AjustarALaLista(*cbo);
+    return LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo);
 }
 
 void PanelImputaciones::grdImputacion_DblClick() {
@@ -465,8 +489,28 @@ void PanelImputaciones::cmdImputacion_Click() {
 // ---- keys ------------------------------------------------------------------------------
 
 bool PanelImputaciones::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == cbo) return FiltrarComboDeTasas(*evento);
     if (objeto != txtImputacion[0] && objeto != txtImputacion[1]) return PanelHospedado::eventFilter(objeto, evento);
     return FiltrarCajaDeRegistro(*static_cast<QLineEdit*>(objeto), *evento);
+}
+
+// The rate combo selects its text as it gets the focus, moves on with Enter
+// and types ahead within its list: a key that begins no rate is dropped (a
+// space no longer opens the list).
+bool PanelImputaciones::FiltrarComboDeTasas(QEvent& evento) {
+    if (evento.type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(cbo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (evento.type() != QEvent::KeyPress) return false;
+    const auto& tecla = static_cast<const QKeyEvent&>(evento);
+    if ((tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter) &&
+        !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        focusNextChild();
+        return true;
+    }
+    const int c = CaracterDe(tecla);
+    return c != 0 && AutoFind(*cbo, c, true) == 0;
 }
 
 }  // namespace qolta

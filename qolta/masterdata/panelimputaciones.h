@@ -64,7 +64,8 @@ public:
     QLineEdit* txtImputacion[2] = {};
     // 0 and 1 the boxes' captions, 2 the rate's.
     QLabel* lblImputacion[3] = {};
-    // The rates: description shown, IdTasa as the item's data.
+    // The rates: description shown, IdTasa as the item's data; typing
+    // chooses by the beginning, within the list.
     QComboBox* cbo;
     grid::Grilla* grdImputacion;
     QPushButton* cmdImputacion;
@@ -99,6 +100,11 @@ private:
     void AccionBuscar(bool silenciosa);
     void CargarCuenta(const QString& codigo, const QString& nombre, const com::Variant& idTasa);
     void SeleccionarTasa(std::int32_t idTasa);
+    void ListarTasas(std::int32_t idElegida);
+    // The id of the rate chosen, 0 when none; a text left in the box that
+    // names no rate first goes back to the chosen one.
+    std::int32_t TasaElegida();
+    bool FiltrarComboDeTasas(QEvent& evento);
     void MostrarUltimaImputacionCargada();
     void ImprimirListado();
 

@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
@@ -257,6 +258,7 @@ void PanelTasas::TrasEscribir() {
     datosCorrectos_ = true;
     BuscarTasaPorDescripcion(true);
     fraTasas->setEnabled(false);
+    emit AvisosDelPrograma().TasasCambiadas();
 }
 
 void PanelTasas::AvisarDescripcionDuplicada() {
@@ -279,6 +281,7 @@ void PanelTasas::AccionEliminarTasa() {
         if (abm->BorrarRegistro(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, adocntEmpresaActual(), true)) {
             BuscarTasaPorDescripcion(true);
             MostrarUltimaTasaCargada();
+            emit AvisosDelPrograma().TasasCambiadas();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionEliminarTasa"));

@@ -3,8 +3,8 @@
 // database): created, renamed or given a new percentage, deleted, searched
 // by name and listed. Hosted third in the list bar of both VAT windows as
 // "pnlTasas"; the host forwards its toolbar as actions. Works on the company
-// connection only and tells no other panel of its writes: the rate lists
-// elsewhere show the change when they are next filled.
+// connection only; after each write it tells the program (TasasCambiadas),
+// so that an open account panel lists the rates anew.
 //
 // The edit frame is enabled only between new or modify and a stored save
 // or cancel. Writes go through Pelmora's ActividadesABM; after each write the

@@ -2,15 +2,19 @@
 
 #include "ado/archivos.h"
 #include "ado/connection.h"
+#include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "shell/consultasql.h"
-#include "shell/verificadorcuit.h"
+#include "shell/mensajeerror.h"
+#include "ui/mensajes.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 namespace qolta {
@@ -29,21 +33,56 @@ bool ExisteConCompaneros(const QString& ruta) {
     return false;
 }
 
-// The template copies of creations that did not end: ".<name>.<id>.nueva".
-// Only ever a copy of the template, never a company's data.
-void EliminarTemporales(const QString& carpeta, const QString& nombre) {
-    const QString prefijo = QLatin1Char('.') + nombre + QLatin1Char('.');
-    const QStringList restos = QDir(carpeta).entryList({prefijo + QStringLiteral("*") + kSufijoTemporal}, QDir::Files | QDir::Hidden);
-    for (const QString& resto : restos) QFile::remove(QDir(carpeta).filePath(resto));
+// The template copies of creations that did not end: ".<name>.<id>.nueva",
+// of one name or, with an empty name, of every name. Only ever a copy of the
+// template, never a company's data.
+int EliminarTemporales(const QString& carpeta, const QString& nombre) {
+    const QString patron = QLatin1Char('.') + (nombre.isEmpty() ? QString() : nombre + QLatin1Char('.')) + QLatin1Char('*') + kSufijoTemporal;
+    int eliminados = 0;
+    for (const QString& resto : QDir(carpeta).entryList({patron}, QDir::Files | QDir::Hidden))
+        if (QFile::remove(QDir(carpeta).filePath(resto))) ++eliminados;
+    return eliminados;
+}
+
+// Starts a transaction on the master holding its write lock from the first
+// statement on: a statement that writes, even nothing, takes it. While it is
+// held no other program is inside a creation's transaction.
+void TomarEscrituraDeMaestra(ado::Connection& maestra) {
+    maestra.Execute(QStringLiteral("UPDATE Empresas SET NombreBD = NombreBD WHERE 1 = 0"));
+}
+
+// The template opens under the password and reads whole, as a company's
+// database is checked before it is used.
+void VerificarPlantilla(const QString& plantilla, const QString& clave) {
+    try {
+        ado::Connection cn;
+        cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(clave);
+        cn.Open(plantilla);
+        ado::CheckIntegrity(cn);
+        cn.Close();
+    } catch (const com::Error& e) {
+        if (e.Number() == com::err::DatabaseDamaged || e.Number() == com::err::DB_SEC_E_AUTH_FAILED) throw PlantillaDanada(e, plantilla);
+        throw;
+    }
+}
+
+bool MismoContenido(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+    while (!fa.atEnd()) {
+        const QByteArray trozo = fa.read(1 << 16);
+        if (trozo.isEmpty() || trozo != fb.read(trozo.size())) return false;
+    }
+    return fb.atEnd();
 }
 
 }  // namespace
 
 bool CuitDeArchivo(const QString& cuit) {
-    if (cuit.size() != 11) return false;
+    if (cuit.isEmpty() || cuit.front() < QLatin1Char('0') || cuit.front() > QLatin1Char('9')) return false;
     for (const QChar c : cuit)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return VerificarCUIT(cuit);
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('-')) return false;
+    return true;
 }
 
 bool NombreDeArchivoSeguro(const QString& nombre) {
@@ -76,46 +115,91 @@ QString ApartarArchivo(const QString& carpeta, const QString& nombre) {
     return apartado;
 }
 
-QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, const QString& plantilla, const QString& cuit,
-                            const std::function<void(const QString& nombreBD)>& insertar) {
-    if (!ado::MakePrivateFolder(carpeta))
-        com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se pudo crear la carpeta '%1'.").arg(carpeta));
+QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, const QString& plantilla, const QString& clave,
+                            const QString& cuit, const std::function<void(const QString& nombreBD)>& insertar) {
     const QString base = cuit.trimmed();
     if (!CuitDeArchivo(base))
         com::Raise(com::err::BadFileNameOrNumber, QString(), QStringLiteral("El CUIT '%1' no puede nombrar una base de datos.").arg(base));
     if (!QFileInfo(plantilla).isFile()) return QString();
+    VerificarPlantilla(plantilla, clave);
+    if (!ado::MakePrivateFolder(carpeta))
+        com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se pudo crear la carpeta '%1'.").arg(carpeta));
 
-    // The first name that no company names; a file under it is no company's.
-    QString nombre;
-    for (const QString& candidato : {base + QStringLiteral(".mdb"), base + QStringLiteral("1.mdb")}) {
-        if (!ArchivoDeUnaEmpresa(maestra, candidato)) {
-            nombre = candidato;
-            break;
-        }
-    }
     const QDir dir(carpeta);
-    if (nombre.isEmpty())
-        com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(dir.filePath(base + QStringLiteral("1.mdb"))));
-    if (ExisteConCompaneros(dir.filePath(nombre))) ApartarArchivo(carpeta, nombre);
-    EliminarTemporales(carpeta, nombre);
-
-    const QString temporal =
-        dir.filePath(QLatin1Char('.') + nombre + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSufijoTemporal);
-    const QString destino = dir.filePath(nombre);
-    ado::CopyPrivateFile(plantilla, temporal);
+    QString destino, temporal;
     bool conNombre = false;
     try {
         ado::Transaccion transaccion(maestra);
+        TomarEscrituraDeMaestra(maestra);
+        // The first name that no company names; a file under it is no company's.
+        QString nombre;
+        for (const QString& candidato : {base + QStringLiteral(".mdb"), base + QStringLiteral("1.mdb")}) {
+            if (!ArchivoDeUnaEmpresa(maestra, candidato)) {
+                nombre = candidato;
+                break;
+            }
+        }
+        if (nombre.isEmpty())
+            com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(dir.filePath(base + QStringLiteral("1.mdb"))));
+        destino = dir.filePath(nombre);
+        if (ExisteConCompaneros(destino)) ApartarArchivo(carpeta, nombre);
+        EliminarTemporales(carpeta, nombre);
+
         insertar(nombre);
+        temporal = dir.filePath(QLatin1Char('.') + nombre + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSufijoTemporal);
+        ado::CopyPrivateFile(plantilla, temporal);
         if (!ado::RenameNoReplace(temporal, destino))
             com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(destino));
         conNombre = true;
         transaccion.Commit();
+        return nombre;
     } catch (...) {
-        QFile::remove(conNombre ? destino : temporal);
+        if (conNombre) QFile::remove(destino);
+        else if (!temporal.isEmpty()) QFile::remove(temporal);
         throw;
     }
-    return nombre;
+}
+
+CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta, const QString& plantilla) {
+    CarpetaOrdenada hecho;
+    const QDir dir(carpeta);
+    if (!dir.exists()) return hecho;
+    ado::Transaccion transaccion(maestra);
+    TomarEscrituraDeMaestra(maestra);
+    hecho.temporalesEliminados = EliminarTemporales(carpeta, QString());
+
+    // The names a creation gives: the CUIT's digits and dashes, and ".mdb".
+    static const QRegularExpression deCreacion(QStringLiteral("^[0-9][0-9-]*\\.mdb$"));
+    QStringList candidatos;
+    for (const QString& nombre : dir.entryList(QDir::Files))
+        if (deCreacion.match(nombre).hasMatch()) candidatos << nombre;
+    if (candidatos.isEmpty() || !QFileInfo(plantilla).isFile()) {
+        transaccion.Commit();
+        return hecho;
+    }
+    QSet<QString> nombrados;
+    {
+        ado::Recordset rs = maestra.Execute(QStringLiteral("SELECT NombreBD FROM Empresas WHERE NombreBD IS NOT NULL"));
+        for (; !rs.Eof(); rs.MoveNext()) nombrados.insert(rs(0).Value().ToText().trimmed().toLower());
+    }
+    for (const QString& nombre : candidatos) {
+        if (nombrados.contains(nombre.toLower())) continue;
+        if (!MismoContenido(dir.filePath(nombre), plantilla)) continue;
+        ApartarArchivo(carpeta, nombre);
+        hecho.apartados << nombre;
+    }
+    transaccion.Commit();
+    return hecho;
+}
+
+void AvisarBaseDanada(const QString& ruta, const com::Error& e, const QString& queHacer, const QString& etiqueta) {
+    const bool clave = e.Number() == com::err::DB_SEC_E_AUTH_FAILED;
+    ui::MsgBox(QStringLiteral("No se puede abrir la base de datos") + ui::vbCrLf + ruta + ui::vbCrLf +
+                   (clave ? QStringLiteral("porque el archivo está dañado o la clave de esta instalación no lo abre.")
+                          : QStringLiteral("porque el archivo está dañado o no es una base de datos del sistema.")) +
+                   ui::vbCrLf + queHacer,
+               ui::vbInformation, QStringLiteral("Base de datos dañada"));
+    AnotarEnRegistro(e.Number(), e.Description(), e.Source(), etiqueta);
 }
 
 }  // namespace qolta

@@ -1,9 +1,12 @@
 #pragma once
-// A company's CUIT names its database file ("<CUIT>.mdb"): only a CUIT that
-// is exactly eleven digits with a valid check digit may, and only a plain file
-// name inside the company folder is ever created, renamed or deleted.
+// A company's CUIT names its database file ("<CUIT>.mdb"): only a CUIT made
+// of digits (dashes between them allowed) may, and only a plain file name
+// inside the company folder is ever created, renamed or deleted.
+
+#include "com/error.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ado {
@@ -12,7 +15,8 @@ class Connection;
 
 namespace qolta {
 
-// Eleven digits, nothing else, and the check digit right.
+// Digits, with dashes after the first one, nothing else: the CUIT can name a
+// file of the company folder. Its check digit plays no part here.
 bool CuitDeArchivo(const QString& cuit);
 // A file name without folder: not empty, no "/" or "\", not "." or "..".
 bool NombreDeArchivoSeguro(const QString& nombre);
@@ -26,19 +30,54 @@ bool ArchivoDeUnaEmpresa(ado::Connection& maestra, const QString& nombre);
 // it. Nothing is ever deleted. The new name.
 QString ApartarArchivo(const QString& carpeta, const QString& nombre);
 
+// The template does not open as an intact database under the password: a
+// company made from it could not be opened. Carries the engine's error.
+class PlantillaDanada : public com::Error {
+public:
+    PlantillaDanada(const com::Error& causa, QString ruta) : com::Error(causa), ruta_(std::move(ruta)) {}
+    const QString& Ruta() const { return ruta_; }
+
+private:
+    QString ruta_;
+};
+
 // Creates a new company together with its database, a copy of the template,
 // so that an interruption at any point leaves either both or neither under
 // the company's name. The file is "<CUIT>.mdb", or "<CUIT>1.mdb" when a
 // company names the first (the CUIT without surrounding blanks); a file of
 // the chosen name that no company names is set aside and the creation goes
-// on. The copy is made under a temporary name in the folder (made 0700, one
-// level, when missing) and takes its name inside the transaction on
-// `maestra` in which `insertar` stores the company's row with that file name;
-// the file has its name once the row is committed, and a failure anywhere
-// leaves neither. Returns the file name, or "" when the template is missing
-// (then nothing is done). Raises 58 when both names are companies', and the
-// errors of the copy, the folder and the insert.
-QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, const QString& plantilla, const QString& cuit,
-                            const std::function<void(const QString& nombreBD)>& insertar);
+// on. The template is read whole under the password first. The copy is made
+// under a temporary name in the folder (made 0700, one level, when missing)
+// inside the transaction on `maestra` in which `insertar` stores the
+// company's row with that file name, and takes its name there; the file has
+// its name once the row is committed, and a failure anywhere leaves neither.
+// Returns the file name, or "" when the template is missing (then nothing is
+// done). Raises PlantillaDanada before anything is made, 52 for a CUIT that
+// cannot name a file, 58 when both names are companies', and the errors of
+// the copy, the folder and the insert.
+QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, const QString& plantilla, const QString& clave,
+                            const QString& cuit, const std::function<void(const QString& nombreBD)>& insertar);
+
+// What the start-up pass over the company folder did.
+struct CarpetaOrdenada {
+    int temporalesEliminados = 0;
+    QStringList apartados;  // the names set aside, as they were
+};
+
+// The start-up pass over the company folder, for what creations cut short
+// left: the template copies of a creation (".<name>.<id>.nueva") go, and a
+// file named as a creation names one ("<CUIT>.mdb", "<CUIT>1.mdb") that no
+// company names and that is still the template byte for byte is set aside.
+// A file with data of any kind is never touched. The pass holds the master's
+// write lock throughout, so no creation is under way in another program
+// while it looks (a creation copies and names its file inside its insert's
+// transaction). Raises the errors of the master (a lock it could not take
+// among them: then nothing is touched) and of setting a file aside.
+CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta, const QString& plantilla);
+
+// Tells the user that a database file is damaged or does not open under the
+// installation's password, naming it, with what can be done about it; and
+// notes it in the error log under the tag.
+void AvisarBaseDanada(const QString& ruta, const com::Error& e, const QString& queHacer, const QString& etiqueta);
 
 }  // namespace qolta

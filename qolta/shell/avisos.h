@@ -22,6 +22,9 @@ signals:
     void CuentasCambiadas(bool ventas);
     // The same for the voucher types.
     void TiposDeComprobanteCambiados(bool ventas);
+    // The rate panel added, renamed or deleted a VAT rate of the company: an
+    // open account panel lists the rates again in its combo.
+    void TasasCambiadas();
     // The voucher modification window stored, or tried to store, a change of
     // a voucher: an open VAT book shows its report again.
     void ComprobanteModificado();

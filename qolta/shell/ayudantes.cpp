@@ -9,6 +9,7 @@
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "ui/combo.h"
 #include "ui/dtpicker.h"
 #include "ui/formulario.h"
 #include "ui/mensajes.h"
@@ -105,33 +106,7 @@ bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal) {
 
 int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista) {
     try {
-        QLineEdit* edit = combo.lineEdit();
-        const QString texto = edit ? edit->text() : combo.currentText();
-        const bool haySeleccion = edit && edit->hasSelectedText();
-        const int inicio = edit ? (haySeleccion ? edit->selectionStart() : edit->cursorPosition()) : texto.size();
-        QString buscado;
-        if (codigoTecla == 8) {
-            if (inicio <= 1) {
-                if (edit) edit->clear();
-                combo.setCurrentIndex(-1);
-                return 0;
-            }
-            buscado = haySeleccion ? texto.left(inicio - 1) : texto.left(texto.size() - 1);
-        } else if (codigoTecla >= 32 && codigoTecla <= 127) {
-            const QChar tecla(static_cast<char16_t>(codigoTecla));
-            buscado = (haySeleccion ? texto.left(inicio) : texto) + tecla;
-        } else {
-            return 0;
-        }
-        const int indice = combo.findText(buscado, Qt::MatchStartsWith);
-        if (indice < 0) return limitarALista ? 0 : codigoTecla;
-        SeleccionarElementoCBO(combo, indice);
-        if (edit) {
-            const QString item = combo.itemText(indice);
-            edit->setText(item);
-            edit->setSelection(int(buscado.size()), int(item.size() - buscado.size()));
-        }
-        return 0;
+        return ui::CompletarTecleado(combo, codigoTecla, limitarALista).value_or(0);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("AutoFind"));
         return 0;
@@ -149,7 +124,7 @@ int CaracterDe(const QKeyEvent& tecla) {
 
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto) {
     if (texto.isEmpty()) return;
-    const int indice = combo.findText(texto, Qt::MatchStartsWith);
+    const int indice = ui::BuscarPrefijoTecleado(combo, texto);
     if (indice >= 0) SeleccionarElementoCBO(combo, indice);
 }
 

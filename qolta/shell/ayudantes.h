@@ -59,15 +59,17 @@ std::optional<double> LeerDecimalEscrito(const QString& texto);
 bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal = false);
 
 // Type-ahead for a combo box's key-press handler: gives the key code to
-// deliver (0 drops it). Backspace (8), 32..127 complete against the items'
-// beginnings without regard to case; any other key is dropped. Errors go to
-// the error reporter with the tag "AutoFind".
+// deliver (0 drops it). Backspace and every key that types a character
+// (accented letters and ñ too) complete against the items' beginnings
+// without regard to case or accents (ui::CompletarTecleado); control keys
+// are dropped. Errors go to the error reporter with the tag "AutoFind".
 int AutoFind(QComboBox& combo, int codigoTecla, bool limitarALista);
 // The character code a key types, as the key-press handlers see it: 8 for
 // Backspace; 0 for keys that type nothing and for Ctrl, Alt and Meta chords
 // (paste, the windows' own keys).
 int CaracterDe(const QKeyEvent& tecla);
-// Selects the first item that begins with the text; "" or no match changes nothing.
+// Selects the first item that begins with the text (case and accents aside);
+// "" or no match changes nothing.
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto);
 // Width in pixels of the combo's drop-down list; false when it is refused.
 bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles);

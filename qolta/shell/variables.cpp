@@ -37,6 +37,8 @@ QString CarpetaPrograma() {
 
 void SetCarpetaPrograma(const QString& carpeta) { Carpeta() = carpeta; }
 
+QString RutaPlantilla() { return ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("QOLTA.mdb")); }
+
 QString RutaBDEmpresas() {
     QString carpeta = Leer(QStringLiteral("CaminoEmpresa"));
     QString nombre = Leer(QStringLiteral("NombreBDEmpresa"));

@@ -18,6 +18,8 @@ ado::Connection& adocntEmpresas();
 // template "QOLTA.mdb" and "Error.log" live). Tests may point it elsewhere.
 QString CarpetaPrograma();
 void SetCarpetaPrograma(const QString& carpeta);
+// The template company database, "QOLTA.mdb" of the program folder.
+QString RutaPlantilla();
 
 // Where the databases are, from section "Base" of the settings. Every path
 // comes back as a local path; what is written to the settings uses the

@@ -103,7 +103,8 @@ std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QStrin
                             rs(4).Value().CLng()};
 }
 
-QString BuscarCodigoContraparte(bool compra, const QString& titulo, const QString& columna, const QString& etiqueta) {
+QString BuscarCodigoContraparte(bool compra, const QString& titulo, const QString& columna, const QString& etiqueta,
+                                bool sinFilasAlInformador) {
     try {
         ui::SetMousePointer(ui::vbHourglass);
         const std::optional<Busqueda> busqueda = PedirBusqueda(titulo);
@@ -126,7 +127,7 @@ QString BuscarCodigoContraparte(bool compra, const QString& titulo, const QStrin
         return codigo;
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
-        if (e.Number() == tessel::SinRegistros) {
+        if (e.Number() == tessel::SinRegistros && !sinFilasAlInformador) {
             if (compra)
                 ui::MsgBox(QStringLiteral("No se ha encontrado el proveedor buscado"), ui::vbInformation,
                            QStringLiteral("Proveedor no encontrado"));

@@ -53,8 +53,10 @@ std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QStrin
 
 // The search prompt with that caption, then the suppliers (customers) whose
 // column matches it in the result list; the code chosen, "" when the search
-// was left or chose nothing. A search without rows is told to the user;
-// other errors go to the error reporter with the tag.
-QString BuscarCodigoContraparte(bool compra, const QString& titulo, const QString& columna, const QString& etiqueta);
+// was left or chose nothing. A search without rows is told to the user as
+// "Proveedor (Cliente) no encontrado", or, with sinFilasAlInformador, goes
+// to the error reporter like every other error, with the tag.
+QString BuscarCodigoContraparte(bool compra, const QString& titulo, const QString& columna, const QString& etiqueta,
+                                bool sinFilasAlInformador = false);
 
 }  // namespace qolta

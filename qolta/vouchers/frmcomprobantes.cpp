@@ -232,7 +232,6 @@ void frmComprobantes::BuscarDatosComprobante() {
     try {
         // The grid shows one voucher, as it is stored now.
         grdNG->SetDataRowCount(0);
-        filasQuitadas_.clear();
         idHallado_ = 0;
         tipoCargado_ = 0;
         const QString id = QString::number(codigo_);
@@ -361,9 +360,10 @@ void frmComprobantes::BuscarDatosProveedorCliente() {
     }
 }
 
+// A search without rows is the error reporter's, as any other failure.
 void frmComprobantes::BuscarClientesPorDescripcion() {
     const QString codigo = BuscarCodigoContraparte(compras_, QStringLiteral("Buscar por nombre"), QStringLiteral("razonsocial"),
-                                                   QStringLiteral("frmComprobantes-BuscarClientesPorDescripcion"));
+                                                   QStringLiteral("frmComprobantes-BuscarClientesPorDescripcion"), true);
     if (codigo.isEmpty()) return;
     txtComprobante[0]->setText(codigo);
     SalirDeCodigo();
@@ -403,6 +403,10 @@ bool frmComprobantes::KeyUp(QKeyEvent& evento) {
 
 bool frmComprobantes::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusIn) {
+        // Focus coming back with the window (after a message box) is no
+        // entering of a box: the status keeps what a save wrote.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return ui::Formulario::eventFilter(objeto, evento);
         if (objeto == txtComprobante[0])
             MostrarEstado(compras_ ? QStringLiteral("F2:Buscar proveedor por descripción")
                                    : QStringLiteral("F2:Buscar cliente por descripción"));

@@ -6,11 +6,13 @@
 // The grid shows the voucher's amount rows (net taxed, exempt, retentions,
 // perceptions) and, after them, the internal tax and the IVA perception that
 // the header holds, as rows of their own ("Impuesto Interno", "Percepción
-// IVA"). Nothing is computed but the total. Rows deleted in the grid, like
-// every other edit, reach the database only with "Guardar": the header, the
-// deletions, the changed and the new rows go in one transaction, then the
-// voucher is loaded again and the VAT book, when open, shows its list again.
-// A credit note's amounts are stored negative, whatever was typed.
+// IVA"). Nothing is computed but the total. A row deleted in the grid is
+// deleted from the database at once, without a question (the header's
+// internal tax is set to 0), and the VAT book, when open, shows its list
+// again. Every other edit reaches the database with "Guardar": the header,
+// the changed and the new rows go in one transaction, then the voucher is
+// loaded again and the book refreshed. A credit note's amounts are stored
+// negative, whatever was typed.
 
 #include "ui/formulario.h"
 
@@ -121,9 +123,6 @@ private:
     void ActualizarImportesComprobantes(std::int32_t tipoComprobante);
     // An amount, VAT or internal tax as the voucher type stores it.
     double ConSigno(double importe, std::int32_t tipoComprobante) const;
-    // Rows taken out of the grid since the last load come back (a save that
-    // failed deleted nothing).
-    void ReponerFilasQuitadas();
     void RefrescarLibro();
 
     bool compras_ = true;
@@ -135,9 +134,6 @@ private:
     std::int32_t posicionContraparte_ = 0;
     bool numeroEditado_ = false;
     bool contraparteEditada_ = false;
-    // The cells of the rows deleted in the grid since the last load; stored
-    // rows among them are deleted by the next save.
-    std::vector<std::vector<com::Variant>> filasQuitadas_;
     QLabel* staPanel1_;
 };
 

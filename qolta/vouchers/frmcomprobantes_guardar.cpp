@@ -1,7 +1,7 @@
 // "Guardar" of the voucher modification window: the checks, then the header,
-// the rows deleted in the grid, the changed and the new amount rows in one
-// transaction on the company connection; the voucher loaded again and the
-// VAT book refreshed.
+// the changed and the new amount rows in one transaction on the company
+// connection; the voucher loaded again and the VAT book refreshed. And the
+// deletion of an amount row, written at once.
 #include "vouchers/frmcomprobantes.h"
 
 #include "ado/connection.h"
@@ -78,21 +78,14 @@ void frmComprobantes::Guardar() {
     // The cell being typed belongs to the voucher.
     grdNG->EndEdit();
     MostrarEstado(QStringLiteral("Validando los datos..."));
-    if (!FechaTecleadaCorrecta(*dteComprobante) || !DatosComprobanteCorrecto()) {
-        // The refusal has said why; the status must not suggest work under way.
-        MostrarEstado(QStringLiteral("No se guardaron los cambios del comprobante."));
-        return;
-    }
+    // A refusal has said why; the status keeps its text.
+    if (!FechaTecleadaCorrecta(*dteComprobante) || !DatosComprobanteCorrecto()) return;
     MostrarEstado(QStringLiteral("Actualizando los datos..."));
-    if (ActualizarComprobantes()) {
-        // The grid as stored now: the new rows with their ids, so that a
-        // second save updates them instead of inserting them again.
-        BuscarDatosComprobante();
-        MostrarEstado(QStringLiteral("Listo"));
-    } else {
-        ReponerFilasQuitadas();
-        MostrarEstado(QStringLiteral("No se guardaron los cambios del comprobante."));
-    }
+    // The grid as stored now: the new rows with their ids, so that a second
+    // save updates them instead of inserting them again. A failed save has
+    // been reported and rolled back; the edits stay for another try.
+    if (ActualizarComprobantes()) BuscarDatosComprobante();
+    MostrarEstado(QStringLiteral("Listo"));
     RefrescarLibro();
 }
 
@@ -209,13 +202,6 @@ bool frmComprobantes::ActualizarComprobantes() {
         const QString factura = QString::number(codigo_);
         const Tablas t(TablasDe(compras_));
 
-        for (const std::vector<com::Variant>& quitada : filasQuitadas_) {
-            const com::Variant& id = quitada[std::size_t(kId - 1)];
-            if (Vacia(id)) continue;
-            cn.Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.idImporte + QLatin1Char('=') +
-                       QString::number(id.CLng()) + QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura);
-        }
-
         // The header's IVA perception is a row of the grid now: it goes in as
         // an amount row, and the header keeps none.
         const QString cabecera = QStringLiteral("UPDATE ") + t.facturas + QStringLiteral(" SET idComprobante=") + QString::number(tipo) +
@@ -273,23 +259,28 @@ void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobant
     }
 }
 
+// The row is deleted from the database at once, outside any save and with no
+// question; the grid lets it go whatever happens here. A row without id is
+// the header's internal tax (set to 0 now), the header's IVA perception or
+// an added row (nothing stored: the perception goes at the next save).
 void frmComprobantes::grdNG_BeforeDelete(grid::BeforeDeleteArgs& args) {
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar el importe seleccionado?") + ui::vbCrLf +
-                       QStringLiteral("Se eliminará del comprobante cuando lo guarde."),
-                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Eliminar importe")) != ui::vbYes) {
-        args.cancel = true;
-        return;
+    try {
+        const Fila fila(*grdNG, args.row);
+        const Tablas t(TablasDe(compras_));
+        const QString factura = QString::number(codigo_);
+        if (fila.Guardada()) {
+            adocntEmpresaActual().Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.idImporte +
+                                          QLatin1Char('=') + QString::number(fila.id.CLng()) + QStringLiteral(" AND ") + t.idFactura +
+                                          QLatin1Char('=') + factura);
+        } else if (fila.EsDeTipo(tipoimporte::ImpuestoInterno)) {
+            adocntEmpresaActual().Execute(QStringLiteral("UPDATE ") + t.facturas +
+                                          QStringLiteral(" SET ImpuestoInterno=0,IdImpInterno='' WHERE ") + t.idFactura +
+                                          QLatin1Char('=') + factura);
+        }
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("grdNG_BeforeDelete"));
     }
-    // Kept until the save: it deletes the stored row, or a failed save puts
-    // the row back.
-    std::vector<com::Variant> celdas;
-    for (int col = 1; col <= grdNG->DataColCount(); ++col) celdas.push_back(grdNG->CellAt(args.row, col).Value());
-    filasQuitadas_.push_back(std::move(celdas));
-}
-
-void frmComprobantes::ReponerFilasQuitadas() {
-    for (const std::vector<com::Variant>& celdas : filasQuitadas_) AgregarFila(celdas);
-    filasQuitadas_.clear();
+    RefrescarLibro();
 }
 
 }  // namespace qolta

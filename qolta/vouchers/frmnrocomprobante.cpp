@@ -29,113 +29,125 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <tuple>
 #include <vector>
 
 namespace qolta {
 namespace {
 
-// A stored voucher number as the walks read it: a range "a/b" covers every
-// number from a to b, a single number is a range of one.
+// One stored number as the walks read it: its letter, its point of sale
+// and the text of its number; the number's value (its leading digits) and,
+// for a sales range "a/b", the last number it covers.
 struct Numero {
     QString letra;
     QString punto;
     qint64 desde = 0;
     qint64 hasta = 0;
+    bool numerico = false;  // the number's text is wholly numeric (or a range of such)
 };
 
-// Longer runs of missing numbers are one line: listed one by one, a mistyped
-// number would fill the list and the printer with millions of lines.
-constexpr qint64 kMaximoEnLinea = 1000;
+// Gaps up to this size are listed number by number; a larger one is a
+// mistyped number, and listing it would exhaust the memory and the printer.
+constexpr qint64 kMaximoEnLinea = 100000;
+// Digits read of a number: more would overflow.
+constexpr int kMaximoDeDigitos = 15;
 
 bool SoloDigitos(const QString& texto) {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// "123" or "1/50", blanks around allowed; nothing for any other text.
-bool LeerRango(const QString& texto, Numero& n) {
-    const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
-    if (partes.size() > 2) return false;
-    for (const QString& parte : partes)
-        if (!SoloDigitos(parte) || parte.size() > 15) return false;
-    n.desde = partes.front().toLongLong();
-    n.hasta = partes.back().toLongLong();
-    return n.hasta >= n.desde;
+// The value of a text's leading digits; 0 when it begins with none.
+qint64 ValorInicial(const QString& texto) {
+    int digitos = 0;
+    while (digitos < texto.size() && digitos < kMaximoDeDigitos && texto.at(digitos) >= QLatin1Char('0') &&
+           texto.at(digitos) <= QLatin1Char('9'))
+        ++digitos;
+    return digitos == 0 ? 0 : texto.left(digitos).toLongLong();
 }
 
-// A numeric point of sale with four digits at least, so that "1", "0001" and
-// "00001" are the same one; any other text as stored.
-QString PuntoDeVenta(const QString& texto) {
-    return SoloDigitos(texto) ? QStringLiteral("%1").arg(texto.toLongLong(), 4, 10, QLatin1Char('0')) : texto;
+// The number's text: its value; a range "a/b" (as the entry panel keeps a
+// sales range) covers a to b.
+void LeerValor(const QString& numero, const QString& campo, Numero& n) {
+    n.desde = n.hasta = ValorInicial(campo);
+    n.numerico = SoloDigitos(campo) && campo.size() <= kMaximoDeDigitos;
+    const QStringList rango = numero.split(QLatin1Char('/'));
+    if (rango.size() == 2 && SoloDigitos(rango[0]) && SoloDigitos(rango[1]) && rango[0].size() <= kMaximoDeDigitos &&
+        rango[1].size() <= kMaximoDeDigitos) {
+        n.desde = rango[0].toLongLong();
+        n.hasta = std::max(n.desde, rango[1].toLongLong());
+        n.numerico = true;
+    }
 }
 
-// Letter, point of sale and number: "A000100000123" as the entry panel
-// stores it, or "A-0001-00000123" with separators.
-std::optional<Numero> LeerConPuntoDeVenta(const QString& texto) {
+// Letter, point of sale and number in the layout of the search: without
+// separators "A000100000123" (point of sale characters 2 to 5, the number
+// the 8 after it), with them "A-0001-00000123" (the point of sale between
+// the first two "-", the number the 8 characters after the second).
+Numero LeerConPuntoDeVenta(const QString& texto, bool conSeparadores) {
     Numero n;
     n.letra = texto.left(1);
-    const QString resto = texto.mid(1);
-    QString punto = resto.left(4);
-    QString numero = resto.mid(4);
-    if (resto.contains(QLatin1Char('-'))) {
-        const QStringList partes = resto.split(QLatin1Char('-'), Qt::SkipEmptyParts);
-        if (partes.size() != 2) return std::nullopt;
-        punto = partes[0].trimmed();
-        numero = partes[1];
-    }
-    n.punto = PuntoDeVenta(punto);
-    if (n.letra.isEmpty() || !LeerRango(numero, n)) return std::nullopt;
-    return n;
-}
-
-// The running number of a ticket or a daily close: after the last "-";
-// without one, after the letter and point of sale as the entry panel stores
-// them; else after the first "Z"; else the whole text.
-std::optional<Numero> LeerCorrido(const QString& texto) {
-    QString numero = texto;
-    const int guion = texto.lastIndexOf(QLatin1Char('-'));
-    const int zeta = texto.indexOf(QLatin1Char('Z'), 0, Qt::CaseInsensitive);
-    if (guion >= 0)
-        numero = texto.mid(guion + 1);
-    else if (texto.size() > 5 && !texto.at(0).isDigit() && SoloDigitos(texto.mid(1, 4)))
+    QString numero;
+    if (conSeparadores) {
+        const int primero = int(texto.indexOf(QLatin1Char('-')));
+        const int segundo = primero < 0 ? -1 : int(texto.indexOf(QLatin1Char('-'), primero + 1));
+        n.punto = primero < 0 ? QString() : texto.mid(primero + 1, segundo < 0 ? -1 : segundo - primero - 1);
+        numero = segundo < 0 ? QString() : texto.mid(segundo + 1);
+    } else {
+        n.punto = texto.mid(1, 4);
         numero = texto.mid(5);
-    else if (zeta >= 0)
-        numero = texto.mid(zeta + 1);
-    Numero n;
-    if (!LeerRango(numero, n)) return std::nullopt;
+    }
+    LeerValor(numero, numero.left(8), n);
     return n;
 }
 
-// Every text read; nothing when one of them does not read.
-std::optional<std::vector<Numero>> LeerTodos(const QStringList& textos,
-                                             const std::function<std::optional<Numero>(const QString&)>& leer) {
-    std::vector<Numero> numeros;
-    numeros.reserve(std::size_t(textos.size()));
-    for (const QString& texto : textos) {
-        std::optional<Numero> n = leer(texto);
-        if (!n) return std::nullopt;
-        numeros.push_back(*n);
-    }
-    return numeros;
+// Where a ticket's or daily close's running number begins, decided from the
+// first number of the search: after the last "-" (the point of sale lies
+// between the first two); else after the letter and point of sale as the
+// entry panel stores them; else after the first "Z"; else the whole text.
+enum class Corrido { TrasGuion, TrasPuntoDeVenta, TrasZeta, Entero };
+
+Corrido FormaCorrida(const QString& primero) {
+    if (primero.contains(QLatin1Char('-'))) return Corrido::TrasGuion;
+    if (primero.size() > 5 && !primero.at(0).isDigit() && SoloDigitos(primero.mid(1, 4))) return Corrido::TrasPuntoDeVenta;
+    if (primero.contains(QLatin1Char('Z'), Qt::CaseInsensitive)) return Corrido::TrasZeta;
+    return Corrido::Entero;
 }
 
-// Lists the numbers missing between the sorted numbers of one group; gives
-// how many there are. A number below the next one expected (stored twice,
-// or inside a range already seen) is passed over.
-qint64 ListarGrupo(QStringList& lineas, std::vector<Numero>::const_iterator desde, std::vector<Numero>::const_iterator hasta) {
-    qint64 esperado = desde->desde;
+Numero LeerCorrido(const QString& texto, Corrido forma) {
+    QString numero = texto;
+    switch (forma) {
+        case Corrido::TrasGuion: numero = texto.mid(texto.lastIndexOf(QLatin1Char('-')) + 1); break;
+        case Corrido::TrasPuntoDeVenta: numero = texto.mid(5); break;
+        case Corrido::TrasZeta: numero = texto.mid(texto.indexOf(QLatin1Char('Z'), 0, Qt::CaseInsensitive) + 1); break;
+        case Corrido::Entero: break;
+    }
+    Numero n;
+    LeerValor(numero, numero, n);
+    return n;
+}
+
+// The walk of one group from row `fila` (its first, already checked):
+// each number expected is compared with the current row's. Equal: the
+// next row; greater: the expected number is missing, the row stays; below
+// (stored twice, or out of order): passed over. Stops at the end of the rows
+// or at a row of another group (mismo false); gives the count.
+template <class MismoGrupo>
+qint64 RecorrerGrupo(const std::vector<Numero>& numeros, std::size_t& fila, MismoGrupo mismo, QStringList& lineas) {
+    qint64 esperado = numeros[fila].desde;
     qint64 cuenta = 0;
-    for (auto it = desde; it != hasta; ++it) {
-        if (it->desde > esperado) {
-            const qint64 ultimo = it->desde - 1;
-            if (ultimo - esperado + 1 > kMaximoEnLinea)
-                lineas << QStringLiteral("%1 a %2").arg(esperado).arg(ultimo);
-            else
-                for (qint64 n = esperado; n <= ultimo; ++n) lineas << QString::number(n);
-            cuenta += ultimo - esperado + 1;
+    while (fila < numeros.size() && mismo(numeros[fila])) {
+        const Numero& n = numeros[fila];
+        if (n.desde > esperado && n.desde - esperado > kMaximoEnLinea) {
+            lineas << QStringLiteral("%1 a %2").arg(esperado).arg(n.desde - 1);
+            cuenta += n.desde - esperado;
+            esperado = n.desde;
+        } else if (n.desde > esperado) {
+            lineas << QString::number(esperado);
+            ++cuenta;
+            ++esperado;
+        } else {
+            esperado = std::max(esperado, n.hasta + 1);
+            ++fila;
         }
-        esperado = std::max(esperado, it->hasta + 1);
     }
     return cuenta;
 }
@@ -317,17 +329,18 @@ void frmNroComprobante::BuscarNrosCompFaltante() {
                        ui::vbInformation, QStringLiteral("No hay comprobantes faltantes"));
             return;
         }
-        std::optional<QStringList> lineas = QStringList();
+        QStringList lineas;
+        bool mismoFormato = true;
         // Invoices, debit and credit notes and receipts (1 to 4) by point of sale.
         if (tipo >= tipocomprobante::Factura && tipo <= 4)
-            lineas = ListarFaltantesPorPuntoDeVenta(*numeros);
+            mismoFormato = ListarFaltantesPorPuntoDeVenta(*numeros, lineas);
         else if (tipo == tipocomprobante::Tique || tipo == tipocomprobante::CierreZ)
-            lineas = ListarFaltantesTique(*numeros);
-        if (!lineas) {
+            mismoFormato = ListarFaltantesTique(*numeros, lineas);
+        lstNumero->addItems(lineas);
+        if (!mismoFormato) {
             AvisarFormatoDistinto();
             return;
         }
-        lstNumero->addItems(*lineas);
         botones[kImprimir]->setEnabled(true);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
@@ -335,41 +348,40 @@ void frmNroComprobante::BuscarNrosCompFaltante() {
     }
 }
 
-std::optional<QStringList> frmNroComprobante::ListarFaltantesPorPuntoDeVenta(const QStringList& textos) {
-    std::optional<std::vector<Numero>> numeros = LeerTodos(textos, LeerConPuntoDeVenta);
-    if (!numeros) return std::nullopt;
-    std::stable_sort(numeros->begin(), numeros->end(), [](const Numero& a, const Numero& b) {
-        return std::tie(a.letra, a.punto, a.desde) < std::tie(b.letra, b.punto, b.desde);
-    });
-    QStringList lineas;
-    for (auto grupo = numeros->cbegin(); grupo != numeros->cend();) {
-        const auto fin = std::find_if(grupo, numeros->cend(),
-                                      [&](const Numero& n) { return n.letra != grupo->letra || n.punto != grupo->punto; });
-        const qint64 cuenta = ListarGrupo(lineas, grupo, fin);
+bool frmNroComprobante::ListarFaltantesPorPuntoDeVenta(const QStringList& textos, QStringList& lineas) {
+    const bool conSeparadores = textos.front().contains(QLatin1Char('-'));
+    std::vector<Numero> numeros;
+    numeros.reserve(std::size_t(textos.size()));
+    for (const QString& texto : textos) numeros.push_back(LeerConPuntoDeVenta(texto, conSeparadores));
+    for (std::size_t fila = 0; fila < numeros.size();) {
+        const Numero grupo = numeros[fila];
+        if (!grupo.numerico) return false;
+        const qint64 cuenta = RecorrerGrupo(numeros, fila, [&](const Numero& n) { return n.letra == grupo.letra && n.punto == grupo.punto; },
+                                            lineas);
         // A group followed by another is closed with its lines, even without
         // missing numbers; the last one only when it misses some.
-        if (fin != numeros->cend() || cuenta > 0)
-            lineas << QStringLiteral("Punto de venta: ") + grupo->punto << LineaCantidad(cuenta);
-        if (fin != numeros->cend()) lineas << QString(55, QLatin1Char('-'));
-        grupo = fin;
+        const bool ultimo = fila == numeros.size();
+        if (!ultimo || cuenta > 0) lineas << QStringLiteral("Punto de venta: ") + grupo.punto << LineaCantidad(cuenta);
+        if (!ultimo) lineas << QString(55, QLatin1Char('-'));
     }
-    return lineas;
+    return true;
 }
 
-std::optional<QStringList> frmNroComprobante::ListarFaltantesTique(const QStringList& textos) {
-    std::optional<std::vector<Numero>> numeros = LeerTodos(textos, LeerCorrido);
-    if (!numeros) return std::nullopt;
-    std::stable_sort(numeros->begin(), numeros->end(), [](const Numero& a, const Numero& b) { return a.desde < b.desde; });
-    QStringList lineas;
-    const qint64 cuenta = ListarGrupo(lineas, numeros->cbegin(), numeros->cend());
+bool frmNroComprobante::ListarFaltantesTique(const QStringList& textos, QStringList& lineas) {
+    const Corrido forma = FormaCorrida(textos.front());
+    std::vector<Numero> numeros;
+    numeros.reserve(std::size_t(textos.size()));
+    for (const QString& texto : textos) numeros.push_back(LeerCorrido(texto, forma));
+    if (!numeros.front().numerico) return false;
+    std::size_t fila = 0;
+    const qint64 cuenta = RecorrerGrupo(numeros, fila, [](const Numero&) { return true; }, lineas);
     if (cuenta > 0) lineas << LineaCantidad(cuenta);
-    return lineas;
+    return true;
 }
 
-// In twips, the list in columns from the top down and left to right, at most
-// ten on a page; a new page starts its first column at its top. Columns stand
-// 1000 twips apart, further where a column's widest line needs it, so that no
-// line runs into the next column.
+// In twips, the list in columns from the top down and left to right, 1000
+// twips apart, at most ten on a page; a new page starts its first column at
+// its top, with no headings.
 void frmNroComprobante::ImprimirNrosFaltantes() {
     const QStringList lineas = Lineas();
     if (lineas.isEmpty()) return;
@@ -381,8 +393,7 @@ void frmNroComprobante::ImprimirNrosFaltantes() {
         pr.SetFontItalic(false);
         pr.SetFontBold(false);
         pr.SetFontSize(10);
-        const double alto = pr.TextHeight(QStringLiteral("0"));
-        const double paso = std::round(2 * alto);
+        const double paso = std::round(2 * pr.TextHeight(QStringLiteral("0")));
 
         const QString titulo = QStringLiteral("Listado de números faltantes");
         pr.SetFontSize(13);
@@ -395,37 +406,24 @@ void frmNroComprobante::ImprimirNrosFaltantes() {
         pr.Print(QStringLiteral("Tipo comprobante: ") + cboNumero->currentText());
         pr.SetCurrentX(2);
         pr.Print(QStringLiteral("Letra comprobante: ") + txtNumero->text());
-        double tope = pr.CurrentY();
+        const double tope = pr.CurrentY();
         pr.SetFontBold(false);
 
-        // A column takes lines while the next one still leaves a line step
-        // above the bottom of the page.
-        const auto capacidad = [&](double desde) {
-            int lineasEnColumna = 0;
-            for (double y = desde; lineasEnColumna == 0 || pr.ScaleHeight() > y + paso; y += alto) ++lineasEnColumna;
-            return lineasEnColumna;
-        };
         double x = 5;
-        int numeroColumna = 1;
-        for (int primera = 0; primera < lineas.size();) {
-            const QStringList columna = lineas.mid(primera, capacidad(tope));
-            double ancho = 0;
-            for (const QString& linea : columna) ancho = std::max(ancho, pr.TextWidth(linea));
-            if (numeroColumna > 10 || (numeroColumna > 1 && x + ancho > pr.ScaleWidth())) {
+        int columnas = 1;
+        for (const QString& linea : lineas) {
+            pr.SetCurrentX(x);
+            pr.Print(linea);
+            if (pr.ScaleHeight() > pr.CurrentY() + paso) continue;
+            if (columnas >= 10) {
                 pr.NewPage();
-                tope = 0;
-                numeroColumna = 1;
+                columnas = 1;
                 x = 5;
-                continue;
+            } else {
+                pr.SetCurrentY(tope);
+                x += 1000;
+                ++columnas;
             }
-            pr.SetCurrentY(tope);
-            for (const QString& linea : columna) {
-                pr.SetCurrentX(x);
-                pr.Print(linea);
-            }
-            primera += int(columna.size());
-            x += std::max(1000.0, ancho + 200);
-            ++numeroColumna;
         }
         pr.EndDoc();
     } catch (const com::Error& e) {

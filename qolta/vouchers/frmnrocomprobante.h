@@ -4,14 +4,17 @@
 // printed. Shown modally; it writes nothing.
 //
 // Types 1 to 4 are walked by letter and point of sale, types 7 and 8 as one
-// running number; other types list nothing. A number is read as the entry
-// panel stores it (letter, four-digit point of sale, number) or as the
-// modification window may ("A-0001-00000123"), each row by its own form; a
-// sales range "a/b" stands for every number from a to b. Rows are walked in
-// number order; a number stored twice is passed over. A number that reads
-// neither way stops the search with the "Comprobantes con distinto formato"
-// notice. A run of more than a thousand missing numbers is listed as one
-// line "first a last"; the count still counts each.
+// running number; other types list nothing. The rows are walked in the text
+// order of their numbers, and how a number is read is decided once, from the
+// first one: as the entry panel stores it (letter, four-digit point of sale,
+// eight-digit number) or with separators ("A-0001-00000123"). A number's
+// value is that of its leading digits; a sales range "a/b" stands for every
+// number from a to b. Where a group begins its number must be wholly
+// numeric: mixed layouts stop the search with the "Comprobantes con distinto
+// formato" notice, the lines found so far staying listed. A number below the
+// one expected (stored twice, or out of order) is passed over. Every missing
+// number has a line of its own, but for a gap too large to list (a mistyped
+// number), which is one line "first a last"; the count counts each.
 
 #include "shell/ayudantes.h"
 #include "ui/formulario.h"
@@ -64,9 +67,10 @@ private:
     // nothing after a failure (reported).
     std::optional<QStringList> NrosComprobantes(std::int32_t tipo);
     void BuscarNrosCompFaltante();
-    // The result lines; nothing when a number reads in no known form.
-    static std::optional<QStringList> ListarFaltantesPorPuntoDeVenta(const QStringList& numeros);
-    static std::optional<QStringList> ListarFaltantesTique(const QStringList& numeros);
+    // Add the result lines; false when a group's first number is not wholly
+    // numeric (the lines added until then stay).
+    static bool ListarFaltantesPorPuntoDeVenta(const QStringList& numeros, QStringList& lineas);
+    static bool ListarFaltantesTique(const QStringList& numeros, QStringList& lineas);
     void ImprimirNrosFaltantes();
 
     TeclaAltAlSoltar teclaAlt_;

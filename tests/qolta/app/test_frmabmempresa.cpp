@@ -1,6 +1,7 @@
 // The company window: a new company with its database, the checks of the
 // save with their messages, modification, deletion with the database file,
 // search, the company list, the folio counters and the keys.
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "app/frmprincipal.h"
 #include "com/errors.h"
@@ -13,11 +14,13 @@
 #include "shell/frmresultadobusqueda.h"
 #include "shell/listados.h"
 #include "shell/variables.h"
+#include "shell/verificadorcuit.h"
 #include "ui/guion.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "ui/ventana.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -228,7 +231,7 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
     const QString folioV = QStringLiteral("\r\nPor favor ingrese el último folio de ventas de la empresa.");
     const QString folioC = QStringLiteral("\r\nPor favor ingrese el último folio de compras de la empresa.");
     const QString cuitMal = QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido.\r\nPor favor ingrese un CUIT válido.");
-    // A CUIT that is there but cannot be one gets the CUIT check's own message.
+    // A CUIT that is there but cannot name a file gets the CUIT check's own message.
     const QString cuitErrado = QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado.");
     auto texto = [](int caja, const char* t) { return [=](frmABMEmpresa& f) { f.txtEmpresa[caja]->setText(QString::fromUtf8(t)); }; };
     const Caso casos[] = {
@@ -246,8 +249,8 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
          QStringLiteral("El código postal no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el código postal de la empresa."),
          QStringLiteral("Código Postal incorrecto"), 3},
         {"CUIT vacío", texto(13, ""), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
-        {"CUIT con dígito verificador errado", texto(13, "30712345670"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
-        {"CUIT corto", texto(13, "2012345"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT con letras", texto(13, "2012345678A"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT que empieza con guion", texto(13, "-20123456786"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
         {"CUIT con blancos", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(QLatin1Char(' ') + kCuit1); }, cuitErrado,
          QStringLiteral("CUIT incorrecto"), 13},
         {"CUIT que sube carpetas (\\)", texto(13, "..\\..\\x0"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
@@ -359,6 +362,127 @@ TEST_F(Empresas, UnCuitQueSubeCarpetasYUnaTasaPegadaNoEscribenNada) {
     ASSERT_EQ(filaDespues.size(), filaAntes.size());
     for (std::size_t i = 0; i < filaAntes.size(); ++i) EXPECT_EQ(filaDespues[i].ToText(), filaAntes[i].ToText()) << i;
     EXPECT_EQ(Archivos(), antes);
+}
+
+// The check digit is a warning on leaving the CUIT box, not a condition of
+// the save: a company stored earlier with a CUIT that fails it, a foreign
+// one, or one stored with dashes, is modified and saved, and a new one is
+// created with its database named after it. Driven by the keys a user types.
+TEST_F(Empresas, UnCuitQueNoPasaElDigitoVerificadorSeModificaYSeCrea) {
+    struct Caso {
+        const char* legada;  // stored earlier
+        const char* nueva;   // typed for a new company
+    };
+    const Caso casos[] = {{"30712345670", "20333333330"}, {"2012345", "2012346"}, {"55000002009", "55000002008"}, {"20-12345678-0", "20-12345678-1"}};
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    int codigo = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.legada);
+        const QString cuit = QString::fromUtf8(c.legada);
+        ASSERT_FALSE(qolta::VerificarCUIT(cuit));
+        Empresa(codigo, QStringLiteral("Legada SA"), cuit, QStringLiteral("legada%1.mdb").arg(codigo));
+        f.SetIdEmpresaAMostrar(codigo);
+        ASSERT_EQ(f.txtEmpresa[13]->text(), cuit);
+
+        ui::Guion guion;
+        Teclear(f, Qt::Key_M, Qt::AltModifier);
+        ASSERT_TRUE(EnEdicion(f));
+        ASSERT_EQ(QApplication::focusWidget(), f.txtEmpresa[1]);
+        QTest::keyClicks(f.txtEmpresa[1], QStringLiteral("Modificada SA"));
+        Teclear(f, Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        EXPECT_TRUE(EnConsulta(f));
+        const auto fila = Fila(codigo);
+        EXPECT_EQ(fila.at(1).ToText(), QStringLiteral("Modificada SA"));
+        EXPECT_EQ(fila.at(9).ToText(), cuit);
+        ++codigo;
+
+        // A new company with such a CUIT: a file of its own, named after it.
+        const QString nueva = QString::fromUtf8(c.nueva);
+        ASSERT_FALSE(qolta::VerificarCUIT(nueva));
+        Teclear(f, Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(EnEdicion(f));
+        LlenarValida(f, nueva);
+        f.txtEmpresa[1]->setFocus();
+        Teclear(f, Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        EXPECT_TRUE(EnConsulta(f));
+        EXPECT_EQ(Fila(codigo).at(16).ToText(), nueva + QStringLiteral(".mdb"));
+        EXPECT_EQ(prueba::SumaDeArchivo(Base(nueva + QStringLiteral(".mdb"))),
+                  prueba::SumaDeArchivo(carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"))));
+        ++codigo;
+    }
+}
+
+// A template that does not read whole would give a company that cannot be
+// opened: the save says which file is damaged and makes nothing, neither
+// the company's row nor a file; the window stays in New.
+TEST_F(Empresas, UnaPlantillaDanadaNoCreaNada) {
+    const QString plantilla = carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"));
+    QByteArray sana;
+    {
+        QFile f(plantilla);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sana = f.readAll();
+    }
+    ASSERT_GT(sana.size(), 4096);
+    const int pagina = (quint8(sana.at(16)) << 8) | quint8(sana.at(17));  // the page size of a plain file
+    ASSERT_GE(pagina, 512);
+    struct Caso {
+        const char* nombre;
+        std::function<QByteArray(QByteArray)> dano;
+    };
+    const Caso casos[] = {
+        {"vacía", [](QByteArray) { return QByteArray(); }},
+        {"cortada en la mitad de una página", [&](QByteArray b) { return b.left(pagina + pagina / 2); }},
+        {"cortada en una página", [&](QByteArray b) { return b.left(b.size() - pagina); }},
+        {"encabezado sobrescrito", [](QByteArray b) { return b.replace(0, 32, QByteArray(32, 'x')); }},
+        {"una página sobrescrita", [&](QByteArray b) { return b.replace(pagina, pagina, QByteArray(pagina, '\xA5')); }},
+        {"un texto en su lugar", [](QByteArray) { return QByteArray("No es una base de datos.\n").repeated(400); }},
+    };
+    frmABMEmpresa& f = Nueva(kCuit1);
+    const QStringList antes = QDir(Base(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            QFile archivo(plantilla);
+            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            archivo.write(c.dano(sana));
+        }
+        const QByteArray suma = prueba::SumaDeArchivo(plantilla);
+        QFile::remove(carpeta.Ruta(QStringLiteral("prog/Error.log")));
+        ui::Guion guion;
+        guion.Aceptar();
+        f.tlb_ButtonClick(3);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Base de datos dañada"));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        // Named, whatever the engine makes of it (damaged, or not opened by the password).
+        const QString texto = guion.Ultimo().texto;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("No se puede abrir la base de datos\r\n") + ado::LocalPath(plantilla) +
+                                     QStringLiteral("\r\nporque el archivo está dañado o ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\nNo se creó la empresa: vuelva a instalar el sistema para reponer ese archivo.")));
+        EXPECT_TRUE(Fila(1).empty());
+        EXPECT_EQ(QDir(Base(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
+        EXPECT_EQ(prueba::SumaDeArchivo(plantilla), suma);
+        EXPECT_TRUE(EnEdicion(f));
+        QFile log(carpeta.Ruta(QStringLiteral("prog/Error.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).endsWith(QStringLiteral("\"GuardarInformacionEmpresa\"\r\n")));
+    }
+    // The template made whole again: the same entries save.
+    {
+        QFile archivo(plantilla);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write(sana);
+    }
+    ui::Guion guion;
+    f.tlb_ButtonClick(3);
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_EQ(Fila(1).at(16).ToText(), kCuit1 + QStringLiteral(".mdb"));
 }
 
 TEST_F(Empresas, ModificarGuardaYLaEmpresaActualSeReleeEnLaPrincipal) {
@@ -479,9 +603,9 @@ TEST_F(Empresas, EliminarLaEmpresaActualCierraSuConexionYBorraSuArchivoYSuFila) 
 }
 
 // After the last company goes, the main list is empty, so nothing is left
-// to double-click; the "Alta de clientes" notice comes once, not again when
-// the company window closes, and again only after the list had companies.
-TEST_F(Empresas, TrasEliminarLaUltimaEmpresaLaListaQuedaVaciaYAvisaUnaVez) {
+// to double-click; every refill that finds no company says so once: the one
+// after the delete, and the one when the company window closes.
+TEST_F(Empresas, TrasEliminarLaUltimaEmpresaCadaRecargaVaciaAvisaUnaVez) {
     Empresa(1, QStringLiteral("Única SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
     frmABMEmpresa& f = Abrir();
     Elegir(1);
@@ -505,13 +629,15 @@ TEST_F(Empresas, TrasEliminarLaUltimaEmpresaLaListaQuedaVaciaYAvisaUnaVez) {
     EXPECT_EQ(guion.Mostrados().size(), 2u) << ui::Describir(guion.Ultimo()).toStdString();
     EXPECT_EQ(p.CodigoEmpresa(), 0);
 
-    // Closing the company window refreshes the list without a second notice.
-    f.tlb_ButtonClick(10);
+    // Closing the company window refills the list: said again, once.
+    guion.Aceptar();
+    Teclear(f, Qt::Key_V, Qt::AltModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
-    EXPECT_EQ(guion.Mostrados().size(), 2u) << ui::Describir(guion.Ultimo()).toStdString();
+    ASSERT_EQ(guion.Mostrados().size(), 3u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
 
-    // A company added and deleted again is said again, once.
+    // A company added and deleted again: the same, once for the delete.
     p.tlb_ButtonClick(2);
     ASSERT_TRUE(ui::Ventana<frmABMEmpresa>::Cargada());
     frmABMEmpresa& otra = ui::Ventana<frmABMEmpresa>::Instancia();
@@ -521,7 +647,7 @@ TEST_F(Empresas, TrasEliminarLaUltimaEmpresaLaListaQuedaVaciaYAvisaUnaVez) {
     ASSERT_EQ(p.grdEmpresas().DataRowCount(), 1);
     guion.Responder(ui::vbYes).Aceptar();
     otra.tlb_ButtonClick(5);
-    EXPECT_EQ(guion.Mostrados().size(), 4u);
+    EXPECT_EQ(guion.Mostrados().size(), 5u);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
     EXPECT_EQ(p.grdEmpresas().DataRowCount(), 0);
     p.hide();
@@ -678,18 +804,27 @@ TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
     EXPECT_EQ(f.RazonSocialEmpresa(QStringLiteral("x' OR '1'='1")), QString());
 }
 
-// The town beside the postal code is that code's, or none: a company shown
-// after another one, or a code typed and left, never keeps the town of the
-// code before ("Córdoba - Córdoba" beside C1425ABC).
-TEST_F(Empresas, LaLocalidadEsLaDelCodigoPostalONinguna) {
+// The town beside the postal code: a code of digits, or one with a letter in
+// front, shows its town; a text of neither kind says it is wrong. A code too
+// short, digits followed by letters ("5800AB") and a code without a known
+// town change nothing: typed over 5000 and left, Córdoba stays. A company
+// shown after another one starts without the other's town; "Nuevo" empties it.
+TEST_F(Empresas, LaLocalidadSigueAlCodigoPostal) {
+    const QString cordoba = QStringLiteral("Córdoba - Córdoba");
     struct Caso {
         const char* cp;
-        const char* localidad;
+        const char* alMostrar;  // shown after the company of 5000
+        const char* alTeclear;  // typed over 5000 and left
     };
     const Caso casos[] = {
-        {"5800", "Río Cuarto - Córdoba"}, {"X2000ABC", "Rosario - Santa Fe"}, {"C1425ABC", ""},
-        {"9999", ""},                     {"123", ""},                        {"5000AB", ""},
-        {"ABCDEFGH", "Código postal incorrecto"}, {"", ""},
+        {"5800", "Río Cuarto - Córdoba", "Río Cuarto - Córdoba"},
+        {"X2000ABC", "Rosario - Santa Fe", "Rosario - Santa Fe"},
+        {"C1425ABC", "", "Córdoba - Córdoba"},
+        {"9999", "", "Córdoba - Córdoba"},
+        {"123", "", "Córdoba - Córdoba"},
+        {"5800AB", "", "Córdoba - Córdoba"},
+        {"ABCDEFGH", "Código postal incorrecto", "Código postal incorrecto"},
+        {"", "", "Córdoba - Córdoba"},
     };
     Empresa(1, QStringLiteral("Córdoba SA"), kCuit1, QString());
     int codigo = 2;
@@ -703,19 +838,16 @@ TEST_F(Empresas, LaLocalidadEsLaDelCodigoPostalONinguna) {
     frmABMEmpresa& f = Abrir();
     f.Mostrar();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    const QString cordoba = QStringLiteral("Córdoba - Córdoba");
 
-    // Shown after the company of 5000.
     codigo = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cp);
         f.SetIdEmpresaAMostrar(1);
         ASSERT_EQ(f.lblEmpresa[4]->text(), cordoba);
         f.SetIdEmpresaAMostrar(codigo++);
-        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.localidad));
+        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.alMostrar));
     }
 
-    // Typed over 5000 while modifying, and left with Tab.
     f.SetIdEmpresaAMostrar(1);
     f.tlb_ButtonClick(4);
     for (const Caso& c : casos) {
@@ -731,9 +863,26 @@ TEST_F(Empresas, LaLocalidadEsLaDelCodigoPostalONinguna) {
         ASSERT_EQ(f.txtEmpresa[3]->text(), QString::fromUtf8(c.cp));
         QTest::keyClick(f.txtEmpresa[3], Qt::Key_Tab);
         EXPECT_FALSE(f.txtEmpresa[3]->hasFocus());
-        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.localidad));
+        EXPECT_EQ(f.lblEmpresa[4]->text(), QString::fromUtf8(c.alTeclear));
     }
     f.tlb_ButtonClick(6);
+    ASSERT_EQ(f.lblEmpresa[4]->text(), cordoba);
+    Teclear(f, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(f.lblEmpresa[4]->text(), QString());
+    f.tlb_ButtonClick(6);
+}
+
+// A window of fixed size whose title bar asks the window manager for no
+// buttons: no minimize, no maximize, no close box (Alt+V and "Salir" close it).
+TEST_F(Empresas, LaVentanaNoPideMinimizarNiMaximizar) {
+    frmABMEmpresa& f = Abrir();
+    const Qt::WindowFlags banderas = f.windowFlags();
+    EXPECT_TRUE(banderas.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(banderas.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType boton : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                                 Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(banderas.testFlag(boton)) << boton;
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
 }
 
 TEST_F(Empresas, TeclasDeLaVentana) {
@@ -800,7 +949,8 @@ TEST_F(Empresas, TeclasDeLaVentana) {
     Teclear(f, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(EnEdicion(f));
     EXPECT_EQ(f.txtEmpresa[1]->text(), QStringLiteral("Ruiz & Cia."));
-    // The main window's list is still empty, which it said at start already.
+    // The main window's list, refilled, is still empty: it says so again.
+    guion.Aceptar();
     Teclear(f, Qt::Key_V, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());

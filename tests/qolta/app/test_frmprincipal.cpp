@@ -12,7 +12,9 @@
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
+#include "shell/verificadorcuit.h"
 #include "support/fixtures.h"
+#include "support/teclado.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/frmivacompras.h"
@@ -223,7 +225,8 @@ TEST_F(Principal, SiLaSegundaAperturaFallaNoQuedaNingunaEmpresaAMedias) {
 }
 
 TEST_F(Principal, EmpresaSinArchivoQuedaActualConLaConexionCerrada) {
-    Empresa(1, QStringLiteral("Sin base"), QStringLiteral("30711111119"), QString());
+    // A CUIT that names no file: the start-up pass leaves its empty name.
+    Empresa(1, QStringLiteral("Sin base"), QStringLiteral("NO POSEE"), QString());
     ui::Guion guion;
     frmPrincipal& f = Cargar();
     Elegir(f, 1);
@@ -244,37 +247,69 @@ TEST_F(Principal, EmpresaBorradaMientrasTantoNoCambiaLaActual) {
     EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Queda"));
 }
 
+// The period typed into the list's cell, key by key: a real period is
+// stored; a text that is no date is refused by the grid, which puts the
+// stored one back; one that reads as a date but is no "mm-aaaa" is refused
+// with a message, and the cell keeps what was typed, for the user to mend.
 TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
     Empresa(1, QStringLiteral("Una"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
     ui::Guion guion;
     frmPrincipal& f = Cargar();
     Elegir(f, 1);
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     grid::Grilla& g = f.grdEmpresas();
+    enum Resultado { Guarda, LaGrillaLoRechaza, SeAvisaYQuedaEscrito };
     struct Caso {
         const char* texto;
-        bool guarda;
+        Resultado resultado;
     };
-    const Caso casos[] = {{"13-2024", false}, {"3-2024", false}, {"0324", false}, {"04-2024", true}, {"12-2025", true}};
-    for (const Caso& c : casos) {
-        if (!c.guarda) guion.Aceptar();
-        g.SetRow(1);
-        g.SetCol(3);
-        g.CellAt(1, 3).SetValue(QString::fromUtf8(c.texto));
-        emit g.AfterEdit();
+    const Caso casos[] = {{"13-2024", LaGrillaLoRechaza}, {"0324", LaGrillaLoRechaza}, {"3-2024", SeAvisaYQuedaEscrito},
+                          {"01-04-2024", SeAvisaYQuedaEscrito}, {"04-2024", Guarda}, {"12-2025", Guarda}};
+    auto guardado = [this] {
         auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")));
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT Periodo FROM Empresas WHERE IdEmpresa=1"), *cn);
-        if (c.guarda) {
-            EXPECT_EQ(rs(0).Value().ToText(), QString::fromUtf8(c.texto));
-            EXPECT_EQ(f.PeriodoEmpresa(), QString::fromUtf8(c.texto));
-        } else {
-            EXPECT_NE(rs(0).Value().ToText(), QString::fromUtf8(c.texto));
-            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Formato de período incorrecto"));
-            // The cell shows what is stored, never the refused text.
-            EXPECT_EQ(g.CellAt(1, 3).Value().ToText(), rs(0).Value().ToText()) << c.texto;
-            EXPECT_EQ(f.PeriodoEmpresa(), rs(0).Value().ToText());
+        return rs(0).Value().ToText();
+    };
+    QTableView* vista = g.findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString antes = guardado();
+        const std::size_t avisos = guion.Mostrados().size();
+        if (c.resultado == SeAvisaYQuedaEscrito) guion.Aceptar();
+        const QRect celda = vista->visualRect(vista->model()->index(0, 3));
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+        QCoreApplication::processEvents();
+        prueba::Teclear(QString::fromUtf8(c.texto));
+        prueba::Tecla(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); }));
+        const QString texto = QString::fromUtf8(c.texto);
+        switch (c.resultado) {
+            case Guarda:
+                EXPECT_EQ(guardado(), texto);
+                EXPECT_EQ(f.PeriodoEmpresa(), texto);
+                EXPECT_EQ(g.CellAt(1, 3).Value().ToText(), texto);
+                EXPECT_EQ(guion.Mostrados().size(), avisos);
+                break;
+            case LaGrillaLoRechaza:
+                EXPECT_EQ(guardado(), antes);
+                EXPECT_EQ(g.CellAt(1, 3).Value().ToText(), antes);
+                EXPECT_EQ(guion.Mostrados().size(), avisos);
+                break;
+            case SeAvisaYQuedaEscrito:
+                EXPECT_EQ(guardado(), antes);
+                EXPECT_EQ(f.PeriodoEmpresa(), antes);
+                ASSERT_EQ(guion.Mostrados().size(), avisos + 1);
+                EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"));
+                EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Formato de período incorrecto"));
+                EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+                EXPECT_EQ(g.CellAt(1, 3).Value().ToText(), texto);
+                break;
         }
     }
+    f.hide();
 }
 
 TEST_F(Principal, LaBarraPideUnaEmpresaYAbreLasVentanas) {
@@ -498,6 +533,33 @@ TEST_F(Principal, AlIniciarSeVanLosRestosDeCompactacionDeLasBasesSanas) {
                                    QStringLiteral(".20111111112.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.compactando-journal")}));
 }
 
+// What creations cut short left in the company folder goes at start, also
+// with no company at all: the temporary copies, and a copy of the template
+// under a CUIT's name that no company names, set aside. A company's file,
+// named or not, stays.
+TEST_F(Principal, AlIniciarSeVaLoQueDejaronLasAltasCortadas) {
+    qolta::esquema::CrearPlantilla(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), QString());
+    for (bool conEmpresas : {false, true}) {
+        SCOPED_TRACE(conEmpresas);
+        if (conEmpresas) Empresa(1, QStringLiteral("Una"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+        const QString temporal = QStringLiteral(".20222222223.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva");
+        for (const QString& copia : {temporal, QStringLiteral("20222222223.mdb")})
+            ASSERT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), Base(copia)));
+        ui::Guion guion;
+        if (!conEmpresas) guion.Aceptar();
+        Cargar();
+        const QStringList archivos = QDir(Base(QString())).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(archivos.contains(temporal));
+        EXPECT_FALSE(archivos.contains(QStringLiteral("20222222223.mdb")));
+        EXPECT_EQ(archivos.filter(QStringLiteral("20222222223-apartado-")).size(), 1 + int(conEmpresas)) << archivos.join(' ').toStdString();
+        EXPECT_EQ(archivos.contains(QStringLiteral("30711111119.mdb")), conEmpresas);
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<frmPrincipal>::Descargar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Principal, SalirPreguntaYNoCierraSiLaRespuestaEsNo) {
     ui::Guion guion;
     guion.Aceptar();  // no companies
@@ -671,6 +733,11 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     Empresa(5, QStringLiteral("E"), QStringLiteral("../../x0"), QStringLiteral("e.mdb"));
     Empresa(6, QStringLiteral("F"), QStringLiteral("30666666662"), QStringLiteral("../empresas.mdb"));
     Empresa(7, QStringLiteral("G"), QStringLiteral("20777777778"), QString());
+    // CUITs that fail the check digit (stored earlier, or foreign) and one with dashes name files all the same.
+    escribir(QStringLiteral("mala.mdb"), "H");
+    escribir(QStringLiteral("guiones.mdb"), "I");
+    Empresa(8, QStringLiteral("H"), QStringLiteral("20333333330"), QStringLiteral("mala.mdb"));
+    Empresa(9, QStringLiteral("I"), QStringLiteral("20-44444444-0"), QStringLiteral("guiones.mdb"));
 
     ui::Guion guion;
     Cargar();
@@ -709,6 +776,11 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     // No file name yet: the record gets the CUIT's name, no file is made.
     EXPECT_EQ(nombreBD(7), QStringLiteral("20777777778.mdb"));
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("20777777778.mdb"))));
+    EXPECT_EQ(nombreBD(8), QStringLiteral("20333333330.mdb"));
+    EXPECT_EQ(contenido(QStringLiteral("20333333330.mdb")), QByteArray("H"));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("mala.mdb"))));
+    EXPECT_EQ(nombreBD(9), QStringLiteral("20-44444444-0.mdb"));
+    EXPECT_EQ(contenido(QStringLiteral("20-44444444-0.mdb")), QByteArray("I"));
 
     // Each company left as it was is in the log, under the pass's tag, with the reason.
     QFile log(carpeta.Ruta(QStringLiteral("Error.log")));
@@ -759,7 +831,7 @@ TEST_F(Principal, ElPasoDeInicioRenombraTodaUnaListaLarga) {
         const QString base = QStringLiteral("2030%1").arg(i, 6, 10, QLatin1Char('0'));
         QString cuit;
         for (int digito = 0; digito <= 9 && cuit.isEmpty(); ++digito)
-            if (qolta::CuitDeArchivo(base + QString::number(digito))) cuit = base + QString::number(digito);
+            if (qolta::VerificarCUIT(base + QString::number(digito))) cuit = base + QString::number(digito);
         ASSERT_FALSE(cuit.isEmpty()) << base.toStdString();
         Empresa(i, QStringLiteral("Empresa %1").arg(i, 3, 10, QLatin1Char('0')), cuit, QString());
     }

@@ -170,8 +170,9 @@ TEST_F(CategoriasYLetras, TotalesPorCorridasDeLetra) {
          {"Total Factura A|$ 323.456,83", "Total Factura B|$ 300,30"}, {"Total Factura A|$ 33.962,97", "Total Factura B|$ 0,00"}},
         {12, "03-2024", "Totales de ventas por letra de comprobante", "$ 99,99", "$ 27,00", {"Total Factura B|$ 99,99"},
          {"Total Factura B|$ 27,00"}},
-        {11, "04-2024", "Totales de compras por letra de comprobante", "$ 0,00", "$ 0,00", {}, {}},
-        {11, "03-2024' OR ''='", "Totales de compras por letra de comprobante", "$ 0,00", "$ 0,00", {}, {}},
+        // No net taxed rows: the sums are Null, the boxes empty.
+        {11, "04-2024", "Totales de compras por letra de comprobante", "", "", {}, {}},
+        {11, "03-2024' OR ''='", "Totales de compras por letra de comprobante", "", "", {}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.periodo);
@@ -263,6 +264,14 @@ TEST_F(CategoriasYLetras, ImpresionDeTotalesPorLetra) {
 
     ASSERT_TRUE(QFile::remove(pdf));
     v.txtIVA[0]->clear();
+    v.tlb_ButtonClick(2);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(guion.Mostrados().empty());
+
+    // A period without net taxed rows: empty boxes, nothing printed.
+    Pedir(11, 2, QStringLiteral("04-2024"));
+    EXPECT_EQ(v.txtIVA[0]->text(), QString());
+    EXPECT_EQ(v.txtIVA[1]->text(), QString());
     v.tlb_ButtonClick(2);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(guion.Mostrados().empty());

@@ -246,7 +246,7 @@ TEST_F(Informes, SinPeriodoAvisaParaCualquierOpcionYNoHaceNadaMas) {
     // No option first: a chosen option cannot be unchosen.
     for (int opcion : {-1, 0, 6, 13, 14, 16}) {
         if (opcion >= 0) Opcion(opcion);
-        for (const char* periodo : {"", "   "}) {
+        for (const char* periodo : {""}) {
             for (int boton : {2, 3}) {
                 SCOPED_TRACE(testing::Message() << '"' << periodo << "\" " << opcion << " " << boton);
                 f.txtInformes->setText(QString::fromUtf8(periodo));
@@ -259,6 +259,16 @@ TEST_F(Informes, SinPeriodoAvisaParaCualquierOpcionYNoHaceNadaMas) {
         }
     }
     EXPECT_EQ(ui::Ventana<frmLibroIva>::SiCargada(), nullptr);
+    // Blanks are a period, if not a good one: the option runs with it.
+    Opcion(14);
+    f.txtInformes->setText(QStringLiteral("   "));
+    f.chkInformes[0]->setChecked(false);
+    ui::Guion g;
+    g.Aceptar();
+    f.tlb_ButtonClick(2);
+    ASSERT_EQ(g.Mostrados().size(), 1u);
+    EXPECT_NE(g.Ultimo().titulo, QStringLiteral("Período inexistente"));
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("\"frmImformes-btnInformes_Click\""))) << ErrorLog().toStdString();
 }
 
 TEST_F(Informes, SinOpcionSoloSeConfiguraLaImpresoraYCancelarlaNoImprimeNada) {
@@ -385,7 +395,9 @@ TEST_F(Informes, CadaListadoImprimeSusFilasYTotalesConLaEmpresaYElPeriodo) {
 
 // A period, or a range, with nothing to list; a period text that tries to be
 // SQL is a value that matches nothing.
-TEST_F(Informes, UnListadoSinFilasLoDiceYNoMuestraNada) {
+// A template without rows is an error of the click: the error reporter
+// shows it and logs it with the hub's tag; no preview is shown.
+TEST_F(Informes, UnListadoSinFilasVaAlReporteroConLaEtiquetaDelHub) {
     SembrarComprobantes();
     struct Caso {
         int opcion;
@@ -406,9 +418,16 @@ TEST_F(Informes, UnListadoSinFilasLoDiceYNoMuestraNada) {
         ui::Guion g;
         g.Aceptar();
         Mostrar();
-        UnAviso(g, QStringLiteral("No hay datos para imprimir en el informe."), QStringLiteral("Imprimir informe"));
+        ASSERT_EQ(g.Mostrados().size(), 1u);
+        EXPECT_NE(g.Ultimo().clase, ui::Clase::VistaPrevia);
+        EXPECT_NE(g.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
     }
-    EXPECT_EQ(ErrorLog(), QString());
+    const QStringList lineas = ErrorLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(std::size_t(lineas.size()), std::size(casos));
+    for (const QString& linea : lineas) {
+        EXPECT_TRUE(linea.contains(QStringLiteral("\"frmImformes-btnInformes_Click\""))) << linea.toStdString();
+        EXPECT_TRUE(linea.contains(QString::number(std::int32_t(0x8000FFFFu)))) << linea.toStdString();
+    }
 }
 
 // The per-rate listings take the period as a month "mm-yyyy": other ways of

@@ -17,6 +17,7 @@
 #include "shell/frmbuscardesc.h"
 #include "shell/frmseleccionfecha.h"
 #include "shell/variables.h"
+#include "support/teclado.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
@@ -25,6 +26,7 @@
 #include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -343,7 +345,7 @@ TEST_F(PanelClientePrueba, ElAltaQuedaEnElOrdenDeLasColumnasYLaModificacionTambi
 
 // ---- delete ---------------------------------------------------------------------------
 
-TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraOtro) {
+TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraElDeCodigoUno) {
     const struct {
         int modo;
         const char* facturas;
@@ -381,9 +383,49 @@ TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraOt
         guion.Responder(ui::vbYes);
         panel->RealizarAccion(PanelHospedado::kEliminar);
         EXPECT_EQ(Cuantos(tabla), 1);
-        // No code 1: the lowest code is shown, not the one deleted.
-        EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("5"));
-        EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Uno SA"));
+        // No code 1: the boxes keep the deleted record's data.
+        EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("6"));
+        EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Dos SA"));
+
+        // With a code 1, that record is shown.
+        Ejecutar(QStringLiteral("INSERT INTO %1 (%2,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (1,'Primero SA','1',1,4)")
+                     .arg(tabla, c.modo == kProveedores ? QStringLiteral("idproveedor") : QStringLiteral("idcliente")));
+        Ejecutar(QStringLiteral("INSERT INTO %1 (%2,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Tres SA','1',1,4)")
+                     .arg(tabla, c.modo == kProveedores ? QStringLiteral("idproveedor") : QStringLiteral("idcliente")));
+        panel->txtCliente[0]->setText(QStringLiteral("7"));
+        guion.Responder(ui::vbYes);
+        panel->RealizarAccion(PanelHospedado::kEliminar);
+        EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("1"));
+        EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Primero SA"));
+        EXPECT_EQ(guion.Pendientes(), 0);
+    }
+}
+
+// A stored document type: none, no selection; one the list does not hold
+// leaves the combo as it was; a listed one is selected.
+TEST_F(PanelClientePrueba, ElTipoDeDocumentoGuardadoQueNoEstaEnLaListaNoCambiaElCombo) {
+    Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA,idDocumento)",
+            {"1,'Uno','1',1,4,80", "2,'Dos','1',1,4,NULL", "3,'Tres','1',1,4,777", "4,'Cuatro','1',1,4,96"});
+    Crear(kClientes);
+    const struct {
+        const char* nombre;
+        const char* antes;  // "" no selection
+        const char* despues;
+    } casos[] = {{"Uno", "DNI", "CUIT"}, {"Dos", "CUIT", ""}, {"Tres", "DNI", "DNI"}, {"Tres", "", ""}, {"Cuatro", "CUIT", "DNI"}};
+    ui::Guion guion;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QComboBox& documento = *panel->cboCliente[5];
+        if (*c.antes)
+            ElegirEn(&documento, QLatin1String(c.antes));
+        else
+            documento.setCurrentIndex(-1);
+        Buscar(guion, QLatin1String(c.nombre), qolta::frmBuscarDesc::Exacta);
+        ASSERT_EQ(Filas().size(), 1);
+        panel->grdCliente->SetRow(1);
+        panel->grdCliente_DblClick();
+        EXPECT_EQ(panel->txtCliente[1]->text(), QLatin1String(c.nombre));
+        EXPECT_EQ(documento.currentIndex() < 0 ? QString() : documento.currentText(), QLatin1String(c.despues));
     }
 }
 
@@ -664,6 +706,45 @@ TEST_F(PanelClientePrueba, LasTeclasDeLasCajasYElCuitAlSalir) {
     EXPECT_FALSE(panel->DatosCorrectos());
     QCoreApplication::processEvents();
     EXPECT_EQ(panel->focusWidget(), panel->txtCliente[6]);
+}
+
+// Accented letters take part in the type-ahead like any other: what the
+// accountant types, with or without accents or capitals, chooses the
+// province whose name begins so, and that province is stored.
+TEST_F(PanelClientePrueba, LaProvinciaSeEscribeConOSinAcentos) {
+    const struct {
+        const char* tecleado;
+        const char* mostrado;
+        int idprovincia;
+    } casos[] = {
+        {"Córdoba", "Córdoba", 6},  {"cordoba", "Córdoba", 6},   {"CÓRD", "Córdoba", 6},
+        {"Corr", "Corrientes", 7},  {"río n", "Río Negro", 16},  {"Neuquen", "Neuquén", 15},
+        {"TUCUMÁN", "Tucumán", 24}, {"Entre Ríos", "Entre Ríos", 8},
+    };
+    Crear(kClientes);
+    panel->resize(900, 600);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    ui::Guion guion;
+    int codigo = 0;
+    for (const auto& c : casos) {
+        const QString tecleado = QString::fromUtf8(c.tecleado);
+        panel->RealizarAccion(PanelHospedado::kNuevo);
+        LlenarValido(QStringLiteral("Cliente ") + tecleado);
+        panel->txtCliente[1]->setFocus();
+        for (int i = 0; i < 3; ++i) prueba::Tecla(Qt::Key_Tab);  // phone, e-mail, then the province
+        ASSERT_EQ(panel->focusWidget(), panel->cboCliente[0]) << c.tecleado;
+        prueba::Teclear(tecleado);
+        EXPECT_EQ(panel->cboCliente[0]->currentText(), QString::fromUtf8(c.mostrado)) << c.tecleado;
+        prueba::Tecla(Qt::Key_Return);
+        EXPECT_NE(panel->focusWidget(), panel->cboCliente[0]) << c.tecleado;
+        ++codigo;
+        panel->RealizarAccion(PanelHospedado::kGuardar);
+        EXPECT_TRUE(panel->DatosCorrectos()) << c.tecleado;
+        EXPECT_TRUE(Fila(kClientes, codigo).contains(QStringLiteral("|idprovincia=%1|").arg(c.idprovincia)))
+            << c.tecleado << " " << Fila(kClientes, codigo).toStdString();
+    }
+    EXPECT_EQ(guion.Mostrados().size(), 0u);
 }
 
 // ---- quick add from the entry panel ---------------------------------------------------

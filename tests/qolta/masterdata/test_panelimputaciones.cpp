@@ -7,18 +7,22 @@
 #include "grid/grilla.h"
 #include "masterdata/frmimportcuenta.h"
 #include "masterdata/panelimputaciones.h"
+#include "masterdata/paneltasas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "report/reportengine.h"
 #include "shell/consultasql.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
+#include "support/teclado.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
 #include "vouchers/panelivacompras.h"
 #include "vouchers/ventanaiva.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -455,6 +459,78 @@ TEST_F(PanelImputacionesPrueba, LaTasaDeLaCuentaSeEligePorSuCodigo) {
             EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 21%"));
         }
     }
+}
+
+// The rate is typed as any combo is: each key chooses the first rate that
+// begins with what was typed (a space opens no list), a key that begins none
+// is dropped, and the rate shown is the one stored. A rate added in the rate
+// panel of the same window can be typed at once.
+TEST_F(PanelImputacionesPrueba, LaTasaSeEscribePorSuComienzoYSeGuardaLaQueSeVe) {
+    VentanaIVA& v = Abrir(true);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    // The template's rates, in the combo's order: Exento (6), IVA 10,5% (2),
+    // IVA 2,5% (5), IVA 21% (1), IVA 27% (3), IVA 5% (4). "\b" is Backspace.
+    const struct {
+        const char* tecleado;
+        const char* mostrado;
+        int guardada;
+    } casos[] = {
+        {"IVA 21", "IVA 21%", 1},     {"iva 27", "IVA 27%", 3},  {"IVA 10", "IVA 10,5%", 2}, {"ex", "Exento", 6},
+        {"IVA 2", "IVA 2,5%", 5},     {"IVA 21x", "IVA 21%", 1}, {"IVA 21\b7", "IVA 27%", 3}, {"IVA 5 %", "IVA 5%", 4},
+        {"\b", "", 0},                {"IVA 9", "IVA 10,5%", 2},  // "9" begins no rate
+    };
+    PanelImputaciones& p = Panel(v);
+    ui::Guion guion;
+    const auto teclear = [&](const QString& tecleado) {
+        v.tlb_ButtonClick(kNuevo);
+        const QString codigo = p.txtImputacion[0]->text();
+        ASSERT_EQ(QApplication::focusWidget(), p.txtImputacion[1]);
+        QCoreApplication::processEvents();  // the box selects its text as it gets the focus
+        prueba::Teclear(QStringLiteral("Cuenta ") + codigo);
+        prueba::Tecla(Qt::Key_Return);  // Enter moves on to the rate
+        ASSERT_EQ(QApplication::focusWidget(), p.cbo);
+        QTRY_COMPARE(p.cbo->lineEdit()->selectedText(), p.cbo->currentText());
+        prueba::Teclear(tecleado);
+        EXPECT_FALSE(p.cbo->view()->isVisible());
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        teclear(QString::fromUtf8(c.tecleado));
+        const QString codigo = p.txtImputacion[0]->text();
+        EXPECT_EQ(p.cbo->currentText(), QString::fromUtf8(c.mostrado));
+        prueba::Tecla(Qt::Key_Tab);
+        EXPECT_EQ(p.cbo->currentText(), QString::fromUtf8(c.mostrado));
+        v.tlb_ButtonClick(kGuardar);
+        EXPECT_TRUE(p.DatosCorrectos());
+        EXPECT_EQ(Cuenta(codigo), QStringLiteral("Cuenta %1|Compra|%2").arg(codigo).arg(c.guardada));
+    }
+
+    // A text pasted into the box that names no rate goes back to the rate chosen.
+    teclear(QStringLiteral("IVA 27"));
+    const QString codigo = p.txtImputacion[0]->text();
+    p.cbo->lineEdit()->setText(QStringLiteral("IVA 99%"));
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 27%"));
+    EXPECT_EQ(Cuenta(codigo), QStringLiteral("Cuenta %1|Compra|3").arg(codigo));
+
+    // A rate added in the rate panel is in the list without reopening the window.
+    v.lstbar_ItemClick(3);
+    auto* tasas = v.findChild<qolta::PanelTasas*>(QStringLiteral("pnlTasas"));
+    ASSERT_NE(tasas, nullptr);
+    v.tlb_ButtonClick(kNuevo);
+    tasas->txtTasas[1]->setText(QStringLiteral("IVA 9%"));
+    tasas->txtTasas[2]->setText(QStringLiteral("9"));
+    v.tlb_ButtonClick(kGuardar);
+    ASSERT_TRUE(tasas->DatosCorrectos());
+    v.lstbar_ItemClick(4);
+    EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 27%"));  // the rate shown stays chosen
+    teclear(QStringLiteral("IVA 9"));
+    const QString nueva = p.txtImputacion[0]->text();
+    EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 9%"));
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(Cuenta(nueva), QStringLiteral("Cuenta %1|Compra|7").arg(nueva));
+    EXPECT_EQ(guion.Mostrados().size(), 0u);
 }
 
 TEST_F(PanelImputacionesPrueba, ElListadoSaleConLasCuentasDeSuTipoOAvisaQueNoHayDatos) {

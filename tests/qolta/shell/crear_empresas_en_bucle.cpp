@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         maestra.Open();
         for (long codigo = desde; cantidad == 0 || codigo < desde + cantidad; ++codigo) {
             const QString cuit = CuitDe(codigo);
-            qolta::CrearBaseConEmpresa(maestra, carpeta, plantilla, cuit, [&](const QString& nombre) {
+            qolta::CrearBaseConEmpresa(maestra, carpeta, plantilla, QString(), cuit, [&](const QString& nombre) {
                 maestra.Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'Empresa %1','Calle 1','5000',21,10.5,3,4,'03-2024',"
                                                "'%2','',False,0,0,'','','%3')")
                                     .arg(codigo)

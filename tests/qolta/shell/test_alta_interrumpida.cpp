@@ -1,9 +1,11 @@
 // A process creating companies in a loop, killed while it works: after every
 // kill each company in the master has its own database under its name, and
 // the next creations go on; whatever a creation cut short left is set aside
-// or cleared by the next creation of that company, never lost nor reused.
+// or cleared by the start-up pass or the next creation of that company,
+// never lost nor reused.
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "shell/archivosempresa.h"
 #include "shell/esquema.h"
 #include "support/fixtures.h"
 
@@ -71,6 +73,20 @@ TEST(AltaInterrumpida, CadaEmpresaTieneSuBaseYLaAltaSigue) {
         }
         hijo.kill();  // SIGKILL: no handler runs, no rollback, no clean-up
         ASSERT_TRUE(hijo.waitForFinished(5000));
+    }
+
+    // The start-up pass clears what the kills left: no temporary copy, and no
+    // file named like a company that no company names.
+    {
+        auto cn = prueba::AbrirBase(maestra);
+        qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+        cn->Close();
+        QStringList deEmpresas;
+        for (const Fila& f : Empresas(maestra)) deEmpresas << f.nombreBD;
+        for (const QString& archivo : QDir(bases).entryList(QDir::Files | QDir::Hidden)) {
+            if (archivo.contains(QLatin1String("-apartado-"))) continue;
+            EXPECT_TRUE(deEmpresas.contains(archivo)) << archivo.toStdString();
+        }
     }
 
     // A last run to its end: every company interrupted before is made again.

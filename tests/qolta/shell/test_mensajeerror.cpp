@@ -207,8 +207,15 @@ TEST(Ayudantes, AutoFindCompletaYSoltaTeclas) {
     // "bx" finds nothing: the key goes on (or is dropped when limited to the list).
     EXPECT_EQ(qolta::AutoFind(combo, 'x', false), int('x'));
     EXPECT_EQ(qolta::AutoFind(combo, 'x', true), 0);
-    // An accented letter is dropped.
-    EXPECT_EQ(qolta::AutoFind(combo, 0xF3, false), 0);
+    // Accented letters complete like any other, accents and case aside.
+    EXPECT_EQ(qolta::AutoFind(combo, 0xF3, false), int(0xF3));  // "bó" begins nothing
+    combo.lineEdit()->clear();
+    for (const QChar c : QStringLiteral("cÓr")) EXPECT_EQ(qolta::AutoFind(combo, c.unicode(), false), 0);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(combo.lineEdit()->selectedText(), QStringLiteral("doba"));
+    combo.lineEdit()->clear();
+    for (const QChar c : QStringLiteral("cor")) qolta::AutoFind(combo, c.unicode(), false);
+    EXPECT_EQ(combo.lineEdit()->text(), QStringLiteral("Córdoba"));
     // Backspace at the start clears the box.
     combo.lineEdit()->setCursorPosition(1);
     combo.lineEdit()->deselect();

@@ -62,11 +62,9 @@ void VentanaEmpresas::SetUp() {
 void VentanaEmpresas::TearDown() {
     if (ui::Ventana<qolta::frmPrincipal>::Cargada()) {
         ui::Guion salir;
-        // Closing the company window refreshes the main window's list, which
-        // says so when it has just become empty (an empty list said so
-        // already); then the main window asks before it goes.
-        if (ui::Ventana<qolta::frmABMEmpresa>::Cargada() && Contar(QStringLiteral("SELECT count(*) FROM Empresas")) == 0 &&
-            ui::Ventana<qolta::frmPrincipal>::Instancia().grdEmpresas().DataRowCount() > 0)
+        // Closing the company window refills the main window's list, which
+        // says so when it is empty; then the main window asks before it goes.
+        if (ui::Ventana<qolta::frmABMEmpresa>::Cargada() && Contar(QStringLiteral("SELECT count(*) FROM Empresas")) == 0)
             salir.Aceptar();
         salir.Responder(ui::vbYes);
         ui::Ventana<qolta::frmABMEmpresa>::Descargar();

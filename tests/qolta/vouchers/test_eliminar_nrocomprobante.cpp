@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <map>
+#include <set>
 
 using qolta::frmEliminarComprobantes;
 using qolta::frmNroComprobante;
@@ -297,18 +298,21 @@ TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
         {"filtro de letra", 1, "Factura", "B", {"A000100000001", "A000100000005", "B000100000001", "B000100000003"},
          {"2", PV("0001"), Cant(1)}},
         {"diez millones", 1, "Factura", "", {"A000110000000", "A000110000002"}, {"10000001", PV("0001"), Cant(1)}},
-        {"con y sin separadores", 2, "Nota de Débito", "",
-         {"A-0001-00000001", "A000100000003", "A-0001-00000004", "A-1-00000006", "A-00001-00000007"},
-         {"2", "5", PV("0001"), Cant(2)}},
-        {"rangos", 4, "Recibo", "", {"A00011/50", "A000100000051", "A000100000053", "A-0001-60/62", "A000100000064"},
+        {"con separadores", 2, "Nota de Débito", "", {"A-0001-00000001", "A-0001-00000003", "A-1-00000004", "A-1-00000006"},
+         {"2", PV("0001"), Cant(1), kSeparador, "5", PV("1"), Cant(1)}},
+        {"cifras iniciales", 1, "Factura", "", {"A000100000001", "A000100000003x", "A000100000005"}, {"2", "4", PV("0001"), Cant(2)}},
+        {"rangos", 4, "Recibo", "", {"A000100000001/50", "A000100000051", "A000100000053", "A000100000060/62", "A000100000064"},
          {"52", "54", "55", "56", "57", "58", "59", "63", PV("0001"), Cant(8)}},
         {"repetidos", 3, "Nota de Crédito", "", {"A000100000001", "A000100000001", "A000100000003", "A000100000003"},
          {"2", PV("0001"), Cant(1)}},
         {"todos presentes", 1, "Factura", "", {"A000100000001", "A000100000002"}, {}},
         {"un hueco enorme", 1, "Factura", "", {"A000100000001", "A000199999999"}, {"2 a 99999998", PV("0001"), Cant(99999997)}},
-        {"tiques", 7, "Tique", "", {"B000100000010", "B000100000013", "B-0001-00000015"}, {"11", "12", "14", Cant(3)}},
+        {"tiques", 7, "Tique", "", {"B000100000010", "B000100000013", "B000100000015"}, {"11", "12", "14", Cant(3)}},
+        {"tiques con separadores", 7, "Tique", "", {"B-0001-00000010", "B-0001-00000012"}, {"11", Cant(1)}},
         {"tiques sin huecos", 7, "Tique", "", {"T-10", "T-11"}, {}},
-        {"cierres Z", 8, "Cierre Z", "", {"Z0001000045", "Z-0001-000047", "Z0001000048", "Z50"}, {"46", "49", Cant(2)}},
+        {"cierres Z", 8, "Cierre Z", "", {"Z0001000045", "Z0001000047", "Z0001000048"}, {"46", Cant(1)}},
+        {"tras la Z", 8, "Cierre Z", "", {"Z45", "z46", "Z49"}, {"47", "48", Cant(2)}},
+        {"números solos", 7, "Tique", "", {"100", "102"}, {"101", Cant(1)}},
         {"otro tipo", 9, "Planilla", "", {"A000100000001", "A000100000005"}, {}},
     };
     for (const Caso& c : casos) {
@@ -325,7 +329,19 @@ TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
     }
 }
 
-TEST_F(NrosFaltantes, SinComprobantesOConFormatosIlegiblesNoListaNada) {
+// Every missing number of a gap has its line, however many; only a gap too
+// large to list (a mistyped number: listed, it would exhaust the memory and
+// the printer) is one line.
+TEST_F(NrosFaltantes, CadaNumeroFaltanteTieneSuLinea) {
+    Sembrar(1, {"A000100000001", "A000100002502"});
+    Buscar(QStringLiteral("Factura"));
+    QStringList esperadas;
+    for (int n = 2; n <= 2501; ++n) esperadas << QString::number(n);
+    esperadas << PV("0001") << Cant(2500);
+    EXPECT_EQ(Ventana().Lineas(), esperadas);
+}
+
+TEST_F(NrosFaltantes, SinComprobantesOConFormatosMezcladosAvisa) {
     Sembrar(1, {"A000100000001", "A000100000005"});
     {
         ui::Guion guion;
@@ -338,20 +354,37 @@ TEST_F(NrosFaltantes, SinComprobantesOConFormatosIlegiblesNoListaNada) {
         EXPECT_TRUE(Ventana().Lineas().isEmpty());
         EXPECT_FALSE(ImprimirHabilitado());
     }
-    for (const char* ilegible : {"A0001ABCDEFGH", "", "A-0001", "A00019/3"}) {
+    // The layout is the first number's; a group that begins on a number
+    // whose number part is not numeric stops the search, the lines found
+    // until then staying.
+    const struct {
+        int tipo;
+        const char* descripcion;
+        std::initializer_list<const char*> numeros;
+        QStringList lineas;
+    } casos[] = {
+        {1, "Factura", {"A-0001-00000001", "B000100000003"}, {PV("0001"), Cant(0), kSeparador}},
+        {1, "Factura", {"A000100000001", "A000100000003", "B-0001-00000002"}, {"2", PV("0001"), Cant(1), kSeparador}},
+        {1, "Factura", {"", "A000100000001"}, {}},
+        {1, "Factura", {"A0001ABCDEFGH", "B000100000005"}, {}},
+        {7, "Tique", {"T-x1", "T-x2"}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(*c.numeros.begin());
         Limpiar();
-        Sembrar(1, {"A000100000001", ilegible, "A000100000005"});
+        Sembrar(c.tipo, c.numeros);
         ui::Guion guion;
         guion.Aceptar();
-        Buscar(QStringLiteral("Factura"));
+        Buscar(QString::fromUtf8(c.descripcion));
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
         EXPECT_EQ(guion.Ultimo().texto,
                   QStringLiteral("No se puede determinar los números de comprobantes faltantes\r\n"
                                  "debido a que los números de comprobantes no tienen todos el mismo\r\n"
                                  "formato. Para poder usar esta función es necesario que todos los\r\n"
-                                 "comprobantes posean el mismo formato cuando se carga el número del mismo."))
-            << ilegible;
+                                 "comprobantes posean el mismo formato cuando se carga el número del mismo."));
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobantes con distinto formato"));
-        EXPECT_TRUE(Ventana().Lineas().isEmpty()) << ilegible;
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        EXPECT_EQ(Ventana().Lineas(), c.lineas);
         EXPECT_FALSE(ImprimirHabilitado());
     }
 }
@@ -400,8 +433,8 @@ TEST_F(ListadoFaltantes, ElListadoLlevaLosHuecos) {
     EXPECT_EQ(pr.LastDocument().PageCount(), 1);
 }
 
-// A long list runs in columns that never overlap, at most ten on a page; the
-// next page starts at its top.
+// A long list runs in columns 1000 twips apart, at most ten on a page; the
+// next page starts its first column at its top.
 TEST_F(ListadoFaltantes, UnaListaLargaSigueEnOtraPagina) {
     Sembrar(1, {"A000100000001", "A000100001000", "A000200000001", "A000200000003"});
     Buscar(QStringLiteral("Factura"));
@@ -411,25 +444,31 @@ TEST_F(ListadoFaltantes, UnaListaLargaSigueEnOtraPagina) {
 
     const printer::Document& doc = pr.LastDocument();
     ASSERT_GE(doc.PageCount(), 2);
-    pr.SetScaleMode(printer::vbMillimeters);  // the printout's font is still set
+    const double columna = 1000.0 / 1440.0 * 25.4;  // 1000 twips in millimetres
     QStringList impresos;
     for (int i = 0; i < doc.PageCount(); ++i) {
         const printer::Page& pagina = doc.pages[std::size_t(i)];
-        std::map<double, double> columnas;  // x -> its widest line
+        std::set<double> columnas;
         double primera = 1e9;
         for (const printer::Item* t : pagina.Items(printer::Item::Text)) {
             EXPECT_FALSE(t->italic);
             EXPECT_LT(t->y, pagina.setup.PrintableHeight());
             if (t->bold) continue;  // title and headings
             EXPECT_EQ(t->fontName, QStringLiteral("Times New Roman"));
-            EXPECT_LE(t->x + pr.TextWidth(t->text), pagina.setup.PrintableWidth()) << t->text.toStdString();
-            columnas[t->x] = std::max(columnas[t->x], pr.TextWidth(t->text));
+            columnas.insert(t->x);
             primera = std::min(primera, t->y);
             impresos << t->text;
         }
+        ASSERT_FALSE(columnas.empty()) << i;
         EXPECT_LE(columnas.size(), 10u) << i;
-        if (i > 0) EXPECT_LT(primera, 1.0) << i;
-        for (auto a = columnas.begin(), b = std::next(a); b != columnas.end(); ++a, ++b) EXPECT_GT(b->first - a->first, a->second) << i;
+        if (i < doc.PageCount() - 1) {
+            EXPECT_EQ(columnas.size(), 10u) << i;
+        }
+        if (i > 0) {
+            EXPECT_LT(primera, 1.0) << i;
+        }
+        int k = 0;
+        for (const double x : columnas) EXPECT_NEAR(x, *columnas.begin() + k++ * columna, 0.01) << i;
     }
     EXPECT_EQ(impresos, lineas);
 }

@@ -4,8 +4,9 @@
 // and IVA perception as rows; edits saved in one transaction and read back
 // from the database; the credit-note sign; rows without amount, type or
 // account refused; a second internal tax refused; a tolerated duplicate
-// number still checked for letter and date; a failed save told as such;
-// rows deleted only by a save, after a question.
+// number still checked for letter and date; the status after a refusal and
+// after a failed save; a row deleted in the grid deleted at once, with no
+// question, and the book refreshed.
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "app/frmprincipal.h"
@@ -13,6 +14,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/vouchers/panel_prueba.h"
+#include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
@@ -23,10 +25,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <sqlite3.h>
 #include <vector>
 
 using qolta::frmComprobantes;
@@ -167,6 +171,35 @@ TEST_F(Modificacion, F1AbreLaAyudaEnModificar) {
     QTest::keyClick(f.txtComprobante[4], Qt::Key_F1);
     prueba::AyudaAbierta(guion, QStringLiteral("funcion_comprobante.html"), QStringLiteral("modificar"));
     ui::SetCarpetaAyuda(QString());
+}
+
+// F2 in the code box searches by name; a search that finds nobody is the
+// error reporter's notice for an empty result, with its log line, and the
+// code box keeps its code.
+TEST_F(Modificacion, F2SinCoincidenciasEsElAvisoDelInformador) {
+    for (const bool compra : {true, false}) {
+        SCOPED_TRACE(compra);
+        QFile::remove(qolta::CarpetaPrograma() + QStringLiteral("/Error.log"));
+        Compra();
+        Ejecutar(QStringLiteral("INSERT INTO FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,"
+                                "ImpuestoInterno,Periodo) VALUES (1,1,#2024/03/10#,'A000100000123',7,0,'03-2024')"));
+        frmComprobantes& f = Abrir(compra, 1);
+        const QString codigo = f.txtComprobante[0]->text();
+        f.txtComprobante[0]->setFocus();
+        ui::Guion guion;
+        guion.Modal(prueba::Pedir(QStringLiteral("Zeta'"), qolta::frmBuscarDesc::QueContenga)).Aceptar();
+        QTest::keyClick(f.txtComprobante[0], Qt::Key_F2);
+        ASSERT_EQ(guion.Mostrados().size(), 2u);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se han encontrado datos para visualizar en la grilla."));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        EXPECT_EQ(f.txtComprobante[0]->text(), codigo);
+        QFile registro(qolta::CarpetaPrograma() + QStringLiteral("/Error.log"));
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(registro.readAll().contains("frmComprobantes-BuscarClientesPorDescripcion"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+    }
 }
 
 TEST_F(Modificacion, LoGuardadoSeLeeDeLaBaseYElLibroSeActualiza) {
@@ -345,16 +378,21 @@ TEST_F(Modificacion, UnNumeroDuplicadoToleradoSigueControlandoLetraYFecha) {
         int id;
         std::function<void(Modificacion&)> editar;
         const char* titulo;  // "" when it is saved
+        const char* estado = "Listo";
     };
     const Caso casos[] = {
         {"sin cambios", true, 1, [](Modificacion&) {}, ""},
-        {"fecha posterior al período", true, 1, [](Modificacion&) { Ventana().dteComprobante->setDate(QDate(2024, 4, 2)); },
-         "Fecha fuera de período"},
+        {"fecha posterior al período", true, 1,
+         [](Modificacion&) {
+             Ventana().txtComprobante[4]->setFocus();
+             Ventana().dteComprobante->setDate(QDate(2024, 4, 2));
+         },
+         "Fecha fuera de período", "Validando los datos..."},
         {"número vuelto a escribir", true, 1,
          [](Modificacion& m) { m.Reemplazar(Ventana().txtComprobante[4], QStringLiteral("A000100000123")); },
-         "Comprobante Duplicado"},
+         "Comprobante Duplicado", ""},
         // Letter A for a final consumer: only B passes.
-        {"letra incorrecta", false, 2, [](Modificacion&) {}, "Letra comprobante incorrecta"},
+        {"letra incorrecta", false, 2, [](Modificacion&) {}, "Letra comprobante incorrecta", "Validando los datos..."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -374,7 +412,9 @@ TEST_F(Modificacion, UnNumeroDuplicadoToleradoSigueControlandoLetraYFecha) {
             ASSERT_EQ(guion.Mostrados().size(), 1u);
             EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
             EXPECT_EQ(Cabeceras(c.compra), antes);
-            EXPECT_EQ(Ventana().TextoDeEstado(), QStringLiteral("No se guardaron los cambios del comprobante."));
+            // The status keeps "Validando los datos...", unless the refusal
+            // put the focus into another box, which empties it.
+            EXPECT_EQ(Ventana().TextoDeEstado(), QString::fromUtf8(c.estado));
         } else {
             EXPECT_TRUE(guion.Mostrados().empty());
             EXPECT_EQ(Ventana().TextoDeEstado(), QStringLiteral("Listo"));
@@ -397,7 +437,7 @@ TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     Guardar();
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
-    EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("No se guardaron los cambios del comprobante."));
+    EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
     EXPECT_EQ(Cabeceras(true), antes);
     EXPECT_EQ(Importes(true), importesAntes);
     // The edits stay for another try.
@@ -405,64 +445,73 @@ TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
 }
 
-TEST_F(Modificacion, UnaFilaSeBorraAlGuardarYDespuesDePreguntar) {
+// Del deletes the row from the database at once, with no question, and the
+// book shows its list again; leaving without a save does not bring it back.
+TEST_F(Modificacion, UnaFilaSeBorraEnElActoSinPreguntarYElLibroSeActualiza) {
     Compra();
+    qolta::frmLibroIva& libro = ui::Ventana<qolta::frmLibroIva>::Instancia();
+    libro.TipoDeInforme(3);
+    libro.MostrarInforme();
+    ASSERT_EQ(libro.grdVisualizacion->DataRowCount(), 1);
+    ASSERT_EQ(libro.grdVisualizacion->CellAt(1, 13).Value().CDbl(), 456.05);
+    ui::Guion guion;
     frmComprobantes& f = Abrir(true, 1);
-    {
-        ui::Guion guion;
-        guion.Responder(ui::vbNo);
-        Suprimir(1);
-        ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_EQ(guion.Ultimo().texto,
-                  QStringLiteral("¿Desea eliminar el importe seleccionado?\r\nSe eliminará del comprobante cuando lo guarde."));
-        EXPECT_EQ(guion.Ultimo().icono, ui::vbQuestion);
-        EXPECT_EQ(guion.Ultimo().botones, ui::vbYesNo);
-    }
-    EXPECT_EQ(Grilla().DataRowCount(), 8);
-    ui::Guion guion;
-    guion.Responder(ui::vbYes).Responder(ui::vbYes);
-    Suprimir(1);  // the stored row 2
-    Suprimir(6);  // the header's internal tax
-    EXPECT_EQ(Grilla().DataRowCount(), 6);
-    EXPECT_EQ(Importes(true).size(), 6u);  // nothing deleted before the save
+    const QString total = f.txtComprobante[3]->text();
 
-    // A save that fails deletes nothing and puts the rows back.
-    Agregar(QStringLiteral("10"), QStringLiteral("Exento"), QStringLiteral("Bienes de uso"));
-    Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='3'"));
-    guion.Aceptar();
-    Guardar();
-    EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("No se guardaron los cambios del comprobante."));
-    EXPECT_EQ(Importes(true).size(), 6u);
-    EXPECT_EQ(Cabeceras(true)[0].impuestoInterno, 5.05);
-    const QStringList filas = Filas();
-    EXPECT_TRUE(filas.contains(QStringLiteral("2|100|0|21|10,5|1")));
-    EXPECT_TRUE(filas.contains(QStringLiteral("|5,05|3|||2")));
-
-    // The account back, the two rows deleted again, and saved.
-    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('3','Bienes de uso','Compra',1)"));
-    ASSERT_EQ(Filas().mid(6), (QStringList{"|10|1|||3", "2|100|0|21|10,5|1", "|5,05|3|||2"}));
-    guion.Responder(ui::vbYes).Responder(ui::vbYes);
-    Suprimir(8);
-    Suprimir(8);
-    Guardar();
-    EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
-    // One row deleted; the new row and the header's perception added.
-    const std::vector<Importe> importes = Importes(true);
-    EXPECT_EQ(importes.size(), 7u);
+    Suprimir(1);  // the stored row 2: 100 net, 21 VAT
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(Grilla().DataRowCount(), 7);
+    std::vector<Importe> importes = Importes(true);
+    EXPECT_EQ(importes.size(), 5u);
     for (const Importe& i : importes) EXPECT_NE(i.importe, 100);
-    EXPECT_EQ(Cabeceras(true)[0].impuestoInterno, 0);
-    EXPECT_EQ(guion.Pendientes(), 0);
-}
+    EXPECT_EQ(libro.grdVisualizacion->CellAt(1, 13).Value().CDbl(), 335.05);
+    EXPECT_EQ(f.txtComprobante[3]->text(), total);  // the window's total is not computed again
 
-TEST_F(Modificacion, UnaFilaBorradaSinGuardarQuedaEnLaBase) {
-    Compra();
-    Abrir(true, 1);
-    ui::Guion guion;
-    guion.Responder(ui::vbYes);
-    Suprimir(1);
+    // The header's internal tax: the header holds none from now on.
+    ASSERT_EQ(Filas().at(5), QStringLiteral("|5,05|3|||2"));
+    Suprimir(6);
+    EXPECT_EQ(Cabeceras(true)[0].impuestoInterno, 0);
+    EXPECT_EQ(Cabeceras(true)[0].cuentaInterno, QString());
+    EXPECT_EQ(libro.grdVisualizacion->CellAt(1, 13).Value().CDbl(), 330);
+
+    // The header's IVA perception and an added row: nothing is written.
+    const int nueva = Agregar(QStringLiteral("10"), QStringLiteral("Exento"), QStringLiteral("Bienes de uso"));
+    Suprimir(nueva);
+    ASSERT_EQ(Filas().at(5), QStringLiteral("|3|6|||1"));
+    Suprimir(6);
+    EXPECT_EQ(Cabeceras(true)[0].ivaPercepcion, 3);
+    EXPECT_EQ(Importes(true).size(), 5u);
+    EXPECT_EQ(Grilla().DataRowCount(), 5);
+    EXPECT_TRUE(guion.Mostrados().empty());
+
+    // Leaving without a save: the deletions stand.
     Ventana().btnSalir->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ui::Ventana<frmComprobantes>::Cargada());
+    EXPECT_EQ(Importes(true).size(), 5u);
+}
+
+// A deletion the database refuses is reported with its tag; the row leaves
+// the grid all the same and the book is refreshed.
+TEST_F(Modificacion, UnBorradoQueFallaSeInformaYLaFilaSaleIgual) {
+    Compra();
+    ui::Guion guion;
+    Abrir(true, 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb"))).constData(),
+                              &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER sinborrar BEFORE DELETE ON ImportesCompras BEGIN SELECT RAISE(ABORT, 'no'); END", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    guion.Aceptar();
+    Suprimir(1);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    QFile registro(qolta::CarpetaPrograma() + QStringLiteral("/Error.log"));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(registro.readAll().contains("grdNG_BeforeDelete"));
+    EXPECT_EQ(Grilla().DataRowCount(), 7);
     EXPECT_EQ(Importes(true).size(), 6u);
 }
 

@@ -1,0 +1,134 @@
+// The start-up pass over the company folder: what creations cut short left
+// (template copies under a temporary name, a template copy under a CUIT's
+// name that no company names) is cleared; a file with data, a file that a
+// company names and the user's own files stay; and while a creation holds
+// the master in another program nothing is touched.
+#include "ado/connection.h"
+#include "shell/archivosempresa.h"
+#include "shell/esquema.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CarpetaDeBases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qolta::esquema::CrearMaestra(maestra, QString());
+        qolta::esquema::CrearPlantilla(plantilla, QString());
+        ASSERT_TRUE(QDir().mkpath(bases));
+    }
+    void Copiar(const QString& nombre) const { ASSERT_TRUE(QFile::copy(plantilla, Ruta(nombre))); }
+    void Escribir(const QString& nombre, const QByteArray& bytes) const {
+        QFile f(Ruta(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void Empresa(ado::Connection& cn, int codigo, const QString& nombreBD) const {
+        cn.Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'Empresa %1','Calle 1','5000',21,10.5,3,4,'03-2024','20%1','',False,0,0,'','','%2')")
+                       .arg(codigo)
+                       .arg(nombreBD));
+    }
+    QString Ruta(const QString& nombre) const { return QDir(bases).filePath(nombre); }
+    QStringList Archivos() const { return QDir(bases).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    prueba::Carpeta carpeta;
+    const QString maestra = carpeta.Ruta(QStringLiteral("empresas.mdb"));
+    const QString plantilla = carpeta.Ruta(QStringLiteral("QOLTA.mdb"));
+    const QString bases = carpeta.Ruta(QStringLiteral("bases"));
+};
+
+const QString kTemporal = QStringLiteral(".20666666667.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva");
+
+}  // namespace
+
+TEST_F(CarpetaDeBases, SeVaLoQueDejaronLasAltasCortadasYNadaMas) {
+    enum Destino { Queda, Apartado, Eliminado };
+    struct Caso {
+        const char* nombre;
+        bool copiaDePlantilla;  // else a file with data of its own
+        Destino destino;
+    };
+    const Caso casos[] = {
+        {"20111111112.mdb", true, Queda},           // a company's, still as created
+        {"20888888889.mdb", true, Queda},           // named by a company in capitals
+        {"20222222223.mdb", true, Apartado},        // a creation cut short after its copy took its name
+        {"202222222231.mdb", true, Apartado},       // the same under the second name
+        {"20-33333333-4.mdb", true, Apartado},      // a CUIT stored with dashes
+        {"20444444445.mdb", false, Queda},          // no company names it, but it holds data
+        {"copia.mdb", true, Queda},                 // the user's own file
+        {"20555555556-apartado-20240101-000000.mdb", true, Queda},
+        {".20666666667.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva", true, Eliminado},
+        {".20666666667.mdb.9c1d2e3f-0000-4c2e-9a8b-1c2d3e4f5a6b.nueva", false, Eliminado},  // cut during its copy
+    };
+    {
+        auto cn = prueba::AbrirBase(maestra);
+        Empresa(*cn, 1, QStringLiteral("20111111112.mdb"));
+        Empresa(*cn, 2, QStringLiteral("20888888889.MDB"));
+        cn->Close();
+    }
+    for (const Caso& c : casos) {
+        if (c.copiaDePlantilla) Copiar(QString::fromUtf8(c.nombre));
+        else Escribir(QString::fromUtf8(c.nombre), "datos de una empresa");
+    }
+    Escribir(QStringLiteral("20222222223.mdb-journal"), "su diario");
+
+    auto cn = prueba::AbrirBase(maestra);
+    const qolta::CarpetaOrdenada hecho = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+    EXPECT_EQ(hecho.temporalesEliminados, 2);
+    const QStringList archivos = Archivos();
+    QStringList apartados;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString nombre = QString::fromUtf8(c.nombre);
+        EXPECT_EQ(archivos.contains(nombre), c.destino == Queda);
+        if (c.destino == Apartado) apartados << nombre;
+    }
+    QStringList dichos = hecho.apartados;
+    dichos.sort();
+    apartados.sort();
+    EXPECT_EQ(dichos, apartados);
+    // Each set aside is there under its new name, whole, its journal beside it.
+    for (const QString& nombre : apartados) {
+        const QString base = nombre.left(nombre.size() - 4) + QStringLiteral("-apartado-");
+        const QStringList suyos = archivos.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(base) +
+                                                                     QStringLiteral("[0-9-]+\\.mdb")));
+        ASSERT_EQ(suyos.filter(QStringLiteral("-journal")).size(), nombre == QLatin1String("20222222223.mdb") ? 1 : 0) << suyos.join(' ').toStdString();
+        const QStringList copias = suyos.filter(QRegularExpression(QStringLiteral("\\.mdb$")));
+        ASSERT_EQ(copias.size(), 1) << nombre.toStdString();
+        EXPECT_EQ(prueba::SumaDeArchivo(Ruta(copias[0])), prueba::SumaDeArchivo(plantilla));
+    }
+    EXPECT_FALSE(archivos.contains(QStringLiteral("20222222223.mdb-journal")));
+
+    // A second pass finds nothing more to do.
+    const qolta::CarpetaOrdenada otra = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+    EXPECT_EQ(otra.temporalesEliminados, 0);
+    EXPECT_TRUE(otra.apartados.isEmpty());
+    EXPECT_EQ(Archivos(), archivos);
+}
+
+// Another program between the insert of its company and the commit, its
+// file already under its name: the pass cannot take the master and touches
+// nothing; once the creation is committed its file is a company's.
+TEST_F(CarpetaDeBases, MientrasOtraAltaTieneLaMaestraNoSeTocaNada) {
+    auto otra = prueba::AbrirBase(maestra);
+    otra->BeginTrans();
+    Empresa(*otra, 1, QStringLiteral("20222222223.mdb"));
+    Copiar(QStringLiteral("20222222223.mdb"));
+    Copiar(kTemporal);
+    const QStringList antes = Archivos();
+
+    auto cn = prueba::AbrirBase(maestra);
+    cn->SetCommandTimeout(0);  // no waiting for the lock
+    EXPECT_NE(prueba::NumeroDeError([&] { qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla); }), 0);
+    EXPECT_EQ(Archivos(), antes);
+
+    otra->CommitTrans();
+    const qolta::CarpetaOrdenada hecho = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+    EXPECT_TRUE(hecho.apartados.isEmpty());
+    EXPECT_EQ(Archivos(), QStringList{QStringLiteral("20222222223.mdb")});
+}
