@@ -173,6 +173,19 @@ void frmEliminarComprobantes::EliminarComprobantes() {
     if (tablas.isEmpty()) return;
 
     ui::RelojArena reloj;
+    // The compaction that follows replaces the file: while another program
+    // has the company open nothing is deleted, or its later saves would be
+    // lost with the file replaced.
+    ado::DatabaseLock exclusivo;
+    if (completo) {
+        try {
+            exclusivo = UsoExclusivoEmpresa();
+        } catch (const com::Error& e) {
+            ui::SetMousePointer(ui::vbDefault);
+            if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, kEtiqueta);
+            return;
+        }
+    }
     try {
         BorrarComprobantes(tablas, periodo);
     } catch (const com::Error& e) {
