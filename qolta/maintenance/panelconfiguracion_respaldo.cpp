@@ -173,6 +173,8 @@ void PanelConfiguracion::RestaurarDatos() {
         try {
             exclusivos.push_back(ado::DatabaseLock::Exclusive(ado::LocalPath(destino)));
         } catch (const com::Error& e) {
+            // The files taken so far are let go before the user reads why.
+            exclusivos.clear();
             const QString cuit = a.nombre.left(a.nombre.size() - kExtension.size());
             const QString empresa = RazonSocialEmpresaDeCUIT(cuit);
             if (!AvisarEnUso(e, a.nombre == kMaestra ? QString() : empresa.isEmpty() ? cuit : empresa))

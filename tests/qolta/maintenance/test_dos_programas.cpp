@@ -150,15 +150,17 @@ TEST_F(DosProgramas, LaEliminacionDeUnPeriodoNoBorraNadaMientrasOtroProgramaUsaL
         auto& ventana = ui::Ventana<qolta::frmEliminarComprobantes>::Instancia();
         ventana.chkEliminarComprobantes[0]->setChecked(true);
         ventana.chkEliminarComprobantes[1]->setChecked(true);
-        guion.Responder(ui::vbYes).Responder(ui::vbYes).Aceptar();
         ventana.tlb_ButtonClick(qolta::frmEliminarComprobantes::kEliminar);
     };
     OtroPrograma otro;
     ASSERT_EQ(otro.Tener(QStringLiteral("abierta"), empresa), QStringLiteral("listo"));
     const QByteArray antes = prueba::SumaDeArchivo(empresa);
     {
+        // Told at once: no question is asked.
         ui::Guion guion;
+        guion.Aceptar();
         eliminar(guion);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa en uso"));
         EXPECT_EQ(guion.Ultimo().texto, kEmpresaEnUso);
     }
@@ -167,6 +169,7 @@ TEST_F(DosProgramas, LaEliminacionDeUnPeriodoNoBorraNadaMientrasOtroProgramaUsaL
 
     otro.Matar();
     ui::Guion guion;
+    guion.Responder(ui::vbYes).Responder(ui::vbYes).Aceptar();
     eliminar(guion);
     EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Los comprobantes se han eliminado con éxito."));
     EXPECT_EQ(Comprobantes("FacturasVentas") + Comprobantes("FacturasCompras"), 0);
