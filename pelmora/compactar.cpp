@@ -1,5 +1,6 @@
 #include "pelmora/compactar.h"
 
+#include "ado/bloqueos.h"
 #include "ado/catalog.h"
 #include "ado/connection.h"
 #include "com/error.h"
@@ -26,7 +27,8 @@ const QString kFuente = QStringLiteral("Pelmora_Compactar");
 const QString kSufijoCopia = QStringLiteral(".compactando");
 
 // The copy of a compaction is ".<database>.<id>.compactando"; SQLite puts
-// its journal beside it under the same name with a suffix.
+// its journal beside it under the same name with a suffix, and the copy's
+// lock file is its name with ".lock".
 QString NombreDeCopia(const QString& base) {
     return QLatin1Char('.') + base + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSufijoCopia;
 }
@@ -35,7 +37,7 @@ QString NombreDeCopia(const QString& base) {
 QMap<QString, QStringList> Restos(const QString& carpeta) {
     static const QRegularExpression patron(
         QStringLiteral("^\\.(.+)\\.[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\.compactando"
-                       "(-journal|-wal|-shm)?$"));
+                       "(-journal|-wal|-shm|\\.lock)?$"));
     QMap<QString, QStringList> restos;
     const QStringList nombres = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& nombre : nombres) {
@@ -96,6 +98,10 @@ void Compactar::CompactarBaseDeDatosMDB(QString& strCamino, const QString& strNo
         const QString origen = ado::LocalPath(strCamino + strNombreBase);
         if (!QFileInfo(origen).isFile())
             throw com::Error(BaseInexistente, QStringLiteral("No se ha encontrado la base de datos en el camino especificado"), kFuente);
+
+        // The file is replaced: never under another program that has it open,
+        // whose later writes would go to the file replaced.
+        const ado::DatabaseLock exclusivo = ado::DatabaseLock::Exclusive(origen);
 
         // A damaged database is not compacted: its leftovers stay with it.
         const QFileInfo info(origen);

@@ -2,13 +2,16 @@
 // Compactar: compacts a database file in place. The compacted copy is written
 // beside the source under a name of its own, checked by opening it, and only
 // then put in the source's place in one rename; on any failure the source is
-// as it was and no copy is left. Created by class identifier.
+// as it was and no copy is left. While another program has the database open
+// the compaction is refused with kFileInUse (3045) and nothing is touched; the
+// calling program's own connections do not count (ado/bloqueos.h): it closes
+// them first. Created by class identifier.
 //
 // A compaction cut short (the process killed) leaves its copy
-// ".<name>.<id>.compactando", and the copy's journal, beside the database: a
-// full copy of the data. A compaction first checks that the database is
-// intact and then removes such leftovers of it; a damaged database is not
-// compacted and keeps them.
+// ".<name>.<id>.compactando", and the copy's journal and lock file, beside
+// the database: a full copy of the data. A compaction first checks that the
+// database is intact and then removes such leftovers of it; a damaged
+// database is not compacted and keeps them.
 
 #include "com/errors.h"
 #include "com/registry.h"

@@ -181,6 +181,9 @@ void CompactDatabase(const QString& sourcePath, const QString& targetPath, const
     const QString target = LocalPath(targetPath);
     if (QFileInfo::exists(target))
         throw com::Error(com::err::E_FAIL, QStringLiteral("La base de datos '%1' ya existe.").arg(target), detail::kEngineSource);
+    // The source must not change while it is copied: no other program may
+    // have it open.
+    const DatabaseLock exclusive = DatabaseLock::Exclusive(source);
     // Opening the source first checks that it is a database under this password.
     { auto check = detail::Database::Open(source, password, 30); }
     // The copy is its owner's alone, like the file it replaces.

@@ -111,6 +111,7 @@ QString DeclaredType(ado::DataTypeEnum type, long definedSize);
 
 namespace ado {
 // Writes a compacted copy of a database file under the same password; the
-// copy must not exist yet. The source is left as it was.
+// copy must not exist yet. The source is left as it was. kFileInUse (3045)
+// while another program has the source open.
 void CompactDatabase(const QString& sourcePath, const QString& targetPath, const QString& password);
 }  // namespace ado

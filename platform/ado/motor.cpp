@@ -123,6 +123,8 @@ std::shared_ptr<Database> Database::Open(const QString& path, const QString& pas
     d->path_ = path;
     d->key_ = password.toUtf8();
     d->busySeconds_ = busyTimeoutSeconds;
+    // Held before the file is read: another program may be replacing it.
+    d->lock_ = DatabaseLock::Shared(path, busyTimeoutSeconds);
     d->OpenHandle(create);
     return d;
 }
@@ -223,6 +225,11 @@ Database::~Database() {
 }
 
 void Database::Close() {
+    CloseHandle();
+    lock_.Release();
+}
+
+void Database::CloseHandle() {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -381,8 +388,9 @@ void Database::AlterColumn(const jet::Statement& st) {
         throw;
     }
     // This connection keeps the definition it read; other connections see the
-    // new schema version and read it again. Open the file afresh.
-    Close();
+    // new schema version and read it again. Open the file afresh, under the
+    // lock it holds.
+    CloseHandle();
     OpenHandle(false);
 }
 

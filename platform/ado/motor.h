@@ -3,6 +3,7 @@
 // functions registered, statements run and their failures turned into the
 // errors the program handles. Internal to the layer.
 
+#include "ado/bloqueos.h"
 #include "ado/jetsql.h"
 #include "ado/parameters.h"
 #include "com/error.h"
@@ -24,9 +25,12 @@ extern const QString kEngineSource;
 class Database {
 public:
     // Opens an existing file (create: a new empty one, 0600) under the
-    // password ("" = a plain file). Raises the engine's errors: file missing,
-    // wrong password, locked; DatabaseDamaged for an empty file, a file cut
-    // short, and one that no password could make a database.
+    // password ("" = a plain file), holding the file's shared lock
+    // (bloqueos.h) until it is closed. Raises the engine's errors: file
+    // missing, wrong password, locked; kFileInUse while another program holds
+    // the file exclusively past the busy timeout; DatabaseDamaged for an
+    // empty file, a file cut short, and one that no password could make a
+    // database.
     static std::shared_ptr<Database> Open(const QString& path, const QString& password, int busyTimeoutSeconds,
                                           bool create = false);
     ~Database();
@@ -34,6 +38,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     bool IsOpen() const { return db_ != nullptr; }
+    // Closes the file and lets go of its lock.
     void Close();
     sqlite3* Handle() const { return db_; }
     const QString& Path() const { return path_; }
@@ -61,6 +66,8 @@ public:
 private:
     Database() = default;
     void OpenHandle(bool create);
+    // Closes the engine's handle only: the lock stays.
+    void CloseHandle();
     void ForgetKey();
     void AlterColumn(const jet::Statement& st);
 
@@ -69,6 +76,7 @@ private:
     QByteArray key_;  // kept to open the file again after a schema change; never shown
     int busySeconds_ = 30;
     int transactionLevel_ = 0;
+    DatabaseLock lock_;
 };
 
 // A prepared statement that finalizes itself.

@@ -458,6 +458,14 @@ void PanelConfiguracion::CambiarUbicacion() {
     dialogo.ShowOpen();
     const QString archivo = dialogo.FileName();
     if (archivo.isEmpty()) return;
+    // The data is about to move: not while another program works on it here.
+    ado::DatabaseLock exclusivo;
+    try {
+        exclusivo = UsoExclusivoMaestra();
+    } catch (const com::Error& e) {
+        if (AvisarEnUso(e, QString())) return;
+        throw;
+    }
     txtConfiguracion->setText(archivo);
     const QString carpeta = ConBarraFinal(QFileInfo(ado::LocalPath(archivo)).absolutePath());
     carpetaDatos_ = carpeta;
@@ -493,7 +501,7 @@ void PanelConfiguracion::CompactarBDEmpresa() {
         CompactarBaseEmpresa();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
-        MostrarMensajeError(e, QStringLiteral("CompactarBDEmpresa"));
+        if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, QStringLiteral("CompactarBDEmpresa"));
         return;
     }
     ui::SetMousePointer(ui::vbDefault);

@@ -15,6 +15,7 @@
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
 #include "shell/esquema.h"
+#include "shell/maestroempresas.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/dirlistbox.h"
@@ -28,6 +29,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QToolBar>
+#include <vector>
 
 namespace qolta {
 namespace {
@@ -170,6 +172,24 @@ void PanelConfiguracion::RestaurarDatos() {
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Importante")) != ui::vbYes)
         return;
     const QList<Archivo> archivos = Archivos();
+    // Every database replaced is this program's alone for the run: while
+    // another program has one open, nothing is restored.
+    std::vector<ado::DatabaseLock> exclusivos;
+    for (const Archivo& a : archivos) {
+        const QString destino = DestinoDeRestauracion(carpetaDatos_, a.nombre);
+        if (destino.isEmpty()) continue;
+        try {
+            exclusivos.push_back(ado::DatabaseLock::Exclusive(ado::LocalPath(destino)));
+        } catch (const com::Error& e) {
+            // The files taken so far are let go before the user reads why.
+            exclusivos.clear();
+            const QString cuit = a.nombre.left(a.nombre.size() - kExtension.size());
+            const QString empresa = RazonSocialEmpresaDeCUIT(cuit);
+            if (!AvisarEnUso(e, a.nombre == kMaestra ? QString() : empresa.isEmpty() ? cuit : empresa))
+                MostrarMensajeError(e, QStringLiteral("RestaurarDatos"));
+            return;
+        }
+    }
     Bloquear(true);
     try {
         ConexionesCerradas conexiones;

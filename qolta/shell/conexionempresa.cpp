@@ -12,6 +12,7 @@
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
+#include "ui/mensajes.h"
 
 #include <optional>
 
@@ -63,6 +64,32 @@ void CompactarBaseEmpresa() {
     // The other windows go on working on the company whatever the outcome.
     if (abierta) cn.Open();
     if (fallo) throw *fallo;
+}
+
+ado::DatabaseLock UsoExclusivoEmpresa() {
+    // The file the company connection opens, as it names it.
+    QString ruta = ado::ParseConnectionString(adocntEmpresaActual().ConnectionString()).dataSource;
+    if (ruta.isEmpty()) ruta = CarpetaBasesEmpresas() + EmpresaActual().nombreBD;
+    return ado::DatabaseLock::Exclusive(ado::LocalPath(ruta));
+}
+
+ado::DatabaseLock UsoExclusivoMaestra() {
+    QString ruta = ado::ParseConnectionString(adocntEmpresas().ConnectionString()).dataSource;
+    if (ruta.isEmpty()) ruta = RutaBDEmpresas();
+    return ado::DatabaseLock::Exclusive(ado::LocalPath(ruta));
+}
+
+bool AvisarEnUso(const com::Error& e, const QString& empresa) {
+    if (e.Number() != ado::kFileInUse) return false;
+    if (empresa.isEmpty())
+        ui::MsgBox(QStringLiteral("Otro programa está usando las bases de datos del sistema.") + ui::vbCrLf +
+                       QStringLiteral("Ciérrelo y vuelva a intentarlo. No se ha modificado nada."),
+                   ui::vbInformation, QStringLiteral("Bases de datos en uso"));
+    else
+        ui::MsgBox(QStringLiteral("Otro programa está usando la empresa ") + empresa + QLatin1Char('.') + ui::vbCrLf +
+                       QStringLiteral("Ciérrela en ese programa y vuelva a intentarlo. No se ha modificado nada."),
+                   ui::vbInformation, QStringLiteral("Empresa en uso"));
+    return true;
 }
 
 void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {

@@ -3,10 +3,15 @@
 // database file free: opening a company's database, closing the connection,
 // compacting the current company's file. None of it needs a window.
 
+#include "ado/bloqueos.h"
+
 #include <QString>
 
 namespace ado {
 class Connection;
+}
+namespace com {
+class Error;
 }
 
 namespace qolta {
@@ -23,5 +28,17 @@ void CerrarConexionEmpresa();
 // compaction failed (which leaves the file as it was); that failure then
 // reaches the caller.
 void CompactarBaseEmpresa();
+
+// Another program on the same folder (ado/bloqueos.h). The current company's
+// database for this program alone while the result lives: kFileInUse (3045)
+// while another program has it open.
+ado::DatabaseLock UsoExclusivoEmpresa();
+// The same for the master database.
+ado::DatabaseLock UsoExclusivoMaestra();
+// The notice for work refused because another program has a database open:
+// shown, and true, when the error is kFileInUse; anything else is left to the
+// caller. `empresa` names the company whose database it was; empty: the
+// master database, which every running program has open.
+bool AvisarEnUso(const com::Error& e, const QString& empresa);
 
 }  // namespace qolta

@@ -155,6 +155,13 @@ void frmEliminarComprobantes::EliminarComprobantes() {
     if (!FechaTecleadaCorrecta(*dteEliminarComprobantes)) return;
     const QString periodo = dteEliminarComprobantes->Format(QStringLiteral("MM-yyyy"));
     if (!DatosCorrectos(periodo)) return;
+    // Another program on the company is told at once, not after the questions.
+    try {
+        UsoExclusivoEmpresa();
+    } catch (const com::Error& e) {
+        if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, kEtiqueta);
+        return;
+    }
 
     // A No to the first question ends everything; a No to the purchases after
     // a Yes to the sales keeps the purchases and ends after the sales.
@@ -173,6 +180,20 @@ void frmEliminarComprobantes::EliminarComprobantes() {
     if (tablas.isEmpty()) return;
 
     ui::RelojArena reloj;
+    // The compaction that follows replaces the file: while another program
+    // has the company open nothing is deleted, or its later saves would be
+    // lost with the file replaced. Held from here to the end; another program
+    // may have opened the company while the questions were shown.
+    ado::DatabaseLock exclusivo;
+    if (completo) {
+        try {
+            exclusivo = UsoExclusivoEmpresa();
+        } catch (const com::Error& e) {
+            ui::SetMousePointer(ui::vbDefault);
+            if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, kEtiqueta);
+            return;
+        }
+    }
     try {
         BorrarComprobantes(tablas, periodo);
     } catch (const com::Error& e) {

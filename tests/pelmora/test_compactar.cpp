@@ -1,10 +1,13 @@
 // Compactar: the caller's folder gets its backslash, the library's own errors
 // and sources, a smaller file under the old name, a failed replacement that
-// leaves the source as it was, and the copies of compactions cut short.
+// leaves the source as it was, the copies of compactions cut short, and a
+// database that another program has open.
+#include "ado/bloqueos.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "pelmora/compactar.h"
 #include "support/fixtures.h"
+#include "support/otroprograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,12 +117,12 @@ TEST(Compactar, ErroresPropios) {
 
 namespace {
 
-// What a compaction killed half-way leaves beside the database: its copy and
-// the copy's journal.
+// What a compaction killed half-way leaves beside the database: its copy, the
+// copy's journal and the copy's lock file.
 QStringList DejarRestos(const prueba::Carpeta& carpeta, const QString& base) {
     QStringList restos;
     for (const char* id : {"0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b", "9c1d2e3f-4a5b-4c6d-8e7f-a0b1c2d3e4f5"})
-        for (const char* sufijo : {"", "-journal"}) {
+        for (const char* sufijo : {"", "-journal", ".lock"}) {
             const QString nombre = QStringLiteral(".%1.%2.compactando%3").arg(base, QLatin1String(id), QLatin1String(sufijo));
             QFile f(carpeta.Ruta(nombre));
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -179,12 +182,41 @@ TEST(Compactar, AlIniciarSeVanLosRestosDeLasBasesSanas) {
     ajeno.close();
     quedan << QStringLiteral(".empresa.mdb.compactando") << QStringLiteral("danada.mdb") << QStringLiteral("empresa.mdb");
 
-    EXPECT_EQ(pelmora::EliminarRestosDeCompactacion(carpeta.Raiz(), QStringLiteral("clave")), 4);
+    EXPECT_EQ(pelmora::EliminarRestosDeCompactacion(carpeta.Raiz(), QStringLiteral("clave")), 6);
     quedan.sort();
     EXPECT_EQ(Archivos(carpeta), quedan);
     // Under another password the database is not known to be intact.
     DejarRestos(carpeta, QStringLiteral("empresa.mdb"));
     EXPECT_EQ(pelmora::EliminarRestosDeCompactacion(carpeta.Raiz(), QString()), 0);
+}
+
+// Another program has the database open: its later saves would go to the
+// file replaced. The compaction is refused and touches nothing; once that
+// program is killed, the next one goes through.
+TEST(Compactar, NoSeCompactaLaBaseQueOtroProgramaTieneAbierta) {
+    prueba::Carpeta carpeta;
+    const QString ruta = BaseConBorrados(carpeta, QString());
+    const QByteArray antes = prueba::SumaDeArchivo(ruta);
+    prueba::OtroPrograma otro;
+    ASSERT_EQ(otro.Tener(QStringLiteral("abierta"), ruta), QStringLiteral("listo"));
+    auto c = com::CreateObject<Compactar>(Compactar::kClassId);
+    QString camino = carpeta.Raiz();
+    try {
+        c->CompactarBaseDeDatosMDB(camino, QStringLiteral("empresa.mdb"));
+        ADD_FAILURE() << "compacted under another program";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), ado::kFileInUse);
+        EXPECT_TRUE(e.Source().startsWith(QStringLiteral("Pelmora_Compactar "))) << e.Source().toStdString();
+    }
+    EXPECT_EQ(prueba::SumaDeArchivo(ruta), antes);
+    EXPECT_EQ(Archivos(carpeta), QStringList({QStringLiteral("empresa.mdb"), QStringLiteral("empresa.mdb.lock")}));
+
+    otro.Matar();
+    const qint64 tamano = QFileInfo(ruta).size();
+    c->CompactarBaseDeDatosMDB(camino, QStringLiteral("empresa.mdb"));
+    EXPECT_LT(QFileInfo(ruta).size(), tamano);
+    EXPECT_EQ(Filas(ruta, QString()), 10);
+    EXPECT_EQ(Archivos(carpeta), QStringList{QStringLiteral("empresa.mdb")});
 }
 
 TEST(CadenaEscape, ApostrofesYBarras) {

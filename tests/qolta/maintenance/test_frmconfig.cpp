@@ -366,9 +366,11 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
         EXPECT_EQ(prueba::PermisosDe(prog + QStringLiteral("/empresas.mdb")), 0600);
         EXPECT_TRUE(ConexionesUsables());
     }
-    // The test folder went away; the user's folder is as it was.
+    // The test folder went away; the user's folder is as it was, beside the
+    // lock file of the company the program has open.
     EXPECT_EQ(QDir(prog + QStringLiteral("/bases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), QStringLiteral("temp")}));
+              QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb.lock"),
+                           QStringLiteral("temp")}));
     EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/temp/propio.txt")), QByteArray("del usuario"));
 }
 
