@@ -123,5 +123,6 @@ int main(int argc, char** argv) {
                                        {"inicio sin empresas", [&] { inicio.Cargar(); }, [&] { inicio.Preparar(vacia); }}});
     inicio.Descargar();
     bench::Informar(qPrintable(QStringLiteral("arranque con %1 empresas").arg(muchas.Empresas())), r);
+    bench::InformarMemoria();
     return 0;
 }

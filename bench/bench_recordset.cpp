@@ -105,5 +105,6 @@ int main(int argc, char** argv) {
                                        {"sqlite3 crudo", [&] { LeerCrudo(db); }}});
     sqlite3_close(db);
     bench::Informar(qPrintable(QStringLiteral("lectura de %1 filas").arg(kFilas)), r);
+    bench::InformarMemoria();
     return 0;
 }

@@ -176,16 +176,26 @@ void Database::OpenHandle(bool create) {
         }
         throw MapError(rc, QString(), path_);
     }
-    // SQLite writes whole pages: a file cut inside one is damaged, even where
-    // the pages that are left still read.
+    // SQLite writes whole pages, and the file holds exactly the pages its
+    // header counts (a hot journal was played back by the first read): a
+    // file cut inside a page, short of pages or with pages past its end is
+    // damaged, even where the pages that are left still read. The count is
+    // read through the connection, since an encrypted file's header is
+    // encrypted too. This costs no read of the file's body: the rest of it
+    // is checked by every read, which refuses a damaged page (Fail, Step).
     if (!create) {
         const qint64 size = QFileInfo(path_).size();
-        int pageSize = 0;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            pageSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        if (pageSize > 0 && size % pageSize != 0) {
+        auto pragma = [this](const char* sql) {
+            sqlite3_int64 value = 0;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                value = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            return value;
+        };
+        const sqlite3_int64 pageSize = pragma("PRAGMA page_size");
+        const sqlite3_int64 pageCount = pragma("PRAGMA page_count");
+        if (pageSize <= 0 || size % pageSize != 0 || pageCount * pageSize != size) {
             Close();
             throw DamagedFile(path_);
         }
@@ -246,7 +256,16 @@ void Database::SetBusyTimeout(int seconds) {
     if (db_) sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : 0);
 }
 
+namespace {
+// A page that does not read as the engine wrote it, met by any statement.
+bool MeansDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+}  // namespace
+
 void Database::Fail(int rc, const QString& context) const {
+    if (MeansDamage(rc)) throw DamagedFile(path_);
     throw MapError(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(), context);
 }
 
@@ -279,6 +298,13 @@ void Database::Commit() {
 
 void Database::Rollback() {
     if (transactionLevel_ == 0) com::Raise(com::err::XACT_E_NOTRANSACTION, QStringLiteral("ADODB.Connection"));
+    // After some failures (a damaged page met inside the transaction) the
+    // engine has already rolled the whole transaction back: each level's
+    // rollback then has nothing left to undo.
+    if (db_ && sqlite3_get_autocommit(db_)) {
+        --transactionLevel_;
+        return;
+    }
     if (transactionLevel_ == 1) {
         Exec(QStringLiteral("ROLLBACK"));
     } else {
@@ -416,6 +442,9 @@ int Prepared::Step() {
     const int code = sqlite3_extended_errcode(db_.Handle());
     const QString message = QString::fromUtf8(sqlite3_errmsg(db_.Handle()));
     sqlite3_reset(stmt_);
+    // The file is damaged where this statement read it: said as such, and
+    // the statement's transaction is rolled back by whoever holds it.
+    if (MeansDamage(code)) throw DamagedFile(db_.Path());
     throw MapError(code, message);
 }
 

@@ -29,8 +29,10 @@ public:
     // (bloqueos.h) until it is closed. Raises the engine's errors: file
     // missing, wrong password, locked; kFileInUse while another program holds
     // the file exclusively past the busy timeout; DatabaseDamaged for an
-    // empty file, a file cut short, and one that no password could make a
-    // database.
+    // empty file, a file cut short, one whose size is not the pages its header
+    // counts, and one that no password could make a database. The file's body
+    // is not read: a damaged page there is refused by the first statement
+    // that meets it.
     static std::shared_ptr<Database> Open(const QString& path, const QString& password, int busyTimeoutSeconds,
                                           bool create = false);
     ~Database();
@@ -87,7 +89,8 @@ public:
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
-    // SQLITE_ROW or SQLITE_DONE; any failure raises.
+    // SQLITE_ROW or SQLITE_DONE; any failure raises, a damaged page as
+    // DatabaseDamaged naming the file.
     int Step();
     void Bind(int index, const com::Variant& value);
     // Gives every placeholder of the statement its value (parameters.h);

@@ -136,7 +136,10 @@ private:
 // Cells kept in chunks: appending never moves the cells already there. A
 // recordset and the arrays taken from it share one block. The first chunks
 // double in size from a small one, so that a short result takes little
-// memory; from kChunk cells on they keep that size.
+// memory; from kChunk cells on they keep that size. No chunk is over 64 KB,
+// below the C library's threshold for mapping memory straight from the
+// system: a large result's chunks come from the heap and go back to it, so
+// the next one reuses that memory instead of faulting in fresh pages.
 class CeldasVariant {
 public:
     void push_back(Variant&& v);
@@ -151,9 +154,11 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    static constexpr unsigned kFirstShift = 6;   // the first chunk: 64 cells
-    static constexpr unsigned kGrowing = 9;      // chunks 0..8 double: 64 .. 16384
-    static constexpr std::size_t kChunk = std::size_t(1) << (kFirstShift + kGrowing - 1);
+    static constexpr unsigned kFirstShift = 6;  // the first chunk: 64 cells
+    static constexpr std::size_t kChunk = std::bit_floor(std::size_t(65536) / sizeof(Variant));
+    // Chunks 0 .. kGrowing-1 double: 64 .. kChunk cells.
+    static constexpr unsigned kGrowing = unsigned(std::countr_zero(kChunk)) - kFirstShift + 1;
+    static_assert(kChunk >= (std::size_t(1) << kFirstShift));
     static constexpr std::size_t kInGrowing = (std::size_t(1) << (kFirstShift + kGrowing)) - (std::size_t(1) << kFirstShift);
     struct Place {
         std::size_t chunk;

@@ -257,17 +257,12 @@ void frmPrincipal::TerminarPrograma() {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-// The master database is read whole first: a damaged one is left closed and
-// untouched.
+// A damaged master database is refused by the open (its size against its
+// pages, its header, its schema) or by the first read that meets a damaged
+// page, before anything is written; it is not read whole at every start.
 void frmPrincipal::ConectarBDEmpresas() {
     auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
     abm->ConectarDB(RutaBDEmpresas(), adocntEmpresas(), kProveedor, esquema::ClaveBD());
-    try {
-        ado::CheckIntegrity(adocntEmpresas());
-    } catch (const com::Error&) {
-        adocntEmpresas().Close();
-        throw;
-    }
 }
 
 // A database file that is damaged, or that the installation's password does
@@ -377,12 +372,15 @@ void frmPrincipal::grdEmpresas_DblClick() {
         nueva.razonSocial = grdEmpresas_->CellAt(fila, 2).Value().ToText();
 
         if (!nueva.nombreBD.isEmpty()) {
-            // Try the file first on a connection of its own, and read it
-            // whole: nothing is written into a damaged file.
+            // Try the file first on a connection of its own: a damaged file
+            // is refused by the open (its size against its pages, header,
+            // schema) before anything is written. It is not read whole: that
+            // would cost seconds on a large company at every selection; a
+            // damaged page deeper in is refused by the first read that meets
+            // it, with the same message (the error reporter).
             try {
                 ado::Connection prueba;
                 AbrirBDEmpresa(prueba, nueva.nombreBD);
-                ado::CheckIntegrity(prueba);
                 prueba.Close();
             } catch (const com::Error& e) {
                 if (e.Number() != com::err::DatabaseDamaged && e.Number() != com::err::DB_SEC_E_AUTH_FAILED) throw;

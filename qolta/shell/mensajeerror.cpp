@@ -117,6 +117,12 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
                      QStringLiteral("en los campos para que no haya valores duplicados."),
                      QStringLiteral("Si el error persiste llame al servicio técnico."), QStringLiteral("El error se produjo en: ") + fuente},
                     ui::vbInformation};
+        case com::err::DatabaseDamaged:
+            // Wherever a read met the damage: the file is named, and the
+            // read's transaction was rolled back, so nothing was written.
+            return {QStringLiteral("Base de datos dañada"),
+                    {descripcion, QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración.")},
+                    ui::vbInformation};
         case 3077:
             return {QStringLiteral("Error de sintaxis"),
                     {QStringLiteral("Se produjo un error de sintaxis debido a un error de programación."),

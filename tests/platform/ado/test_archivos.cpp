@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -44,6 +45,7 @@ TEST_P(ArchivoDanado, SeRechazaYNoSeEscribe) {
         {"cortado dentro de la última página", [](const QByteArray& b) { return b.left(b.size() - 100); }, true},
         {"cortado dentro de la primera página", [](const QByteArray& b) { return b.left(100); }, true},
         {"texto", [](const QByteArray&) { return QByteArray("esto no es una base de datos\n"); }, true},
+        {"páginas de más al final", [](const QByteArray& b) { return b + QByteArray(8192, '\x5A'); }, true},
         {"páginas pisadas en el medio",
          [](const QByteArray& b) {
              QByteArray c = b;
@@ -84,6 +86,60 @@ TEST_P(ArchivoDanado, SeRechazaYNoSeEscribe) {
         EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-journal")));
         QFile::remove(ruta);
     }
+}
+
+// A page damaged deep inside is not looked for at the open (that would read
+// the whole file): the file opens and reads where it is sound, and the first
+// read that meets the damage refuses it with the same error, naming the
+// file; a transaction that met it writes nothing.
+TEST_P(ArchivoDanado, ElDanoProfundoLoRechazaLaPrimeraLecturaQueLoEncuentra) {
+    const QString clave = QString::fromUtf8(GetParam());
+    prueba::Carpeta carpeta;
+    const QString ruta = carpeta.Ruta(QStringLiteral("profunda.mdb"));
+    {
+        auto cn = prueba::NuevaBase(ruta, clave);
+        for (const QString& s : prueba::EsquemaChico()) cn->Execute(s);
+        cn->Execute(QStringLiteral("INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('General',21)"));
+        // The vouchers come last, so the file's last pages are theirs.
+        cn->BeginTrans();
+        for (int i = 0; i < 3000; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo) "
+                                       "VALUES (1,#2024/03/01#,'A0001%1',5,'03-2024')")
+                            .arg(i, 8, 10, QLatin1Char('0')));
+        cn->CommitTrans();
+    }
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // A whole page (of any size the engine uses) three quarters in.
+        const qint64 desde = f.size() * 3 / 4 / 4096 * 4096;
+        ASSERT_TRUE(f.seek(desde));
+        QByteArray basura(4096, '\0');
+        for (int i = 0; i < basura.size(); ++i) basura[i] = char(0x5A ^ i);
+        f.write(basura);
+    }
+    const QByteArray antes = prueba::SumaDeArchivo(ruta);
+
+    auto cn = prueba::AbrirBase(ruta, clave);
+    const QString tasas = prueba::Filas(*cn, QStringLiteral("SELECT Descripcion FROM Tasas"));
+    EXPECT_TRUE(tasas.contains(QStringLiteral("General")));
+    const auto esElDano = [&](const std::optional<com::Error>& e) {
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->Number(), com::err::DatabaseDamaged) << e->Description().toStdString();
+        EXPECT_TRUE(e->Description().contains(ruta));
+        EXPECT_TRUE(e->Description().contains(QStringLiteral("dañado")));
+    };
+    esElDano(prueba::ErrorDe([&] { prueba::Filas(*cn, QStringLiteral("SELECT * FROM FacturasCompras")); }));
+    esElDano(prueba::ErrorDe([&] {
+        ado::Transaccion t(*cn);
+        cn->Execute(QStringLiteral("INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('Reducida',10.5)"));
+        cn->Execute(QStringLiteral("UPDATE FacturasCompras SET Periodo='04-2024'"));
+        t.Commit();
+    }));
+    EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT Descripcion FROM Tasas")), tasas);
+    cn->Close();
+    EXPECT_EQ(prueba::SumaDeArchivo(ruta), antes);
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-journal")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Claves, ArchivoDanado, ::testing::Values("", "s3cr3t"));

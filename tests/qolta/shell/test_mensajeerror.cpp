@@ -55,6 +55,7 @@ TEST_F(Reportero, CajaSegunElNumero) {
         {3265, "ADOX.Tables", "Tabla inexistente", "La tabla seleccionada no existe en la base de datos", ui::vbInformation,
          ui::vbOKOnly},
         {3265, "adox.tables", "-", "", 0, 0},
+        {com::err::DatabaseDamaged, "f", "Base de datos dañada", "la descripción", ui::vbInformation, ui::vbOKOnly},
         {3491, "f", "QOLTA", "No se le ha asignado un valor adecuado a una variable,", 0, ui::vbOKOnly},
         {20526, "f", "Impresora no instalada", "No hay ninguna impresora instalada en el sistema ", ui::vbInformation, ui::vbOKOnly},
         {static_cast<std::int32_t>(0x800405E8u), "f", "Sin registros a visualizar",
