@@ -1,9 +1,13 @@
 // The purchase records of a CITI period of 100,000 vouchers (or as many as
 // QOLTA_BENCH_COMPROBANTES says) of three amount rows each (net taxed,
-// exempt, retention): ExportarCompras from the company database to both files, against writing the very same lines from a
-// prepared array in the same run. Prints both times, their ratio, the peak
-// resident memory of the export (before the baselines hold its lines) and
-// that of the whole run.
+// exempt, retention), every tenth voucher numbered and dated as the one
+// before it: ExportarCompras from the company database to both files,
+// against writing the very same lines from a prepared array in the same run.
+// Prints both times, their ratio, the peak resident memory of the export
+// (before the baselines hold its lines), that of the whole run, and a
+// checksum of each file, so that two builds can be shown to write the same
+// bytes. QOLTA_BENCH_VECES sets the number of timed runs (5). A large database takes long to make: with QOLTA_BENCH_BASE naming a
+// file, the database is made there once and reused by later runs.
 #include "ado/connection.h"
 #include "ado/funciones.h"
 #include "com/error.h"
@@ -20,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -35,7 +40,11 @@ int comprobantesPeriodo = 100000;
 // A company database with one supplier and the period's vouchers, loaded
 // straight through SQLite: loading is not what is measured.
 QString BaseConComprobantes(QTemporaryDir& dir) {
-    const QString ruta = dir.filePath(QStringLiteral("empresa.mdb"));
+    const QString guardada = qEnvironmentVariable("QOLTA_BENCH_BASE");
+    const QString ruta = guardada.isEmpty() ? dir.filePath(QStringLiteral("empresa.mdb")) : guardada;
+    const QString hecha = ruta + QStringLiteral(".%1").arg(comprobantesPeriodo);
+    if (!guardada.isEmpty() && QFile::exists(hecha)) return ruta;
+    QFile::remove(ruta);
     qolta::esquema::CrearPlantilla(ruta, QString());
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -56,8 +65,10 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
                        -1, &fila, nullptr);
     const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
     for (int i = 1; i <= comprobantesPeriodo; ++i) {
-        const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
+        // Every tenth voucher ties with the one before it on date and number.
+        const int n = i % 10 == 0 ? i - 1 : i;
+        const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray numero = QStringLiteral("A0001%1").arg(n, 8, 10, QLatin1Char('0')).toUtf8();
         sqlite3_bind_int(cabecera, 1, i);
         sqlite3_bind_text(cabecera, 2, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
@@ -69,7 +80,20 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
     sqlite3_finalize(fila);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    if (!guardada.isEmpty()) {
+        QFile marca(hecha);
+        marca.open(QIODevice::WriteOnly);
+    }
     return ruta;
+}
+
+// The SHA-256 of a file, in hex.
+QByteArray Suma(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result().toHex();
 }
 
 QList<QByteArray> Renglones(const QString& ruta) {
@@ -150,6 +174,7 @@ int main() {
     // export's own peak is taken before they are held.
     exportar();
     std::printf("memoria residente máxima de la exportación: %.1f MiB\n", bench::MemoriaMaximaMiB());
+    std::printf("sha256 comprobantes %s\nsha256 alícuotas    %s\n", Suma(rutaCbte).constData(), Suma(rutaAlic).constData());
     const QList<QByteArray> cbte = Renglones(rutaCbte), alic = Renglones(rutaAlic);
     Comprobar(cbte, "comprobantes");
     Comprobar(alic, "alícuotas");
@@ -158,7 +183,7 @@ int main() {
         Escribir(rutaCbte + QStringLiteral(".copia"), cbte);
     };
 
-    const auto r = bench::Comparar(5, {{"ExportarCompras", exportar},
+    const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 5), {{"ExportarCompras", exportar},
                                        {"escribir", escribir},
                                        // The same rows read raw as well: the export cannot take less.
                                        {"leer crudo y escribir", [&] {

@@ -39,6 +39,27 @@ Lector::Lector(Connection& connection, const QString& jetSql) {
 
 Lector::~Lector() = default;
 
+OrdenEnArchivos::OrdenEnArchivos(Connection& connection) {
+    if (connection.State() != adStateOpen) com::Raise(com::err::ConnectionInvalid, kSource);
+    if (connection.Database()->Encrypted()) return;
+    db_ = connection.Database();
+    sqlite3* db = db_->Handle();
+    {
+        detail::Prepared cache(*db_, QStringLiteral("PRAGMA cache_size"));
+        if (cache.Step() == SQLITE_ROW) cacheSize_ = sqlite3_column_int(cache.get(), 0);
+    }
+    // Each run of a spilled sort holds as much as the page cache may: a few
+    // larger runs are merged in one pass instead of many small ones in two.
+    // A helper thread sorts one run while the next is read.
+    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-8192; PRAGMA threads=1", nullptr, nullptr, nullptr);
+}
+
+OrdenEnArchivos::~OrdenEnArchivos() {
+    if (!db_ || !db_->IsOpen()) return;
+    const QByteArray volver = QStringLiteral("PRAGMA temp_store=DEFAULT; PRAGMA cache_size=%1; PRAGMA threads=0").arg(cacheSize_).toLatin1();
+    sqlite3_exec(db_->Handle(), volver.constData(), nullptr, nullptr, nullptr);
+}
+
 void Lector::MoveNext() {
     if (eof_) com::Raise(com::err::NoCurrentRecord, kSource);
     if (!db_->IsOpen()) com::Raise(com::err::ConnectionInvalid, kSource);

@@ -88,4 +88,21 @@ private:
     bool eof_ = true;
 };
 
+// While it lives, the sorts of the connection's queries spill to temporary
+// files instead of growing in memory when its file has no password, so that a
+// sorted read of any size costs the program little memory. A file with a
+// password keeps its sorts in memory: none of its content is written to disk
+// unencrypted. Made before the readers it is for, and gone after them.
+class OrdenEnArchivos {
+public:
+    explicit OrdenEnArchivos(Connection& connection);
+    ~OrdenEnArchivos();
+    OrdenEnArchivos(const OrdenEnArchivos&) = delete;
+    OrdenEnArchivos& operator=(const OrdenEnArchivos&) = delete;
+
+private:
+    std::shared_ptr<detail::Database> db_;
+    int cacheSize_ = -2000;
+};
+
 }  // namespace ado

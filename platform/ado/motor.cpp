@@ -135,6 +135,11 @@ void Database::OpenHandle(bool create) {
         const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
+    // Before the engine starts: temporary files (a large sort spilled to disk)
+    // are read, not mapped, so that their pages never count as the program's
+    // memory.
+    static const int sinMapeo = sqlite3_config(SQLITE_CONFIG_MMAP_SIZE, sqlite3_int64(0), sqlite3_int64(0));
+    (void)sinMapeo;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

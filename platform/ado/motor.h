@@ -37,6 +37,8 @@ public:
     void Close();
     sqlite3* Handle() const { return db_; }
     const QString& Path() const { return path_; }
+    // Opened under a password.
+    bool Encrypted() const { return !key_.isEmpty(); }
     void SetBusyTimeout(int seconds);
     // Reads every page as SQLite's quick check does: DatabaseDamaged unless
     // the file is intact.

@@ -412,6 +412,30 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if ((action != MoveNext && action != MovePrevious) || !grid_->Editable() || !current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    // The heading column and cells that take no value are no stop: a key
+    // typed there after Tab would be lost.
+    const int rows = model()->rowCount(), cols = model()->columnCount();
+    const int step = action == MoveNext ? 1 : -1;
+    int r = current.row(), c = current.column();
+    while (true) {
+        c += step;
+        if (c >= cols) {
+            c = 0;
+            ++r;
+        } else if (c < 0) {
+            c = cols - 1;
+            --r;
+        }
+        if (r < 0 || r >= rows) return {};
+        const QModelIndex i = model()->index(r, c);
+        if (!isColumnHidden(c) && (model()->flags(i) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return i;
+    }
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
     if (editor_) {
         QTableView::keyPressEvent(event);

@@ -58,6 +58,10 @@ public:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Tab and Shift+Tab in a grid that can be edited go from cell to cell
+    // that can be edited, row after row, the new-row line included; past the
+    // last (before the first) such cell the focus leaves the grid.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -8,7 +8,6 @@
 #include "exports/citiconversiones.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
-#include "shell/corridas.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
@@ -33,13 +32,13 @@ using Libro = TablasDeLibro;
 constexpr const Libro& kVentas = kTablasVentas;
 constexpr const Libro& kCompras = kTablasCompras;
 
-// One voucher of the period with what its lines need. Its amount rows are
-// a run of the period's rows, good while the period is being read.
+// One voucher of the period with what its lines need, its amount rows
+// included.
 struct Comprobante {
     std::int16_t tipo = 0;
     QString nro, fecha, despacho, razonSocial, cuit, documento;
     com::Variant impuestoInterno;
-    std::span<const cifras::Fila> filas;
+    std::vector<cifras::Fila> filas;
     // The first amount of the voucher that could not be read. Raised where
     // the voucher's total is taken, so that it fails that voucher's step
     // and no other.
@@ -70,57 +69,23 @@ QString AAAAMMDD(QDate fecha) {
     return texto;
 }
 
-// The amount rows of a period, read once in voucher-key order, each
-// voucher's one run found by its key.
-class FilasDelPeriodo {
-public:
-    // sql gives the key, the amount, the VAT and the type, by key.
-    FilasDelPeriodo(ado::Connection& cn, const QString& sql) {
-        for (ado::Lector filas(cn, sql); !filas.Eof(); filas.MoveNext()) {
-            const std::int64_t id = Id(filas);
-            cifras::Fila& f = corridas_.Agregar(id);
-            try {
-                f.importe = Centavos(filas, 1);
-                f.ivaInscripto = Centavos(filas, 2);
-            } catch (const com::Error& e) {
-                if (!ilegibles_.contains(id)) ilegibles_.insert(id, e);
-            }
-            f.tipo = cifras::TipoGuardado(filas.Text(3));
-        }
-        corridas_.Cerrar();
-    }
+// The key in field 0.
+std::int64_t Id(const ado::Lector& lector) {
+    if (const auto numero = lector.Number(0)) return std::int64_t(*numero);
+    return lector.Value(0).CLng();
+}
 
-    std::span<const cifras::Fila> De(std::int64_t id) const { return corridas_.De(id); }
-
-    // The first amount of the voucher that could not be read; nullptr when
-    // every one could.
-    const com::Error* Ilegible(std::int64_t id) const {
-        const auto e = ilegibles_.constFind(id);
-        return e == ilegibles_.constEnd() ? nullptr : &*e;
-    }
-
-    // The key in field 0.
-    static std::int64_t Id(const ado::Lector& lector) {
-        if (const auto numero = lector.Number(0)) return std::int64_t(*numero);
-        return lector.Value(0).CLng();
-    }
-
-private:
-    CorridasPorClave<cifras::Fila> corridas_;
-    QHash<std::int64_t, com::Error> ilegibles_;
-};
-
-// The vouchers of the period in file order (date, then number text), one at
-// a time, each with its amount rows in the order they were stored. The
-// vouchers are read forward and never held; their rows are read at the
-// start, in key order, into one run each: in file order the engine would
-// have to sort every row of the period, which takes longer than reading
-// them. The rows are read while the vouchers' read is open, so both see
-// the file as it was when it began.
+// The vouchers of the period in file order (date, then number text, then
+// key), one at a time, each with its amount rows in the order they were
+// stored. Vouchers and rows are two forward reads in that same order, merged
+// by voucher key, so nothing of the period is held but the voucher at hand.
+// Both reads are open together, so both see the file as it was when the
+// first began; their sorts spill to temporary files where the file allows it.
 class LecturaDelPeriodo {
 public:
     LecturaDelPeriodo(const Libro& libro, const QString& periodo)
-        : comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
+        : orden_(adocntEmpresaActual()),
+          comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
           filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
           compra_(libro.compra) {}
 
@@ -133,7 +98,7 @@ public:
         if (comprobantes_.Eof()) return nullptr;
         ++leidos_;
         Comprobante& v = actual_;
-        const std::int64_t id = FilasDelPeriodo::Id(comprobantes_);
+        const std::int64_t id = Id(comprobantes_);
         v.tipo = comprobantes_.Value(kTipo).CInt();
         v.nro = comprobantes_.Text(kNro);
         // Vouchers come by date: one date's text serves the vouchers of that day.
@@ -147,9 +112,20 @@ public:
         v.cuit = comprobantes_.Text(kCuit);
         v.documento = comprobantes_.Text(kDocumento);
         if (compra_) v.despacho = comprobantes_.Text(kDespacho);
-        v.filas = filas_.De(id);
-        const com::Error* ilegible = filas_.Ilegible(id);
-        v.filaIlegible = ilegible ? std::optional<com::Error>(*ilegible) : std::nullopt;
+        // Both reads give the same vouchers in the same order: this
+        // voucher's rows, if it has any, are the next ones.
+        v.filas.clear();
+        v.filaIlegible.reset();
+        for (; !filas_.Eof() && Id(filas_) == id; filas_.MoveNext()) {
+            cifras::Fila& f = v.filas.emplace_back();
+            try {
+                f.importe = Centavos(filas_, 1);
+                f.ivaInscripto = Centavos(filas_, 2);
+            } catch (const com::Error& e) {
+                if (!v.filaIlegible) v.filaIlegible = e;
+            }
+            f.tipo = cifras::TipoGuardado(filas_.Text(3));
+        }
         return &v;
     }
 
@@ -157,30 +133,41 @@ private:
     // The voucher fields, in the order the statement names them; the key first.
     enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho };
 
+    // The vouchers and their counterparts, as both reads join them.
+    static QString Union(const Libro& libro) {
+        const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
+                      idc = QLatin1String(libro.idContraparte);
+        return QStringLiteral("%1 INNER JOIN %2 ON %1.%3 = %2.%3").arg(c, l, idc);
+    }
+
+    // The period's vouchers in file order; the key tells apart vouchers of
+    // one date and number.
+    static QString DelPeriodoEnOrden(const Libro& libro, const QString& periodo) {
+        const QString l = QLatin1String(libro.facturas);
+        return QStringLiteral(" WHERE periodo like ") + TextoSQL(periodo) +
+               QStringLiteral(" ORDER BY %1.fecha,%1.NroComprobante,%1.%2").arg(l, QLatin1String(libro.idFactura));
+    }
+
     // The vouchers of the period with their counterpart, in file order.
     static QString ConsultaDeComprobantes(const Libro& libro, const QString& periodo) {
-        const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
-                      id = QLatin1String(libro.idFactura), idc = QLatin1String(libro.idContraparte);
-        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 "
-                              "FROM %4 INNER JOIN %1 ON %4.%5 = %1.%5 WHERE periodo like ")
-                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString(), c, idc) +
-               TextoSQL(periodo) + QStringLiteral(" ORDER BY fecha,NroComprobante");
+        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 FROM ")
+                   .arg(QLatin1String(libro.facturas), QLatin1String(libro.idFactura),
+                        libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString()) +
+               Union(libro) + DelPeriodoEnOrden(libro, periodo);
     }
 
-    // The amount rows of the period's vouchers by voucher key, each voucher's
-    // in the order they were stored. The unary plus keeps the engine from
-    // reading them through the period's index: it would then sort every row
-    // of the period in memory to give the key order the amount table's own
-    // index gives as it reads.
+    // The amount rows of the same vouchers in the same order, each voucher's
+    // in the order they were stored.
     static QString ConsultaDeFilas(const Libro& libro, const QString& periodo) {
         const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes), id = QLatin1String(libro.idFactura);
-        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN %3 ON %1.%2=%3.%2 WHERE +periodo like ")
-                   .arg(i, id, l) +
-               TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.%2,%1.%3").arg(i, id, QLatin1String(libro.idImporte));
+        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN (").arg(i, id) + Union(libro) +
+               QStringLiteral(") ON %1.%2=%3.%2").arg(i, id, l) + DelPeriodoEnOrden(libro, periodo) +
+               QStringLiteral(",%1.%2").arg(i, QLatin1String(libro.idImporte));
     }
 
+    ado::OrdenEnArchivos orden_;
     ado::Lector comprobantes_;
-    FilasDelPeriodo filas_;
+    ado::Lector filas_;
     bool compra_;
     long leidos_ = 0;
     QByteArray fechaLeida_;  // the stored date v.fecha was made from

@@ -33,7 +33,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qolta {
 namespace {
@@ -157,7 +159,9 @@ void PanelIVACompras::LimpiarControles() {
         grdImporte->SetDataRowCount(0);
         grdImporte->SetDataRowCount(1);
         filasDivididas_.clear();
-        filasEnPesos_.clear();
+        restoDeFila_.clear();
+        filasIvaTecleado_.clear();
+        celdasEnPesos_.clear();
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -298,7 +302,7 @@ void PanelIVACompras::SalirDeCaja(int indice) {
                 if (!buscandoProveedor_) BuscarContraparteDelCodigo(true);
                 break;
             case 12: caja->setText(ConCeros(caja->text(), 4)); break;
-            case 13: caja->setText(ConCeros(caja->text(), idTipoComprobante_ == CierreZ ? 6 : 8)); break;
+            case 13: caja->setText(NumeroConCeros(caja->text())); break;
             case 11:
                 if (!caja->text().isEmpty()) caja->setText(caja->text().toUpper());
                 break;
@@ -311,8 +315,23 @@ void PanelIVACompras::SalirDeCaja(int indice) {
 }
 
 QString PanelIVACompras::NumeroComprobante() const {
-    return txtIVA[11]->text().toUpper() + ConCeros(txtIVA[12]->text(), 4) +
-           ConCeros(txtIVA[13]->text(), idTipoComprobante_ == CierreZ ? 6 : 8);
+    return txtIVA[11]->text().toUpper() + ConCeros(txtIVA[12]->text(), 4) + NumeroConCeros(txtIVA[13]->text());
+}
+
+QString PanelIVACompras::NumeroConCeros(const QString& texto) const {
+    const int cifras = idTipoComprobante_ == CierreZ ? 6 : 8;
+    // A range is read by its structure, digits "/" digits: its first number
+    // is the voucher's number and is written as a single one is. A padded
+    // range the box cannot hold stays as typed rather than lose its end.
+    const qsizetype barra = texto.indexOf(QLatin1Char('/'));
+    if (barra < 0) return ConCeros(texto, cifras);
+    const QString desde = texto.left(barra), hasta = texto.mid(barra + 1);
+    const auto soloDigitos = [](const QString& t) {
+        return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if (!soloDigitos(desde) || !soloDigitos(hasta)) return texto;
+    const QString rango = desde.rightJustified(cifras, QLatin1Char('0')) + QLatin1Char('/') + hasta;
+    return rango.size() <= txtIVA[13]->maxLength() ? rango : texto;
 }
 
 QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
@@ -328,15 +347,15 @@ QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
 void PanelIVACompras::SiguienteComprobante() {
     try {
         ui::RelojArena reloj;
+        // The amount still being typed belongs to the voucher: it is accepted
+        // before the rows are computed for the counterpart and converted.
+        grdImporte->EndEdit();
         // The amounts typed stay the voucher's: no pre-fill from a supplier
-        // looked up here.
+        // looked up here; their VAT is computed for it before the checks.
         if ((txtIVA[2]->text() != codigoBuscado_ && !BuscarContraparteDelCodigo(false)) || !DatosComprobanteCorrecto()) {
             datosCorrectos_ = false;
             return;
         }
-        // The amount still being typed belongs to the voucher, and is typed in
-        // the same currency as the others: it is accepted before converting.
-        grdImporte->EndEdit();
         if (chkDolar->isChecked() && !ConvertirImportesDolar()) {
             datosCorrectos_ = false;
             return;
@@ -389,8 +408,13 @@ void PanelIVACompras::TildarImportacion(bool tildado) {
 
 void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
     try {
-        // An amount or VAT typed anew is in the currency of the voucher.
-        if (args.col == kImporte || args.col == kIvaInscripto) filasEnPesos_.remove(IdDeFila(args.row));
+        const std::uint64_t id = IdDeFila(args.row);
+        ultimaEdicion_ = {id, args.col, !(args.oldValue == args.newValue)};
+        if (ultimaEdicion_.cambio) {
+            // An amount or VAT typed anew is in the currency of the voucher.
+            celdasEnPesos_.remove({id, args.col});
+            if (args.col == kIvaInscripto) filasIvaTecleado_.insert(id);
+        }
         switch (args.col) {
             case kTipoImporte:
                 if (impuestoInternoCargado_ &&
@@ -416,27 +440,23 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
 
 void PanelIVACompras::TerminarEdicion() {
     try {
+        const Edicion edicion = std::exchange(ultimaEdicion_, Edicion{});
         const int fila = grdImporte->Row();
         if (fila < 1 || fila > grdImporte->DataRowCount()) return;
+        // An amount or amount type typed anew makes the row one to split
+        // again, even after a split: what it holds now is what was typed.
+        if (edicion.cambio && edicion.fila == IdDeFila(fila) && (edicion.col == kImporte || edicion.col == kTipoImporte))
+            filasDivididas_.remove(edicion.fila);
         for (int col : {kImporte, kTipoImporte, kCuenta})
             if (grdImporte->CellAt(fila, col).Text().isEmpty()) return;
         const bool netos = OpcionSeleccionada(Opciones()) == 0;
-        const int filasAntes = grdImporte->DataRowCount();
         switch (grdImporte->CellAt(fila, kTipoImporte).Value().CLng()) {
             case NetoGravado:
             case TotalComprobante:
                 if (omitirCalculoFila_)
                     omitirCalculoFila_ = false;
-                else if (!compra_)
-                    CalcularMontoIVAVentas(fila);
-                else if (netos)
-                    CalcularMontoIVA(fila);
                 else
-                    RealizarCalculosEspecialesIVA(fila, OpcionSeleccionada(Opciones()));
-                // A row a split appends holds part of this row's amount, in its currency.
-                if (filasEnPesos_.contains(IdDeFila(fila)))
-                    for (int agregada = filasAntes + 1; agregada <= grdImporte->DataRowCount(); ++agregada)
-                        filasEnPesos_.insert(IdDeFila(agregada));
+                    CalcularFila(fila);
                 CalcularMontoTotal();
                 break;
             case ImpuestoInterno:
@@ -483,14 +503,15 @@ bool PanelIVACompras::ConvertirImportesDolar() {
     }
     grid::Grilla& g = *grdImporte;
     for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
-        if (filasEnPesos_.contains(IdDeFila(fila))) continue;
         for (int col : {kImporte, kIvaInscripto, kIvaNoInscripto}) {
+            const std::pair<std::uint64_t, int> celda{IdDeFila(fila), col};
+            if (celdasEnPesos_.contains(celda)) continue;
+            celdasEnPesos_.insert(celda);
             const com::Variant valor = g.CellAt(fila, col).Value();
             // A cell left empty stays empty: an amount not typed is no amount.
             if (valor.IsEmpty() || valor.IsNull()) continue;
             g.CellAt(fila, col).SetValue(com::Variant(com::Redondear(valor.CDbl() * *cotizacion)));
         }
-        filasEnPesos_.insert(IdDeFila(fila));
     }
     CalcularMontoTotal();
     return true;

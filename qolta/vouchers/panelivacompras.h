@@ -22,8 +22,9 @@
 // ','), the cells also '-' in sales vouchers other than credit notes; F2, F3
 // and F4 let go in the code box search by name, add a counterpart, search by
 // CUIT. Leaving the point of sale and number boxes pads a number with zeros
-// (four digits; eight, or six for Z closings), leaving the letter box
-// upper-cases it, leaving the code box looks the counterpart up.
+// (four digits; eight, or six for Z closings; in a sales range "57/59" its
+// first number), leaving the letter box upper-cases it, leaving the code box
+// looks the counterpart up and computes the rows' VAT for it.
 //
 // Every failure of a handler goes to the error reporter with a tag naming the
 // procedure; nothing escapes to the host window.
@@ -32,6 +33,7 @@
 #include "shell/ayudantes.h"
 #include "shell/panelhospedado.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -102,8 +104,9 @@ public:
 
     // The voucher number as it is stored and compared: the letter, the point
     // of sale in four digits and the number in eight (six for a Z closing),
-    // without separators ("A000100000123"); a point of sale or number that is
-    // not a number (a sales range "1/50") goes in as typed.
+    // without separators ("A000100000123"); a sales range "57/59" has its
+    // first number padded so ("B000300000057/59"); a point of sale or number
+    // that is not a number goes in as typed.
     QString NumeroComprobante() const;
 
     // The controls, grouped by field number as the system names them.
@@ -177,9 +180,11 @@ private:
     void CancelarComprobante();
     // Turns the grid's amounts, VAT and surcharges typed in dollars into
     // pesos at the rate of the exchange rate box, and the totals with them;
-    // an empty box converts nothing. A row converted once stays in pesos
+    // an empty box converts nothing. A cell converted once stays in pesos
     // (a save refused after the conversion and tried again, or amounts kept
-    // for the next voucher) until the user types its amount or VAT again.
+    // for the next voucher) until the user types it again: a VAT typed again
+    // is converted alone, and what a computation writes is in the currency
+    // of the amount it comes from.
     // False, with a message and nothing converted, when the rate is not a
     // number above 0.
     bool ConvertirImportesDolar();
@@ -193,6 +198,10 @@ private:
     // A text that reads as a number, zero-padded to that many digits (never
     // cut); any other text as it is.
     static QString ConCeros(const QString& texto, int cifras);
+    // The number box's text as it is stored: a number padded as ConCeros
+    // does, eight digits or six for a Z closing; a range of sales numbers
+    // "from/to" with its first number so padded, when that fits the box.
+    QString NumeroConCeros(const QString& texto) const;
 
     // The save ("Siguiente comprobante"). GuardarComprobante stores the
     // voucher shown in one transaction and prepares the next one, leaving
@@ -210,6 +219,16 @@ private:
     // The amount computations: a row's VAT and surcharge, the splits of the
     // calculation modes, the eight totals boxes, and the rates they use.
     void CalcularMontoTotal();
+    // A row's computation as an edit end of the row runs it (its VAT, or the
+    // split of the calculation mode), keeping track of what it wrote: the
+    // cells it wrote are in the currency of the row's amount, and a VAT it
+    // wrote is no longer one the user typed.
+    void CalcularFila(int fila);
+    // The rows computed again for the counterpart found by the last lookup,
+    // when it is not the one they were computed for: every amount row's VAT
+    // and surcharge are what typing the row now would give; a VAT the user
+    // typed and the rows a split made (whose VAT comes from the total) stay.
+    void RecalcularParaContraparte();
     void CalcularMontoIVA(int fila);
     void CalcularMontoIVAVentas(int fila);
     void RealizarCalculosEspecialesIVA(int fila, int modo);
@@ -241,9 +260,11 @@ private:
     // closing) for invoices, debit and credit notes; NumeroComprobante for
     // other types.
     QString NumeroComprobanteConGuiones() const;
-    // Whether the pre-fill may replace the grid: for another supplier, or
-    // while no amount has been typed. Leaving the code box again (after a
-    // refused save, say) must not wipe the amounts typed for this supplier.
+    // Whether the pre-fill may replace the grid: while no amount has been
+    // typed, or for another supplier than the one whose amounts the grid
+    // keeps from the voucher just stored. Leaving the code box again (after a
+    // refused save, say), or with another supplier typed over a mistaken
+    // one, must not wipe the amounts the user typed for this voucher.
     bool PuedePrecargar(std::int32_t codigoProveedor) const;
     std::int32_t proveedorPrecargado_ = 0;
     // The code box's text at its last lookup: a save looks up a code typed
@@ -267,11 +288,36 @@ private:
     // The account of the internal tax row (the tag of the internal tax box).
     QString cuentaImpuestoInterno_;
     // Amount rows by their grid identity: those a split of the calculation
-    // modes left (not split again when edited), and those whose amounts are
-    // already in pesos (not converted again).
+    // modes left (not split again unless their amount or type is typed
+    // again), with the row each split appended for its rest (used again by
+    // the next split of the row); those whose VAT the user typed; and the
+    // amount, VAT and surcharge cells already in pesos (not converted again).
     std::uint64_t IdDeFila(int fila) const;
+    // The row that holds a split's rest: the one appended by the row's last
+    // split while it is still in the grid, else one appended now.
+    int FilaDelResto(int fila);
+    // The row of that identity; 0 when it is no longer in the grid.
+    int FilaDeId(std::uint64_t id) const;
     QSet<std::uint64_t> filasDivididas_;
-    QSet<std::uint64_t> filasEnPesos_;
+    QHash<std::uint64_t, std::uint64_t> restoDeFila_;
+    QSet<std::uint64_t> filasIvaTecleado_;
+    QSet<std::pair<std::uint64_t, int>> celdasEnPesos_;
+    // The cell the grid's last accepted edit changed (the edit end reads it).
+    struct Edicion {
+        std::uint64_t fila = 0;
+        int col = 0;
+        bool cambio = false;
+    };
+    Edicion ultimaEdicion_;
+    // The counterpart the amount rows were computed for: its VAT position
+    // and the rates loaded with it (all a row's computation reads of it).
+    struct Contraparte {
+        std::int32_t posicion = 0;
+        double tasas[3] = {};
+        bool operator==(const Contraparte&) const = default;
+    };
+    Contraparte ContraparteActual() const;
+    Contraparte contraparteDeLasFilas_;
     // Controls being disabled: the focus leaving a box is no user's leave.
     bool cerrando_ = false;
     TeclaAltAlSoltar teclaAlt_;

@@ -41,7 +41,11 @@ bool PanelIVACompras::BuscarContraparteDelCodigo(bool precargar) {
             if (!BuscarDatosProveedor(precargar)) return false;
             // The rates of the counterpart just found, always: the VAT
             // computed for its rows must not use the former one's.
-            if (!lblIva[5]->text().isEmpty()) compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+            if (!lblIva[5]->text().isEmpty()) {
+                compra_ ? BuscarTasasProveedor() : BuscarTasasEmpresa();
+                // The rows typed for another counterpart are computed for this one.
+                RecalcularParaContraparte();
+            }
         }
         codigoBuscado_ = codigo;
         return true;
@@ -71,12 +75,11 @@ bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
             posicionIVAProveedor_ = contraparte->posicionIVA;
             lblIva[5]->setText(contraparte->descripcion);
             const std::int32_t codigo = txtIVA[2]->text().trimmed().toInt();
-            if (compra_ && !precargar) {
+            if (compra_) {
+                const bool precarga = precargar && PuedePrecargar(codigo);
                 // The amounts in the grid are now this supplier's.
                 proveedorPrecargado_ = codigo;
-            } else if (compra_ && PuedePrecargar(codigo)) {
-                proveedorPrecargado_ = codigo;
-                BuscarUltComprobanteCargado(proveedorPrecargado_);
+                if (precarga) BuscarUltComprobanteCargado(codigo);
             }
         }
         ui::SetMousePointer(ui::vbDefault);
@@ -89,7 +92,9 @@ bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
 }
 
 bool PanelIVACompras::PuedePrecargar(std::int32_t codigoProveedor) const {
-    if (codigoProveedor != proveedorPrecargado_) return true;
+    // Amounts kept from the voucher just stored give way to another
+    // supplier's rows; amounts typed for the voucher being entered do not.
+    if (codigoProveedor != proveedorPrecargado_ && sinCambiosPendientes_) return true;
     for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila) {
         const com::Variant importe = grdImporte->CellAt(fila, 1).Value();
         if (!importe.IsNull() && !importe.IsEmpty() && importe.CDbl() != 0) return false;
@@ -150,8 +155,8 @@ QString PanelIVACompras::NumeroComprobanteConGuiones() const {
         case Factura:
         case NotaDeDebito:
         case NotaDeCredito:
-            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 8);
-        case CierreZ: return letra + QLatin1Char('-') + ConCeros(txtIVA[13]->text(), 6);
+            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + NumeroConCeros(txtIVA[13]->text());
+        case CierreZ: return letra + QLatin1Char('-') + NumeroConCeros(txtIVA[13]->text());
         default: return NumeroComprobante();
     }
 }

@@ -26,6 +26,7 @@
 #include "vouchers/comprobantes.h"
 
 #include <QLineEdit>
+#include <iterator>
 
 namespace qolta {
 namespace {
@@ -69,13 +70,6 @@ void FilaNeta(grid::Grilla& g, int fila, double neto, double iva) {
     PonerTipo(g, fila, NetoGravado);
 }
 
-// A row added at the end of the grid; its number.
-int AgregarFila(grid::Grilla& g) {
-    const int fila = g.DataRowCount() + 1;
-    g.SetDataRowCount(fila);
-    return fila;
-}
-
 // The net a total holds at that rate, in cents.
 double NetoDeTotal(double total, double tasa) { return com::Redondear(total / (tasa / 100 + 1)); }
 
@@ -87,15 +81,18 @@ int PosicionIVAEmpresa() { return EmpresaActual().posicionIVA; }
 
 std::int32_t CodigoEmpresaActual() { return EmpresaActual().codigo; }
 
-// A total split into the row's net and VAT, and a row appended for what is
-// left of it, as internal tax at rate 0.
-void PartirConResto(grid::Grilla& g, int fila, double neto, double iva, double resto) {
-    const int agregada = AgregarFila(g);
+// A total split into the row's net and VAT, and the row of its rest (see
+// FilaDelResto) holding what is left of it, as internal tax at rate 0. A
+// rest row kept from an earlier split of the row holds 0 when nothing is
+// left now; a fresh one stays empty.
+void PartirConResto(grid::Grilla& g, int fila, int filaResto, double neto, double iva, double resto) {
     FilaNeta(g, fila, neto, iva);
     if (resto > 0) {
-        PonerImporte(g, agregada, P::kImporte, resto);
-        PonerTipo(g, agregada, ImpuestoInterno);
-        g.CellAt(agregada, P::kTasa).SetValue(com::Variant(0.0));
+        PonerImporte(g, filaResto, P::kImporte, resto);
+        PonerTipo(g, filaResto, ImpuestoInterno);
+        g.CellAt(filaResto, P::kTasa).SetValue(com::Variant(0.0));
+    } else if (!g.CellAt(filaResto, P::kImporte).Value().IsEmpty()) {
+        PonerImporte(g, filaResto, P::kImporte, 0);
     }
 }
 
@@ -140,6 +137,82 @@ void PanelIVACompras::CalcularMontoTotal() {
 }
 
 // ---- a row's VAT ----------------------------------------------------------------
+
+void PanelIVACompras::CalcularFila(int fila) {
+    grid::Grilla& g = *grdImporte;
+    const std::uint64_t id = IdDeFila(fila);
+    constexpr int kCeldas[] = {kImporte, kIvaInscripto, kIvaNoInscripto};
+    com::Variant antes[std::size(kCeldas)];
+    for (std::size_t i = 0; i < std::size(kCeldas); ++i) antes[i] = g.CellAt(fila, kCeldas[i]).Value();
+    const bool eraTotal = g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante;
+    const bool enPesos = celdasEnPesos_.contains({id, kImporte});
+
+    const int modo = OpcionSeleccionada(Opciones());
+    if (!compra_)
+        CalcularMontoIVAVentas(fila);
+    else if (modo == 0)
+        CalcularMontoIVA(fila);
+    else
+        RealizarCalculosEspecialesIVA(fila, modo);
+
+    // What the computation wrote comes from the row's amount, in its currency.
+    const auto enMonedaDelImporte = [this, enPesos](std::uint64_t celdaFila, int col) {
+        if (enPesos)
+            celdasEnPesos_.insert({celdaFila, col});
+        else
+            celdasEnPesos_.remove({celdaFila, col});
+    };
+    for (std::size_t i = 0; i < std::size(kCeldas); ++i) {
+        if (g.CellAt(fila, kCeldas[i]).Value() == antes[i]) continue;
+        enMonedaDelImporte(id, kCeldas[i]);
+        if (kCeldas[i] == kIvaInscripto) filasIvaTecleado_.remove(id);
+    }
+    if (const auto resto = restoDeFila_.constFind(id); resto != restoDeFila_.cend() && FilaDeId(*resto) > 0)
+        for (int col : kCeldas) enMonedaDelImporte(*resto, col);
+    if (eraTotal && g.CellAt(fila, kTipoImporte).Value().CLng() == NetoGravado) filasDivididas_.insert(id);
+}
+
+PanelIVACompras::Contraparte PanelIVACompras::ContraparteActual() const {
+    return {posicionIVAProveedor_, {tasaIVAInscriptoProveedor_, tasaIVANoInscriptoProveedor_, tasaRetencionProveedor_}};
+}
+
+void PanelIVACompras::RecalcularParaContraparte() {
+    const Contraparte actual = ContraparteActual();
+    if (actual == contraparteDeLasFilas_) return;
+    contraparteDeLasFilas_ = actual;
+    grid::Grilla& g = *grdImporte;
+    for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
+        if (g.CellAt(fila, kImporte).Text().isEmpty() || g.CellAt(fila, kTipoImporte).Text().isEmpty() ||
+            g.CellAt(fila, kCuenta).Text().isEmpty())
+            continue;
+        const std::int32_t tipo = g.CellAt(fila, kTipoImporte).Value().CLng();
+        const std::uint64_t id = IdDeFila(fila);
+        if ((tipo != NetoGravado && tipo != TotalComprobante) || filasDivididas_.contains(id) ||
+            filasIvaTecleado_.contains(id) || Valor(g, fila, kImporte) == 0)
+            continue;
+        // As the row typed now: no VAT but what the computation gives.
+        g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
+        g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
+        CalcularFila(fila);
+    }
+    CalcularMontoTotal();
+}
+
+int PanelIVACompras::FilaDeId(std::uint64_t id) const {
+    for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila)
+        if (IdDeFila(fila) == id) return fila;
+    return 0;
+}
+
+int PanelIVACompras::FilaDelResto(int fila) {
+    const std::uint64_t id = IdDeFila(fila);
+    if (const auto resto = restoDeFila_.constFind(id); resto != restoDeFila_.cend())
+        if (const int filaResto = FilaDeId(*resto); filaResto > 0 && filaResto != fila) return filaResto;
+    const int agregada = grdImporte->DataRowCount() + 1;
+    grdImporte->SetDataRowCount(agregada);
+    restoDeFila_.insert(id, IdDeFila(agregada));
+    return agregada;
+}
 
 void PanelIVACompras::CalcularMontoIVA(int fila) {
     try {
@@ -189,9 +262,10 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
                     default: break;
                 }
                 break;
-            // An amount typed as a net or as a total is split once. The net
-            // row a split leaves is not split again when it is edited: its
-            // amount is a net now, unless the user makes it a total again.
+            // An amount typed as a net or as a total is split. The net row a
+            // split leaves is split again only when its amount or amount type
+            // is typed anew (the edit end forgets the split then): a change
+            // of its account or VAT leaves the net a net.
             case kTotalesComunes:
             case kCigarrillos: {
                 const std::uint64_t id = IdDeFila(fila);
@@ -230,7 +304,7 @@ void PanelIVACompras::DividirCierreZ(int fila, double tasa) {
                    ui::vbExclamation, QStringLiteral("Cierre Z"));
         return;
     }
-    const int agregada = AgregarFila(g);
+    const int agregada = FilaDelResto(fila);
     PonerImporte(g, fila, kImporte, neto);
     g.CellAt(fila, kTasa).SetValue(com::Variant(tasa));
     PonerImporte(g, fila, kIvaInscripto, iva);
@@ -278,7 +352,7 @@ void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {
                 if (tasa == 0) DivisionPorCero();
                 const double neto = com::Redondear(iva / (tasa / 100));
                 const double resto = com::Redondear(total - (iva + neto));
-                PartirConResto(g, fila, neto, iva, resto);
+                PartirConResto(g, fila, FilaDelResto(fila), neto, iva, resto);
                 break;
             }
             case kCigarrillos: DividirTotalCigarrillos(fila); break;
@@ -297,7 +371,7 @@ void PanelIVACompras::DividirTotalCigarrillos(int fila) {
     const double neto = com::Redondear(CalcularPorcentaje(total, porcentaje));
     const double iva = com::Redondear(CalcularPorcentaje(neto, tasa));
     const double resto = com::Redondear(CalcularDiferencia(total, iva, neto));
-    PartirConResto(g, fila, neto, iva, resto);
+    PartirConResto(g, fila, FilaDelResto(fila), neto, iva, resto);
 }
 
 double PanelIVACompras::CalcularPorcentaje(double valor, double porcentaje) {

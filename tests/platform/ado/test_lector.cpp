@@ -2,7 +2,11 @@
 // row by row; its end, its names, and the statements it refuses.
 #include "ado/lector.h"
 #include "base_prueba.h"
+#include "ado/motor.h"
 #include "com/errors.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 
 using prueba::BaseDePrueba;
 
@@ -91,4 +95,41 @@ TEST_F(BaseDePrueba, LectorRechazaLoQueNoEsConsulta) {
     ado::Connection cerrada;
     EXPECT_EQ(prueba::NumeroDeError([&] { ado::Lector(cerrada, QStringLiteral("SELECT * FROM Tasas")); }),
               com::err::ConnectionInvalid);
+}
+
+// While an OrdenEnArchivos lives, a plain file's sorts spill to temporary
+// files and a file with a password keeps them in memory; afterwards the
+// connection is as it was, and a sorted read gives the same rows either way.
+TEST(LectorOrdenEnArchivos, SoloSinClaveYSoloMientrasVive) {
+    const struct {
+        const char* clave;
+        int durante;
+    } casos[] = {{"", 1}, {"clave de prueba", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        prueba::Carpeta carpeta;
+        auto cn = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("orden.mdb")), QLatin1String(c.clave));
+        for (const QString& s : prueba::EsquemaChico()) cn->Execute(s);
+        sqlite3* db = cn->Database()->Handle();
+        const auto pragma = [&](const char* nombre) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, (QByteArray("PRAGMA ") + nombre).constData(), -1, &st, nullptr);
+            const int valor = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -99;
+            sqlite3_finalize(st);
+            return valor;
+        };
+        const QString antes = prueba::Filas(*cn, kJoin);
+        const int cache = pragma("cache_size");
+        {
+            ado::OrdenEnArchivos orden(*cn);
+            EXPECT_EQ(pragma("temp_store"), c.durante);
+            QStringList filas;
+            for (ado::Lector lector(*cn, kJoin); !lector.Eof(); lector.MoveNext())
+                filas << lector.Text(0) + QLatin1Char('|') + lector.Text(lector.Count() - 2);
+            EXPECT_EQ(filas.size(), antes.count(QLatin1Char(';')) + 1);
+        }
+        EXPECT_EQ(prueba::Filas(*cn, kJoin), antes);
+        EXPECT_EQ(pragma("temp_store"), 0);
+        EXPECT_EQ(pragma("cache_size"), cache);
+    }
 }

@@ -145,6 +145,38 @@ TEST_F(Eventos, TeclaSoltadaYBorradoDeFila) {
     EXPECT_EQ(soltadas, (QList<int>{46, 46, 113}));
 }
 
+// Tab and Shift+Tab go from one cell that takes a value to the next: past a
+// read-only column and the hidden one, from a row's last such cell to the
+// first of the next row, the new-row line included; a key typed after Tab
+// lands in the cell Tab reached.
+TEST_F(Eventos, TabVaDeUnaCeldaEditableALaSiguiente) {
+    g.SetAllowAddNew(true);
+    g.Columns().At(4).SetReadOnly(true);
+    g.SetRow(1);
+    g.SetCol(3);
+    struct Paso {
+        Qt::Key tecla;
+        int fila, col;
+    };
+    const Paso pasos[] = {
+        {Qt::Key_Tab, 1, 5},      // past the read-only date
+        {Qt::Key_Tab, 2, 1},      // past the hidden rate, not onto the heading
+        {Qt::Key_Backtab, 1, 5},  //
+        {Qt::Key_Tab, 2, 1},     {Qt::Key_Tab, 2, 2}, {Qt::Key_Tab, 2, 3},
+        {Qt::Key_Tab, 2, 5},     {Qt::Key_Tab, 3, 1},  // the new-row line
+    };
+    for (const Paso& p : pasos) {
+        QTest::keyClick(vista, p.tecla, p.tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(g.Row(), p.fila);
+        EXPECT_EQ(g.Col(), p.col);
+    }
+    QTest::keyClick(vista, '7');
+    ASSERT_TRUE(g.IsEditing());
+    g.EndEdit();
+    ASSERT_EQ(g.DataRowCount(), 3);
+    EXPECT_EQ(g.CellAt(3, 1).Value().ToText(), QStringLiteral("7"));
+}
+
 TEST_F(Eventos, LineaNuevaAgregaUnaFila) {
     g.SetAllowAddNew(true);
     g.Columns().At(1).SetDefaultValue(Variant(7));  // a new row starts with it; the typed column keeps what was typed

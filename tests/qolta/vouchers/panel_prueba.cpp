@@ -192,6 +192,18 @@ void EmpresaEnVentana::ElegirEmpresa(const QString& nombre) {
     Elegir(1);
 }
 
+void EmpresaEnVentana::PosicionDeLaEmpresa(int posicion, double inscripto, double noInscripto) {
+    {
+        auto cn = AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
+        cn->Execute(QStringLiteral("UPDATE Empresas SET PosicionIVA=%1,TasaIVAInscr=%2,TasaIVANoInscr=%3 WHERE IdEmpresa=1")
+                        .arg(posicion)
+                        .arg(inscripto)
+                        .arg(noInscripto));
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia().ReleerEmpresaActual();
+    ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PosicionIVA(), posicion);
+}
+
 void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
 
 void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {

@@ -139,6 +139,9 @@ class EmpresaEnVentana : public VentanaEmpresas {
 protected:
     // The company 1 of that name, with a valid CUIT, made current.
     void ElegirEmpresa(const QString& nombre = QStringLiteral("Empresa de Prueba SA"));
+    // The company's VAT position and rates, changed in the master database
+    // and read again by the main window.
+    void PosicionDeLaEmpresa(int posicion, double inscripto = 21, double noInscripto = 10.5);
     // Runs a statement on the company connection.
     void Ejecutar(const QString& jet);
     // Inserts each row of values into the table and columns named.

@@ -62,18 +62,8 @@ protected:
                                 "TasaIVANoInscr,TasaIVARetenc) VALUES (11,'Sin tasas','20123456786',1,4,99,99,99)"));
         Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('F1','Fletes','Compra',2)"));
     }
-    // The company's VAT position and rates, changed in the master database
-    // and read again by the main window.
     void Compania(int posicion, double inscripto = 21, double noInscripto = 10.5) {
-        {
-            auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
-            cn->Execute(QStringLiteral("UPDATE Empresas SET PosicionIVA=%1,TasaIVAInscr=%2,TasaIVANoInscr=%3 WHERE IdEmpresa=1")
-                            .arg(posicion)
-                            .arg(inscripto)
-                            .arg(noInscripto));
-        }
-        ui::Ventana<qolta::frmPrincipal>::Instancia().ReleerEmpresaActual();
-        ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PosicionIVA(), posicion);
+        PosicionDeLaEmpresa(posicion, inscripto, noInscripto);
     }
 
     // A panel of the book on screen with an entry opened, its counterpart
@@ -246,7 +236,11 @@ TEST_F(Calculos, ComprasTotalesEspecialesYCigarrillos) {
     EXPECT_TRUE(guion.Mostrados().empty());
 }
 
-TEST_F(Calculos, UnTotalSeDivideUnaSolaVez) {
+// A split row whose amount is typed again: in sales the amount is split
+// again (the rest of "Cigarrillos" goes into the row its first split
+// appended); in purchases a net row is not split. Passing through the amount
+// with Tab, without changing it, splits nothing.
+TEST_F(Calculos, UnImporteDivididoTecleadoDeNuevo) {
     struct Caso {
         bool compra;
         int modo;
@@ -254,9 +248,9 @@ TEST_F(Calculos, UnTotalSeDivideUnaSolaVez) {
     };
     const Caso casos[] = {
         {true, 1, {"2000|0|1|21|210|"}},
-        {false, 1, {"2000|0|5|21|210|"}},
+        {false, 1, {"1652,89|0|5|21|347,11|"}},
         {true, 3, {"2000|0|1|21|57,46|", "668,94|3||0||"}},
-        {false, 3, {"2000|0|5|21|57,46|", "668,94|3||0||"}},
+        {false, 3, {"547,2|0|5|21|114,91|", "1337,89|3||0||"}},
     };
     Compania(4);
     ui::Guion guion;
@@ -266,8 +260,13 @@ TEST_F(Calculos, UnTotalSeDivideUnaSolaVez) {
         if (!c.compra) ElegirTipo("F");
         ElegirModo(c.modo);
         Fila(1, c.modo == 1 ? "1210" : "1000", "Total comprobante", c.compra ? "Mercaderías" : "Ventas gravadas");
-        // The split row is a net row now: a new amount is a net, kept as typed.
         EscribirCelda(1, 1, QStringLiteral("2000"));
+        EXPECT_EQ(Filas(), c.filas);
+        ClicEnCelda(1, 1);
+        Tecla(Qt::Key_F2);
+        Tecla(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Grilla().IsEditing(); }));
+        Tecla(Qt::Key_Escape);
         EXPECT_EQ(Filas(), c.filas);
     }
     EXPECT_TRUE(guion.Mostrados().empty());

@@ -578,6 +578,42 @@ protected:
     static void ClicEnBoton(qolta::VentanaIVA& v, int indice) {
         QTest::mouseClick(v.findChild<QToolBar*>()->widgetForAction(v.Boton(indice)), Qt::LeftButton);
     }
+    // The window of the book opened from the main window's toolbar, an entry
+    // started from its own, and the header typed with Enter after each box:
+    // an invoice of that letter, point of sale 1, number 123, a date of the
+    // open period, then the code, whose box is left.
+    qolta::VentanaIVA& EmpezarEnLaVentana(bool compra, const char* letra, const char* codigo) {
+        CerrarVentanasIVA();
+        qolta::VentanaIVA& v = AbrirLibro(compra, 1);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        qolta::PanelIVACompras& p = v.PanelEntrada();
+        ClicEnBoton(v, 2);
+        EXPECT_EQ(v.focusWidget(), p.cboIvaCompras);
+        const auto teclear = [&v](const char* texto) {
+            for (const char* t = texto; *t; ++t) QTest::keyClick(v.focusWidget(), *t);
+            QTest::keyClick(v.focusWidget(), Qt::Key_Return);
+        };
+        teclear("F");
+        teclear(letra);
+        teclear("1");
+        teclear("123");
+        p.dteIVACompras->setDate(QDate(2024, 3, 15));
+        p.txtIVA[2]->setFocus();
+        teclear(codigo);
+        EXPECT_FALSE(p.lblIva[5]->text().isEmpty());
+        return v;
+    }
+    // Back into the code box, the lists closed and the window active again:
+    // another code typed over the old one, the box not left.
+    static void OtroCodigo(qolta::VentanaIVA& v, const char* codigo) {
+        qolta::PanelIVACompras& p = v.PanelEntrada();
+        QApplication::setActiveWindow(&v);
+        p.txtIVA[2]->setFocus();
+        ASSERT_EQ(v.focusWidget(), p.txtIVA[2]);
+        QTest::keyClick(p.txtIVA[2], Qt::Key_Backspace);
+        for (const char* t = codigo; *t; ++t) QTest::keyClick(p.txtIVA[2], *t);
+        ASSERT_EQ(p.txtIVA[2]->text(), QString::fromLatin1(codigo));
+    }
 };
 
 // Whatever saves the voucher (Alt+S typed in the code box, a click on
@@ -607,37 +643,14 @@ TEST_F(GuardadoDesdeLaVentana, ElGuardadoUsaLaContraparteDelCodigo) {
             SCOPED_TRACE(std::to_string(camino) + (c.compra ? " compras " : " ventas ") + c.despues);
             Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
             Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
-            CerrarVentanasIVA();
-            qolta::VentanaIVA& v = AbrirLibro(c.compra, 1);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            qolta::VentanaIVA& v = EmpezarEnLaVentana(c.compra, c.letra, c.antes);
             qolta::PanelIVACompras& p = v.PanelEntrada();
-            ClicEnBoton(v, 2);
-            ASSERT_EQ(v.focusWidget(), p.cboIvaCompras);
-            const auto teclear = [&v](const char* texto) {
-                for (const char* t = texto; *t; ++t) QTest::keyClick(v.focusWidget(), *t);
-                QTest::keyClick(v.focusWidget(), Qt::Key_Return);
-            };
-            // The header first, then the code, whose box is left.
-            teclear("F");
-            teclear(c.letra);
-            teclear("1");
-            teclear("123");
-            p.dteIVACompras->setDate(QDate(2024, 3, 15));
-            p.txtIVA[2]->setFocus();
-            teclear(c.antes);
-            ASSERT_FALSE(p.lblIva[5]->text().isEmpty());
             grid::Grilla& g = *p.grdImporte;
             prueba::EscribirEnCelda(g, 1, 1, QStringLiteral("100"));
             prueba::ElegirEnCelda(g, 1, 2, QStringLiteral("Exento"));
             prueba::ElegirEnCelda(g, 1, 3, c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas"));
-            // Back into the code box, the lists closed and the window active
-            // again: another code, and the save at once.
-            QApplication::setActiveWindow(&v);
-            p.txtIVA[2]->setFocus();
-            ASSERT_EQ(v.focusWidget(), p.txtIVA[2]);
-            QTest::keyClick(p.txtIVA[2], Qt::Key_Backspace);
-            for (const char* t = c.despues; *t; ++t) QTest::keyClick(p.txtIVA[2], *t);
-            ASSERT_EQ(p.txtIVA[2]->text(), QString::fromLatin1(c.despues));
+            // Another code, and the save at once.
+            OtroCodigo(v, c.despues);
 
             ui::Guion guion;
             if (c.aviso) guion.Aceptar();
@@ -700,6 +713,194 @@ TEST_F(GuardadoDesdeLaVentana, UnaContraparteBorradaAntesDeGuardarNoSeGuarda) {
         EXPECT_TRUE(Cabeceras(c.compra).empty());
         EXPECT_TRUE(Importes(c.compra).empty());
         EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+    }
+}
+
+// The counterpart changed after the amounts were typed, and the voucher
+// saved (Alt+S in the code box, a click on "Siguiente comprobante", the
+// toolbar's "Listo", or the code box left with Tab first): the amounts typed
+// stay, and every row's VAT and surcharge are those of the counterpart
+// stored, as if the rows were typed for it, before the letter is judged; the
+// grid and the totals boxes show them.
+TEST_F(GuardadoDesdeLaVentana, OtraContraparteCalculaDeNuevoElIvaDeLasFilas) {
+    // A registered supplier 10 with a surcharge rate of 10,5 % for an
+    // unregistered buyer, and an unregistered customer 9.
+    Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA,TasaIVAInscr,"
+                            "TasaIVANoInscr) VALUES (10,'Inscripto SA','") + kCuit + QStringLiteral("',1,4,1,2)"));
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (9,'No inscripto','") +
+             kCuit + QStringLiteral("',1,3)"));
+    enum Camino { PorAltS, PorBoton, PorListo, PorTab };
+    struct Caso {
+        int empresa;
+        bool compra;
+        const char* antes;  // the counterpart the row is typed for
+        const char* despues;
+        const char* letra;
+        double iva, sobretasa;  // stored for a net row of 400 at 21 %
+    };
+    const Caso casos[] = {
+        // A registered supplier's VAT is no monotributo supplier's.
+        {4, true, "5", "6", "c", 0, 0},
+        {4, true, "6", "5", "a", 84, 0},
+        {3, true, "10", "6", "c", 0, 0},
+        {3, true, "6", "10", "a", 84, 42},
+        // Sales: the surcharge follows the customer (the company's rates).
+        {4, false, "9", "7", "a", 84, 0},
+        {4, false, "7", "9", "a", 84, 42},
+        {4, false, "9", "8", "b", 84, 0},
+    };
+    for (Camino camino : {PorAltS, PorBoton, PorListo, PorTab}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(camino) + (c.compra ? " compras " : " ventas ") + c.antes + " a " + c.despues);
+            Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+            Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+            PosicionDeLaEmpresa(c.empresa);
+            qolta::VentanaIVA& v = EmpezarEnLaVentana(c.compra, c.letra, c.antes);
+            qolta::PanelIVACompras& p = v.PanelEntrada();
+            grid::Grilla& g = *p.grdImporte;
+            if (g.DataRowCount() == 0) g.SetDataRowCount(1);
+            prueba::EscribirEnCelda(g, 1, 1, QStringLiteral("400"));
+            prueba::ElegirEnCelda(g, 1, 2, QStringLiteral("Neto Gravado"));
+            prueba::ElegirEnCelda(g, 1, 3, c.compra ? QStringLiteral("Mercaderías") : QStringLiteral("Ventas gravadas"));
+            OtroCodigo(v, c.despues);
+
+            ui::Guion guion;
+            switch (camino) {
+                case PorAltS: QTest::keyClick(p.txtIVA[2], Qt::Key_S, Qt::AltModifier); break;
+                case PorBoton: QTest::mouseClick(p.btnIVACompras[0], Qt::LeftButton); break;
+                case PorListo: ClicEnBoton(v, 3); break;
+                case PorTab:
+                    QTest::keyClick(p.txtIVA[2], Qt::Key_Tab);
+                    // A VAT or surcharge that is not due is none: the cell is empty.
+                    EXPECT_EQ(prueba::FilasComoTexto(g, 6),
+                              QStringList{QStringLiteral("400|0|%3|21|%1|%2")
+                                              .arg(c.iva == 0 ? QString() : QString::number(c.iva))
+                                              .arg(c.sobretasa == 0 ? QString() : QString::number(c.sobretasa))
+                                              .arg(c.compra ? 1 : 5)});
+                    EXPECT_EQ(p.txtIVA[6]->text(), loc::FormatCurrency(c.iva));
+                    EXPECT_EQ(p.txtIVA[7]->text(), loc::FormatCurrency(c.sobretasa));
+                    EXPECT_EQ(p.txtIVA[10]->text(), loc::FormatCurrency(400 + c.iva + c.sobretasa));
+                    QTest::mouseClick(p.btnIVACompras[0], Qt::LeftButton);
+                    break;
+            }
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            const auto cabeceras = Cabeceras(c.compra);
+            ASSERT_EQ(cabeceras.size(), 1u);
+            EXPECT_EQ(cabeceras[0].contraparte, QString::fromLatin1(c.despues).toLong());
+            const std::vector<Importe> esperados = {
+                {400, c.compra ? QStringLiteral("1") : QStringLiteral("5"), c.iva, c.sobretasa, QStringLiteral("NG"), cabeceras[0].id}};
+            EXPECT_EQ(Importes(c.compra), esperados);
+        }
+    }
+}
+
+// A voucher typed into the grid with Tab alone: from cell to cell, past the
+// rate and VAT cells, and from the last column of a row to the amount of the
+// next, the new-row line included; every amount typed is stored.
+TEST_F(Guardado, UnComprobanteTecleadoConTabSolamente) {
+    ui::Guion guion;
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    // The supplier has no earlier voucher: its pre-fill leaves the grid empty.
+    ASSERT_EQ(Grilla().DataRowCount(), 0);
+    ClicEnCelda(1, 1);
+    struct Fila {
+        const char *importe, *tipo, *cuenta;
+    };
+    const Fila filas[] = {
+        {"400", "Neto", "Merc"}, {"100", "Ex", "Gastos"}, {"50", "Neto", "Merc"}, {"7", "Imp", "Serv"}, {"12", "Ret", "Merc"},
+    };
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.importe);
+        Teclear(QString::fromLatin1(f.importe));
+        Tecla(Qt::Key_Tab);
+        Teclear(QString::fromLatin1(f.tipo));
+        Tecla(Qt::Key_Tab);
+        Teclear(QString::fromLatin1(f.cuenta));
+        Tecla(Qt::Key_Tab);  // to the rate
+        Tecla(Qt::Key_Tab);  // to the VAT
+        Tecla(Qt::Key_Tab);  // to the amount of the next row
+        EXPECT_EQ(Grilla().Row(), Grilla().DataRowCount() + 1);
+        EXPECT_EQ(Grilla().Col(), 1);
+        EXPECT_TRUE(Grilla().IsEditing());
+    }
+    EXPECT_EQ(Grilla().DataRowCount(), 5);
+    EXPECT_EQ(p.txtIVA[10]->text(), loc::FormatCurrency(400 + 84 + 100 + 50 + 10.5 + 7 + 12));
+    Tecla(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    const auto cabeceras = Cabeceras(true);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    EXPECT_EQ(cabeceras[0].impuestoInterno, 7);
+    EXPECT_EQ(cabeceras[0].cuentaInterno, QStringLiteral("2"));
+    const long id = cabeceras[0].id;
+    const std::vector<Importe> esperados = {
+        {400, QStringLiteral("1"), 84, 0, QStringLiteral("NG"), id},
+        {100, QStringLiteral("4"), 0, 0, QStringLiteral("EX"), id},
+        {50, QStringLiteral("1"), 10.5, 0, QStringLiteral("NG"), id},
+        {12, QStringLiteral("1"), 0, 0, QStringLiteral("RET"), id},
+    };
+    EXPECT_EQ(Importes(true), esperados);
+}
+
+// A dollar voucher converted by a refused save, whose VAT alone is typed
+// again (in dollars): that VAT is converted, the amount already in pesos is
+// not converted a second time.
+TEST_F(Guardado, EnDolaresUnIvaTecleadoDeNuevoSeConvierteSolo) {
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    QTest::mouseClick(p.chkDolar, Qt::LeftButton);
+    Reemplazar(p.txtIVA[1], QStringLiteral("2"));
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
+    Fila(2, QStringLiteral("50"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
+    Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='4'"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+    }
+    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('4','Gastos exentos','Compra',6)"));
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(200.0));
+    EscribirCelda(1, 5, QStringLiteral("25"));
+    ui::Guion guion;
+    Siguiente();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    const auto cabeceras = Cabeceras(true);
+    ASSERT_EQ(cabeceras.size(), 1u);
+    const std::vector<Importe> esperados = {
+        {200, QStringLiteral("1"), 50, 0, QStringLiteral("NG"), cabeceras[0].id},
+        {100, QStringLiteral("4"), 0, 0, QStringLiteral("EX"), cabeceras[0].id},
+    };
+    EXPECT_EQ(Importes(true), esperados);
+}
+
+// A sales number typed into the number box, and the number stored: a range
+// has its first number padded to eight digits as a single number has.
+TEST_F(Guardado, ElNumeroTecleadoYElGuardado) {
+    struct Caso {
+        const char* tecleado;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"57/59", "A000100000057/59"},
+        {"123", "A000100000123"},
+        {"1234/1299", "A000100001234/1299"},
+        {"12345/12399", "A000112345/12399"},
+    };
+    PanelIVACompras& p = Abrir(false);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        ui::Guion guion;
+        Cabecera(QStringLiteral("Factura"), QString::fromLatin1(c.tecleado), 7);
+        if (Grilla().DataRowCount() == 0) Grilla().SetDataRowCount(1);
+        Fila(1, QStringLiteral("100"), QStringLiteral("Exento"), QStringLiteral("Ventas exentas"));
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        EXPECT_TRUE(p.DatosCorrectos());
+        const auto cabeceras = Cabeceras(false);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].numero, QString::fromLatin1(c.guardado));
     }
 }
 

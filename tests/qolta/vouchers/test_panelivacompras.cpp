@@ -154,10 +154,22 @@ TEST_F(Panel, RellenoDeLetraPuntoDeVentaYNumeroAlSalir) {
         {nullptr, 12, "7B", "7B"},
         {nullptr, 12, "12345", "1234"},  // the box holds four characters
         {"F", 13, "123", "00000123"},
-        {nullptr, 13, "1/50", "1/50"},  // a range of sales numbers stays as typed
+        // A range of sales numbers: its first number padded as a single one,
+        // when the box can hold it; anything else that is no number as typed.
+        {nullptr, 13, "1/50", "00000001/50"},
+        {nullptr, 13, "57/59", "00000057/59"},
+        {nullptr, 13, "00000057/59", "00000057/59"},
+        {nullptr, 13, "1234/1299", "00001234/1299"},
+        {nullptr, 13, "12345/12399", "12345/12399"},
+        {nullptr, 13, "57/", "57/"},
+        {nullptr, 13, "/59", "/59"},
+        {nullptr, 13, "57/5a", "57/5a"},
+        {nullptr, 13, "5 7/59", "5 7/59"},
+        {nullptr, 13, "1/2/3", "1/2/3"},
         {nullptr, 13, "7B", "7B"},
         {nullptr, 13, "123456789", "123456789"},  // padded, never cut
         {"Ci", 13, "123", "000123"},              // Z closing: six digits
+        {nullptr, 13, "57/59", "000057/59"},
         {nullptr, 13, "1234567", "1234567"},
         {"Ti", 13, "45", "00000045"},
     };
@@ -184,7 +196,10 @@ TEST_F(Panel, TextoDelNumeroDeComprobante) {
     const Caso casos[] = {
         {"F", "a", "1", "123", "A000100000123"},
         {"Ci", "B", "2", "45", "B0002000045"},
-        {"F", "B", "3", "1/50", "B00031/50"},
+        {"F", "B", "3", "1/50", "B000300000001/50"},
+        {"F", "B", "3", "57/59", "B000300000057/59"},
+        {"F", "B", "3", "12345/12399", "B000312345/12399"},
+        {"Ci", "B", "3", "57/59", "B0003000057/59"},
         {"F", "C", "7B", "12", "C7B00000012"},
         {"F", "", "", "", ""},
     };
@@ -516,8 +531,12 @@ protected:
 TEST_F(PreCarga, LaUltimaFacturaDelProveedorDaLasFilasConImporteCero) {
     PanelIVACompras& p = Abrir(true);
     ui::Guion guion;
-    QTest::mouseClick(p.chkIVA[0], Qt::LeftButton);  // keeping amounts does not keep them from the pre-fill
+    // An amount typed for the voucher is the user's: no pre-fill wipes it.
     EscribirCelda(1, 1, QStringLiteral("999"));
+    Reemplazar(p.txtIVA[2], QStringLiteral("10"));
+    EXPECT_EQ(Filas(), (QStringList{"999|||"}));
+    // With no amount in the grid, the supplier's rows.
+    Tecla(Qt::Key_L, Qt::AltModifier);
     Reemplazar(p.txtIVA[2], QStringLiteral("10"));
     EXPECT_EQ(Filas(), (QStringList{"0|0|1|21", "0|3|2|0", "0|1|4|0", "0|4|007|10,5"}));
     EXPECT_EQ(Grilla().CellAt(2, 2).Text(), QStringLiteral("Impuesto Interno"));
@@ -530,6 +549,10 @@ TEST_F(PreCarga, LaUltimaFacturaDelProveedorDaLasFilasConImporteCero) {
     EscribirCelda(1, 1, QStringLiteral("500"));
     Reemplazar(p.txtIVA[2], QStringLiteral("10"));
     EXPECT_EQ(Filas(), (QStringList{"500|0|1|21", "0|3|2|0", "0|1|4|0", "0|4|007|10,5"}));
+    // Nor does another supplier typed over the first one.
+    Reemplazar(p.txtIVA[2], QStringLiteral("12"));
+    EXPECT_EQ(Filas(), (QStringList{"500|0|1|21", "0|3|2|0", "0|1|4|0", "0|4|007|10,5"}));
+    Tecla(Qt::Key_L, Qt::AltModifier);
 
     // The header's perception comes as a VAT perception row (type 6, as the
     // modification window shows it too), never as a gross-income one; an
