@@ -1,7 +1,8 @@
 // A period typed into the entry panel and read back from the tax files: a
 // table of vouchers drawn from a fixed seed (both books, every voucher kind
 // and letter, counterparts of several VAT positions, exempt rows,
-// perceptions and retentions) saved with "Siguiente comprobante"; then the
+// perceptions and retentions, sales ranges, vouchers in dollars) saved with
+// "Siguiente comprobante" and stored as typed, in pesos; then the
 // CITI files of both books and the seven retention and perception layouts
 // run through the export window. Every voucher the save accepted is in the
 // CITI files by its number and, when it has rows on the perceptions account,
@@ -21,6 +22,7 @@
 #include "vouchers/panelivacompras.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -54,6 +56,8 @@ struct ComprobanteATeclear {
     long numero;
     int dia;
     std::vector<FilaATeclear> filas;
+    int hasta = 0;     // a sales range's last number
+    int dolar = 0;     // the dollar's rate, for a voucher in dollars
 };
 
 // Uniform draws written out, so that the table is the same on every library.
@@ -93,15 +97,20 @@ std::vector<ComprobanteATeclear> Tabla(int cuantos) {
         c.contraparte = cp.codigo;
         c.letra = cp.letra;
         c.puntoDeVenta = 1 + int(s.Hasta(3));
-        c.numero = 100 + i;
+        c.numero = 100 + 20 * i;
+        if (!c.compra && s.Hasta(4) == 0) c.hasta = int(c.numero) + 1 + int(s.Hasta(9));
         c.dia = 1 + int(s.Hasta(31));
+        if (s.Hasta(5) == 0) c.dolar = 1 + int(s.Hasta(1500));
+        // Perceptions and retentions stay under 1.000.000 in pesos, which
+        // every layout carries with its sign.
+        const std::int64_t percepcionMaxima = c.dolar ? 50000 : 99999999;
         const int filas = 1 + int(s.Hasta(3));
         for (int f = 0; f < filas; ++f) {
             const std::uint32_t forma = s.Hasta(c.compra ? 4 : 3);
             if (forma == 0 || (forma == 3 && !c.compra))
                 c.filas.push_back({"Exento", c.compra ? "Gastos exentos" : "Ventas exentas", s.Centavos(1, 5000000)});
             else if (forma == 1 && c.compra)
-                c.filas.push_back({s.Hasta(2) ? "Percepción IB" : "Retención", kPercepciones, s.Centavos(1, 99999999)});
+                c.filas.push_back({s.Hasta(2) ? "Percepción IB" : "Retención", kPercepciones, s.Centavos(1, percepcionMaxima)});
             else
                 c.filas.push_back({"Neto Gravado", c.compra ? "Mercaderías" : "Ventas gravadas", s.Centavos(1, 999999999)});
         }
@@ -167,10 +176,13 @@ protected:
         ElegirTipoExistente(QString::fromUtf8(c.tipo));
         Reemplazar(panel->txtIVA[11], QString(QLatin1Char(c.letra)));
         Reemplazar(panel->txtIVA[12], QString::number(c.puntoDeVenta));
-        Reemplazar(panel->txtIVA[13], QString::number(c.numero));
+        Reemplazar(panel->txtIVA[13], QString::number(c.numero) +
+                                           (c.hasta ? QLatin1Char('/') + QString::number(c.hasta) : QString()));
         panel->dteIVACompras->setFocus();
         panel->dteIVACompras->setDate(QDate(2024, 3, c.dia));
         Reemplazar(panel->txtIVA[2], QString::number(c.contraparte));
+        if (panel->chkDolar->isChecked() != (c.dolar != 0)) QTest::mouseClick(panel->chkDolar, Qt::LeftButton);
+        if (c.dolar) Reemplazar(panel->txtIVA[1], QString::number(c.dolar));
         // A counterpart's earlier voucher pre-fills the grid: its rows go.
         Grilla().SetDataRowCount(int(c.filas.size()));
         for (int f = 1; f <= int(c.filas.size()); ++f) {
@@ -189,7 +201,7 @@ protected:
     // The stored vouchers of a book by point of sale and number, with their rows summed.
     std::map<std::pair<int, long long>, Sumas> Guardados(bool compra) {
         std::map<long, std::pair<int, long long>> numeros;
-        for (const auto& h : Cabeceras(compra)) numeros[h.id] = {h.numero.mid(1, 4).toInt(), h.numero.mid(5).toLongLong()};
+        for (const auto& h : Cabeceras(compra)) numeros[h.id] = {h.numero.mid(1, 4).toInt(), h.numero.mid(5).section(QLatin1Char('/'), 0, 0).toLongLong()};
         std::map<std::pair<int, long long>, Sumas> s;
         for (const auto& h : Cabeceras(compra)) {
             s[numeros[h.id]].letra = h.numero.at(0);
@@ -253,15 +265,40 @@ const Aplicativo kAplicativos[] = {
 };
 
 TEST_F(IdaYVuelta, LosComprobantesTecleadosEstanEnLosArchivos) {
-    const std::vector<ComprobanteATeclear> tabla = Tabla(60);
-    int aceptados = 0;
-    for (const ComprobanteATeclear& c : tabla) aceptados += Guardar(c) ? 1 : 0;
+    const std::vector<ComprobanteATeclear> tabla = Tabla(300);
+    for (const ComprobanteATeclear& c : tabla) EXPECT_TRUE(Guardar(c)) << c.numero;
     panel.reset();
-    EXPECT_GT(aceptados, int(tabla.size()) * 9 / 10) << testing::PrintToString(rehusados);
 
     for (const bool compra : {true, false}) {
         SCOPED_TRACE(compra ? "compras" : "ventas");
         const auto guardados = Guardados(compra);
+        // Each voucher stored as typed: in pesos, a credit note negative.
+        int rangos = 0, enDolares = 0;
+        for (const ComprobanteATeclear& c : tabla) {
+            if (c.compra != compra) continue;
+            const auto g = guardados.find({c.puntoDeVenta, c.numero});
+            ASSERT_NE(g, guardados.end()) << c.numero;
+            Sumas tecleadas;
+            const std::int64_t factor = (c.dolar ? c.dolar : 1) * (QString::fromUtf8(c.tipo).startsWith(QStringLiteral("Nota de C")) ? -1 : 1);
+            for (const FilaATeclear& f : c.filas) {
+                const QString tipo = QString::fromUtf8(f.tipo);
+                std::int64_t& suma = tipo == QStringLiteral("Neto Gravado") ? tecleadas.neto
+                                     : tipo == QStringLiteral("Exento")     ? tecleadas.exento
+                                     : tipo == QStringLiteral("Retención")  ? tecleadas.retenciones
+                                                                            : tecleadas.percepcionIB;
+                suma += f.centavos * factor;
+            }
+            EXPECT_EQ(g->second.neto, tecleadas.neto) << c.numero;
+            EXPECT_EQ(g->second.exento, tecleadas.exento) << c.numero;
+            EXPECT_EQ(g->second.retenciones, tecleadas.retenciones) << c.numero;
+            EXPECT_EQ(g->second.percepcionIB, tecleadas.percepcionIB) << c.numero;
+            rangos += c.hasta ? 1 : 0;
+            enDolares += c.dolar ? 1 : 0;
+        }
+        EXPECT_GT(enDolares, 0);
+        if (!compra) {
+            EXPECT_GT(rangos, 0);
+        }
         Sumas signadas, absolutas;
         qolta::TiposDeComprobantesAFIP tipos;
         std::multiset<std::pair<int, long long>> numeros;
