@@ -29,7 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
 #include <vector>
@@ -77,7 +79,13 @@ private:
 constexpr const char* kPercepciones = "Percepciones IIBB";
 
 std::vector<ComprobanteATeclear> Tabla(int cuantos) {
-    static const char* const kTipos[] = {"Factura", "Nota de C", "Nota de D"};
+    static const char* const kTipos[] = {"Factura", "Nota de C", "Nota de D", "Recibo", "Tique", "Cuenta de venta", "Planilla",
+                                         "Liquidaci"};
+    struct Excluido {
+        const char* tipo;
+        char letra;
+    };
+    static const Excluido kExcluidos[] = {{"Cuenta de venta", 'C'}};
     // The counterparts and the letter the entry requires of each, the
     // company being a registered taxpayer: A between two registered
     // taxpayers, otherwise C for purchases and B for sales.
@@ -89,10 +97,10 @@ std::vector<ComprobanteATeclear> Tabla(int cuantos) {
     static const Contraparte kClientes[] = {{7, 'B'}, {8, 'A'}, {10, 'B'}};
     Sorteo s(20240315);
     std::vector<ComprobanteATeclear> t;
-    for (int i = 0; i < cuantos; ++i) {
+    for (int i = 0; int(t.size()) < cuantos; ++i) {
         ComprobanteATeclear c;
         c.compra = s.Hasta(2) == 0;
-        c.tipo = kTipos[s.Hasta(3)];
+        c.tipo = kTipos[s.Hasta(std::size(kTipos))];
         const Contraparte& cp = c.compra ? kProveedores[s.Hasta(3)] : kClientes[s.Hasta(3)];
         c.contraparte = cp.codigo;
         c.letra = cp.letra;
@@ -114,7 +122,9 @@ std::vector<ComprobanteATeclear> Tabla(int cuantos) {
             else
                 c.filas.push_back({"Neto Gravado", c.compra ? "Mercaderías" : "Ventas gravadas", s.Centavos(1, 999999999)});
         }
-        t.push_back(c);
+        if (std::none_of(std::begin(kExcluidos), std::end(kExcluidos),
+                         [&c](const Excluido& e) { return c.letra == e.letra && qstrcmp(c.tipo, e.tipo) == 0; }))
+            t.push_back(c);
     }
     return t;
 }
