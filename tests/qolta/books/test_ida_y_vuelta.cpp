@@ -78,23 +78,23 @@ private:
 
 constexpr const char* kPercepciones = "Percepciones IIBB";
 
-std::vector<ComprobanteATeclear> Tabla(int cuantos) {
+std::vector<ComprobanteATeclear> Tabla(int cuantos, bool empresaInscripta) {
     static const char* const kTipos[] = {"Factura", "Nota de C", "Nota de D", "Recibo", "Tique", "Cuenta de venta", "Planilla",
                                          "Liquidaci"};
     struct Excluido {
         const char* tipo;
         char letra;
     };
-    static const Excluido kExcluidos[] = {{"Cuenta de venta", 'C'}};
-    // The counterparts and the letter the entry requires of each, the
-    // company being a registered taxpayer: A between two registered
-    // taxpayers, otherwise C for purchases and B for sales.
+    static const Excluido kExcluidos[] = {{"Cuenta de venta", 'C'}, {"Cuenta de venta", 'E'}, {"Recibo", 'E'}};
+    // The counterparts and the letters the entry allows with each, for a
+    // registered company and for a monotributo one.
     struct Contraparte {
         int codigo;
-        char letra;
+        const char* inscripta;
+        const char* monotributista;
     };
-    static const Contraparte kProveedores[] = {{5, 'A'}, {6, 'C'}, {9, 'C'}};
-    static const Contraparte kClientes[] = {{7, 'B'}, {8, 'A'}, {10, 'B'}};
+    static const Contraparte kProveedores[] = {{5, "ABM", "B"}, {6, "C", "C"}, {9, "C", "C"}};
+    static const Contraparte kClientes[] = {{7, "B", "C"}, {8, "ABME", "C"}, {10, "B", "C"}};
     Sorteo s(20240315);
     std::vector<ComprobanteATeclear> t;
     for (int i = 0; int(t.size()) < cuantos; ++i) {
@@ -103,7 +103,8 @@ std::vector<ComprobanteATeclear> Tabla(int cuantos) {
         c.tipo = kTipos[s.Hasta(std::size(kTipos))];
         const Contraparte& cp = c.compra ? kProveedores[s.Hasta(3)] : kClientes[s.Hasta(3)];
         c.contraparte = cp.codigo;
-        c.letra = cp.letra;
+        const char* letras = empresaInscripta ? cp.inscripta : cp.monotributista;
+        c.letra = letras[s.Hasta(std::uint32_t(qstrlen(letras)))];
         c.puntoDeVenta = 1 + int(s.Hasta(3));
         c.numero = 100 + 20 * i;
         if (!c.compra && s.Hasta(4) == 0) c.hasta = int(c.numero) + 1 + int(s.Hasta(9));
@@ -162,7 +163,8 @@ protected:
         Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) "
                                 "VALUES (8,'Cliente SRL','%1',80,1,4)").arg(prueba::CuitValido(QStringLiteral("3073333333"))));
         Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) "
-                                "VALUES (10,'Monotributista','%1',80,1,5)").arg(prueba::CuitValido(QStringLiteral("2044444444"))));
+                                "VALUES (10,'Monotributista','%1',80,1,5)")
+                     .arg(prueba::CuitValido(QStringLiteral("2044444444"))));
         Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'20','Percepciones IIBB','Compra',NULL"});
         ASSERT_TRUE(QDir().mkpath(Salida()));
     }
@@ -211,7 +213,9 @@ protected:
     // The stored vouchers of a book by point of sale and number, with their rows summed.
     std::map<std::pair<int, long long>, Sumas> Guardados(bool compra) {
         std::map<long, std::pair<int, long long>> numeros;
-        for (const auto& h : Cabeceras(compra)) numeros[h.id] = {h.numero.mid(1, 4).toInt(), h.numero.mid(5).section(QLatin1Char('/'), 0, 0).toLongLong()};
+        // A range by its first number.
+        for (const auto& h : Cabeceras(compra))
+            numeros[h.id] = {h.numero.mid(1, 4).toInt(), h.numero.mid(5).section(QLatin1Char('/'), 0, 0).toLongLong()};
         std::map<std::pair<int, long long>, Sumas> s;
         for (const auto& h : Cabeceras(compra)) {
             s[numeros[h.id]].letra = h.numero.at(0);
@@ -274,111 +278,124 @@ const Aplicativo kAplicativos[] = {
     {"I.V.A.", frmExportPercep::kIva, true, "493", 58},
 };
 
-TEST_F(IdaYVuelta, LosComprobantesTecleadosEstanEnLosArchivos) {
-    const std::vector<ComprobanteATeclear> tabla = Tabla(300);
-    for (const ComprobanteATeclear& c : tabla) EXPECT_TRUE(Guardar(c)) << c.numero;
-    panel.reset();
+// The table typed, and each voucher found where it belongs.
+class PeriodoTecleado : public IdaYVuelta {
+protected:
+    void Comprobar(const std::vector<ComprobanteATeclear>& tabla) {
+        for (const ComprobanteATeclear& c : tabla) EXPECT_TRUE(Guardar(c)) << c.numero;
+        panel.reset();
 
-    for (const bool compra : {true, false}) {
-        SCOPED_TRACE(compra ? "compras" : "ventas");
-        const auto guardados = Guardados(compra);
-        // Each voucher stored as typed: in pesos, a credit note negative.
-        int rangos = 0, enDolares = 0;
-        for (const ComprobanteATeclear& c : tabla) {
-            if (c.compra != compra) continue;
-            const auto g = guardados.find({c.puntoDeVenta, c.numero});
-            ASSERT_NE(g, guardados.end()) << c.numero;
-            Sumas tecleadas;
-            const std::int64_t factor = (c.dolar ? c.dolar : 1) * (QString::fromUtf8(c.tipo).startsWith(QStringLiteral("Nota de C")) ? -1 : 1);
-            for (const FilaATeclear& f : c.filas) {
-                const QString tipo = QString::fromUtf8(f.tipo);
-                std::int64_t& suma = tipo == QStringLiteral("Neto Gravado") ? tecleadas.neto
-                                     : tipo == QStringLiteral("Exento")     ? tecleadas.exento
-                                     : tipo == QStringLiteral("Retención")  ? tecleadas.retenciones
-                                                                            : tecleadas.percepcionIB;
-                suma += f.centavos * factor;
+        for (const bool compra : {true, false}) {
+            SCOPED_TRACE(compra ? "compras" : "ventas");
+            const auto guardados = Guardados(compra);
+            // Each voucher stored as typed: in pesos, a credit note negative.
+            int rangos = 0, enDolares = 0;
+            for (const ComprobanteATeclear& c : tabla) {
+                if (c.compra != compra) continue;
+                const auto g = guardados.find({c.puntoDeVenta, c.numero});
+                ASSERT_NE(g, guardados.end()) << c.numero;
+                Sumas tecleadas;
+                const bool notaDeCredito = QString::fromUtf8(c.tipo).startsWith(QStringLiteral("Nota de C"));
+                const std::int64_t factor = (c.dolar ? c.dolar : 1) * (notaDeCredito ? -1 : 1);
+                for (const FilaATeclear& f : c.filas) {
+                    const QString tipo = QString::fromUtf8(f.tipo);
+                    std::int64_t& suma = tipo == QStringLiteral("Neto Gravado") ? tecleadas.neto
+                                         : tipo == QStringLiteral("Exento")     ? tecleadas.exento
+                                         : tipo == QStringLiteral("Retención")  ? tecleadas.retenciones
+                                                                                : tecleadas.percepcionIB;
+                    suma += f.centavos * factor;
+                }
+                EXPECT_EQ(g->second.neto, tecleadas.neto) << c.numero;
+                EXPECT_EQ(g->second.exento, tecleadas.exento) << c.numero;
+                EXPECT_EQ(g->second.retenciones, tecleadas.retenciones) << c.numero;
+                EXPECT_EQ(g->second.percepcionIB, tecleadas.percepcionIB) << c.numero;
+                rangos += c.hasta ? 1 : 0;
+                enDolares += c.dolar ? 1 : 0;
             }
-            EXPECT_EQ(g->second.neto, tecleadas.neto) << c.numero;
-            EXPECT_EQ(g->second.exento, tecleadas.exento) << c.numero;
-            EXPECT_EQ(g->second.retenciones, tecleadas.retenciones) << c.numero;
-            EXPECT_EQ(g->second.percepcionIB, tecleadas.percepcionIB) << c.numero;
-            rangos += c.hasta ? 1 : 0;
-            enDolares += c.dolar ? 1 : 0;
-        }
-        EXPECT_GT(enDolares, 0);
-        if (!compra) {
-            EXPECT_GT(rangos, 0);
-        }
-        Sumas signadas, absolutas;
-        qolta::TiposDeComprobantesAFIP tipos;
-        std::multiset<std::pair<int, long long>> numeros;
-        for (const auto& [numero, v] : guardados) {
-            numeros.insert(numero);
-            signadas.neto += v.neto;
-            signadas.iva += v.iva;
-            signadas.exento += v.exento;
-            signadas.percepcionIB += v.percepcionIB;
-            signadas.retenciones += v.retenciones;
-            // A purchase of the codes that carry no rate record (a Factura
-            // C among them) states its net nowhere in the rate file.
-            if (!compra || !SinAlicuotas(tipos.TipoComprobanteAFIP(std::int16_t(v.tipo), QString(v.letra)))) {
-                absolutas.neto += std::llabs(v.neto);
-                absolutas.iva += std::llabs(v.iva);
+            EXPECT_GT(enDolares, 0);
+            if (!compra) {
+                EXPECT_GT(rangos, 0);
             }
-            absolutas.percepcionIB += std::llabs(v.percepcionIB);
-            absolutas.retenciones += std::llabs(v.retenciones);
+            Sumas signadas, absolutas;
+            qolta::TiposDeComprobantesAFIP tipos;
+            std::multiset<std::pair<int, long long>> numeros;
+            for (const auto& [numero, v] : guardados) {
+                numeros.insert(numero);
+                signadas.neto += v.neto;
+                signadas.iva += v.iva;
+                signadas.exento += v.exento;
+                signadas.percepcionIB += v.percepcionIB;
+                signadas.retenciones += v.retenciones;
+                // A purchase of the codes that carry no rate record (a Factura
+                // C among them) states its net nowhere in the rate file.
+                if (!compra || !SinAlicuotas(tipos.TipoComprobanteAFIP(std::int16_t(v.tipo), QString(v.letra)))) {
+                    absolutas.neto += std::llabs(v.neto);
+                    absolutas.iva += std::llabs(v.iva);
+                }
+                absolutas.percepcionIB += std::llabs(v.percepcionIB);
+                absolutas.retenciones += std::llabs(v.retenciones);
+            }
+
+            const prueba::TotalesDelLibro libro = LibroDelPeriodo(compra);
+            EXPECT_EQ(libro.neto, signadas.neto);
+            EXPECT_EQ(libro.iva, signadas.iva);
+            EXPECT_EQ(libro.exento, signadas.exento);
+            EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
+            EXPECT_EQ(libro.retenciones, signadas.retenciones);
+
+            const DeclaracionJurada::Matriz dj = Declaracion(compra);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
+            EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total);
+
+            const prueba::Citi citi = ArchivosCiti(compra);
+            EXPECT_EQ(citi.numeros, numeros);
+            EXPECT_EQ(citi.percepcionIB, absolutas.percepcionIB);
+            if (compra) {
+                EXPECT_EQ(citi.noGravado, absolutas.retenciones);
+            }
+            EXPECT_EQ(citi.neto, absolutas.neto);
+            EXPECT_EQ(citi.iva, absolutas.iva);
         }
 
-        const prueba::TotalesDelLibro libro = LibroDelPeriodo(compra);
-        EXPECT_EQ(libro.neto, signadas.neto);
-        EXPECT_EQ(libro.iva, signadas.iva);
-        EXPECT_EQ(libro.exento, signadas.exento);
-        EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
-        EXPECT_EQ(libro.retenciones, signadas.retenciones);
-
-        const DeclaracionJurada::Matriz dj = Declaracion(compra);
-        EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
-        EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
-        EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
-        EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
-        EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
-        EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total);
-
-        const prueba::Citi citi = ArchivosCiti(compra);
-        EXPECT_EQ(citi.numeros, numeros);
-        EXPECT_EQ(citi.percepcionIB, absolutas.percepcionIB);
-        if (compra) {
-            EXPECT_EQ(citi.noGravado, absolutas.retenciones);
+        // Every purchase with rows on the perceptions account, in every layout:
+        // one line per row, its point of sale and number in it.
+        std::map<QString, int> filasPorNumero;
+        int filas = 0;
+        for (const auto& [numero, v] : Guardados(true))
+            if (v.filasPercepciones) {
+                const QString texto = QStringLiteral("%1%2")
+                                          .arg(numero.first, 4, 10, QLatin1Char('0'))
+                                          .arg(numero.second, 8, 10, QLatin1Char('0'));
+                filasPorNumero[texto] = v.filasPercepciones;
+                filas += v.filasPercepciones;
+            }
+        ASSERT_GT(filas, 0);
+        for (const Aplicativo& a : kAplicativos) {
+            SCOPED_TRACE(a.caso);
+            const ui::Mostrado aviso = ExportarPercepciones(a.aplicativo, a.percepcion, QString::fromUtf8(a.codigo));
+            EXPECT_EQ(aviso.texto, QStringLiteral("La exportación finalizo correctamente"));
+            const QStringList lineas = prueba::Renglones(ArchivoDePercepciones());
+            EXPECT_EQ(lineas.size(), filas);
+            std::map<QString, int> vistos;
+            for (const QString& l : lineas) {
+                EXPECT_EQ(l.size(), a.largo) << l.toStdString();
+                for (const auto& f : filasPorNumero)
+                    if (l.contains(f.first)) ++vistos[f.first];
+            }
+            EXPECT_EQ(vistos, filasPorNumero);
         }
-        EXPECT_EQ(citi.neto, absolutas.neto);
-        EXPECT_EQ(citi.iva, absolutas.iva);
     }
+};
 
-    // Every purchase with rows on the perceptions account, in every layout:
-    // one line per row, its point of sale and number in it.
-    std::map<QString, int> filasPorNumero;
-    int filas = 0;
-    for (const auto& [numero, v] : Guardados(true))
-        if (v.filasPercepciones) {
-            filasPorNumero[QStringLiteral("%1%2").arg(numero.first, 4, 10, QLatin1Char('0')).arg(numero.second, 8, 10, QLatin1Char('0'))] =
-                v.filasPercepciones;
-            filas += v.filasPercepciones;
-        }
-    ASSERT_GT(filas, 0);
-    for (const Aplicativo& a : kAplicativos) {
-        SCOPED_TRACE(a.caso);
-        const ui::Mostrado aviso = ExportarPercepciones(a.aplicativo, a.percepcion, QString::fromUtf8(a.codigo));
-        EXPECT_EQ(aviso.texto, QStringLiteral("La exportación finalizo correctamente"));
-        const QStringList lineas = prueba::Renglones(ArchivoDePercepciones());
-        EXPECT_EQ(lineas.size(), filas);
-        std::map<QString, int> vistos;
-        for (const QString& l : lineas) {
-            EXPECT_EQ(l.size(), a.largo) << l.toStdString();
-            for (const auto& f : filasPorNumero)
-                if (l.contains(f.first)) ++vistos[f.first];
-        }
-        EXPECT_EQ(vistos, filasPorNumero);
-    }
+TEST_F(PeriodoTecleado, DeUnaEmpresaInscripta) { Comprobar(Tabla(180, true)); }
+
+TEST_F(PeriodoTecleado, DeUnaEmpresaMonotributista) {
+    PosicionDeLaEmpresa(6);
+    Comprobar(Tabla(100, false));
 }
 
 // A Buenos Aires retention on a credit note of 1.000.000 or more does not

@@ -81,7 +81,9 @@ protected:
         qolta::TiposDeComprobantesAFIP tipos;
         Citi sumas;
         ui::Guion guion;
-        const auto numero = [&sumas](const QString& r) { sumas.numeros.insert({r.mid(11, 5).toInt(), r.mid(16, 20).toLongLong()}); };
+        const auto numero = [&sumas](const QString& r) {
+            sumas.numeros.insert({r.mid(11, 5).toInt(), r.mid(16, 20).toLongLong()});
+        };
         if (compra) {
             qolta::CITICompras comprobantes;
             qolta::CITIAlicuotasCompras alicuotas;
