@@ -10,7 +10,7 @@
 #include "exports/citi.h"
 #include "exports/citiregistros.h"
 #include "grid/grilla.h"
-#include "qolta/books/libro_prueba.h"
+#include "qolta/books/totales_prueba.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "support/fixtures.h"
@@ -24,42 +24,12 @@
 #include <cmath>
 
 using qolta::DeclaracionJurada;
+using prueba::Celda;
+using prueba::Centavos;
+using prueba::Citi;
+using Libro = prueba::TotalesDelLibro;
 
 namespace {
-
-// An amount as the windows show it ("$ 1.800,67", "Neto Gravado:$ 5,00"), in cents.
-std::int64_t Centavos(const QString& texto) {
-    QString numero;
-    for (const QChar c : texto.section(QLatin1Char(':'), -1))
-        if (c.isDigit() || c == QLatin1Char('-')) numero += c;
-        else if (c == QLatin1Char(',')) numero += QLatin1Char('.');
-    return std::llround(numero.toDouble() * 100);
-}
-
-std::int64_t Centavos(double importe) { return std::llround(importe * 100); }
-
-// The lines of a file written by the CITI writers.
-QStringList Renglones(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList renglones = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    renglones.removeAll(QString());
-    return renglones;
-}
-
-// A 15-digit amount field of a CITI line, in cents.
-std::int64_t Campo(const QString& renglon, int desde) { return renglon.mid(desde, 15).toLongLong(); }
-
-// What the VAT book shows under its grid.
-struct Libro {
-    std::int64_t neto, exento, iva, percepcionIVA, percepcionIB, retenciones, interno, total;
-};
-
-// The sums of a book's CITI files: the voucher lines' amounts and the rate lines'.
-struct Citi {
-    std::int64_t total = 0, noGravado = 0, exento = 0, percepcionIVA = 0, percepcionIB = 0, interno = 0, credito = 0;
-    std::int64_t neto = 0, iva = 0;
-};
 
 // The report per province: its net total ("Total NG." of all provinces) and
 // the grand total of its status bar.
@@ -67,10 +37,10 @@ struct Provincias {
     std::int64_t neto, total;
 };
 
-class Consistencia : public prueba::LibroIva {
+class Consistencia : public prueba::TotalesDelPeriodo {
 protected:
     void SetUp() override {
-        LibroIva::SetUp();
+        TotalesDelPeriodo::SetUp();
         // Valid CUITs for the files, and a province for every counterpart.
         Ejecutar(QStringLiteral("UPDATE Proveedores SET CUIT='%1', IdDocumento=80, IdProvincia=2 WHERE IdProveedor=5")
                      .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
@@ -84,7 +54,7 @@ protected:
     void TearDown() override {
         ui::Ventana<qolta::frmIngBrutos>::Descargar();
         ui::Ventana<qolta::frmTotalesXLetra>::Descargar();
-        LibroIva::TearDown();
+        TotalesDelPeriodo::TearDown();
     }
 
     // Purchases of 03-2024: an invoice A at two rates with exempt, both
@@ -130,68 +100,6 @@ protected:
         ImportesDeVenta({"0.335,'21',0.07035,0,'NG',25", "0.335,'21',0.07035,0,'NG',25"});
     }
 
-    Libro LibroDelPeriodo(bool compra) {
-        Mostrar(compra ? 3 : 4);
-        const auto etiqueta = [](int i) { return Centavos(prueba::Libro().lblVisualizacion[i]->text()); };
-        return {etiqueta(3), etiqueta(2), etiqueta(4), etiqueta(9), etiqueta(6), etiqueta(7), etiqueta(8), etiqueta(5)};
-    }
-
-    DeclaracionJurada::Matriz Declaracion(bool compra) {
-        DeclaracionJurada dj;
-        dj.SetAñoComprobantes(2024);
-        return compra ? dj.AcumuladosCompras() : dj.AcumuladosVentas();
-    }
-
-    Citi ArchivosCiti(bool compra) {
-        const QString prefijo = carpeta.Ruta(QStringLiteral("202403_30"));
-        qolta::TiposDeComprobantesAFIP tipos;
-        Citi sumas;
-        ui::Guion guion;
-        if (compra) {
-            qolta::CITICompras comprobantes;
-            qolta::CITIAlicuotasCompras alicuotas;
-            comprobantes.EstablecerUbicacion(prefijo);
-            alicuotas.EstablecerUbicacion(prefijo);
-            qolta::ExportarCompras(QStringLiteral("03-2024"), false, tipos, comprobantes, alicuotas);
-            qolta::RegistroCITI::GuardarArchivos({&alicuotas, &comprobantes});
-            for (const QString& r : Renglones(prefijo + QStringLiteral("_CV_COMPRAS_CBTE.txt"))) {
-                EXPECT_EQ(r.size(), 325);
-                sumas.total += Campo(r, 104);
-                sumas.noGravado += Campo(r, 119);
-                sumas.exento += Campo(r, 134);
-                sumas.percepcionIVA += Campo(r, 149);
-                sumas.percepcionIB += Campo(r, 179);
-                sumas.interno += Campo(r, 209);
-                sumas.credito += Campo(r, 239);
-            }
-            for (const QString& r : Renglones(prefijo + QStringLiteral("_CV_COMPRAS_ALICUOTAS.txt"))) {
-                sumas.neto += Campo(r, 50);
-                sumas.iva += Campo(r, 69);
-            }
-        } else {
-            qolta::CITIVentas comprobantes;
-            qolta::CITIAlicuotasVentas alicuotas;
-            comprobantes.EstablecerUbicacion(prefijo);
-            alicuotas.EstablecerUbicacion(prefijo);
-            qolta::ExportarVentas(QStringLiteral("03-2024"), tipos, comprobantes, alicuotas);
-            qolta::RegistroCITI::GuardarArchivos({&alicuotas, &comprobantes});
-            for (const QString& r : Renglones(prefijo + QStringLiteral("_CV_VENTAS_CBTE.txt"))) {
-                EXPECT_EQ(r.size(), 266);
-                sumas.total += Campo(r, 108);
-                sumas.exento += Campo(r, 153);
-                sumas.percepcionIVA += Campo(r, 168);
-                sumas.percepcionIB += Campo(r, 183);
-                sumas.interno += Campo(r, 213);
-            }
-            for (const QString& r : Renglones(prefijo + QStringLiteral("_CV_VENTAS_ALICUOTAS.txt"))) {
-                sumas.neto += Campo(r, 28);
-                sumas.iva += Campo(r, 47);
-            }
-        }
-        EXPECT_TRUE(guion.Mostrados().empty());
-        return sumas;
-    }
-
     Provincias PorProvincia(bool compra) {
         ui::Guion guion;
         qolta::frmIngBrutos& f = ui::Ventana<qolta::frmIngBrutos>::Instancia();
@@ -221,8 +129,6 @@ protected:
         return l;
     }
 };
-
-std::int64_t Celda(const DeclaracionJurada::Matriz& m, DeclaracionJurada::Categoria c) { return Centavos(m[3][c]); }
 
 TEST_F(Consistencia, Compras) {
     SembrarCompras();

@@ -1,0 +1,424 @@
+// A period typed into the entry panel and read back from the tax files: a
+// table of vouchers drawn from a fixed seed (both books, every voucher kind
+// and letter, counterparts of several VAT positions, exempt rows,
+// perceptions and retentions, sales ranges, vouchers in dollars) saved with
+// "Siguiente comprobante" and stored as typed, in pesos; then the
+// CITI files of both books and the seven retention and perception layouts
+// run through the export window. Every voucher the save accepted is in the
+// CITI files by its number and, when it has rows on the perceptions account,
+// in every layout; the book, the CITI files and the sworn statement agree.
+// A Buenos Aires retention credit note too large for its width is refused
+// with the notice that names it.
+#include "books/declaracionjurada.h"
+#include "exports/frmexportpercep.h"
+#include "grid/grilla.h"
+#include "locale/separadores.h"
+#include "qolta/books/totales_prueba.h"
+#include "ui/combo.h"
+#include "ui/dirlistbox.h"
+#include "ui/dtpicker.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
+#include "vouchers/panelivacompras.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <random>
+#include <vector>
+
+using qolta::DeclaracionJurada;
+using qolta::frmExportPercep;
+
+namespace {
+
+// One amount row to type: its kind and account as the lists show them, and
+// the amount in cents.
+struct FilaATeclear {
+    const char* tipo;
+    const char* cuenta;
+    std::int64_t centavos;
+};
+
+struct ComprobanteATeclear {
+    bool compra;
+    const char* tipo;  // the start of the type's description
+    char letra;
+    int contraparte;
+    int puntoDeVenta;
+    long numero;
+    int dia;
+    std::vector<FilaATeclear> filas;
+    int hasta = 0;     // a sales range's last number
+    int dolar = 0;     // the dollar's rate, for a voucher in dollars
+};
+
+// Uniform draws written out, so that the table is the same on every library.
+class Sorteo {
+public:
+    explicit Sorteo(std::uint32_t semilla) : motor_(semilla) {}
+    std::uint32_t Hasta(std::uint32_t n) { return static_cast<std::uint32_t>(motor_() % n); }
+    std::int64_t Centavos(std::int64_t desde, std::int64_t hasta) {
+        const std::uint64_t r = (std::uint64_t(motor_()) << 32) | motor_();
+        return desde + std::int64_t(r % std::uint64_t(hasta - desde + 1));
+    }
+
+private:
+    std::mt19937 motor_;
+};
+
+constexpr const char* kPercepciones = "Percepciones IIBB";
+
+std::vector<ComprobanteATeclear> Tabla(int cuantos, bool empresaInscripta) {
+    static const char* const kTipos[] = {"Factura", "Nota de C", "Nota de D", "Recibo", "Tique", "Cuenta de venta", "Planilla",
+                                         "Liquidaci"};
+    struct Excluido {
+        const char* tipo;
+        char letra;
+    };
+    static const Excluido kExcluidos[] = {{"Cuenta de venta", 'C'}, {"Cuenta de venta", 'E'}, {"Recibo", 'E'}};
+    // The counterparts and the letters the entry allows with each, for a
+    // registered company and for a monotributo one.
+    struct Contraparte {
+        int codigo;
+        const char* inscripta;
+        const char* monotributista;
+    };
+    static const Contraparte kProveedores[] = {{5, "ABM", "B"}, {6, "C", "C"}, {9, "C", "C"}};
+    static const Contraparte kClientes[] = {{7, "B", "C"}, {8, "ABME", "C"}, {10, "B", "C"}};
+    Sorteo s(20240315);
+    std::vector<ComprobanteATeclear> t;
+    for (int i = 0; int(t.size()) < cuantos; ++i) {
+        ComprobanteATeclear c;
+        c.compra = s.Hasta(2) == 0;
+        c.tipo = kTipos[s.Hasta(std::size(kTipos))];
+        const Contraparte& cp = c.compra ? kProveedores[s.Hasta(3)] : kClientes[s.Hasta(3)];
+        c.contraparte = cp.codigo;
+        const char* letras = empresaInscripta ? cp.inscripta : cp.monotributista;
+        c.letra = letras[s.Hasta(std::uint32_t(qstrlen(letras)))];
+        c.puntoDeVenta = 1 + int(s.Hasta(3));
+        c.numero = 100 + 20 * i;
+        if (!c.compra && s.Hasta(4) == 0) c.hasta = int(c.numero) + 1 + int(s.Hasta(9));
+        c.dia = 1 + int(s.Hasta(31));
+        if (s.Hasta(5) == 0) c.dolar = 1 + int(s.Hasta(1500));
+        // Perceptions and retentions stay under 1.000.000 in pesos, which
+        // every layout carries with its sign.
+        const std::int64_t percepcionMaxima = c.dolar ? 50000 : 99999999;
+        const int filas = 1 + int(s.Hasta(3));
+        for (int f = 0; f < filas; ++f) {
+            const std::uint32_t forma = s.Hasta(c.compra ? 4 : 3);
+            if (forma == 0 || (forma == 3 && !c.compra))
+                c.filas.push_back({"Exento", c.compra ? "Gastos exentos" : "Ventas exentas", s.Centavos(1, 5000000)});
+            else if (forma == 1 && c.compra)
+                c.filas.push_back({s.Hasta(2) ? "Percepción IB" : "Retención", kPercepciones, s.Centavos(1, percepcionMaxima)});
+            else
+                c.filas.push_back({"Neto Gravado", c.compra ? "Mercaderías" : "Ventas gravadas", s.Centavos(1, 999999999)});
+        }
+        if (std::none_of(std::begin(kExcluidos), std::end(kExcluidos),
+                         [&c](const Excluido& e) { return c.letra == e.letra && qstrcmp(c.tipo, e.tipo) == 0; }))
+            t.push_back(c);
+    }
+    return t;
+}
+
+QString Importe(std::int64_t centavos) {
+    return QString::number(centavos / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A stored voucher's amount rows summed by kind, in cents, signed as stored.
+struct Sumas {
+    std::int64_t neto = 0, iva = 0, exento = 0, percepcionIB = 0, retenciones = 0, cuentaPercepciones = 0;
+    int filasPercepciones = 0;
+    QChar letra;
+    long tipo = 0;
+};
+
+bool SinAlicuotas(const QString& codigo) {
+    return codigo == QStringLiteral("083") || codigo == QStringLiteral("011") || codigo == QStringLiteral("015");
+}
+
+class IdaYVuelta : public prueba::TotalesDelPeriodo, public prueba::PanelDePrueba {
+protected:
+    void SetUp() override {
+        TotalesDelPeriodo::SetUp();
+        loc::SetDecimalSeparator(QStringLiteral(","));
+        loc::SetThousandsSeparator(QStringLiteral("."));
+        // Valid CUITs and a province for every counterpart, of several VAT positions.
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET CUIT='%1', IdDocumento=80, IdProvincia=2 WHERE IdProveedor=5")
+                     .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET CUIT='%1', IdDocumento=80, IdProvincia=6 WHERE IdProveedor=6")
+                     .arg(prueba::CuitValido(QStringLiteral("2033333333"))));
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) "
+                                "VALUES (9,'Exenta SA','%1',80,1,1)").arg(prueba::CuitValido(QStringLiteral("3072222222"))));
+        Ejecutar(QStringLiteral("UPDATE Clientes SET IdDocumento=80, IdProvincia=2 WHERE IdCliente=7"));
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) "
+                                "VALUES (8,'Cliente SRL','%1',80,1,4)").arg(prueba::CuitValido(QStringLiteral("3073333333"))));
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) "
+                                "VALUES (10,'Monotributista','%1',80,1,5)")
+                     .arg(prueba::CuitValido(QStringLiteral("2044444444"))));
+        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'20','Percepciones IIBB','Compra',NULL"});
+        ASSERT_TRUE(QDir().mkpath(Salida()));
+    }
+    void TearDown() override {
+        panel.reset();
+        ui::Ventana<frmExportPercep>::Descargar();
+        TotalesDelPeriodo::TearDown();
+        loc::ResetFromSystem();
+    }
+
+    QString Salida() const { return carpeta.Ruta(QStringLiteral("salida")); }
+
+    // The voucher typed as a user does and "Siguiente comprobante"; whether
+    // the save took it (no box shown).
+    bool Guardar(const ComprobanteATeclear& c) {
+        ui::Guion guion;
+        if (!panel || compraAbierta != c.compra) {
+            PanelDePrueba::Abrir(c.compra);
+            compraAbierta = c.compra;
+        }
+        ElegirTipoExistente(QString::fromUtf8(c.tipo));
+        Reemplazar(panel->txtIVA[11], QString(QLatin1Char(c.letra)));
+        Reemplazar(panel->txtIVA[12], QString::number(c.puntoDeVenta));
+        Reemplazar(panel->txtIVA[13], QString::number(c.numero) +
+                                           (c.hasta ? QLatin1Char('/') + QString::number(c.hasta) : QString()));
+        panel->dteIVACompras->setFocus();
+        panel->dteIVACompras->setDate(QDate(2024, 3, c.dia));
+        Reemplazar(panel->txtIVA[2], QString::number(c.contraparte));
+        if (panel->chkDolar->isChecked() != (c.dolar != 0)) QTest::mouseClick(panel->chkDolar, Qt::LeftButton);
+        if (c.dolar) Reemplazar(panel->txtIVA[1], QString::number(c.dolar));
+        // A counterpart's earlier voucher pre-fills the grid: its rows go.
+        Grilla().SetDataRowCount(int(c.filas.size()));
+        for (int f = 1; f <= int(c.filas.size()); ++f) {
+            const FilaATeclear& fila = c.filas[std::size_t(f - 1)];
+            EscribirCelda(f, 1, Importe(fila.centavos));
+            ElegirEnCelda(f, 2, QString::fromUtf8(fila.tipo));
+            ElegirEnCelda(f, 3, QString::fromUtf8(fila.cuenta));
+        }
+        QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton);
+        if (guion.Mostrados().empty()) return true;
+        rehusados.push_back(ui::Describir(guion.Ultimo()).toStdString());
+        panel.reset();
+        return false;
+    }
+
+    // The stored vouchers of a book by point of sale and number, with their rows summed.
+    std::map<std::pair<int, long long>, Sumas> Guardados(bool compra) {
+        std::map<long, std::pair<int, long long>> numeros;
+        // A range by its first number.
+        for (const auto& h : Cabeceras(compra))
+            numeros[h.id] = {h.numero.mid(1, 4).toInt(), h.numero.mid(5).section(QLatin1Char('/'), 0, 0).toLongLong()};
+        std::map<std::pair<int, long long>, Sumas> s;
+        for (const auto& h : Cabeceras(compra)) {
+            s[numeros[h.id]].letra = h.numero.at(0);
+            s[numeros[h.id]].tipo = h.tipo;
+        }
+        for (const prueba::ImporteGuardado& i : Importes(compra)) {
+            Sumas& v = s[numeros.at(i.factura)];
+            const std::int64_t c = prueba::Centavos(i.importe);
+            if (i.tipo == QStringLiteral("NG")) {
+                v.neto += c;
+                v.iva += prueba::Centavos(i.ivaInscripto + i.ivaNoInscripto);
+            } else if (i.tipo == QStringLiteral("EX")) v.exento += c;
+            else if (i.tipo == QStringLiteral("PER")) v.percepcionIB += c;
+            else if (i.tipo == QStringLiteral("RET")) v.retenciones += c;
+            if (i.cuenta == QStringLiteral("20")) {
+                v.cuentaPercepciones += c;
+                ++v.filasPercepciones;
+            }
+        }
+        return s;
+    }
+
+    // The export window's run of one application and kind into its default
+    // file; the box it showed.
+    ui::Mostrado ExportarPercepciones(int aplicativo, bool percepcion, const QString& codigo) {
+        ui::Guion guion;
+        frmExportPercep& f = ui::Ventana<frmExportPercep>::Instancia();
+        f.PeriodoVentas(QStringLiteral("03-2024"));
+        ui::ElegirElementoCombo(*f.cboExport[0], f.cboExport[0]->findText(QString::fromUtf8(kPercepciones)));
+        ui::ElegirElementoCombo(*f.cboExport[1], aplicativo);
+        f.opt[percepcion ? 0 : 1]->setChecked(true);
+        f.txtExport[2]->setText(codigo);
+        f.dirExport->SetPath(Salida());
+        guion.Aceptar();
+        f.Boton(frmExportPercep::kExportar)->trigger();
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+        return guion.Mostrados().empty() ? ui::Mostrado{} : guion.Ultimo();
+    }
+    QString ArchivoDePercepciones() const { return Salida() + QStringLiteral("/ImportesExp_03-2024.txt"); }
+
+    bool compraAbierta = false;
+    std::vector<std::string> rehusados;
+};
+
+// Each application and kind of the export window, and its line width.
+struct Aplicativo {
+    const char* caso;
+    frmExportPercep::Aplicativo aplicativo;
+    bool percepcion;
+    const char* codigo;
+    int largo;
+};
+const Aplicativo kAplicativos[] = {
+    {"SIFERE percepción", frmExportPercep::kSifere, true, "902", 51},
+    {"SIFERE retención", frmExportPercep::kSifere, false, "902", 63},
+    {"Córdoba percepción", frmExportPercep::kCordoba, true, "", 61},
+    {"Córdoba retención", frmExportPercep::kCordoba, false, "", 61},
+    {"Bs. As. percepción", frmExportPercep::kBuenosAires, true, "", 48},
+    {"Bs. As. retención", frmExportPercep::kBuenosAires, false, "", 45},
+    {"I.V.A.", frmExportPercep::kIva, true, "493", 58},
+};
+
+// The table typed, and each voucher found where it belongs.
+class PeriodoTecleado : public IdaYVuelta {
+protected:
+    void Comprobar(const std::vector<ComprobanteATeclear>& tabla) {
+        for (const ComprobanteATeclear& c : tabla) EXPECT_TRUE(Guardar(c)) << c.numero;
+        panel.reset();
+
+        for (const bool compra : {true, false}) {
+            SCOPED_TRACE(compra ? "compras" : "ventas");
+            const auto guardados = Guardados(compra);
+            // Each voucher stored as typed: in pesos, a credit note negative.
+            int rangos = 0, enDolares = 0;
+            for (const ComprobanteATeclear& c : tabla) {
+                if (c.compra != compra) continue;
+                const auto g = guardados.find({c.puntoDeVenta, c.numero});
+                ASSERT_NE(g, guardados.end()) << c.numero;
+                Sumas tecleadas;
+                const bool notaDeCredito = QString::fromUtf8(c.tipo).startsWith(QStringLiteral("Nota de C"));
+                const std::int64_t factor = (c.dolar ? c.dolar : 1) * (notaDeCredito ? -1 : 1);
+                for (const FilaATeclear& f : c.filas) {
+                    const QString tipo = QString::fromUtf8(f.tipo);
+                    std::int64_t& suma = tipo == QStringLiteral("Neto Gravado") ? tecleadas.neto
+                                         : tipo == QStringLiteral("Exento")     ? tecleadas.exento
+                                         : tipo == QStringLiteral("Retención")  ? tecleadas.retenciones
+                                                                                : tecleadas.percepcionIB;
+                    suma += f.centavos * factor;
+                }
+                EXPECT_EQ(g->second.neto, tecleadas.neto) << c.numero;
+                EXPECT_EQ(g->second.exento, tecleadas.exento) << c.numero;
+                EXPECT_EQ(g->second.retenciones, tecleadas.retenciones) << c.numero;
+                EXPECT_EQ(g->second.percepcionIB, tecleadas.percepcionIB) << c.numero;
+                rangos += c.hasta ? 1 : 0;
+                enDolares += c.dolar ? 1 : 0;
+            }
+            EXPECT_GT(enDolares, 0);
+            if (!compra) {
+                EXPECT_GT(rangos, 0);
+            }
+            Sumas signadas, absolutas;
+            qolta::TiposDeComprobantesAFIP tipos;
+            std::multiset<std::pair<int, long long>> numeros;
+            for (const auto& [numero, v] : guardados) {
+                numeros.insert(numero);
+                signadas.neto += v.neto;
+                signadas.iva += v.iva;
+                signadas.exento += v.exento;
+                signadas.percepcionIB += v.percepcionIB;
+                signadas.retenciones += v.retenciones;
+                // A purchase of the codes that carry no rate record (a Factura
+                // C among them) states its net nowhere in the rate file.
+                if (!compra || !SinAlicuotas(tipos.TipoComprobanteAFIP(std::int16_t(v.tipo), QString(v.letra)))) {
+                    absolutas.neto += std::llabs(v.neto);
+                    absolutas.iva += std::llabs(v.iva);
+                }
+                absolutas.percepcionIB += std::llabs(v.percepcionIB);
+                absolutas.retenciones += std::llabs(v.retenciones);
+            }
+
+            const prueba::TotalesDelLibro libro = LibroDelPeriodo(compra);
+            EXPECT_EQ(libro.neto, signadas.neto);
+            EXPECT_EQ(libro.iva, signadas.iva);
+            EXPECT_EQ(libro.exento, signadas.exento);
+            EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
+            EXPECT_EQ(libro.retenciones, signadas.retenciones);
+
+            const DeclaracionJurada::Matriz dj = Declaracion(compra);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
+            EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total);
+
+            const prueba::Citi citi = ArchivosCiti(compra);
+            EXPECT_EQ(citi.numeros, numeros);
+            EXPECT_EQ(citi.percepcionIB, absolutas.percepcionIB);
+            if (compra) {
+                EXPECT_EQ(citi.noGravado, absolutas.retenciones);
+            }
+            EXPECT_EQ(citi.neto, absolutas.neto);
+            EXPECT_EQ(citi.iva, absolutas.iva);
+        }
+
+        // Every purchase with rows on the perceptions account, in every layout:
+        // one line per row, its point of sale and number in it.
+        std::map<QString, int> filasPorNumero;
+        int filas = 0;
+        for (const auto& [numero, v] : Guardados(true))
+            if (v.filasPercepciones) {
+                const QString texto = QStringLiteral("%1%2")
+                                          .arg(numero.first, 4, 10, QLatin1Char('0'))
+                                          .arg(numero.second, 8, 10, QLatin1Char('0'));
+                filasPorNumero[texto] = v.filasPercepciones;
+                filas += v.filasPercepciones;
+            }
+        ASSERT_GT(filas, 0);
+        for (const Aplicativo& a : kAplicativos) {
+            SCOPED_TRACE(a.caso);
+            const ui::Mostrado aviso = ExportarPercepciones(a.aplicativo, a.percepcion, QString::fromUtf8(a.codigo));
+            EXPECT_EQ(aviso.texto, QStringLiteral("La exportación finalizo correctamente"));
+            const QStringList lineas = prueba::Renglones(ArchivoDePercepciones());
+            EXPECT_EQ(lineas.size(), filas);
+            std::map<QString, int> vistos;
+            for (const QString& l : lineas) {
+                EXPECT_EQ(l.size(), a.largo) << l.toStdString();
+                for (const auto& f : filasPorNumero)
+                    if (l.contains(f.first)) ++vistos[f.first];
+            }
+            EXPECT_EQ(vistos, filasPorNumero);
+        }
+    }
+};
+
+TEST_F(PeriodoTecleado, DeUnaEmpresaInscripta) { Comprobar(Tabla(180, true)); }
+
+TEST_F(PeriodoTecleado, DeUnaEmpresaMonotributista) {
+    PosicionDeLaEmpresa(6);
+    Comprobar(Tabla(100, false));
+}
+
+// A Buenos Aires retention on a credit note of 1.000.000 or more does not
+// fit its width with the sign: the window refuses the export with a notice
+// that names the voucher and writes nothing; the other layouts carry it.
+TEST_F(IdaYVuelta, UnaRetencionQueNoCabeSeNombraEnElAviso) {
+    ASSERT_TRUE(Guardar({true, "Nota de C", 'A', 5, 1, 4321, 20, {{"Retención", kPercepciones, 100000000}}}));
+    panel.reset();
+    const ui::Mostrado aviso = ExportarPercepciones(frmExportPercep::kBuenosAires, false, {});
+    EXPECT_TRUE(aviso.texto.contains(QStringLiteral("A000100004321"))) << aviso.texto.toStdString();
+    EXPECT_EQ(aviso.titulo, QStringLiteral("Exportación"));
+    EXPECT_EQ(aviso.icono, ui::vbInformation);
+    EXPECT_FALSE(QFile::exists(ArchivoDePercepciones()));
+    for (const Aplicativo& a : kAplicativos) {
+        if (a.aplicativo == frmExportPercep::kBuenosAires && !a.percepcion) continue;
+        SCOPED_TRACE(a.caso);
+        EXPECT_EQ(ExportarPercepciones(a.aplicativo, a.percepcion, QString::fromUtf8(a.codigo)).texto,
+                  QStringLiteral("La exportación finalizo correctamente"));
+        const QStringList lineas = prueba::Renglones(ArchivoDePercepciones());
+        ASSERT_EQ(lineas.size(), 1);
+        EXPECT_TRUE(lineas[0].contains(QStringLiteral("000100004321")));
+        EXPECT_TRUE(lineas[0].contains(QStringLiteral("-")));
+    }
+}
+
+}  // namespace
