@@ -184,18 +184,24 @@ void Database::OpenHandle(bool create) {
     // encrypted too. This costs no read of the file's body: the rest of it
     // is checked by every read, which refuses a damaged page (Fail, Step).
     if (!create) {
-        const qint64 size = QFileInfo(path_).size();
         auto pragma = [this](const char* sql) {
-            sqlite3_int64 value = 0;
+            sqlite3_int64 value = -1;  // not read (busy past the timeout): nothing to judge by
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
                 value = sqlite3_column_int64(st, 0);
             sqlite3_finalize(st);
             return value;
         };
+        // Count and size are read under one read transaction: another program
+        // that commits meanwhile changes the file only while it holds the
+        // file exclusively, which the shared lock of this read keeps out.
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         const sqlite3_int64 pageSize = pragma("PRAGMA page_size");
         const sqlite3_int64 pageCount = pragma("PRAGMA page_count");
-        if (pageSize <= 0 || size % pageSize != 0 || pageCount * pageSize != size) {
+        const qint64 size = QFileInfo(path_).size();
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        const bool read = pageSize >= 0 && pageCount >= 0;
+        if (read && (pageSize == 0 || size % pageSize != 0 || pageCount * pageSize != size)) {
             Close();
             throw DamagedFile(path_);
         }

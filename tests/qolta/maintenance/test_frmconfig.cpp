@@ -405,9 +405,10 @@ TEST_F(Restauracion, ARestoreOverADatabaseKilledMidSaveLeavesNoJournalBehind) {
     auto cn = prueba::AbrirBase(base);
     EXPECT_NO_THROW(ado::CheckIntegrity(*cn));
     EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT nombre FROM marca")), empresa);
-    // Nothing of the replacement stays beside the database.
+    // Nothing of the replacement stays beside the database: only the lock
+    // file of the company the program has open.
     EXPECT_EQ(QDir(carpeta.Ruta(QStringLiteral("prog/bases"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb")}));
+              QStringList({otroCuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb.lock")}));
 }
 
 // A new location: a fresh folder holding only an empty master database is
