@@ -22,9 +22,8 @@
 // ','), the cells also '-' in sales vouchers other than credit notes; F2, F3
 // and F4 let go in the code box search by name, add a counterpart, search by
 // CUIT. Leaving the point of sale and number boxes pads a number with zeros
-// (four digits; eight, or six for Z closings; in a sales range "57/59" its
-// first number), leaving the letter box upper-cases it, leaving the code box
-// looks the counterpart up and computes the rows' VAT for it.
+// (four digits; eight, or six for Z closings), leaving the letter box
+// upper-cases it, leaving the code box looks the counterpart up.
 //
 // Every failure of a handler goes to the error reporter with a tag naming the
 // procedure; nothing escapes to the host window.
@@ -260,11 +259,9 @@ private:
     // closing) for invoices, debit and credit notes; NumeroComprobante for
     // other types.
     QString NumeroComprobanteConGuiones() const;
-    // Whether the pre-fill may replace the grid: while no amount has been
-    // typed, or for another supplier than the one whose amounts the grid
-    // keeps from the voucher just stored. Leaving the code box again (after a
-    // refused save, say), or with another supplier typed over a mistaken
-    // one, must not wipe the amounts the user typed for this voucher.
+    // Whether the pre-fill may replace the grid: for another supplier, or
+    // while no amount has been typed. Leaving the code box again (after a
+    // refused save, say) must not wipe the amounts typed for this supplier.
     bool PuedePrecargar(std::int32_t codigoProveedor) const;
     std::int32_t proveedorPrecargado_ = 0;
     // The code box's text at its last lookup: a save looks up a code typed

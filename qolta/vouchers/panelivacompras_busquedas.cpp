@@ -75,11 +75,12 @@ bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
             posicionIVAProveedor_ = contraparte->posicionIVA;
             lblIva[5]->setText(contraparte->descripcion);
             const std::int32_t codigo = txtIVA[2]->text().trimmed().toInt();
-            if (compra_) {
-                const bool precarga = precargar && PuedePrecargar(codigo);
+            if (compra_ && !precargar) {
                 // The amounts in the grid are now this supplier's.
                 proveedorPrecargado_ = codigo;
-                if (precarga) BuscarUltComprobanteCargado(codigo);
+            } else if (compra_ && PuedePrecargar(codigo)) {
+                proveedorPrecargado_ = codigo;
+                BuscarUltComprobanteCargado(proveedorPrecargado_);
             }
         }
         ui::SetMousePointer(ui::vbDefault);
@@ -92,9 +93,7 @@ bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
 }
 
 bool PanelIVACompras::PuedePrecargar(std::int32_t codigoProveedor) const {
-    // Amounts kept from the voucher just stored give way to another
-    // supplier's rows; amounts typed for the voucher being entered do not.
-    if (codigoProveedor != proveedorPrecargado_ && sinCambiosPendientes_) return true;
+    if (codigoProveedor != proveedorPrecargado_) return true;
     for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila) {
         const com::Variant importe = grdImporte->CellAt(fila, 1).Value();
         if (!importe.IsNull() && !importe.IsEmpty() && importe.CDbl() != 0) return false;
