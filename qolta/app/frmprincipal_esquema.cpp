@@ -2,6 +2,7 @@
 // master's file names) up to date, tolerates a change already made, and
 // reports anything else without stopping the next step.
 #include "ado/archivos.h"
+#include "ado/bloqueos.h"
 #include "ado/catalog.h"
 #include "ado/command.h"
 #include "ado/connection.h"
@@ -197,6 +198,19 @@ void frmPrincipal::ActualizarAVersion17212() {
             if (hayViejo && QFileInfo::exists(destino)) {
                 anotar(com::err::FileAlreadyExists, codigo, QStringLiteral("ya existe el archivo '%1'.").arg(destino));
                 continue;
+            }
+            // Another program working on the company goes on writing into the
+            // file it opened, which the rename would leave behind: the file
+            // keeps its name until no other program has it open.
+            ado::DatabaseLock soloEste;
+            if (hayViejo) {
+                try {
+                    soloEste = ado::DatabaseLock::Exclusive(ado::LocalPath(viejo));
+                } catch (const com::Error& e) {
+                    if (e.Number() != ado::kFileInUse) throw;
+                    anotar(e.Number(), codigo, QStringLiteral("otro programa está usando su archivo '%1'.").arg(viejo));
+                    continue;
+                }
             }
             // A file named after a CUIT that no company names is cleared away
             // by the start-up pass over the folder: the copy gets its name in

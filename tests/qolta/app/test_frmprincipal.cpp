@@ -14,6 +14,7 @@
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
 #include "support/fixtures.h"
+#include "support/otroprograma.h"
 #include "support/teclado.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
@@ -739,6 +740,12 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     Empresa(8, QStringLiteral("H"), QStringLiteral("20333333330"), QStringLiteral("mala.mdb"));
     Empresa(9, QStringLiteral("I"), QStringLiteral("20-44444444-0"), QStringLiteral("guiones.mdb"));
 
+    // A company another program is working on keeps its file's name.
+    escribir(QStringLiteral("abierta.mdb"), "J");
+    Empresa(10, QStringLiteral("J"), QStringLiteral("20888888889"), QStringLiteral("abierta.mdb"));
+    prueba::OtroPrograma otro;
+    ASSERT_EQ(otro.Tener(QStringLiteral("exclusiva"), Base(QStringLiteral("abierta.mdb"))), QStringLiteral("listo"));
+
     ui::Guion guion;
     Cargar();
     EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
@@ -752,6 +759,9 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
         QFile f(Base(archivo));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no está>");
     };
+    EXPECT_EQ(nombreBD(10), QStringLiteral("abierta.mdb"));
+    EXPECT_EQ(contenido(QStringLiteral("abierta.mdb")), QByteArray("J"));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("20888888889.mdb"))));
     // Renamed, the old file gone.
     EXPECT_EQ(nombreBD(1), QStringLiteral("20333333334.mdb"));
     EXPECT_EQ(contenido(QStringLiteral("20333333334.mdb")), QByteArray("A"));
@@ -786,11 +796,11 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
     QFile log(carpeta.Ruta(QStringLiteral("Error.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList lineas = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(lineas.size(), 3) << lineas.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(lineas.size(), 4) << lineas.join(QLatin1Char('\n')).toStdString();
     const struct {
         const char* inicio;
         const char* empresa;
-    } anotadas[] = {{"58,", "empresa 3 "}, {"52,", "empresa 5 "}, {"52,", "empresa 6 "}};
+    } anotadas[] = {{"58,", "empresa 3 "}, {"52,", "empresa 5 "}, {"52,", "empresa 6 "}, {"3045,", "empresa 10 "}};
     for (const auto& a : anotadas) {
         const bool hay = std::any_of(lineas.begin(), lineas.end(), [&](const QString& l) {
             return l.startsWith(QLatin1String(a.inicio)) && l.contains(QLatin1String(a.empresa)) &&
