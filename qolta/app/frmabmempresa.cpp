@@ -1,5 +1,6 @@
 #include "app/frmabmempresa.h"
 
+#include "ado/bloqueos.h"
 #include "ado/command.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -411,6 +412,23 @@ void frmABMEmpresa::AccionEliminar() {
                            QStringLiteral("Recuerde que eliminará la totalidad de datos asociados a la empresa."),
                        ui::vbYesNo + ui::vbQuestion, QStringLiteral("Eliminar Empresa y comprobantes")) != ui::vbYes)
             return;
+        // Another program working on the company would go on saving into a
+        // file that is no longer there: nothing goes while it has it open.
+        ado::DatabaseLock soloEste;
+        QString ruta;
+        try {
+            ruta = RutaBaseEmpresa(codigo->toInt());
+        } catch (const com::Error&) {
+            // As the deletion of the file: a name that cannot be read keeps nothing back.
+        }
+        if (!ruta.isEmpty() && QFile::exists(ruta)) {
+            try {
+                soloEste = ado::DatabaseLock::Exclusive(ruta);
+            } catch (const com::Error& e) {
+                if (AvisarEnUso(e, txtEmpresa[1]->text())) return;
+                throw;
+            }
+        }
         EliminarBaseEmpresa(codigo->toInt());
         ado::Command cmd;
         cmd.SetActiveConnection(adocntEmpresas());
@@ -439,18 +457,21 @@ void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
     } catch (const com::Error&) {
     }
     try {
-        const QString carpeta = CarpetaBasesEmpresas();
-        const QString nombre =
-            PrimerCampo(QStringLiteral("SELECT NombreBD FROM Empresas WHERE idEmpresa = ") + QString::number(codigo), adocntEmpresas())
-                .ToText()
-                .trimmed();
-        if (!NombreDeArchivoSeguro(nombre)) return;
-        const QString ruta = ado::LocalPath(carpeta + nombre);
-        if (!QFile::exists(ruta)) return;
+        const QString ruta = RutaBaseEmpresa(codigo);
+        if (ruta.isEmpty() || !QFile::exists(ruta)) return;
         QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
         QFile::remove(ruta);
     } catch (const com::Error&) {
     }
+}
+
+QString frmABMEmpresa::RutaBaseEmpresa(std::int32_t codigo) {
+    const QString nombre =
+        PrimerCampo(QStringLiteral("SELECT NombreBD FROM Empresas WHERE idEmpresa = ") + QString::number(codigo), adocntEmpresas())
+            .ToText()
+            .trimmed();
+    if (!NombreDeArchivoSeguro(nombre)) return {};
+    return ado::LocalPath(CarpetaBasesEmpresas() + nombre);
 }
 
 // ---- searches and the list ----------------------------------------------------------

@@ -94,6 +94,9 @@ private:
     void AccionCancelar();
     void AccionEliminar();
     void EliminarBaseEmpresa(std::int32_t codigo);
+    // The company's database file, when its stored name is a plain file
+    // name inside the company folder; "" otherwise.
+    QString RutaBaseEmpresa(std::int32_t codigo);
     std::int32_t CodigoNuevaEmpresa();
     void BuscarPorDescripcion();
     void BuscarLocalidadPorNombre();

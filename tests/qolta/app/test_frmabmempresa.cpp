@@ -6,6 +6,7 @@
 #include "app/frmprincipal.h"
 #include "com/errors.h"
 #include "support/error_de.h"
+#include "support/otroprograma.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
 #include "printer/printer.h"
@@ -674,6 +675,37 @@ TEST_F(Empresas, EliminarOtraEmpresaDejaAbiertaLaActual) {
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
     EXPECT_EQ(f.txtEmpresa[0]->text(), QString());
     EXPECT_EQ(f.txtEmpresa[1]->text(), QString());
+}
+
+// Another desk working on the company would go on saving into a file that is
+// no longer there: the deletion waits until that program lets go.
+TEST_F(Empresas, NoSeEliminaLaEmpresaQueOtroProgramaTieneAbierta) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(2, QStringLiteral("Segunda SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    Elegir(2);
+    f.SetIdEmpresaAMostrar(1);
+    const QString base = Base(kCuit1 + QStringLiteral(".mdb"));
+    const QByteArray antes = prueba::SumaDeArchivo(base);
+    prueba::OtroPrograma otro;
+    ASSERT_EQ(otro.Tener(QStringLiteral("abierta"), base), QStringLiteral("listo"));
+
+    ui::Guion guion;
+    guion.Responder(ui::vbYes).Aceptar();
+    f.tlb_ButtonClick(5);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa en uso"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Otro programa está usando la empresa Primera SA.\r\n"
+                                                   "Ciérrela en ese programa y vuelva a intentarlo. No se ha modificado nada."));
+    EXPECT_FALSE(Fila(1).empty());
+    EXPECT_EQ(prueba::SumaDeArchivo(base), antes);
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+
+    // Once it has let go, the company goes.
+    ASSERT_TRUE(otro.Soltar());
+    guion.Responder(ui::vbYes);
+    f.tlb_ButtonClick(5);
+    EXPECT_TRUE(Fila(1).empty());
+    EXPECT_FALSE(QFile::exists(base));
 }
 
 TEST_F(Empresas, UnNombreDeBaseQueSaleDeLaCarpetaNoSeBorra) {
