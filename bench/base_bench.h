@@ -6,6 +6,7 @@
 #include "ado/catalog.h"
 #include "ado/connection.h"
 #include "ado/jetsql.h"
+#include "sembrado.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -52,32 +53,6 @@ inline std::int64_t LeerTodo(sqlite3* db, const QString& jet) {
     benchmark::DoNotOptimize(suma);
     benchmark::DoNotOptimize(bytes);
     return rc == SQLITE_DONE ? filas : -1;
-}
-
-// One amount row of a benchmark voucher, in the order the amount-row INSERTs
-// bind it: amount, account, VAT, type, then the voucher's id.
-struct FilaImporte {
-    double importe;
-    const char* cuenta;
-    double iva;
-    const char* tipo;
-};
-
-// Inserts the voucher's amount rows through the prepared statement; false at
-// the first row that fails.
-template <std::size_t N>
-bool InsertarImportes(sqlite3_stmt* st, const FilaImporte (&filas)[N], sqlite3_int64 comprobante) {
-    for (const FilaImporte& f : filas) {
-        sqlite3_bind_double(st, 1, f.importe);
-        sqlite3_bind_text(st, 2, f.cuenta, -1, SQLITE_STATIC);
-        sqlite3_bind_double(st, 3, f.iva);
-        sqlite3_bind_text(st, 4, f.tipo, -1, SQLITE_STATIC);
-        sqlite3_bind_int64(st, 5, comprobante);
-        const bool hecho = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-        if (!hecho) return false;
-    }
-    return true;
 }
 
 class Base {

@@ -6,6 +6,7 @@
 #include "ado/connection.h"
 #include "app/frmprincipal.h"
 #include "comparar.h"
+#include "sembrado.h"
 #include "settings/settings.h"
 #include "grid/grilla.h"
 #include "shell/esquema.h"
@@ -24,17 +25,6 @@
 
 namespace {
 
-// A CUIT of eleven digits whose check digit is right.
-QString Cuit(int n) {
-    const QString diez = QStringLiteral("30%1").arg(70000000 + n, 8, 10, QLatin1Char('0'));
-    const int pesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i) suma += diez.at(i).digitValue() * pesos[i];
-    int resto = suma % 11;
-    if (resto > 1) resto = 11 - resto;
-    return diez + QString::number(resto);
-}
-
 // A program folder with its master database and `empresas` companies.
 class Instalacion {
 public:
@@ -48,7 +38,7 @@ public:
         cn.Open(maestra);
         cn.BeginTrans();
         for (int i = 1; i <= empresas; ++i) {
-            const QString cuit = Cuit(i);
+            const QString cuit = bench::CuitValido(i);
             cn.Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'Empresa %1 SA','Calle 1','5000',21,10.5,3,4,'03-2024','%2','',"
                                       "False,7,9,'','','%2.mdb')")
                            .arg(i)

@@ -73,43 +73,13 @@ public:
 private:
     void TestBody() override {}
 
-    void Paso(sqlite3_stmt* st) {
-        if (sqlite3_step(st) != SQLITE_DONE) Fallar("seeding failed");
-        sqlite3_reset(st);
-    }
-
     void Sembrar(int comprobantes) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(Archivo()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             Fallar("cannot open the company file");
         ado::detail::RegisterJetFunctions(db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *cabecera = nullptr, *fila = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
-                           "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
-                           "VALUES (?,1,?,?,?,?,'2',0,'','03-2024','')",
-                           -1, &cabecera, nullptr);
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
-                           "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
-                           -1, &fila, nullptr);
-        if (!cabecera || !fila) Fallar(sqlite3_errmsg(db));
-        for (int i = 1; i <= comprobantes; ++i) {
-            const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
-            sqlite3_bind_int(cabecera, 1, i);
-            sqlite3_bind_text(cabecera, 2, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(cabecera, 4, i % 2 ? 5 : 6);
-            sqlite3_bind_double(cabecera, 5, i % 7 ? 0 : 1.25);
-            Paso(cabecera);
-            const double neto = 100 + (i % 1000) / 100.0;
-            const bench::FilaImporte filas[] = {{neto, "1", neto * 0.21, "NG"}, {neto / 2, "7", neto * 0.0525, "NG"}, {50.5, "4", 0, "EX"}};
-            if (!bench::InsertarImportes(fila, filas, i)) Fallar("seeding failed");
-        }
-        sqlite3_finalize(cabecera);
-        sqlite3_finalize(fila);
+        if (!bench::InsertarComprasDeMarzo(db, comprobantes)) Fallar(sqlite3_errmsg(db));
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
         sqlite3_close(db);
     }

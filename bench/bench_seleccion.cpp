@@ -14,6 +14,7 @@
 #include "ado/funciones.h"
 #include "app/frmprincipal.h"
 #include "comparar.h"
+#include "sembrado.h"
 #include "grid/grilla.h"
 #include "settings/settings.h"
 #include "shell/esquema.h"
@@ -44,17 +45,6 @@ constexpr int kChica = 10000;
     std::exit(1);
 }
 
-// A CUIT of eleven digits whose check digit is right.
-QString Cuit(int n) {
-    const QString diez = QStringLiteral("30%1").arg(70000000 + n, 8, 10, QLatin1Char('0'));
-    const int pesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i) suma += diez.at(i).digitValue() * pesos[i];
-    int resto = suma % 11;
-    if (resto > 1) resto = 11 - resto;
-    return diez + QString::number(resto);
-}
-
 sqlite3* AbrirCrudo(const QString& ruta, const QString& clave) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -62,11 +52,6 @@ sqlite3* AbrirCrudo(const QString& ruta, const QString& clave) {
     const QByteArray k = clave.toUtf8();
     if (!k.isEmpty()) sqlite3_key(db, k.constData(), int(k.size()));
     return db;
-}
-
-void Paso(sqlite3* db, sqlite3_stmt* st) {
-    if (sqlite3_step(st) != SQLITE_DONE) Fallar(sqlite3_errmsg(db));
-    sqlite3_reset(st);
 }
 
 // The company's file from the template, with `comprobantes` purchase vouchers
@@ -83,44 +68,7 @@ void CrearEmpresa(const QString& ruta, const QString& clave, int comprobantes) {
                             "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA) VALUES (6,'Juan Pérez','',5)",
                             "INSERT OR IGNORE INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('7','Insumos','Compra',2)"})
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
-    sqlite3_stmt *cabecera = nullptr, *fila = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
-                       "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
-                       "VALUES (?,1,?,?,?,?,'2',0,'','03-2024','')",
-                       -1, &cabecera, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
-                       "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
-                       -1, &fila, nullptr);
-    if (!cabecera || !fila) Fallar(sqlite3_errmsg(db));
-    for (int i = 1; i <= comprobantes; ++i) {
-        const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray numero = QStringLiteral("A0001%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_int(cabecera, 1, i);
-        sqlite3_bind_text(cabecera, 2, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(cabecera, 4, i % 2 ? 5 : 6);
-        sqlite3_bind_double(cabecera, 5, i % 7 ? 0 : 1.25);
-        Paso(db, cabecera);
-        const double neto = 100 + (i % 1000) / 100.0;
-        const struct {
-            double importe;
-            const char* cuenta;
-            double iva;
-            const char* tipo;
-        } filas[] = {{neto, "1", neto * 0.21, "NG"}, {neto / 2, "7", neto * 0.0525, "NG"}, {50.5, "4", 0, "EX"}};
-        for (const auto& f : filas) {
-            sqlite3_bind_double(fila, 1, f.importe);
-            sqlite3_bind_text(fila, 2, f.cuenta, -1, SQLITE_STATIC);
-            sqlite3_bind_double(fila, 3, f.iva);
-            sqlite3_bind_text(fila, 4, f.tipo, -1, SQLITE_STATIC);
-            sqlite3_bind_int(fila, 5, i);
-            Paso(db, fila);
-        }
-    }
-    sqlite3_finalize(cabecera);
-    sqlite3_finalize(fila);
+    if (!bench::InsertarComprasDeMarzo(db, comprobantes)) Fallar(sqlite3_errmsg(db));
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
     sqlite3_close(db);
 }
@@ -177,7 +125,7 @@ public:
         cn.Open(maestra);
         const int cantidades[] = {kChica, grande};
         for (int i = 0; i < 2; ++i) {
-            const QString cuit = Cuit(i + 1);
+            const QString cuit = bench::CuitValido(i + 1);
             cn.Execute(QStringLiteral("INSERT INTO Empresas VALUES (%1,'Empresa %2 SA','Calle 1','5000',21,10.5,3,4,'03-2024','%3','',"
                                       "False,7,9,'','','%3.mdb')")
                            .arg(i + 1)
