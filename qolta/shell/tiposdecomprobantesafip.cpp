@@ -1,6 +1,9 @@
 #include "shell/tiposdecomprobantesafip.h"
 
+#include "shell/consultasql.h"
+
 #include <QSet>
+#include <QStringList>
 
 namespace qolta {
 
@@ -20,11 +23,12 @@ constexpr Fila kPorLetra[] = {
     {12, {"060", "061", "", "", "058"}},        // account of sale
 };
 
+constexpr char kLetras[] = {'A', 'B', 'C', 'E', 'M'};
+
 int Columna(const QString& letra) {
-    static const QString letras[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("E"),
-                                     QStringLiteral("M")};
+    if (letra.size() != 1) return -1;
     for (int i = 0; i < 5; ++i)
-        if (letra == letras[i]) return i;
+        if (letra.at(0) == QLatin1Char(kLetras[i])) return i;
     return -1;
 }
 
@@ -62,6 +66,31 @@ bool TiposDeComprobantesAFIP::CodigoConocido(const QString& codigo) {
         return s;
     }();
     return conocidos.contains(codigo);
+}
+
+std::optional<QString> TiposDeComprobantesAFIP::LetrasConCodigo(std::int32_t tipoComprobante) {
+    for (const Fila& f : kPorLetra) {
+        if (f.tipo != tipoComprobante) continue;
+        QString letras;
+        for (int i = 0; i < 5; ++i)
+            if (*f.codigos[i]) letras += QLatin1Char(kLetras[i]);
+        return letras;
+    }
+    return std::nullopt;
+}
+
+QString TiposDeComprobantesAFIP::LetrasEnTexto(const QString& letras) {
+    if (letras.size() < 2) return QStringLiteral("la letra ") + letras;
+    QStringList lista;
+    for (QChar l : letras) lista << QString(l);
+    const QString ultima = lista.takeLast();
+    return QStringLiteral("las letras ") + lista.join(QStringLiteral(", ")) + QStringLiteral(" o ") + ultima;
+}
+
+QString TiposDeComprobantesAFIP::NombreDelTipo(std::int32_t tipoComprobante, ado::Connection& cn) {
+    const com::Variant nombre =
+        PrimerCampo(QStringLiteral("SELECT descripcion FROM TiposDeComprobantes WHERE idcomprobante=%1").arg(tipoComprobante), cn);
+    return nombre.IsNull() ? QString() : nombre.CStr().trimmed();
 }
 
 }  // namespace qolta

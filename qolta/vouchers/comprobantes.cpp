@@ -8,6 +8,7 @@
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/periodo.h"
+#include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 
@@ -77,12 +78,30 @@ const ReglaLetra* ReglaVenta(std::int32_t empresa, std::int32_t cliente) {
     return cliente == kNoInscripto || cliente == kInscripto ? &kVentaInscriptos : &kVentaSoloB;
 }
 
+void AvisarLetraIncorrecta(const QStringList& explicacion) {
+    ui::MsgBox((QStringList{QStringLiteral("La letra del comprobante ingresada es incorrecta.")} + explicacion).join(ui::vbCrLf),
+               ui::vbInformation, QStringLiteral("Letra comprobante incorrecta"));
+}
+
 bool LetraPermitida(const QString& nroComprobante, const ReglaLetra* regla) {
     if (nroComprobante.isEmpty() || !regla) return true;
     const QString letra = nroComprobante.left(1).toUpper();
     if (QLatin1String(regla->permitidas).contains(letra)) return true;
-    ui::MsgBox((QStringList{QStringLiteral("La letra del comprobante ingresada es incorrecta.")} + regla->explicacion).join(ui::vbCrLf),
-               ui::vbInformation, QStringLiteral("Letra comprobante incorrecta"));
+    AvisarLetraIncorrecta(regla->explicacion);
+    return false;
+}
+
+// The VAT positions say which letters may be used, not that the type exists
+// with that letter: a type whose AFIP code comes from its letter must have a
+// code for it, or the voucher could never be filed in the CITI files.
+bool LetraConCodigoAFIP(const QString& nroComprobante, std::int32_t idTipoComprobante) {
+    if (nroComprobante.isEmpty()) return true;
+    const std::optional<QString> letras = TiposDeComprobantesAFIP::LetrasConCodigo(idTipoComprobante);
+    if (!letras || letras->contains(nroComprobante.left(1).toUpper())) return true;
+    const QString nombre = TiposDeComprobantesAFIP::NombreDelTipo(idTipoComprobante, adocntEmpresaActual());
+    AvisarLetraIncorrecta({(nombre.isEmpty() ? QStringLiteral("Este tipo de comprobante")
+                                             : QStringLiteral("El tipo de comprobante ") + nombre) +
+                           QStringLiteral(" solo lleva ") + TiposDeComprobantesAFIP::LetrasEnTexto(*letras) + QLatin1Char('.')});
     return false;
 }
 
@@ -183,7 +202,7 @@ bool Comprobantes::LetraYFechaCorrectas(const QString& nroComprobante, std::int3
         default: {
             const bool letraCorrecta = compra_ ? LetraCompraCorrecta(nroComprobante, posicionEmpresa, posicionContraparte)
                                                : LetraVentaCorrecta(nroComprobante, posicionEmpresa, posicionContraparte);
-            if (!letraCorrecta) return false;
+            if (!letraCorrecta || !LetraConCodigoAFIP(nroComprobante, idTipoComprobante)) return false;
         }
     }
 

@@ -67,7 +67,8 @@ public:
     // The check before a voucher is stored, in this order: a duplicate number
     // raises base + 1512 naming the stored voucher's period; a letter that
     // the two VAT positions do not allow (types 7, 8, 9 and 66 are not
-    // tested) shows the rule's message and answers false; a date outside the
+    // tested), or that a type taking its AFIP code from its letter has no
+    // code for, shows the rule's message and answers false; a date outside the
     // company's open period raises base + 1514 (purchases: a later month than
     // the period; sales: any other month). Otherwise true.
     bool DatosComprobanteCorrecto(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t posicionEmpresa,

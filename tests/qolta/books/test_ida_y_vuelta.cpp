@@ -81,11 +81,6 @@ constexpr const char* kPercepciones = "Percepciones IIBB";
 std::vector<ComprobanteATeclear> Tabla(int cuantos, bool empresaInscripta) {
     static const char* const kTipos[] = {"Factura", "Nota de C", "Nota de D", "Recibo", "Tique", "Cuenta de venta", "Planilla",
                                          "Liquidaci"};
-    struct Excluido {
-        const char* tipo;
-        char letra;
-    };
-    static const Excluido kExcluidos[] = {{"Cuenta de venta", 'C'}, {"Cuenta de venta", 'E'}, {"Recibo", 'E'}};
     // The counterparts and the letters the entry allows with each, for a
     // registered company and for a monotributo one.
     struct Contraparte {
@@ -123,11 +118,17 @@ std::vector<ComprobanteATeclear> Tabla(int cuantos, bool empresaInscripta) {
             else
                 c.filas.push_back({"Neto Gravado", c.compra ? "Mercaderías" : "Ventas gravadas", s.Centavos(1, 999999999)});
         }
-        if (std::none_of(std::begin(kExcluidos), std::end(kExcluidos),
-                         [&c](const Excluido& e) { return c.letra == e.letra && qstrcmp(c.tipo, e.tipo) == 0; }))
-            t.push_back(c);
+        t.push_back(c);
     }
     return t;
+}
+
+// The letters the VAT positions allow that the type has no AFIP code for:
+// the save refuses them.
+bool SinCodigoAFIP(const ComprobanteATeclear& c) {
+    const QString tipo = QString::fromUtf8(c.tipo);
+    return (tipo == QStringLiteral("Cuenta de venta") && (c.letra == 'C' || c.letra == 'E')) ||
+           (tipo == QStringLiteral("Recibo") && c.letra == 'E');
 }
 
 QString Importe(std::int64_t centavos) {
@@ -181,6 +182,7 @@ protected:
     // the save took it (no box shown).
     bool Guardar(const ComprobanteATeclear& c) {
         ui::Guion guion;
+        if (SinCodigoAFIP(c)) guion.Aceptar();
         if (!panel || compraAbierta != c.compra) {
             PanelDePrueba::Abrir(c.compra);
             compraAbierta = c.compra;
@@ -282,7 +284,18 @@ const Aplicativo kAplicativos[] = {
 class PeriodoTecleado : public IdaYVuelta {
 protected:
     void Comprobar(const std::vector<ComprobanteATeclear>& tabla) {
-        for (const ComprobanteATeclear& c : tabla) EXPECT_TRUE(Guardar(c)) << c.numero;
+        int sinCodigo = 0;
+        for (const ComprobanteATeclear& c : tabla) {
+            if (!SinCodigoAFIP(c)) {
+                EXPECT_TRUE(Guardar(c)) << c.numero;
+                continue;
+            }
+            ++sinCodigo;
+            EXPECT_FALSE(Guardar(c)) << c.numero;
+            EXPECT_TRUE(QString::fromStdString(rehusados.back()).contains(QStringLiteral("Letra comprobante incorrecta")))
+                << rehusados.back();
+        }
+        EXPECT_GT(sinCodigo, 0);
         panel.reset();
 
         for (const bool compra : {true, false}) {
@@ -292,6 +305,10 @@ protected:
             int rangos = 0, enDolares = 0;
             for (const ComprobanteATeclear& c : tabla) {
                 if (c.compra != compra) continue;
+                if (SinCodigoAFIP(c)) {
+                    EXPECT_EQ(guardados.count({c.puntoDeVenta, c.numero}), 0u) << c.numero;
+                    continue;
+                }
                 const auto g = guardados.find({c.puntoDeVenta, c.numero});
                 ASSERT_NE(g, guardados.end()) << c.numero;
                 Sumas tecleadas;

@@ -46,6 +46,22 @@ Comprobantes De(bool compra, std::int32_t idComprobante = 0) {
     return c;
 }
 
+// What the letter rule showed: nothing for an accepted letter (""), else
+// that one notice with the rule's title, icon and button.
+void AvisoDeLaLetra(const ui::Guion& guion, const QString& mensaje, const std::string& caso) {
+    if (mensaje.isEmpty()) {
+        EXPECT_TRUE(guion.Mostrados().empty()) << caso;
+    } else if (guion.Mostrados().size() == 1) {
+        const ui::Mostrado& m = guion.Ultimo();
+        EXPECT_EQ(m.texto, mensaje) << caso;
+        EXPECT_EQ(m.titulo, QStringLiteral("Letra comprobante incorrecta")) << caso;
+        EXPECT_EQ(m.icono, ui::vbInformation) << caso;
+        EXPECT_EQ(m.botones, ui::vbOKOnly) << caso;
+    } else {
+        ADD_FAILURE() << caso << ": " << guion.Mostrados().size() << " boxes";
+    }
+}
+
 // A company (position 4, open period 03-2024) made current in the main
 // window, with vouchers of both books in several periods.
 class ReglasComprobantes : public prueba::EmpresaEnVentana {
@@ -129,7 +145,10 @@ TEST_F(ReglasComprobantes, LaLetraSegunLasPosicionesDeIVADeLaEmpresaYDeLaContrap
         {true, {3}, noInscriptas, QStringLiteral("C"), compraSoloC},
         {true, {4}, {4}, QStringLiteral("ABM"), compraInscriptos},
         {true, {4}, noInscriptas, QStringLiteral("C"), compraSoloC},
-        {true, {2, 5, 99}, todas, QStringLiteral("ABCEMX"), QString()},
+        // Any letter the positions allow, but an invoice has no AFIP code for an X.
+        {true, {2, 5, 99}, todas, QStringLiteral("ABCEM"),
+         QStringLiteral("La letra del comprobante ingresada es incorrecta.\r\n"
+                        "El tipo de comprobante Factura solo lleva las letras A, B, C, E o M.")},
         {false, {4}, {3, 4}, QStringLiteral("ABEM"), ventaInscriptos},
         {false, {4}, {1, 2, 5, 6, 99}, QStringLiteral("B"), ventaSoloB},
         {false, {1, 2, 3, 5, 6, 99}, todas, QStringLiteral("C"), ventaSoloC},
@@ -156,20 +175,96 @@ TEST_F(ReglasComprobantes, LaLetraSegunLasPosicionesDeIVADeLaEmpresaYDeLaContrap
                     const bool correcto = c.DatosComprobanteCorrecto(letra + QStringLiteral("000900000001"), 1, empresa, contraparte,
                                                                      QDate(2024, 3, 15), 5);
                     EXPECT_EQ(correcto, permitida) << caso;
-                    if (permitida) {
-                        EXPECT_TRUE(guion.Mostrados().empty()) << caso;
-                    } else if (guion.Mostrados().size() == 1) {
-                        const ui::Mostrado& m = guion.Ultimo();
-                        EXPECT_EQ(m.texto, regla->mensaje) << caso;
-                        EXPECT_EQ(m.titulo, QStringLiteral("Letra comprobante incorrecta")) << caso;
-                        EXPECT_EQ(m.icono, ui::vbInformation) << caso;
-                        EXPECT_EQ(m.botones, ui::vbOKOnly) << caso;
-                    } else {
-                        ADD_FAILURE() << caso << ": " << guion.Mostrados().size() << " boxes";
-                    }
+                    AvisoDeLaLetra(guion, permitida ? QString() : regla->mensaje, caso);
                 }
             }
         }
+    }
+}
+
+// The positions say which letters may be used; a type whose AFIP code comes
+// from its letter must also have a code for it, or the voucher could not be
+// filed. Types whose code needs no letter are not held to it.
+TEST_F(ReglasComprobantes, UnaLetraSinCodigoDeAFIPParaElTipoSeRehusa) {
+    const QString primera = QStringLiteral("La letra del comprobante ingresada es incorrecta.\r\n");
+    const QString recibo = primera + QStringLiteral("El tipo de comprobante Recibo solo lleva las letras A, B, C o M.");
+    const QString cuentaDeVenta =
+        primera + QStringLiteral("El tipo de comprobante Cuenta de venta y líquido producto solo lleva las letras A, B o M.");
+    const QString factura = primera + QStringLiteral("El tipo de comprobante Factura solo lleva las letras A, B, C, E o M.");
+    const QString debito = primera + QStringLiteral("El tipo de comprobante Nota de Débito solo lleva las letras A, B, C, E o M.");
+    const QString credito = primera + QStringLiteral("El tipo de comprobante Nota de Crédito solo lleva las letras A, B, C, E o M.");
+    const QString compraSoloC = primera + QStringLiteral(
+                                              "Debido a que la empresa y el proveedor no son ambos\r\n"
+                                              "responsables inscriptos, la letra del comprobante \r\n"
+                                              "solo puede ser C.");
+    const struct {
+        bool compra;
+        int empresa, contraparte, tipo;
+        const char* letra;
+        QString mensaje;  // "" when accepted
+    } casos[] = {
+        // The pairs the positions allow and AFIP has no code for.
+        {true, 1, 3, 12, "C", cuentaDeVenta},
+        {true, 6, 6, 12, "c", cuentaDeVenta},
+        {false, 4, 4, 12, "E", cuentaDeVenta},
+        {false, 4, 3, 4, "E", recibo},
+        {false, 4, 3, 4, "e", recibo},
+        // "Any letter" positions: only the table's letters for its types.
+        {true, 2, 4, 4, "E", recibo},
+        {true, 5, 6, 12, "C", cuentaDeVenta},
+        {true, 99, 4, 1, "X", factura},
+        {true, 2, 4, 2, "Z", debito},
+        {true, 5, 4, 3, "0", credito},
+        {true, 2, 4, 12, "M", QString()},
+        {true, 5, 4, 4, "c", QString()},
+        {true, 2, 4, 3, "E", QString()},
+        // The same types with letters the table has.
+        {false, 4, 4, 4, "A", QString()},
+        {false, 4, 4, 12, "M", QString()},
+        {false, 6, 4, 4, "C", QString()},
+        {false, 4, 4, 1, "E", QString()},
+        {false, 4, 4, 3, "E", QString()},
+        {true, 4, 4, 12, "B", QString()},
+        // Types whose code any letter gives, or that are not tested.
+        {true, 2, 4, 7, "X", QString()},
+        {true, 2, 4, 9, "X", QString()},
+        {true, 2, 4, 10, "X", QString()},
+        {true, 2, 4, 11, "Q", QString()},
+        {false, 4, 4, 66, "E", QString()},
+        // The positions' rule speaks first.
+        {true, 4, 6, 12, "A", compraSoloC},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = std::string(c.compra ? "compra" : "venta") + " empresa " + std::to_string(c.empresa) +
+                                 " contraparte " + std::to_string(c.contraparte) + " tipo " + std::to_string(c.tipo) + " letra " +
+                                 c.letra;
+        ui::Guion guion;
+        if (!c.mensaje.isEmpty()) guion.Aceptar();
+        const bool correcto = De(c.compra).DatosComprobanteCorrecto(QLatin1String(c.letra) + QStringLiteral("000900000001"), c.tipo,
+                                                                    c.empresa, c.contraparte, QDate(2024, 3, 15), 5);
+        EXPECT_EQ(correcto, c.mensaje.isEmpty()) << caso;
+        AvisoDeLaLetra(guion, c.mensaje, caso);
+    }
+}
+
+// A type the company renamed is named as the company names it; one it
+// deleted, without a name.
+TEST_F(ReglasComprobantes, ElAvisoNombraElTipoComoLaEmpresaLoLlama) {
+    Ejecutar(QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion='Recibo oficial' WHERE IdComprobante=4"));
+    Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante=12"));
+    const struct {
+        int tipo;
+        QString segunda;
+    } casos[] = {
+        {4, QStringLiteral("El tipo de comprobante Recibo oficial solo lleva las letras A, B, C o M.")},
+        {12, QStringLiteral("Este tipo de comprobante solo lleva las letras A, B o M.")},
+    };
+    for (const auto& c : casos) {
+        ui::Guion guion;
+        guion.Aceptar();
+        EXPECT_FALSE(De(false).DatosComprobanteCorrecto(QStringLiteral("E000900000001"), c.tipo, 4, 4, QDate(2024, 3, 15), 7));
+        ASSERT_EQ(guion.Mostrados().size(), 1u) << c.tipo;
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La letra del comprobante ingresada es incorrecta.\r\n") + c.segunda);
     }
 }
 

@@ -422,6 +422,39 @@ TEST_F(Modificacion, UnNumeroDuplicadoToleradoSigueControlandoLetraYFecha) {
     }
 }
 
+// The modification window asks the same rules: a sales invoice A turned
+// into a receipt E, a pair without AFIP code, is refused and nothing
+// changes; the receipt with letter B is saved.
+TEST_F(Modificacion, UnaLetraSinCodigoDeAFIPNoSeGuarda) {
+    Sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,Periodo)",
+            {"1,1,#2024/03/10#,'A000300000057',7,0,'03-2024'"});
+    const std::vector<Cabecera> antes = Cabeceras(false);
+    frmComprobantes& f = Abrir(false, 1);
+    f.cboComprobante->setFocus();
+    QTest::keyClicks(f.cboComprobante, QStringLiteral("Recibo"));
+    ASSERT_EQ(f.cboComprobante->currentText(), QStringLiteral("Recibo"));
+    Reemplazar(f.txtComprobante[4], QStringLiteral("E000300000057"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Guardar();
+        prueba::UnAviso(guion,
+                        QStringLiteral("La letra del comprobante ingresada es incorrecta.") + ui::vbCrLf +
+                            QStringLiteral("El tipo de comprobante Recibo solo lleva las letras A, B, C o M."),
+                        QStringLiteral("Letra comprobante incorrecta"));
+    }
+    EXPECT_EQ(Cabeceras(false), antes);
+
+    ui::Guion guion;
+    Reemplazar(f.txtComprobante[4], QStringLiteral("B000300000057"));
+    Guardar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    const std::vector<Cabecera> despues = Cabeceras(false);
+    ASSERT_EQ(despues.size(), 1u);
+    EXPECT_EQ(despues[0].tipo, 4);
+    EXPECT_EQ(despues[0].numero, QStringLiteral("B000300000057"));
+}
+
 TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     Compra();
     const std::vector<Cabecera> antes = Cabeceras(true);

@@ -255,6 +255,47 @@ TEST_F(Guardado, LaLetraSeVeEnMayusculaAlTeclearla) {
     EXPECT_EQ(p.txtIVA[11]->text(), QStringLiteral("A"));
 }
 
+// A letter the VAT positions allow but the voucher type has no AFIP code
+// for is refused by "Siguiente comprobante" and by Alt+S: nothing is stored,
+// the focus goes to the letter box, and the letter typed again is saved.
+TEST_F(Guardado, UnaLetraSinCodigoDeAFIPNoSeGuardaYVuelveALaLetra) {
+    const QString aviso = QStringLiteral("La letra del comprobante ingresada es incorrecta.") + ui::vbCrLf +
+                          QStringLiteral("El tipo de comprobante Recibo solo lleva las letras A, B, C o M.");
+    for (const bool conAltS : {false, true}) {
+        SCOPED_TRACE(conAltS ? "Alt+S" : "Siguiente comprobante");
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        PanelIVACompras& p = Abrir(false);
+        Cabecera(QStringLiteral("Recibo"), QStringLiteral("57"), 7);
+        Reemplazar(p.txtIVA[11], QStringLiteral("e"));
+        Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Ventas gravadas"));
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            if (conAltS)
+                Tecla(Qt::Key_S, Qt::AltModifier);
+            else
+                Siguiente();
+            prueba::UnAviso(guion, aviso, QStringLiteral("Letra comprobante incorrecta"));
+        }
+        EXPECT_TRUE(Cabeceras(false).empty());
+        EXPECT_TRUE(Importes(false).empty());
+        EXPECT_EQ(Foco(), p.txtIVA[11]);
+        EXPECT_EQ(p.txtIVA[11]->text(), QStringLiteral("E"));
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value().CDbl(), 100);
+
+        ui::Guion guion;
+        Tecla(Qt::Key_Backspace);
+        Teclear(QStringLiteral("b"));
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        const auto cabeceras = Cabeceras(false);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].tipo, 4);
+        EXPECT_EQ(cabeceras[0].numero, QStringLiteral("B000100000057"));
+        EXPECT_EQ(Importes(false).size(), 1u);
+    }
+}
+
 TEST_F(Guardado, ImportacionYMantenerImportes) {
     ui::Guion guion;
     PanelIVACompras& p = Abrir(true);
