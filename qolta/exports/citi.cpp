@@ -49,6 +49,7 @@ QString ProblemaCITI::Texto() const {
 }
 
 QString ProblemaCITI::QueCorregir() const {
+    if (!correccion.isEmpty()) return correccion;
     static const struct {
         const char* campo;
         const char* correccion;
@@ -154,6 +155,12 @@ QString RegistroCITI::Comprobante() const { return diseno_.tipo < 0 ? QString() 
 
 void RegistroCITI::Rechazar(const QString& campo, const QString& motivo) {
     estado_->problemas.append({QLatin1String(diseno_.sufijo), renglon_, Comprobante(), campo, motivo});
+}
+
+void RegistroCITI::RechazarComprobante(const QString& comprobante, const QString& motivo, const QString& correccion) {
+    if (!archivo_.Abierto()) com::Raise(com::err::ObjectVariableNotSet);
+    ++renglon_;
+    estado_->problemas.append({QLatin1String(diseno_.sufijo), renglon_, comprobante, QString(), motivo, correccion});
 }
 
 int RegistroCITI::AgregarRenglon() {

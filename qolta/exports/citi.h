@@ -36,6 +36,8 @@ struct ProblemaCITI {
     QString comprobante;  // "001 00001-00000000000000000123"; "" for the header
     QString campo;        // property name; "" when the line as a whole is wrong
     QString motivo;
+    // What the user corrects, when the field does not say it.
+    QString correccion = {};
     // "_CV_VENTAS_CBTE.txt, renglón 2, comprobante …, campo …: motivo".
     QString Texto() const;
     // What the user corrects, as an instruction: "Corrija el CUIT del
@@ -87,6 +89,10 @@ public:
     static QList<ProblemaCITI> ProblemasDe(std::initializer_list<const RegistroCITI*> registros);
     // The full name of the file, once the location is set.
     QString RutaArchivo() const { return archivo_.Ruta(); }
+    // Refuses the next line as a whole before its fields are given, for a
+    // stored voucher that no line can carry: `comprobante` names it as the
+    // books show it, `correccion` says what the user does about it.
+    void RechazarComprobante(const QString& comprobante, const QString& motivo, const QString& correccion);
 
 protected:
     // How a field is checked when its line is added.

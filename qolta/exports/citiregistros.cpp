@@ -197,6 +197,24 @@ const QString kAlicuotaCero = QStringLiteral("0003");
 // One rate of a voucher: the net and the VAT of its taxed rows, summed.
 using Alicuota = cifras::AlicuotaAFIP;
 
+// A voucher whose type and letter have no AFIP code (stored before the entry
+// refused such pairs, or typed another way) is named as the books show it,
+// with what the user does about it; no line of it is written.
+void RechazarSinCodigo(RegistroCITI& registro, const Comprobante& v, bool compra) {
+    const QString tipo = TiposDeComprobantesAFIP::NombreDelTipo(v.tipo, adocntEmpresaActual());
+    const QString libro = compra ? QStringLiteral("compras") : QStringLiteral("ventas");
+    const QDate fecha = QDate::fromString(v.fecha, QStringLiteral("yyyyMMdd"));
+    const QString letra = v.nro.left(1).trimmed();
+    const QString letras = TiposDeComprobantesAFIP::LetrasEnTexto(TiposDeComprobantesAFIP::LetrasConCodigo(v.tipo).value_or(QString()));
+    registro.RechazarComprobante(
+        QStringLiteral("de %1 %2 %3 del %4")
+            .arg(libro, tipo.isEmpty() ? QStringLiteral("de tipo %1").arg(v.tipo) : tipo, v.nro,
+                 fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : v.fecha),
+        (letra.isEmpty() ? QStringLiteral("AFIP no tiene código para ese tipo sin letra")
+                         : QStringLiteral("AFIP no tiene código para ese tipo con la letra %1").arg(letra)) +
+            QStringLiteral("; solo lleva ") + letras,
+        QStringLiteral("Corrija su letra o su tipo con «Modificar comprobante» en el libro de IVA %1").arg(libro));
+}
 
 }  // namespace
 
@@ -211,6 +229,10 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
     while (const Comprobante* leido = periodoLeido.Siguiente()) {
         const Comprobante& v = *leido;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, v.nro.left(1));
+        if (codigo.isEmpty()) {
+            RechazarSinCodigo(ventas, v, false);
+            continue;
+        }
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
         ventas.FechaComprobante(v.fecha);
         ventas.TipoComprobante(codigo);
@@ -287,6 +309,10 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         const Comprobante& v = *leido;
         const QString letra = v.nro.left(1);
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, letra);
+        if (codigo.isEmpty()) {
+            RechazarSinCodigo(compras, v, true);
+            continue;
+        }
         const QString puntoVenta = ExtraerPuntoVenta(v.nro);
         const QString numero = ExtraerNumeroComprobante(v.nro);
         compras.FechaComprobante(v.fecha);

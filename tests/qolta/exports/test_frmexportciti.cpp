@@ -78,10 +78,11 @@ protected:
     }
     // A voucher of 05/03/2016 stored as the entry panel stores it; the
     // amount rows are taxed at account "1" (purchases) or "5" (sales).
-    static void Guardar(bool compra, std::int32_t contraparte, const char* numero, std::vector<std::pair<double, double>> filas) {
+    static void Guardar(bool compra, std::int32_t contraparte, const char* numero, std::vector<std::pair<double, double>> filas,
+                        std::int32_t tipo = 1) {
         qolta::ComprobanteAGuardar c;
         c.compra = compra;
-        c.idTipoComprobante = 1;
+        c.idTipoComprobante = tipo;
         c.fecha = QDate(2016, 3, 5);
         c.nroComprobante = QLatin1String(numero);
         c.idContraparte = contraparte;
@@ -404,6 +405,63 @@ TEST_F(ExportCiti, UnaPresentacionRechazadaNombraElArchivoDelRenglon) {
         EXPECT_EQ(Ventana().lst->count(), c.renglones);
         EXPECT_TRUE(Archivos().isEmpty());
         EXPECT_FALSE(QFile::exists(qolta::CarpetaPrograma() + QStringLiteral("/Error.log")));
+    }
+}
+
+// A voucher stored with a type and letter that AFIP has no code for (a
+// receipt E, an account of sale C) is named in the notice as the books show
+// it, with what to do; nothing is written. Its letter corrected, the period
+// is filed.
+TEST_F(ExportCiti, UnComprobanteSinCodigoDeAFIPSeNombraEnElAviso) {
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (7,'Cliente Uno SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
+    Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (5,'Proveedor SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3072222222"))));
+    const QString nombre = QStringLiteral("201603_") + Cuit();
+    const struct {
+        bool compra;
+        int tipo;
+        const char* numero;
+        const char* corregido;
+        QString aviso;
+    } casos[] = {
+        {false, 4, "E000100000011", "B000100000011",
+         QStringLiteral("No se generó ningún archivo: el renglón 2 de %1_CV_VENTAS_CBTE.txt, comprobante de ventas Recibo "
+                        "E000100000011 del 05/03/2016, no es válido: AFIP no tiene código para ese tipo con la letra E; solo "
+                        "lleva las letras A, B, C o M.\r\nCorrija su letra o su tipo con «Modificar comprobante» en el libro de "
+                        "IVA ventas y vuelva a exportar.")
+             .arg(nombre)},
+        {true, 12, "C000100000011", "A000100000011",
+         QStringLiteral("No se generó ningún archivo: el renglón 2 de %1_CV_COMPRAS_CBTE.txt, comprobante de compras Cuenta "
+                        "de venta y líquido producto C000100000011 del 05/03/2016, no es válido: AFIP no tiene código para ese "
+                        "tipo con la letra C; solo lleva las letras A, B o M.\r\nCorrija su letra o su tipo con «Modificar "
+                        "comprobante» en el libro de IVA compras y vuelva a exportar.")
+             .arg(nombre)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.compra ? "compras" : "ventas");
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        QDir(destino.Raiz()).removeRecursively();
+        QDir().mkpath(destino.Raiz());
+        Guardar(c.compra, c.compra ? 5 : 7, "A000100000010", {{100, 21}});
+        Guardar(c.compra, c.compra ? 5 : 7, c.numero, {{200, 42}}, c.tipo);
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        prueba::UnAviso(guion, c.aviso, QStringLiteral("Exportación compras y ventas"));
+        ASSERT_EQ(Ventana().lst->count(), 1);
+        EXPECT_TRUE(Ventana().lst->item(0)->text().contains(QString::fromLatin1(c.numero)));
+        EXPECT_TRUE(Archivos().isEmpty());
+        EXPECT_FALSE(QFile::exists(qolta::CarpetaPrograma() + QStringLiteral("/Error.log")));
+
+        Ejecutar(QStringLiteral("UPDATE %1 SET NroComprobante='%2' WHERE NroComprobante='%3'")
+                     .arg(c.compra ? QStringLiteral("FacturasCompras") : QStringLiteral("FacturasVentas"),
+                          QLatin1String(c.corregido), QLatin1String(c.numero)));
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        EXPECT_EQ(guion.Ultimo().texto, kFinal);
+        EXPECT_EQ(Archivos().size(), 5);
     }
 }
 
