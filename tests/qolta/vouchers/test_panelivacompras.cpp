@@ -230,6 +230,18 @@ TEST_F(Panel, ElegirUnTipoDeComprobanteVaciaLaGrilla) {
     for (int i = 3; i <= 10; ++i) EXPECT_EQ(p.txtIVA[i]->text(), QStringLiteral("$ 0,00")) << "caja " << i;
 }
 
+// The whole word typed as a user types it, accent or not, capitals or not,
+// chooses the type.
+TEST_F(Panel, UnTipoConAcentoSeEligeTecleandoLaPalabraEntera) {
+    PanelIVACompras& p = Abrir(true);
+    for (const char* tecleado : {"Liquidación", "liquidacion", "LIQUIDACIÓN A"}) {
+        SCOPED_TRACE(tecleado);
+        ElegirTipo(QStringLiteral("Factura"));
+        ElegirTipo(QString::fromUtf8(tecleado));
+        EXPECT_EQ(p.cboIvaCompras->currentText(), QStringLiteral("Liquidación agropecuaria"));
+    }
+}
+
 TEST_F(Panel, UnSoloImpuestoInternoPorComprobante) {
     PanelIVACompras& p = Abrir(true);
     ui::Guion guion;
