@@ -199,7 +199,8 @@ using Alicuota = cifras::AlicuotaAFIP;
 
 // A voucher whose type and letter have no AFIP code (stored before the entry
 // refused such pairs, or typed another way) is named as the books show it,
-// with what the user does about it; no line of it is written.
+// with what the user does about it; no line of it is written. One that
+// totals zero writes no line anyway and is passed over as any other.
 void RechazarSinCodigo(RegistroCITI& registro, const Comprobante& v, bool compra) {
     const QString tipo = TiposDeComprobantesAFIP::NombreDelTipo(v.tipo, adocntEmpresaActual());
     const QString libro = compra ? QStringLiteral("compras") : QStringLiteral("ventas");
@@ -229,7 +230,7 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
     while (const Comprobante* leido = periodoLeido.Siguiente()) {
         const Comprobante& v = *leido;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, v.nro.left(1));
-        if (codigo.isEmpty()) {
+        if (codigo.isEmpty() && Total(v.filas) != 0) {
             RechazarSinCodigo(ventas, v, false);
             continue;
         }
@@ -309,7 +310,7 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         const Comprobante& v = *leido;
         const QString letra = v.nro.left(1);
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, letra);
-        if (codigo.isEmpty()) {
+        if (codigo.isEmpty() && Total(v.filas) != 0) {
             RechazarSinCodigo(compras, v, true);
             continue;
         }

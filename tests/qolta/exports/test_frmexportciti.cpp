@@ -411,7 +411,7 @@ TEST_F(ExportCiti, UnaPresentacionRechazadaNombraElArchivoDelRenglon) {
 // A voucher stored with a type and letter that AFIP has no code for (a
 // receipt E, an account of sale C) is named in the notice as the books show
 // it, with what to do; nothing is written. Its letter corrected, the period
-// is filed.
+// is filed, beside one of those pairs without amounts, which writes no line.
 TEST_F(ExportCiti, UnComprobanteSinCodigoDeAFIPSeNombraEnElAviso) {
     Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (7,'Cliente Uno SA','%1',4,80)")
                  .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
@@ -458,6 +458,8 @@ TEST_F(ExportCiti, UnComprobanteSinCodigoDeAFIPSeNombraEnElAviso) {
         Ejecutar(QStringLiteral("UPDATE %1 SET NroComprobante='%2' WHERE NroComprobante='%3'")
                      .arg(c.compra ? QStringLiteral("FacturasCompras") : QStringLiteral("FacturasVentas"),
                           QLatin1String(c.corregido), QLatin1String(c.numero)));
+        // One without amounts writes no line, whatever its letter.
+        Guardar(c.compra, c.compra ? 5 : 7, c.numero, {}, c.tipo);
         guion.Aceptar();
         Exportar(QStringLiteral("03-2016"));
         EXPECT_EQ(guion.Ultimo().texto, kFinal);
