@@ -153,7 +153,7 @@ struct Sumas {
     QChar letra;
     long tipo = 0;
     std::int64_t recargo = 0, percepcionIVA = 0, interno = 0;  // iva holds the surcharge too
-    QString despacho;
+    QString despacho, numero;
 };
 
 bool SinAlicuotas(const QString& codigo) {
@@ -244,6 +244,7 @@ protected:
             s[numeros[h.id]].tipo = h.tipo;
             s[numeros[h.id]].interno = prueba::Centavos(h.impuestoInterno);
             s[numeros[h.id]].despacho = h.despacho;
+            s[numeros[h.id]].numero = h.numero;
         }
         for (const prueba::ImporteGuardado& i : Importes(compra)) {
             Sumas& v = s[numeros.at(i.factura)];
@@ -630,6 +631,8 @@ protected:
                 EXPECT_EQ(v.interno, e.interno) << c.numero;
                 EXPECT_EQ(v.percepcionIVA, e.percepcionIVA) << c.numero;
                 EXPECT_EQ(v.despacho, c.despacho) << c.numero;
+                // A Z closing's number has six digits, every other eight.
+                EXPECT_EQ(v.numero.size(), qstrcmp(c.tipo, "Cierre Z") == 0 ? 11 : 13) << v.numero.toStdString();
             }
             EXPECT_EQ(guardados.size(), tecleados.size());
 
