@@ -27,13 +27,6 @@ namespace {
 
 constexpr int kLargoCaja = 12;
 
-// The boxes take at most twelve typed characters; a total the program puts in
-// is never cut.
-void PonerTotal(QLineEdit& caja, const QString& texto) {
-    caja.setMaxLength(qMax(kLargoCaja, int(texto.size())));
-    caja.setText(texto);
-}
-
 }  // namespace
 
 frmTotalesXLetra::frmTotalesXLetra() : ui::Formulario(QStringLiteral("frmTotalesXLetra")) {
@@ -126,8 +119,8 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     const auto total = [](const com::Variant& suma, std::int64_t centavos) {
         return suma.IsNull() || suma.IsEmpty() ? QString() : loc::FormatCurrency(com::DeCentavos(centavos));
     };
-    PonerTotal(*txtIVA[1], total(rs(0).Value(), periodo.netoGravado));
-    PonerTotal(*txtIVA[0], total(rs(1).Value(), periodo.ivaInscripto));
+    PonerTotal(*txtIVA[1], total(rs(0).Value(), periodo.netoGravado), kLargoCaja);
+    PonerTotal(*txtIVA[0], total(rs(1).Value(), periodo.ivaInscripto), kLargoCaja);
     rs.Close();
 
     rs.Open(QStringLiteral("SELECT %1.importe, %1.valorivainscr, %2.nrocomprobante").arg(importes, facturas) + desde +

@@ -84,6 +84,11 @@ std::optional<double> LeerDecimalEscrito(const QString& texto) {
     return loc::ParseNumber(t);
 }
 
+void PonerTotal(QLineEdit& caja, const QString& texto, int largo) {
+    caja.setMaxLength(qMax(largo, int(texto.size())));
+    caja.setText(texto);
+}
+
 bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal) {
     if (evento.type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(&caja, &QLineEdit::selectAll, Qt::QueuedConnection);

@@ -46,6 +46,8 @@ namespace {
 // The window's fixed size, 9645 x 6780 twips.
 constexpr int kAncho = 643;
 constexpr int kAlto = 452;
+// The typed characters the total box takes.
+constexpr int kLargoTotal = 12;
 
 QLabel* Rotulo(const char* texto, QWidget* companero, QWidget* padre) {
     auto* rotulo = new QLabel(QString::fromUtf8(texto), padre);
@@ -143,7 +145,7 @@ frmComprobantes::frmComprobantes()
     connect(grdNG, &grid::Grilla::AfterColUpdate, this, &frmComprobantes::grdNG_AfterColUpdate);
     connect(grdNG, &grid::Grilla::EditKeyPress, this, &frmComprobantes::grdNG_EditKeyPress);
     connect(grdNG, &grid::Grilla::BeforeDelete, this, &frmComprobantes::grdNG_BeforeDelete);
-    txtComprobante[3]->setMaxLength(12);
+    txtComprobante[3]->setMaxLength(kLargoTotal);
     txtComprobante[3]->setReadOnly(true);
     txtComprobante[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtComprobante[3]->setToolTip(QStringLiteral("Monto total del comprobante"));
@@ -332,7 +334,7 @@ void frmComprobantes::CalcularTotalComprobante() {
         const auto centavos = [&](int col) { return com::Centavos(NumeroOCero(grdNG->CellAt(fila, col).Value())); };
         filas.push_back({centavos(kMonto), centavos(kIvaInscripto), centavos(kIvaNoInscripto)});
     }
-    txtComprobante[3]->setText(loc::FormatCurrency(com::DeCentavos(cifras::Calcular(filas).TotalDeFilas(true))));
+    PonerTotal(*txtComprobante[3], loc::FormatCurrency(com::DeCentavos(cifras::Calcular(filas).TotalDeFilas(true))), kLargoTotal);
 }
 
 // ---- the counterpart -----------------------------------------------------------------

@@ -71,6 +71,8 @@ public:
     static constexpr int kTasa = 4;
     static constexpr int kIvaInscripto = 5;
     static constexpr int kIvaNoInscripto = 6;
+    // The typed characters a totals box takes.
+    static constexpr int kLargoTotal = 12;
 
     explicit PanelIVACompras(QWidget* parent = nullptr);
     ~PanelIVACompras() override;

@@ -130,7 +130,9 @@ void PanelIVACompras::CalcularMontoTotal() {
         const std::pair<int, std::int64_t> cajas[] = {{3, c.netoGravado},   {4, c.exento},         {5, c.impuestoInterno},
                                                       {6, c.ivaInscripto},  {7, c.ivaNoInscripto}, {8, c.retenciones},
                                                       {9, c.Percepciones()}, {10, c.Total(cifras::kTotalDelPanel)}};
-        for (const auto& [caja, centavos] : cajas) txtIVA[caja]->setText(loc::FormatCurrency(com::DeCentavos(centavos)));
+        // The save reads the internal tax back from its box: shown whole.
+        for (const auto& [caja, centavos] : cajas)
+            PonerTotal(*txtIVA[caja], loc::FormatCurrency(com::DeCentavos(centavos)), kLargoTotal);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("CalcularMontoTotal"));
     }

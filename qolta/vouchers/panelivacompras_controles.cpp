@@ -147,7 +147,7 @@ void PanelIVACompras::ConstruirControles() {
     g2->setHorizontalSpacing(4);
     int n = 0;
     for (const Total& t : totales) {
-        QLineEdit* c = caja(t.indice, 12, t.ayuda);
+        QLineEdit* c = caja(t.indice, kLargoTotal, t.ayuda);
         c->setReadOnly(true);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setFocusPolicy(Qt::ClickFocus);

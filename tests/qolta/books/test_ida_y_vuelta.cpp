@@ -8,7 +8,12 @@
 // CITI files by its number and, when it has rows on the perceptions account,
 // in every layout; the book, the CITI files and the sworn statement agree.
 // A Buenos Aires retention credit note too large for its width is refused
-// with the notice that names it.
+// with the notice that names it. A second table, for a registered, an exempt
+// and a non-registered company with counterparts of every position, adds
+// diesel invoices with their fuel tax, sales totals split by the "Totales
+// comúnes" and "Cigarrillos" modes, import dispatches and Z closings, each
+// stored as its mode splits it and found in the book, the sworn statement
+// and the CITI files under its own AFIP code.
 #include "books/declaracionjurada.h"
 #include "exports/frmexportpercep.h"
 #include "grid/grilla.h"
@@ -34,6 +39,9 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
+#include <span>
+#include <tuple>
 #include <vector>
 
 using qolta::DeclaracionJurada;
@@ -47,6 +55,7 @@ struct FilaATeclear {
     const char* tipo;
     const char* cuenta;
     std::int64_t centavos;
+    std::int64_t iva = 0;  // a VAT typed into the row before its amount (a Z closing's)
 };
 
 struct ComprobanteATeclear {
@@ -60,6 +69,9 @@ struct ComprobanteATeclear {
     std::vector<FilaATeclear> filas;
     int hasta = 0;     // a sales range's last number
     int dolar = 0;     // the dollar's rate, for a voucher in dollars
+    int modo = 0;      // the calculation mode's option
+    QString despacho;  // an import's dispatch number
+    const char* cuentaDelResto = nullptr;  // the account chosen for the row a split appends
 };
 
 // Uniform draws written out, so that the table is the same on every library.
@@ -141,6 +153,8 @@ struct Sumas {
     int filasPercepciones = 0;
     QChar letra;
     long tipo = 0;
+    std::int64_t recargo = 0, percepcionIVA = 0, interno = 0;  // iva holds the surcharge too
+    QString despacho, numero;
 };
 
 bool SinAlicuotas(const QString& codigo) {
@@ -197,14 +211,22 @@ protected:
         Reemplazar(panel->txtIVA[2], QString::number(c.contraparte));
         if (panel->chkDolar->isChecked() != (c.dolar != 0)) QTest::mouseClick(panel->chkDolar, Qt::LeftButton);
         if (c.dolar) Reemplazar(panel->txtIVA[1], QString::number(c.dolar));
+        if (c.compra && panel->chkImportacion->isChecked() != !c.despacho.isEmpty())
+            QTest::mouseClick(panel->chkImportacion, Qt::LeftButton);
+        if (!c.despacho.isEmpty()) Reemplazar(panel->txtIVA[14], c.despacho);
+        if (!panel->opt[c.modo]->isChecked()) QTest::mouseClick(panel->opt[c.modo], Qt::LeftButton);
         // A counterpart's earlier voucher pre-fills the grid: its rows go.
         Grilla().SetDataRowCount(int(c.filas.size()));
         for (int f = 1; f <= int(c.filas.size()); ++f) {
             const FilaATeclear& fila = c.filas[std::size_t(f - 1)];
+            if (fila.iva) EscribirCelda(f, 5, Importe(fila.iva));
             EscribirCelda(f, 1, Importe(fila.centavos));
-            ElegirEnCelda(f, 2, QString::fromUtf8(fila.tipo));
+            // A type the pre-filled row already shows is not picked again:
+            // the internal tax's would be taken for a second one.
+            if (Grilla().CellAt(f, 2).Text() != QString::fromUtf8(fila.tipo)) ElegirEnCelda(f, 2, QString::fromUtf8(fila.tipo));
             ElegirEnCelda(f, 3, QString::fromUtf8(fila.cuenta));
         }
+        if (c.cuentaDelResto) ElegirEnCelda(Grilla().DataRowCount(), 3, QString::fromUtf8(c.cuentaDelResto));
         QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton);
         if (guion.Mostrados().empty()) return true;
         rehusados.push_back(ui::Describir(guion.Ultimo()).toStdString());
@@ -222,6 +244,9 @@ protected:
         for (const auto& h : Cabeceras(compra)) {
             s[numeros[h.id]].letra = h.numero.at(0);
             s[numeros[h.id]].tipo = h.tipo;
+            s[numeros[h.id]].interno = prueba::Centavos(h.impuestoInterno);
+            s[numeros[h.id]].despacho = h.despacho;
+            s[numeros[h.id]].numero = h.numero;
         }
         for (const prueba::ImporteGuardado& i : Importes(compra)) {
             Sumas& v = s[numeros.at(i.factura)];
@@ -229,7 +254,9 @@ protected:
             if (i.tipo == QStringLiteral("NG")) {
                 v.neto += c;
                 v.iva += prueba::Centavos(i.ivaInscripto + i.ivaNoInscripto);
+                v.recargo += prueba::Centavos(i.ivaNoInscripto);
             } else if (i.tipo == QStringLiteral("EX")) v.exento += c;
+            else if (i.tipo == QStringLiteral("PIV")) v.percepcionIVA += c;
             else if (i.tipo == QStringLiteral("PER")) v.percepcionIB += c;
             else if (i.tipo == QStringLiteral("RET")) v.retenciones += c;
             if (i.cuenta == QStringLiteral("20")) {
@@ -437,5 +464,282 @@ TEST_F(IdaYVuelta, UnaRetencionQueNoCabeSeNombraEnElAviso) {
         EXPECT_TRUE(lineas[0].contains(QStringLiteral("-")));
     }
 }
+
+// ---- a second period: diesel, the sales totals modes, dispatches, Z closings,
+// an exempt and a non-registered company, counterparts of every position ----
+
+// The counterparts of the second table and their VAT positions.
+struct ConPosicion {
+    int codigo;
+    int posicion;
+};
+const ConPosicion kProveedoresDeTodaPosicion[] = {{5, 4}, {6, 5}, {9, 1}, {11, 3}, {12, 6}};
+const ConPosicion kClientesDeTodaPosicion[] = {{7, 2}, {8, 4}, {10, 5}, {11, 3}, {12, 6}};
+
+int PosicionDe(bool compra, int codigo) {
+    for (const ConPosicion& c : compra ? std::span(kProveedoresDeTodaPosicion) : std::span(kClientesDeTodaPosicion))
+        if (c.codigo == codigo) return c.posicion;
+    return 0;
+}
+
+// The letters the entry takes for a company and a counterpart.
+const char* LetrasPermitidas(bool compra, int empresa, int contraparte) {
+    if (!compra) return empresa == 4 ? (contraparte == 3 || contraparte == 4 ? "ABME" : "B") : "C";
+    if (contraparte != 4) return empresa == 1 || empresa == 3 || empresa == 4 || empresa == 6 ? "C" : "ABCM";
+    switch (empresa) {
+        case 1:
+        case 6: return "B";
+        case 3: return "AM";
+        case 4: return "ABM";
+        default: return "ABCM";
+    }
+}
+
+// The rate of an account of the second table, in tenths of a percent.
+int AlicuotaDe(const char* cuenta) { return qstrcmp(cuenta, "Ventas al 27") == 0 ? 270 : 210; }
+
+// a / b rounded half away from zero, for a >= 0 and b > 0.
+std::int64_t Dividir(std::int64_t a, std::int64_t b) { return (2 * a + b) / (2 * b); }
+
+enum Clase { kComun, kGasoil, kTotalesComunes, kCigarrillos, kDespacho, kCierreZ, kClases };
+
+std::vector<ComprobanteATeclear> TablaDeTodaPosicion(int cuantos, int empresa) {
+    Sorteo s(20240401u + std::uint32_t(empresa));
+    std::vector<ComprobanteATeclear> t;
+    for (int i = 0; i < cuantos; ++i) {
+        ComprobanteATeclear c;
+        const Clase clase = Clase(i % kClases);
+        // The common vouchers take turns between the books and go round the
+        // counterparts, so that every position is billed in both.
+        const int vuelta = i / kClases;
+        c.compra = clase == kGasoil || clase == kDespacho || (clase == kComun && vuelta % 2 == 0);
+        const auto& contrapartes = c.compra ? std::span(kProveedoresDeTodaPosicion) : std::span(kClientesDeTodaPosicion);
+        const ConPosicion cp = clase == kCierreZ ? kClientesDeTodaPosicion[0]
+                               : clase == kComun ? contrapartes[std::size_t(vuelta) % contrapartes.size()]
+                                                 : contrapartes[s.Hasta(std::uint32_t(contrapartes.size()))];
+        c.contraparte = cp.codigo;
+        const char* letras = LetrasPermitidas(c.compra, empresa, cp.posicion);
+        c.letra = letras[s.Hasta(std::uint32_t(qstrlen(letras)))];
+        static const char* const kTipos[] = {"Factura", "Nota de C", "Nota de D"};
+        c.tipo = clase == kDespacho ? "Despacho" : clase == kCierreZ ? "Cierre Z" : clase == kGasoil ? "Factura" : kTipos[s.Hasta(3)];
+        c.puntoDeVenta = 1 + int(s.Hasta(3));
+        c.numero = 500 + 20 * i;
+        c.dia = 1 + int(s.Hasta(31));
+        const char* cuentaVenta = s.Hasta(2) ? "Ventas gravadas" : "Ventas al 27";
+        switch (clase) {
+            case kComun:
+                c.filas = {{"Neto Gravado", c.compra ? "Mercaderías" : cuentaVenta, s.Centavos(1, 999999999)}};
+                if (s.Hasta(2)) c.filas.push_back({"Exento", c.compra ? "Gastos exentos" : "Ventas exentas", s.Centavos(1, 5000000)});
+                break;
+            // A diesel invoice: the fuel at its rate and the fuel tax, which
+            // the books carry as the voucher's internal tax.
+            case kGasoil:
+                c.filas = {{"Neto Gravado", "Gasoil", s.Centavos(1, 99999999)},
+                           {"Impuesto Interno", "Impuesto a los combustibles", s.Centavos(1, 20000000)}};
+                break;
+            case kTotalesComunes:
+            case kCigarrillos:
+                c.modo = clase == kTotalesComunes ? 1 : 3;
+                c.filas = {{"Total comprobante", cuentaVenta, s.Centavos(100, 999999999)}};
+                if (clase == kCigarrillos) c.cuentaDelResto = "Impuestos internos";
+                break;
+            case kDespacho:
+                c.despacho = QStringLiteral("24001IC04%1").arg(100000 + i, 7, 10, QLatin1Char('0'));
+                c.filas = {{"Neto Gravado", "Mercaderías", s.Centavos(1, 999999999)},
+                           {"Percepción IVA", "Percepciones IVA", s.Centavos(1, 9999999)}};
+                break;
+            case kCierreZ: {
+                // The VAT leaves room for its net: the rest is exempt sales.
+                const std::int64_t total = s.Centavos(10000, 99999999);
+                c.filas = {{"Total comprobante", "Ventas gravadas", total, s.Centavos(1, total * 20 / 121)}};
+                break;
+            }
+            case kClases: break;
+        }
+        t.push_back(c);
+    }
+    return t;
+}
+
+// What a typed voucher of the second table is to be stored as, in cents,
+// signed: each row as typed or as its mode splits it, the VAT where the two
+// positions have it computed.
+Sumas Esperadas(const ComprobanteATeclear& c, int empresa) {
+    Sumas e;
+    const int contraparte = PosicionDe(c.compra, c.contraparte);
+    const QString tipo = QString::fromUtf8(c.tipo);
+    const bool calculaIva = c.compra ? contraparte == 4 && (empresa == 4 || empresa == 3)
+                                     : !tipo.startsWith(QStringLiteral("Cierre")) && !tipo.startsWith(QStringLiteral("Despacho"));
+    const bool recargo = c.compra ? empresa == 3 && contraparte == 4 : empresa == 4 && contraparte == 3;
+    for (const FilaATeclear& f : c.filas) {
+        const QString clase = QString::fromUtf8(f.tipo);
+        const std::int64_t a = f.centavos;
+        const int tasa = AlicuotaDe(f.cuenta);
+        if (clase == QStringLiteral("Neto Gravado")) {
+            e.neto += a;
+            if (calculaIva) e.iva += Dividir(a * tasa, 1000);
+            if (calculaIva && recargo) e.recargo += Dividir(a * 105, 1000);
+        } else if (clase == QStringLiteral("Exento")) e.exento += a;
+        else if (clase == QStringLiteral("Impuesto Interno")) e.interno += a;
+        else if (clase == QStringLiteral("Percepción IVA")) e.percepcionIVA += a;
+        else if (f.iva) {
+            // A Z closing: the net of the typed VAT, the rest exempt.
+            e.iva += f.iva;
+            e.neto += Dividir(f.iva * 1000, tasa);
+            e.exento += a - f.iva - Dividir(f.iva * 1000, tasa);
+        } else if (c.modo == 1) {
+            e.neto += Dividir(a * 1000, 1000 + tasa);
+            e.iva += a - Dividir(a * 1000, 1000 + tasa);
+        } else {
+            // "Cigarrillos": the net is the percentage of the total, the rest internal tax.
+            const std::int64_t neto = Dividir(a * 2736, 10000), iva = Dividir(neto * tasa, 1000);
+            e.neto += neto;
+            e.iva += iva;
+            if (a - neto - iva > 0) e.interno += a - neto - iva;
+        }
+    }
+    const std::int64_t signo = tipo.startsWith(QStringLiteral("Nota de C")) ? -1 : 1;
+    for (std::int64_t* v : {&e.neto, &e.iva, &e.recargo, &e.exento, &e.interno, &e.percepcionIVA}) *v *= signo;
+    return e;
+}
+
+class DeTodaPosicion : public IdaYVuelta {
+protected:
+    void SetUp() override {
+        IdaYVuelta::SetUp();
+        // Counterparts of the positions the first table leaves out; the
+        // registered supplier's rate for an unregistered buyer.
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET TasaIVAInscr=1, TasaIVANoInscr=2 WHERE IdProveedor=5"));
+        for (const auto& [codigo, posicion, cuit] : {std::tuple{11, 3, "2055555555"}, std::tuple{12, 6, "2066666666"}}) {
+            const QString valores = QStringLiteral("VALUES (%1,'Contraparte %2','%3',80,1,%2)")
+                                        .arg(codigo)
+                                        .arg(posicion)
+                                        .arg(prueba::CuitValido(QString::fromLatin1(cuit)));
+            Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) ") + valores);
+            Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,IdDocumento,idprovincia,PosicionIVA) ") + valores);
+        }
+        Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+                {"'21','Gasoil','Compra',1", "'22','Impuesto a los combustibles','Compra',NULL",
+                 "'23','Impuestos internos','Venta',NULL", "'24','Percepciones IVA','Compra',NULL"});
+    }
+
+    void Comprobar(int empresa, int cuantos) {
+        PosicionDeLaEmpresa(empresa);
+        const std::vector<ComprobanteATeclear> tabla = TablaDeTodaPosicion(cuantos, empresa);
+        for (const ComprobanteATeclear& c : tabla) EXPECT_TRUE(Guardar(c)) << c.numero;
+        panel.reset();
+        for (const std::string& r : rehusados) ADD_FAILURE() << r;
+
+        for (const bool compra : {true, false}) {
+            SCOPED_TRACE(compra ? "compras" : "ventas");
+            const auto guardados = Guardados(compra);
+            std::map<std::pair<int, long long>, const ComprobanteATeclear*> tecleados;
+            for (const ComprobanteATeclear& c : tabla) {
+                if (c.compra != compra) continue;
+                tecleados[{c.puntoDeVenta, c.numero}] = &c;
+                const auto g = guardados.find({c.puntoDeVenta, c.numero});
+                ASSERT_NE(g, guardados.end()) << c.numero;
+                const Sumas e = Esperadas(c, empresa);
+                const Sumas& v = g->second;
+                EXPECT_EQ(v.neto, e.neto) << c.numero;
+                EXPECT_EQ(v.iva - v.recargo, e.iva) << c.numero;
+                EXPECT_EQ(v.recargo, e.recargo) << c.numero;
+                EXPECT_EQ(v.exento, e.exento) << c.numero;
+                EXPECT_EQ(v.interno, e.interno) << c.numero;
+                EXPECT_EQ(v.percepcionIVA, e.percepcionIVA) << c.numero;
+                EXPECT_EQ(v.despacho, c.despacho) << c.numero;
+                // A Z closing's number has six digits, every other eight.
+                EXPECT_EQ(v.numero.size(), qstrcmp(c.tipo, "Cierre Z") == 0 ? 11 : 13) << v.numero.toStdString();
+            }
+            EXPECT_EQ(guardados.size(), tecleados.size());
+
+            Sumas signadas, absolutas;
+            std::int64_t totalCiti = 0;
+            qolta::TiposDeComprobantesAFIP tipos;
+            std::multiset<std::pair<int, long long>> numeros;
+            for (const auto& [numero, v] : guardados) {
+                numeros.insert(numero);
+                const std::pair<std::int64_t Sumas::*, std::int64_t> figuras[] = {
+                    {&Sumas::neto, v.neto},         {&Sumas::iva, v.iva - v.recargo},
+                    {&Sumas::recargo, v.recargo},   {&Sumas::exento, v.exento},
+                    {&Sumas::interno, v.interno},   {&Sumas::percepcionIVA, v.percepcionIVA},
+                    {&Sumas::percepcionIB, v.percepcionIB}, {&Sumas::retenciones, v.retenciones}};
+                for (const auto& [suma, valor] : figuras) {
+                    signadas.*suma += valor;
+                    absolutas.*suma += std::llabs(valor);
+                }
+                totalCiti += std::llabs(v.neto + v.iva - v.recargo + v.exento + v.percepcionIVA + v.percepcionIB + v.retenciones) +
+                             std::llabs(v.interno);
+                const QString codigo = tipos.TipoComprobanteAFIP(std::int16_t(v.tipo), QString(v.letra));
+                if (compra && SinAlicuotas(codigo)) {
+                    absolutas.neto -= std::llabs(v.neto);
+                    absolutas.iva -= std::llabs(v.iva - v.recargo);
+                }
+                if (compra && (v.letra == QLatin1Char('B') || v.letra == QLatin1Char('C'))) absolutas.exento -= std::llabs(v.exento);
+            }
+
+            // The diesel's fuel tax and the cigarette split's rest; the
+            // surcharge where a registered seller bills an unregistered buyer.
+            EXPECT_GT(absolutas.interno, 0);
+            if (compra ? empresa == 3 : empresa == 4) {
+                EXPECT_GT(absolutas.recargo, 0);
+            }
+
+            const prueba::TotalesDelLibro libro = LibroDelPeriodo(compra);
+            EXPECT_EQ(libro.neto, signadas.neto);
+            EXPECT_EQ(libro.iva, signadas.iva);
+            EXPECT_EQ(libro.exento, signadas.exento);
+            EXPECT_EQ(libro.interno, signadas.interno);
+            EXPECT_EQ(libro.percepcionIVA, signadas.percepcionIVA);
+            EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
+            EXPECT_EQ(libro.retenciones, signadas.retenciones);
+            EXPECT_EQ(libro.total, signadas.neto + signadas.iva + signadas.exento + signadas.interno + signadas.percepcionIVA +
+                                       signadas.percepcionIB + signadas.retenciones);
+
+            // The sworn statement states the surcharge the book has no column for.
+            const DeclaracionJurada::Matriz dj = Declaracion(compra);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVANoInscripto), signadas.recargo);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kImpuestoInterno), libro.interno);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
+            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
+            EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total + signadas.recargo);
+
+            const prueba::Citi citi = ArchivosCiti(compra);
+            EXPECT_EQ(citi.numeros, numeros);
+            EXPECT_EQ(citi.total, totalCiti);
+            EXPECT_EQ(citi.neto, absolutas.neto);
+            EXPECT_EQ(citi.iva, absolutas.iva);
+            EXPECT_EQ(citi.exento, absolutas.exento);
+            EXPECT_EQ(citi.interno, absolutas.interno);
+            EXPECT_EQ(citi.percepcionIVA, absolutas.percepcionIVA);
+            EXPECT_EQ(citi.percepcionIB, absolutas.percepcionIB);
+            if (compra) {
+                EXPECT_EQ(citi.noGravado, absolutas.retenciones);
+            }
+
+            // Each line under its voucher's AFIP code; a dispatch carries its number.
+            int despachos = 0, cierres = 0;
+            const QString archivo = compra ? QStringLiteral("202403_30_CV_COMPRAS_CBTE.txt") : QStringLiteral("202403_30_CV_VENTAS_CBTE.txt");
+            for (const QString& r : prueba::Renglones(carpeta.Ruta(archivo))) {
+                const auto v = guardados.find({r.mid(11, 5).toInt(), r.mid(16, 20).toLongLong()});
+                ASSERT_NE(v, guardados.end()) << r.toStdString();
+                EXPECT_EQ(r.mid(8, 3), tipos.TipoComprobanteAFIP(std::int16_t(v->second.tipo), QString(v->second.letra)));
+                if (compra) {
+                    EXPECT_EQ(r.mid(36, 16).trimmed(), v->second.despacho) << r.toStdString();
+                }
+                despachos += r.mid(8, 3) == QStringLiteral("066") ? 1 : 0;
+                cierres += r.mid(8, 3) == QStringLiteral("099") ? 1 : 0;
+            }
+            EXPECT_GT(compra ? despachos : cierres, 0);
+        }
+    }
+};
+
+TEST_F(DeTodaPosicion, UnaEmpresaInscripta) { Comprobar(4, 48); }
+TEST_F(DeTodaPosicion, UnaEmpresaExenta) { Comprobar(1, 36); }
+TEST_F(DeTodaPosicion, UnaEmpresaNoInscripta) { Comprobar(3, 36); }
 
 }  // namespace

@@ -242,6 +242,17 @@ TEST_F(Modificacion, LoGuardadoSeLeeDeLaBaseYElLibroSeActualiza) {
     EXPECT_EQ(libro.grdVisualizacion->CellAt(1, 13).Value().CDbl(), 518.15);
 }
 
+// A total longer than the box's twelve typed characters is shown whole.
+TEST_F(Modificacion, UnTotalLargoSeMuestraEntero) {
+    Compra();
+    ui::Guion guion;
+    frmComprobantes& f = Abrir(true, 1);
+    Agregar(QStringLiteral("1234567,89"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
+    Guardar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(1235034.44));
+}
+
 TEST_F(Modificacion, UnSegundoGuardarNoInsertaOtraVezLasFilas) {
     Compra();
     ui::Guion guion;

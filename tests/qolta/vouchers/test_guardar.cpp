@@ -421,6 +421,29 @@ TEST_F(Guardado, VentasPorTotalesSeDividenUnaVez) {
     }
 }
 
+// An internal tax of any size is stored to the cent: the save reads it back
+// from its totals box, which shows every figure whole, however long its text.
+TEST_F(Guardado, UnImpuestoInternoLargoSeGuardaAlCentavo) {
+    const std::pair<const char*, double> casos[] = {{"99999,99", 99999.99}, {"1234567,89", 1234567.89}, {"123456789,01", 123456789.01}};
+    for (const auto& [tecleado, interno] : casos) {
+        SCOPED_TRACE(tecleado);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        ui::Guion guion;
+        PanelIVACompras& p = Abrir(true);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+        Fila(1, QStringLiteral("1000"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"));
+        Fila(2, QString::fromLatin1(tecleado), QStringLiteral("Impuesto Interno"), QStringLiteral("Servicios"));
+        EXPECT_EQ(p.txtIVA[5]->text(), loc::FormatCurrency(interno));
+        EXPECT_EQ(p.txtIVA[10]->text(), loc::FormatCurrency(1210 + interno));
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        const auto cabeceras = Cabeceras(true);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].impuestoInterno, interno);
+        EXPECT_EQ(cabeceras[0].cuentaInterno, QStringLiteral("2"));
+    }
+}
+
 // An account typed by the start of its name, blank included, and Enter:
 // "Ventas grav" is "Ventas gravadas" (21 %), never "Ventas exentas" (0 %),
 // which comes first in the list; the row's VAT follows from it and is stored
