@@ -309,17 +309,32 @@ printer::Page& Printer::CurrentPage() {
     started_ = true;
     while (handedOut_ + int(doc_.pages.size()) < page_) {
         // The pages before the one begun now are finished.
-        if (sink_) HandOutPages();
+        if (sink_ || Streams()) HandOutPages();
         doc_.pages.push_back(printer::Page{setup_, {}});
     }
     return doc_.pages.back();
 }
 
+bool Printer::Streams() const { return !sink_ && destination_ != Destination::RecordOnly; }
+
 void Printer::HandOutPages() {
-    std::vector<printer::Page> finished = std::move(doc_.pages);
+    if (sink_) {
+        std::vector<printer::Page> finished = std::move(doc_.pages);
+        doc_.pages.clear();
+        handedOut_ += int(finished.size());
+        for (printer::Page& page : finished) sink_(std::move(page));
+        return;
+    }
+    // To the destination: drawn there now; kept only for tests that asked.
+    if (!output_) output_ = BeginOutput();
+    for (std::size_t i = std::size_t(sent_); i < doc_.pages.size(); ++i) output_->Add(doc_.pages[i]);
+    if (keepDocuments) {
+        sent_ = int(doc_.pages.size());
+        return;
+    }
+    handedOut_ += int(doc_.pages.size());
     doc_.pages.clear();
-    handedOut_ += int(finished.size());
-    for (printer::Page& page : finished) sink_(std::move(page));
+    sent_ = 0;
 }
 
 Item Printer::NewText(const QString& text, double x, double y) const {
@@ -393,8 +408,10 @@ void Printer::NewPage() {
 }
 
 void Printer::ResetJob() {
+    output_.reset();
     doc_ = {};
     handedOut_ = 0;
+    sent_ = 0;
     started_ = false;
     page_ = 1;
     x_ = 0;
@@ -403,9 +420,10 @@ void Printer::ResetJob() {
 
 void Printer::EndDoc() {
     // A trailing NewPage with nothing drawn after it left no page behind.
-    if (sink_ && started_) HandOutPages();
+    if ((sink_ || Streams()) && !doc_.pages.empty()) HandOutPages();
     Document finished = std::move(doc_);
     finished.dropped = handedOut_;
+    const std::unique_ptr<Output> output = std::move(output_);
     ResetJob();
     lastOutputFile_.clear();
     if (keepDocuments) {
@@ -414,7 +432,8 @@ void Printer::EndDoc() {
         last_ = {};
         last_.dropped = finished.PageCount();
     }
-    if (!sink_ && !finished.IsEmpty()) Deliver(finished);
+    // The job is over either way; a destination that does not take it raises.
+    if (output) output->Finish();
 }
 
 void Printer::KillDoc() {
@@ -455,7 +474,7 @@ void Output::Discard() {
     target_.reset();
     spool_.reset();
     // A half-written file must not pass for the printout.
-    if (kind_ == Kind::File || kind_ == Kind::NewFile) QFile::remove(path_);
+    if (kind_ == Kind::NewFile) QFile::remove(path_);
 }
 
 // Where the pages go, decided when the first one comes: a printout with no
@@ -463,10 +482,17 @@ void Output::Discard() {
 void Output::Open() {
     switch (owner_.destination_) {
         case Printer::Destination::RecordOnly: kind_ = Kind::Nothing; return;
-        case Printer::Destination::PdfFile:
+        case Printer::Destination::PdfFile: {
+            // Written beside its name and put in its place only when whole:
+            // a printout that fails half-way leaves the earlier file as it was.
             kind_ = Kind::File;
             path_ = owner_.pdfPath_;
+            const QFileInfo info(path_);
+            spool_ = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+            if (!spool_->open()) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+            spool_->close();
             break;
+        }
         case Printer::Destination::Device:
         case Printer::Destination::Default: {
             device_ = owner_.DeviceName();
@@ -489,7 +515,7 @@ void Output::Open() {
     }
     target_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     target_->setOutputFormat(QPrinter::PdfFormat);
-    target_->setOutputFileName(path_);
+    target_->setOutputFileName(spool_ ? spool_->fileName() : path_);
     target_->setCreator(QStringLiteral("QOLTA"));
     writer_ = std::make_unique<PageWriter>(*target_);
 }
@@ -510,6 +536,17 @@ void Output::Finish() {
     writer_->Finish();
     writer_.reset();
     target_.reset();
+    if (kind_ == Kind::File) {
+        // The finished file takes the place of the earlier one, with the
+        // permissions a new file of the user's would have.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QFile::remove(path_);
+        if (!spool_->rename(path_)) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+        spool_->setAutoRemove(false);
+        spool_.reset();
+        ::chmod(QFile::encodeName(path_).constData(), 0666 & ~mask);
+    }
     if (!QFileInfo::exists(path_)) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
     if (kind_ == Kind::Device) {
         // The service has taken the printout when it gives the job a number;

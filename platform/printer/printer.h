@@ -10,9 +10,10 @@
 // Coordinates are in the scale mode's unit from the top-left corner of the
 // printable area; ScaleWidth/ScaleHeight give that area. The first drawing
 // starts a job; the job's pages are recorded (document.h) and drawn on the
-// destination when EndDoc ends the job, or, with a page sink, handed to the
-// sink one by one as each is finished and kept no longer. KillDoc discards
-// them: nothing is printed and no file is written. EndDoc on a job with nothing drawn does
+// destination one by one, each as soon as the next page is begun (the rest
+// when EndDoc ends the job), and kept no longer; with a page sink they go to
+// the sink instead. KillDoc discards the job: nothing is printed and no file
+// is written or replaced. EndDoc on a job with nothing drawn does
 // nothing, and a NewPage with nothing drawn after it adds no blank page.
 // Scale, fonts, orientation and destination stay as the last printout left
 // them; position and page number start afresh with every job.
@@ -189,8 +190,10 @@ public:
     // --- Job ---
     int Page() const { return page_; }  // 1 on the first page of a job
     void NewPage();
-    // Ends the job: its pages go to the destination. A failing destination
-    // raises 482; the job is over either way.
+    // Ends the job: its last pages go to the destination, and the printout
+    // to the printer or into its file. A failing destination raises 482
+    // (here, or at the drawing that began a page once the one before could
+    // not be drawn); the job is over either way.
     void EndDoc();
     // Discards the job.
     void KillDoc();
@@ -233,6 +236,8 @@ private:
     Item NewText(const QString& text, double x, double y) const;
     void Deliver(const Document& document);
     void HandOutPages();
+    // Whether the job's pages go to the destination as each one is finished.
+    bool Streams() const;
     void ResetJob();
     friend class Output;
 
@@ -259,7 +264,9 @@ private:
 
     bool started_ = false;
     int page_ = 1;
-    int handedOut_ = 0;  // pages of the job already given to the sink
+    int handedOut_ = 0;  // pages of the job given out and no longer held
+    int sent_ = 0;       // pages held (for tests) that went to the destination
+    std::unique_ptr<Output> output_;  // the job's way to its destination
     std::function<void(printer::Page&&)> sink_;
     Document doc_;
     Document last_;

@@ -6,6 +6,7 @@
 #include "com/errors.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -416,6 +417,33 @@ TEST_F(PrinterTest, WithAPageSinkEachPageLeavesWhenTheNextBeginsAndNoneIsKept) {
         EXPECT_TRUE(pr.LastDocument().pages.empty());
         pr.SetPageSink({});
     }
+}
+
+// A job's pages reach its file one by one: the job holds the page being
+// drawn only, and the file appears, whole, when the job ends; a job killed
+// half-way leaves the earlier file as it was.
+TEST_F(PrinterTest, AJobSendsEachFinishedPageOnAndHoldsOnlyTheOneBeingDrawn) {
+    const prueba::SinGuardarDocumentos sinGuardar;
+    const QString pdf = carpeta.Ruta(QStringLiteral("listado.pdf"));
+    pr.SetDestinationPdf(pdf);
+    for (int p = 1; p <= 3; ++p) {
+        if (p > 1) pr.NewPage();
+        pr.Print(QStringLiteral("Hoja %1").arg(p));
+        EXPECT_EQ(pr.CurrentDocument().PageCount(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    pr.EndDoc();
+    EXPECT_EQ(pr.LastDocument().PageCount(), 3);
+    const QStringList pages = PdfText(pdf).split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(pages[p].contains(QStringLiteral("Hoja %1").arg(p + 1))) << p;
+
+    pr.Print(QStringLiteral("Otra"));
+    pr.NewPage();
+    pr.Print(QStringLiteral("Otra más"));
+    pr.KillDoc();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Hoja 3")));
+    EXPECT_EQ(QDir(carpeta.Ruta(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("listado.pdf")});
 }
 
 TEST_F(PrinterTest, AnEndedJobKeepsItsPagesOnlyForTestsThatAskForThem) {
