@@ -7,7 +7,8 @@
 // (QOLTA_BENCH_VECES; 0: the untimed print alone, timed), alternating; the minimum and the median of each, the ratio of the medians
 // (program / baseline), pages per second, and the growth of the resident
 // memory during each print (its peak, reset before the print, over what the
-// process held before it) are printed.
+// process held before it) are printed, with the process's own peak during
+// the program's prints.
 //
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared
@@ -61,6 +62,9 @@ double EstadoMiB(const char* campo) {
     return 0;
 }
 
+// The process's resident peak during the last measured step, in MiB.
+double picoPaso = 0;
+
 // Runs `paso` and gives how far the resident memory rose above what it was
 // before, at its peak: the peak mark is reset first.
 double CrecimientoMiB(const std::function<void()>& paso) {
@@ -73,7 +77,8 @@ double CrecimientoMiB(const std::function<void()>& paso) {
     malloc_trim(0);
     const double antes = EstadoMiB("VmRSS");
     paso();
-    return std::max(0.0, EstadoMiB("VmHWM") - antes);
+    picoPaso = EstadoMiB("VmHWM");
+    return std::max(0.0, picoPaso - antes);
 }
 
 // The book tests' company, current in the main window, with the vouchers.
@@ -164,6 +169,7 @@ int main(int argc, char** argv) {
     // The first print is the program's warm run; its pages give the baseline its lines.
     const auto primera = std::chrono::steady_clock::now();
     double memoriaPrograma = CrecimientoMiB([&] { ImprimirLibro(pdf); });
+    double picoPrograma = picoPaso;
     std::vector<double> programa, linea;
     if (veces == 0) programa.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - primera).count());
     const std::vector<QStringList> paginas = PaginasDe(pdf);
@@ -174,6 +180,7 @@ int main(int argc, char** argv) {
     for (int vez = 0; vez < veces; ++vez) {
         auto inicio = std::chrono::steady_clock::now();
         memoriaPrograma = std::max(memoriaPrograma, CrecimientoMiB([&] { ImprimirLibro(pdf); }));
+        picoPrograma = std::max(picoPrograma, picoPaso);
         programa.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
         inicio = std::chrono::steady_clock::now();
         memoriaBase = std::max(memoriaBase, CrecimientoMiB([&] { DibujarBase(paginas, pdfBase); }));
@@ -183,8 +190,10 @@ int main(int argc, char** argv) {
     const double paginasN = double(paginas.size());
     std::printf("libro IVA compras definitivo de %d comprobantes: %zu páginas (%d corridas tras una de calentamiento)\n", comprobantes,
                 paginas.size(), veces);
-    std::printf("  programa: mínimo %.3f s, mediana %.3f s, %.1f páginas/s; memoria de la impresión %.1f MiB\n",
-                *std::min_element(programa.begin(), programa.end()), medianaPrograma, paginasN / medianaPrograma, memoriaPrograma);
+    std::printf("  programa: mínimo %.3f s, mediana %.3f s, %.1f páginas/s; memoria de la impresión %.1f MiB "
+                "(pico del proceso mientras imprime %.1f MiB)\n",
+                *std::min_element(programa.begin(), programa.end()), medianaPrograma, paginasN / medianaPrograma, memoriaPrograma,
+                picoPrograma);
     std::printf("  QPainter sobre QPdfWriter: mínimo %.3f s, mediana %.3f s, %.1f páginas/s; memoria %.1f MiB\n",
                 *std::min_element(linea.begin(), linea.end()), medianaBase, paginasN / medianaBase, memoriaBase);
     std::printf("  programa / QPainter: %.2f\n", medianaBase > 0 ? medianaPrograma / medianaBase : 0.0);
