@@ -3,7 +3,6 @@
 #include "com/error.h"
 #include "com/errors.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -149,22 +148,6 @@ void PageWriter::Add(const Page& page) {
 void PageWriter::Finish() {
     if (!painter_) return;
     if (!painter_->end()) com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo terminar la impresión"));
-}
-
-void Render(const Document& document, QPrinter& target) {
-    PageWriter writer(target);
-    for (const Page& page : document.pages) writer.Add(page);
-    writer.Finish();
-}
-
-void WritePdf(const Document& document, const QString& path) {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    pdf.setCreator(QStringLiteral("QOLTA"));
-    Render(document, pdf);
-    if (!QFileInfo::exists(path))
-        com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo escribir el archivo %1").arg(path));
 }
 
 }  // namespace printer

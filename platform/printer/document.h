@@ -98,12 +98,4 @@ private:
     int count_ = 0;
 };
 
-// Draws the pages on a QPrinter that is not yet printing (a PageWriter over
-// them all). An empty document draws nothing.
-void Render(const Document& document, QPrinter& target);
-
-// Writes the pages as a PDF file (replacing it). com::Error 482 when the file
-// cannot be written.
-void WritePdf(const Document& document, const QString& path);
-
 }  // namespace printer
