@@ -2,7 +2,6 @@
 
 #include "ado/command.h"
 #include "ado/connection.h"
-#include "ado/lector.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -21,45 +20,53 @@ namespace report {
 
 namespace {
 
-// The detail query's rows straight from the database, one at a time, on a
-// connection of their own opened from the alias's text.
+// The detail query's rows, read whole when the printout begins and then
+// walked once per layout (the preview, its print, the count of pages). The
+// read ends before the first page is drawn, so other programs on the same
+// file can save while a long book prints, and every layout shows the same
+// rows. The rows are held as the recordset keeps them; the pages are not.
 class DetailReader : public RowSource {
 public:
     DetailReader(const QString& connectionText, const BoundQuery& query) {
         connection_.Open(connectionText);
-        order_ = std::make_unique<ado::OrdenEnArchivos>(connection_);
-        reader_ = std::make_unique<ado::Lector>(connection_, query.sql, query.parameters);
-        order_->Ordenados();
-        row_.resize(std::size_t(reader_->Count()));
+        ado::Command command;
+        command.SetActiveConnection(connection_);
+        command.SetCommandText(query.sql);
+        command.Parameters() = query.parameters;
+        rows_ = command.Execute();
+        const int n = rows_.Fields().Count();
+        row_.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) names_ << rows_.Fields().Item(i).Name().toUpper();
     }
     ~DetailReader() override {
-        reader_.reset();
-        order_.reset();
+        if (rows_.State() != ado::adStateClosed) rows_.Close();
+        connection_.Close();
     }
 
-    bool HasRows() const { return !reader_->Eof(); }
+    bool HasRows() const { return !empty_(); }
 
-    int FieldIndex(const QString& name) const override {
-        try {
-            return reader_->Index(name);
-        } catch (const com::Error&) {
-            return -1;
-        }
+    // Back before the first row, for another layout.
+    void Rewind() {
+        started_ = false;
+        if (!empty_()) rows_.MoveFirst();
     }
+
+    int FieldIndex(const QString& name) const override { return int(names_.indexOf(name.toUpper())); }
 
     const std::vector<com::Variant>* Next() override {
-        if (reader_->Eof()) return nullptr;
-        if (started_) reader_->MoveNext();
+        if (empty_()) return nullptr;
+        if (started_) rows_.MoveNext();
         started_ = true;
-        if (reader_->Eof()) return nullptr;
-        for (int i = 0; i < int(row_.size()); ++i) row_[std::size_t(i)] = reader_->Value(i);
+        if (rows_.Eof()) return nullptr;
+        for (int i = 0; i < int(row_.size()); ++i) row_[std::size_t(i)] = rows_.Fields().Item(i).Value();
         return &row_;
     }
 
 private:
+    bool empty_() const { return rows_.Eof() && rows_.Bof(); }
     ado::Connection connection_;
-    std::unique_ptr<ado::OrdenEnArchivos> order_;
-    std::unique_ptr<ado::Lector> reader_;
+    ado::Recordset rows_;
+    QStringList names_;
     std::vector<com::Variant> row_;
     bool started_ = false;
 };
@@ -137,7 +144,7 @@ public:
     }
 
     // Runs every query once: the first row of each one that texts name, and
-    // the detail query up to its first row, kept open for the first layout.
+    // the detail query's rows, kept for every layout.
     void Query() {
         for (auto it = t_.queries.constBegin(); it != t_.queries.constEnd(); ++it) {
             const QString& alias = it.key();
@@ -162,11 +169,10 @@ public:
             Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));
     }
 
-    // Lays the detail rows out, from the reader Query left open the first
-    // time and from the query run afresh after that; the number of pages.
+    // Lays the detail rows out, from the rows Query read; the number of pages.
     int Lay(const PageSink& sink) {
-        std::unique_ptr<DetailReader> reader = std::move(detail_);
-        if (!reader) reader = std::make_unique<DetailReader>(ConnectionText(t_.detailAlias), Bind(t_.detailAlias));
+        detail_->Rewind();
+        DetailReader* reader = detail_.get();
         const Lookup lookup = [this](const QString& name) -> std::optional<com::Variant> {
             const int dot = name.indexOf(QLatin1Char('.'));
             if (dot < 0) return Parameter(name);
