@@ -11,9 +11,10 @@
 // from its connection text, runs the queries with the parameters bound as
 // values, lays the pages out through the printer layer and shows them in a
 // print preview or, without preview, prints them. The detail rows are read
-// one at a time and each page goes on as soon as it is laid out: the
-// preview and its print lay the pages out again, so that a book of
-// thousands of pages never sits whole in memory. Either way a print goes to
+// whole before the first page (the read is over before drawing starts, so
+// other programs can save meanwhile) and each page goes on as soon as it is
+// laid out: the preview and its print lay the pages out again from the same
+// rows, so that a book of thousands of pages never sits whole in memory. Either way a print goes to
 // the system printer's destination (printer::Printer::PrintDocument): the
 // system's printer, or without one a PDF file that the printer's notice
 // names. The preview and the print dialog go through the user-interface seam
