@@ -18,12 +18,15 @@ namespace {
 const QString kSource = QStringLiteral("ADODB.Recordset");
 }
 
-Lector::Lector(Connection& connection, const QString& jetSql) {
+Lector::Lector(Connection& connection, const QString& jetSql) : Lector(connection, jetSql, Parameters()) {}
+
+Lector::Lector(Connection& connection, const QString& jetSql, const Parameters& parameters) {
     if (connection.State() != adStateOpen) com::Raise(com::err::ConnectionInvalid, kSource);
     db_ = connection.Database();
     const jet::Statement st = jet::Translate(jetSql.trimmed());
     if (st.kind != jet::Statement::Kind::Query) com::Raise(com::err::InvalidArgument, kSource);
     statement_ = std::make_unique<detail::Prepared>(*db_, st.sql);
+    statement_->BindAll(parameters);
     // The first step comes before the columns are read, as in a recordset:
     // a schema another connection changed is read again there.
     eof_ = statement_->Step() != SQLITE_ROW;

@@ -9,6 +9,7 @@
 // statements run on this connection see the file as the reader does.
 
 #include "ado/jetsql.h"
+#include "ado/parameters.h"
 #include "com/variant.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ public:
     // for the same text; 3709 on a closed connection; 3001 for a statement
     // that gives no rows.
     Lector(Connection& connection, const QString& jetSql);
+    // The same with its :NAME placeholders bound as values, as a command
+    // binds them.
+    Lector(Connection& connection, const QString& jetSql, const Parameters& parameters);
     ~Lector();
     Lector(const Lector&) = delete;
     Lector& operator=(const Lector&) = delete;

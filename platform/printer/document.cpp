@@ -3,7 +3,6 @@
 #include "com/error.h"
 #include "com/errors.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -26,14 +25,32 @@ QPageLayout LayoutOf(const PageSetup& setup) {
 // on a 1200 dpi printer).
 constexpr double kPenWidthMm = 0.15;
 
-void DrawItem(QPainter& p, const Item& item, double pxPerMm) {
+}  // namespace
+
+// The font a page writer last set on its painter: a page's texts mostly
+// share one, and setting it again for each would measure it again.
+struct PageWriter::FontInUse {
+    bool set = false;
+    QString name;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    double ascent = 0;
+};
+
+namespace {
+
+void DrawItem(QPainter& p, const Item& item, double pxPerMm, PageWriter::FontInUse& font) {
     auto pt = [pxPerMm](double x, double y) { return QPointF(x * pxPerMm, y * pxPerMm); };
     switch (item.kind) {
         case Item::Text: {
-            p.setFont(MakeFont(item.fontName, item.fontSize, item.bold, item.italic));
+            if (!font.set || font.name != item.fontName || font.size != item.fontSize || font.bold != item.bold ||
+                font.italic != item.italic) {
+                p.setFont(MakeFont(item.fontName, item.fontSize, item.bold, item.italic));
+                font = {true, item.fontName, item.fontSize, item.bold, item.italic, p.fontMetrics().ascent()};
+            }
             p.setPen(item.color);
-            const QFontMetricsF fm = p.fontMetrics();
-            p.drawText(pt(item.x, item.y) + QPointF(0, fm.ascent()), item.text);
+            p.drawText(pt(item.x, item.y) + QPointF(0, font.ascent), item.text);
             break;
         }
         case Item::Line:
@@ -98,40 +115,39 @@ QFont MakeFont(const QString& name, double points, bool bold, bool italic) {
     return f;
 }
 
-void Render(const Document& document, QPrinter& target) {
-    if (document.IsEmpty()) return;
-    target.setFullPage(false);
-    QPainter p;
-    for (std::size_t i = 0; i < document.pages.size(); ++i) {
-        const Page& page = document.pages[i];
-        const QPageLayout layout = LayoutOf(page.setup);
-        if (i == 0) {
-            target.setPageLayout(layout);
-            if (!p.begin(&target))
-                com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo iniciar la impresión"));
-        } else {
-            // Each page keeps the orientation it was drawn in; a device that
-            // cannot change it mid-job keeps the first one.
-            if (!(target.pageLayout() == layout)) target.setPageLayout(layout);
-            if (!target.newPage()) {
-                p.end();
-                com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo pasar a la página siguiente"));
-            }
-        }
-        const double pxPerMm = target.resolution() / 25.4;
-        for (const Item& item : page.items) DrawItem(p, item, pxPerMm);
-    }
-    if (!p.end()) com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo terminar la impresión"));
+PageWriter::PageWriter(QPrinter& target) : target_(target) {}
+
+PageWriter::~PageWriter() {
+    if (painter_ && painter_->isActive()) painter_->end();
 }
 
-void WritePdf(const Document& document, const QString& path) {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    pdf.setCreator(QStringLiteral("QOLTA"));
-    Render(document, pdf);
-    if (!QFileInfo::exists(path))
-        com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo escribir el archivo %1").arg(path));
+void PageWriter::Add(const Page& page) {
+    const QPageLayout layout = LayoutOf(page.setup);
+    if (count_ == 0) {
+        target_.setFullPage(false);
+        target_.setPageLayout(layout);
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(&target_))
+            com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo iniciar la impresión"));
+    } else {
+        // Each page keeps the orientation it was drawn in; a device that
+        // cannot change it mid-job keeps the first one.
+        if (!(target_.pageLayout() == layout)) target_.setPageLayout(layout);
+        if (!target_.newPage()) {
+            painter_->end();
+            com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo pasar a la página siguiente"));
+        }
+    }
+    ++count_;
+    const double pxPerMm = target_.resolution() / 25.4;
+    // Each page sets its fonts afresh.
+    FontInUse font;
+    for (const Item& item : page.items) DrawItem(*painter_, item, pxPerMm, font);
+}
+
+void PageWriter::Finish() {
+    if (!painter_) return;
+    if (!painter_->end()) com::Raise(com::err::PrinterError, kSource, QStringLiteral("No se pudo terminar la impresión"));
 }
 
 }  // namespace printer

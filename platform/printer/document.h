@@ -1,9 +1,9 @@
 #pragma once
 // What a printout is made of, page by page: texts with their position and
-// font, lines, boxes and pictures. The printer keeps this record of every job
-// (tests read it instead of pixels) and draws it on a QPrinter when the job
-// ends; the report engine lays its pages out the same way and hands the
-// record to a preview or to the printer.
+// font, lines, boxes and pictures. The printer and the report engine lay
+// their pages out in this form and draw each one on its destination as soon
+// as it is finished (PageWriter), keeping no page once drawn; tests ask for
+// the whole record and read it instead of pixels.
 //
 // Positions are millimetres from the top-left corner of the page's printable
 // area, whatever scale the caller drew in.
@@ -14,9 +14,11 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QFont;
+class QPainter;
 class QPrinter;
 
 namespace printer {
@@ -62,20 +64,38 @@ struct Page {
 
 struct Document {
     std::vector<Page> pages;
-    bool IsEmpty() const { return pages.empty(); }
-    int PageCount() const { return int(pages.size()); }
+    // Pages that were emitted and not kept: a printout's record holds its
+    // pages only when tests ask for them, and otherwise its count alone.
+    int dropped = 0;
+    bool IsEmpty() const { return PageCount() == 0; }
+    int PageCount() const { return dropped + int(pages.size()); }
 };
 
 // The font a recorded text is drawn with.
 QFont MakeFont(const QString& name, double points, bool bold, bool italic);
 
-// Draws the pages on a QPrinter that is not yet printing, each page with its
-// own size, orientation and margins. com::Error 482 when the printer cannot
-// start. An empty document draws nothing.
-void Render(const Document& document, QPrinter& target);
+// Draws pages one at a time on a QPrinter that is not yet printing, each with
+// its own size, orientation and margins; it keeps none of them. The device
+// starts with the first page (com::Error 482 when it cannot); Finish ends it
+// (482 when it cannot). Without any page it draws nothing. Destroyed
+// unfinished, it ends the device's painting and reports nothing.
+class PageWriter {
+public:
+    explicit PageWriter(QPrinter& target);
+    ~PageWriter();
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
 
-// Writes the pages as a PDF file (replacing it). com::Error 482 when the file
-// cannot be written.
-void WritePdf(const Document& document, const QString& path);
+    void Add(const Page& page);
+    void Finish();
+    int Count() const { return count_; }
+
+    struct FontInUse;
+
+private:
+    QPrinter& target_;
+    std::unique_ptr<QPainter> painter_;
+    int count_ = 0;
+};
 
 }  // namespace printer

@@ -30,6 +30,7 @@ namespace {
 const QString kSource = QStringLiteral("Printer");
 
 QStringList SplitLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -76,22 +77,8 @@ QString NewDefaultPdfFile() {
     }
 }
 
-// Hands a printout to the print service as a PDF document. The service has
-// taken it when it gives the job a number; anything else is a failure the
-// caller must hear of (a book's folios advance only after a real print).
-void SendToPrintService(const Document& document, const QString& device, int copies) {
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("qolta-XXXXXX.pdf")));
-    if (!file.open()) CannotWrite(QStringLiteral("No se pudo preparar la impresión para \"%1\"").arg(device));
-    file.close();
-    WritePdf(document, file.fileName());
-    cups_option_t* options = nullptr;
-    int count = cupsAddOption("copies", QByteArray::number(copies).constData(), 0, &options);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, device.toLocal8Bit().constData(), QFile::encodeName(file.fileName()).constData(),
-                                   "QOLTA", count, options);
-    cupsFreeOptions(count, options);
-    if (job == 0)
-        CannotWrite(QStringLiteral("La impresora \"%1\" no recibió la impresión: %2").arg(device, QString::fromUtf8(cupsLastErrorString())));
-}
+// Whether tests asked for whole documents (Printer::SetKeepDocuments).
+bool keepDocuments = false;
 
 // The printer set-up dialog shows and changes the process's printer.
 const bool kSetupDialogRegistered = [] {
@@ -109,7 +96,10 @@ Printer& Printer::Instance() {
     static Printer instance;
     static const bool cleanup = [] {
         // The measuring device must go before the application object does.
-        qAddPostRoutine([] { instance.metrics_.reset(); });
+        qAddPostRoutine([] {
+            instance.fontMetrics_.reset();
+            instance.metrics_.reset();
+        });
         return true;
     }();
     (void)cleanup;
@@ -219,7 +209,24 @@ QPaintDevice* Printer::MetricsDevice() const {
     return metrics_.get();
 }
 
-void Printer::ResetMetricsDevice() { metrics_.reset(); }
+void Printer::ResetMetricsDevice() {
+    fontMetrics_.reset();
+    metrics_.reset();
+}
+
+const QFontMetricsF& Printer::Metrics() const {
+    if (!fontMetrics_ || metricsName_ != fontName_ || metricsSize_ != fontSize_ || metricsBold_ != bold_ || metricsItalic_ != italic_) {
+        QPaintDevice* device = MetricsDevice();
+        fontMetrics_ = std::make_unique<QFontMetricsF>(MakeFont(fontName_, fontSize_, bold_, italic_), device);
+        metricsName_ = fontName_;
+        metricsSize_ = fontSize_;
+        metricsBold_ = bold_;
+        metricsItalic_ = italic_;
+        mmPerPxX_ = 25.4 / device->logicalDpiX();
+        mmPerPxY_ = 25.4 / device->logicalDpiY();
+    }
+    return *fontMetrics_;
+}
 
 // --- Page ---
 
@@ -282,15 +289,11 @@ void Printer::SetFontSize(double points) {
 }
 
 double Printer::LineHeightMm() const {
-    const QFontMetricsF fm(MakeFont(fontName_, fontSize_, bold_, italic_), MetricsDevice());
-    const double px = std::max(fm.height(), fm.lineSpacing());
-    return px * 25.4 / MetricsDevice()->logicalDpiY();
+    const QFontMetricsF& fm = Metrics();
+    return std::max(fm.height(), fm.lineSpacing()) * mmPerPxY_;
 }
 
-double Printer::WidthMm(const QString& line) const {
-    const QFontMetricsF fm(MakeFont(fontName_, fontSize_, bold_, italic_), MetricsDevice());
-    return fm.horizontalAdvance(line) * 25.4 / MetricsDevice()->logicalDpiX();
-}
+double Printer::WidthMm(const QString& line) const { return Metrics().horizontalAdvance(line) * mmPerPxX_; }
 
 double Printer::TextWidth(const QString& text) const {
     double widest = 0;
@@ -304,8 +307,34 @@ double Printer::TextHeight(const QString& text) const { return FromMm(LineHeight
 
 printer::Page& Printer::CurrentPage() {
     started_ = true;
-    while (int(doc_.pages.size()) < page_) doc_.pages.push_back(printer::Page{setup_, {}});
+    while (handedOut_ + int(doc_.pages.size()) < page_) {
+        // The pages before the one begun now are finished.
+        if (sink_ || Streams()) HandOutPages();
+        doc_.pages.push_back(printer::Page{setup_, {}});
+    }
     return doc_.pages.back();
+}
+
+bool Printer::Streams() const { return !sink_ && destination_ != Destination::RecordOnly; }
+
+void Printer::HandOutPages() {
+    if (sink_) {
+        std::vector<printer::Page> finished = std::move(doc_.pages);
+        doc_.pages.clear();
+        handedOut_ += int(finished.size());
+        for (printer::Page& page : finished) sink_(std::move(page));
+        return;
+    }
+    // To the destination: drawn there now; kept only for tests that asked.
+    if (!output_) output_ = BeginOutput();
+    for (std::size_t i = std::size_t(sent_); i < doc_.pages.size(); ++i) output_->Add(doc_.pages[i]);
+    if (keepDocuments) {
+        sent_ = int(doc_.pages.size());
+        return;
+    }
+    handedOut_ += int(doc_.pages.size());
+    doc_.pages.clear();
+    sent_ = 0;
 }
 
 Item Printer::NewText(const QString& text, double x, double y) const {
@@ -379,7 +408,10 @@ void Printer::NewPage() {
 }
 
 void Printer::ResetJob() {
+    output_.reset();
     doc_ = {};
+    handedOut_ = 0;
+    sent_ = 0;
     started_ = false;
     page_ = 1;
     x_ = 0;
@@ -388,11 +420,20 @@ void Printer::ResetJob() {
 
 void Printer::EndDoc() {
     // A trailing NewPage with nothing drawn after it left no page behind.
+    if ((sink_ || Streams()) && !doc_.pages.empty()) HandOutPages();
     Document finished = std::move(doc_);
+    finished.dropped = handedOut_;
+    const std::unique_ptr<Output> output = std::move(output_);
     ResetJob();
-    last_ = finished;
     lastOutputFile_.clear();
-    if (!finished.IsEmpty()) Deliver(finished);
+    if (keepDocuments) {
+        last_ = finished;
+    } else {
+        last_ = {};
+        last_.dropped = finished.PageCount();
+    }
+    // The job is over either way; a destination that does not take it raises.
+    if (output) output->Finish();
 }
 
 void Printer::KillDoc() {
@@ -402,38 +443,129 @@ void Printer::KillDoc() {
 
 void Printer::PrintDocument(const Document& document) {
     lastOutputFile_.clear();
-    if (!document.IsEmpty()) Deliver(document);
+    Deliver(document);
 }
 
 void Printer::Deliver(const Document& document) {
-    QString pdf;
-    switch (destination_) {
-        case Destination::RecordOnly: return;
-        case Destination::PdfFile: pdf = pdfPath_; break;
-        case Destination::Device:
-        case Destination::Default: {
-            const QString device = DeviceName();
-            if (!device.isEmpty()) {
-                SendToPrintService(document, device, copies_);
-                return;
+    const std::unique_ptr<Output> output = BeginOutput();
+    for (const printer::Page& page : document.pages) output->Add(page);
+    output->Finish();
+}
+
+std::unique_ptr<Output> Printer::BeginOutput() {
+    lastOutputFile_.clear();
+    return std::unique_ptr<Output>(new Output(*this));
+}
+
+void Printer::SetKeepDocuments(bool on) { keepDocuments = on; }
+
+bool Printer::KeepDocuments() { return keepDocuments; }
+
+// --- Output ---
+
+Output::Output(Printer& owner) : owner_(owner) {}
+
+Output::~Output() {
+    if (!finished_) Discard();
+}
+
+void Output::Discard() {
+    writer_.reset();
+    target_.reset();
+    spool_.reset();
+    // A half-written file must not pass for the printout.
+    if (kind_ == Kind::NewFile) QFile::remove(path_);
+}
+
+// Where the pages go, decided when the first one comes: a printout with no
+// page touches no file and no queue.
+void Output::Open() {
+    switch (owner_.destination_) {
+        case Printer::Destination::RecordOnly: kind_ = Kind::Nothing; return;
+        case Printer::Destination::PdfFile: {
+            // Written beside its name and put in its place only when whole:
+            // a printout that fails half-way leaves the earlier file as it was.
+            kind_ = Kind::File;
+            path_ = owner_.pdfPath_;
+            const QFileInfo info(path_);
+            spool_ = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+            if (!spool_->open()) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+            spool_->close();
+            break;
+        }
+        case Printer::Destination::Device:
+        case Printer::Destination::Default: {
+            device_ = owner_.DeviceName();
+            if (!device_.isEmpty()) {
+                // The print service takes the printout as a PDF document.
+                kind_ = Kind::Device;
+                copies_ = owner_.copies_;
+                spool_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("qolta-XXXXXX.pdf")));
+                if (!spool_->open()) CannotWrite(QStringLiteral("No se pudo preparar la impresión para \"%1\"").arg(device_));
+                spool_->close();
+                path_ = spool_->fileName();
+                break;
             }
-            if (destination_ == Destination::Device) NotInstalled(deviceName_);
+            if (owner_.destination_ == Printer::Destination::Device) NotInstalled(owner_.deviceName_);
             MakeDefaultPdfFolder();
-            pdf = NewDefaultPdfFile();
-            try {
-                WritePdf(document, pdf);
-            } catch (const com::Error&) {
-                QFile::remove(pdf);
-                throw;
-            }
-            lastOutputFile_ = pdf;
-            if (pdfNotice_) pdfNotice_(pdf);
-            return;
+            path_ = NewDefaultPdfFile();
+            kind_ = Kind::NewFile;
+            break;
         }
     }
-    WritePdf(document, pdf);
-    lastOutputFile_ = pdf;
-    if (pdfNotice_) pdfNotice_(pdf);
+    target_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    target_->setOutputFormat(QPrinter::PdfFormat);
+    target_->setOutputFileName(spool_ ? spool_->fileName() : path_);
+    target_->setCreator(QStringLiteral("QOLTA"));
+    writer_ = std::make_unique<PageWriter>(*target_);
+}
+
+void Output::Add(const Page& page) {
+    if (finished_) return;
+    if (count_ == 0) Open();
+    ++count_;
+    if (writer_) writer_->Add(page);
+}
+
+void Output::Finish() {
+    if (finished_) return;
+    if (!writer_) {
+        finished_ = true;
+        return;
+    }
+    writer_->Finish();
+    writer_.reset();
+    target_.reset();
+    if (kind_ == Kind::File) {
+        // The finished file takes the place of the earlier one, with the
+        // permissions a new file of the user's would have.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QFile::remove(path_);
+        if (!spool_->rename(path_)) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+        spool_->setAutoRemove(false);
+        spool_.reset();
+        ::chmod(QFile::encodeName(path_).constData(), 0666 & ~mask);
+    }
+    if (!QFileInfo::exists(path_)) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+    if (kind_ == Kind::Device) {
+        // The service has taken the printout when it gives the job a number;
+        // anything else is a failure the caller must hear of (a book's folios
+        // advance only after a real print).
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("copies", QByteArray::number(copies_).constData(), 0, &options);
+        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, device_.toLocal8Bit().constData(), QFile::encodeName(path_).constData(),
+                                       "QOLTA", count, options);
+        cupsFreeOptions(count, options);
+        if (job == 0)
+            CannotWrite(QStringLiteral("La impresora \"%1\" no recibió la impresión: %2").arg(device_, QString::fromUtf8(cupsLastErrorString())));
+        finished_ = true;
+        spool_.reset();
+        return;
+    }
+    finished_ = true;
+    owner_.lastOutputFile_ = path_;
+    if (owner_.pdfNotice_) owner_.pdfNotice_(path_);
 }
 
 }  // namespace printer

@@ -10,8 +10,10 @@
 // Coordinates are in the scale mode's unit from the top-left corner of the
 // printable area; ScaleWidth/ScaleHeight give that area. The first drawing
 // starts a job; the job's pages are recorded (document.h) and drawn on the
-// destination when EndDoc ends the job. KillDoc discards them: nothing is
-// printed and no file is written. EndDoc on a job with nothing drawn does
+// destination one by one, each as soon as the next page is begun (the rest
+// when EndDoc ends the job), and kept no longer; with a page sink they go to
+// the sink instead. KillDoc discards the job: nothing is printed and no file
+// is written or replaced. EndDoc on a job with nothing drawn does
 // nothing, and a NewPage with nothing drawn after it adds no blank page.
 // Scale, fonts, orientation and destination stay as the last printout left
 // them; position and page number start afresh with every job.
@@ -38,7 +40,9 @@
 #include <functional>
 #include <memory>
 
+class QFontMetricsF;
 class QPrinter;
+class QTemporaryFile;
 
 namespace printer {
 
@@ -54,6 +58,42 @@ enum ScaleModeEnum {
 
 using com::err::InvalidPicture;
 using com::err::InvalidPropertyValue;
+
+class Printer;
+
+// A printout handed to the printer's destination one page at a time, as it
+// is laid out elsewhere (the report engine): each page is drawn as it comes
+// and kept no longer, so a book of thousands of pages costs the memory of
+// one. The destination is the printer's when the first page comes. Finish
+// sends the printout on, as EndDoc does (482 when the destination does not
+// take it); destroyed unfinished, it leaves nothing behind: no job, no file.
+class Output {
+public:
+    ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void Add(const Page& page);
+    void Finish();
+    int PageCount() const { return count_; }
+
+private:
+    friend class Printer;
+    explicit Output(Printer& owner);
+    void Open();
+    void Discard();
+
+    Printer& owner_;
+    enum class Kind { Nothing, File, NewFile, Device } kind_ = Kind::Nothing;
+    QString path_;
+    QString device_;
+    int copies_ = 1;
+    std::unique_ptr<QTemporaryFile> spool_;
+    std::unique_ptr<QPrinter> target_;
+    std::unique_ptr<PageWriter> writer_;
+    int count_ = 0;
+    bool finished_ = false;
+};
 
 class Printer {
 public:
@@ -150,8 +190,10 @@ public:
     // --- Job ---
     int Page() const { return page_; }  // 1 on the first page of a job
     void NewPage();
-    // Ends the job: its pages go to the destination. A failing destination
-    // raises 482; the job is over either way.
+    // Ends the job: its last pages go to the destination, and the printout
+    // to the printer or into its file. A failing destination raises 482
+    // (here, or at the drawing that began a page once the one before could
+    // not be drawn); the job is over either way.
     void EndDoc();
     // Discards the job.
     void KillDoc();
@@ -160,10 +202,24 @@ public:
     // Sends pages laid out elsewhere (the report engine) to the destination,
     // outside any job of this object.
     void PrintDocument(const Document& document);
+    // The same, one page at a time (see Output).
+    std::unique_ptr<Output> BeginOutput();
+
+    // Where the pages of this object's jobs go instead of the destination,
+    // each one as soon as the next is begun (or the job ends); nothing is
+    // kept of them. Empty: the destination, when the job ends.
+    void SetPageSink(std::function<void(printer::Page&&)> sink) { sink_ = std::move(sink); }
 
     // --- Record ---
     const Document& CurrentDocument() const { return doc_; }  // the job in progress
-    const Document& LastDocument() const { return last_; }    // the last job ended (empty after KillDoc)
+    // The last job ended (empty after KillDoc): its pages while documents are
+    // kept, otherwise its page count only.
+    const Document& LastDocument() const { return last_; }
+    // Tests read what was printed: they ask for the last document of each
+    // printout to be kept whole, here and in the report engine. Off by
+    // default, so that a printout keeps no page once it has been emitted.
+    static void SetKeepDocuments(bool on);
+    static bool KeepDocuments();
 
 private:
     double MmPerUnit() const;
@@ -171,12 +227,19 @@ private:
     double FromMm(double mm) const { return mm / MmPerUnit(); }
     double LineHeightMm() const;
     double WidthMm(const QString& line) const;
+    // The current font's metrics on the measuring device, made again only
+    // when the font or the device changes: a book measures every cell.
+    const QFontMetricsF& Metrics() const;
     QPaintDevice* MetricsDevice() const;
     void ResetMetricsDevice();
     printer::Page& CurrentPage();  // creates the pages up to the current one
     Item NewText(const QString& text, double x, double y) const;
     void Deliver(const Document& document);
+    void HandOutPages();
+    // Whether the job's pages go to the destination as each one is finished.
+    bool Streams() const;
     void ResetJob();
+    friend class Output;
 
     Destination destination_ = Destination::Default;
     QString deviceName_;
@@ -184,6 +247,11 @@ private:
     QString lastOutputFile_;
     std::function<void(const QString&)> pdfNotice_;
     mutable std::unique_ptr<QPrinter> metrics_;
+    mutable std::unique_ptr<QFontMetricsF> fontMetrics_;
+    mutable QString metricsName_;
+    mutable double metricsSize_ = 0;
+    mutable bool metricsBold_ = false, metricsItalic_ = false;
+    mutable double mmPerPxX_ = 0, mmPerPxY_ = 0;  // on the measuring device
 
     PageSetup setup_;
     int copies_ = 1;
@@ -196,6 +264,10 @@ private:
 
     bool started_ = false;
     int page_ = 1;
+    int handedOut_ = 0;  // pages of the job given out and no longer held
+    int sent_ = 0;       // pages held (for tests) that went to the destination
+    std::unique_ptr<Output> output_;  // the job's way to its destination
+    std::function<void(printer::Page&&)> sink_;
     Document doc_;
     Document last_;
 };

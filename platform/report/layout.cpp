@@ -47,8 +47,10 @@ QString FormatCellOrThrow(const com::Variant& value, const Column& c) {
 
 class PageMaker {
 public:
-    PageMaker(const Template& t, const Rows& detail, const Lookup& lookup) : t_(t), detail_(detail), lookup_(lookup) {
+    PageMaker(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink)
+        : t_(t), detail_(detail), lookup_(lookup), drawing_(bool(sink)) {
         pr_.SetDestinationRecordOnly();
+        pr_.SetPageSink(sink);
         pr_.SetScaleMode(printer::vbMillimeters);
         pr_.SetPaperSize(t.page.size);
         pr_.SetMargins(t.page.margins);
@@ -81,7 +83,7 @@ public:
         pageSums_.assign(t.columns.size(), 0);
     }
 
-    printer::Document Run() {
+    int Run() {
         struct Open {
             com::Variant value;
             int count = 0;
@@ -89,11 +91,12 @@ public:
         };
         std::vector<Open> open;  // one per group level while inside it
         Sums totals(t_.columns.size(), 0);
-        const int n = int(detail_.rows.size());
+        int n = 0;
 
         PageHeader();
-        for (int r = 0; r < n; ++r) {
-            const auto& row = detail_.rows[r];
+        while (const std::vector<com::Variant>* next = detail_.Next()) {
+            const std::vector<com::Variant>& row = *next;
+            ++n;
             // The first level whose value changed closes itself and every inner level.
             int changed = int(open.size());
             for (int g = 0; g < int(open.size()); ++g)
@@ -120,7 +123,7 @@ public:
             BodyFont(false);
             for (int c = 0; c < int(t_.columns.size()); ++c) {
                 const com::Variant& v = row[columnField_[c]];
-                PrintCell(FormatCell(v, t_.columns[c]), t_.columns[c], c);
+                if (drawing_) PrintCell(FormatCell(v, t_.columns[c]), t_.columns[c], c);
                 const std::int64_t amount = Units(v, c);
                 totals[c] += amount;
                 pageSums_[c] += amount;
@@ -139,13 +142,15 @@ public:
         if (t_.totals.present) Room(lineHeight_ + 1);
         PageTotals();
         if (t_.totals.present) {
-            pr_.Line(0, y_ + 0.5, width_, y_ + 0.5);
+            Rule(0, y_ + 0.5, width_, y_ + 0.5);
             y_ += 1;
             SumsAt(t_.totals.text, nullptr, n, totals, t_.totals.sums);
         }
         PageFooter();
+        // Counting, nothing was drawn: the pages are the ones begun.
+        const int begun = pr_.Page();
         pr_.EndDoc();
-        return pr_.LastDocument();
+        return drawing_ ? pr_.LastDocument().PageCount() : begun;
     }
 
 private:
@@ -241,7 +246,7 @@ private:
     }
 
     void PrintAt(const QString& text, double x, double y) {
-        if (text.isEmpty()) return;
+        if (!drawing_ || text.isEmpty()) return;
         pr_.SetCurrentX(x);
         pr_.SetCurrentY(y);
         pr_.Print(text);
@@ -267,8 +272,13 @@ private:
         return {};
     }
 
+    void Rule(double x1, double y1, double x2, double y2) {
+        if (drawing_) pr_.Line(x1, y1, x2, y2);
+    }
+
     // A text is cut to its cell; a figure never is.
     void PrintCell(const QString& text, const Column& col, int c) {
+        if (!drawing_) return;
         const double room = col.width - 2 * kCellPadding;
         const QString shown = IsNumericFormat(col.format) ? text : Fit(text, room);
         PrintAt(shown, AlignedX(shown, columnX_[c] + kCellPadding, room, col.align), y_);
@@ -295,13 +305,13 @@ private:
             PrintCell(head.caption, head, c);
         }
         y_ += lineHeight_ + 0.5;
-        pr_.Line(0, y_, width_, y_);
+        Rule(0, y_, width_, y_);
         y_ += 1.5;
     }
 
     void PageFooter() {
         if (t_.footer.IsEmpty()) return;
-        pr_.Line(0, footerTop_, width_, footerTop_);
+        Rule(0, footerTop_, width_, footerTop_);
         FooterFont();
         const double y = footerTop_ + 0.8;
         const QString left = Expand(t_.footer.left, nullptr, 0);
@@ -324,7 +334,7 @@ private:
     // The sums of the lines printed on this page, once, when it has any.
     void PageTotals() {
         if (t_.pageTotals.present && pageLines_ > 0) {
-            pr_.Line(0, y_ + 0.5, width_, y_ + 0.5);
+            Rule(0, y_ + 0.5, width_, y_ + 0.5);
             y_ += 1;
             SumsAt(t_.pageTotals.text, nullptr, pageLines_, pageSums_, t_.pageTotals.sums);
         }
@@ -362,8 +372,9 @@ private:
     inline static const com::Variant kNone{};
 
     const Template& t_;
-    const Rows& detail_;
+    RowSource& detail_;
     const Lookup& lookup_;
+    const bool drawing_;  // false: the pages are only counted
     printer::Printer pr_;
     double width_ = 0;
     double lineHeight_ = 0;
@@ -389,8 +400,8 @@ QString FormatCell(const com::Variant& value, const Column& column) {
     }
 }
 
-printer::Document LayOut(const Template& t, const Rows& detail, const Lookup& lookup) {
-    PageMaker maker(t, detail, lookup);
+int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink) {
+    PageMaker maker(t, detail, lookup, sink);
     return maker.Run();
 }
 

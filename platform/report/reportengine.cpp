@@ -20,17 +20,73 @@ namespace report {
 
 namespace {
 
-Rows ReadRows(ado::Recordset& rs) {
-    Rows out;
+// The detail query's rows, read whole when the printout begins and then
+// walked once per layout (the preview, its print, the count of pages). The
+// read ends before the first page is drawn, so other programs on the same
+// file can save while a long book prints, and every layout shows the same
+// rows. The rows are held as the recordset keeps them; the pages are not.
+class DetailReader : public RowSource {
+public:
+    DetailReader(const QString& connectionText, const BoundQuery& query) {
+        connection_.Open(connectionText);
+        ado::Command command;
+        command.SetActiveConnection(connection_);
+        command.SetCommandText(query.sql);
+        command.Parameters() = query.parameters;
+        rows_ = command.Execute();
+        const int n = rows_.Fields().Count();
+        row_.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) names_ << rows_.Fields().Item(i).Name().toUpper();
+    }
+    ~DetailReader() override {
+        if (rows_.State() != ado::adStateClosed) rows_.Close();
+        connection_.Close();
+    }
+
+    bool HasRows() const { return !empty_(); }
+
+    // Back before the first row, for another layout.
+    void Rewind() {
+        started_ = false;
+        if (!empty_()) rows_.MoveFirst();
+    }
+
+    int FieldIndex(const QString& name) const override { return int(names_.indexOf(name.toUpper())); }
+
+    const std::vector<com::Variant>* Next() override {
+        if (empty_()) return nullptr;
+        if (started_) rows_.MoveNext();
+        started_ = true;
+        if (rows_.Eof()) return nullptr;
+        for (int i = 0; i < int(row_.size()); ++i) row_[std::size_t(i)] = rows_.Fields().Item(i).Value();
+        return &row_;
+    }
+
+private:
+    bool empty_() const { return rows_.Eof() && rows_.Bof(); }
+    ado::Connection connection_;
+    ado::Recordset rows_;
+    QStringList names_;
+    std::vector<com::Variant> row_;
+    bool started_ = false;
+};
+
+// The first row of a query that texts name ({EMPRESA.RazonSocial}).
+struct FirstRow {
+    QStringList fields;  // upper case
+    std::optional<std::vector<com::Variant>> row;
+    int FieldIndex(const QString& name) const { return int(fields.indexOf(name.toUpper())); }
+};
+
+FirstRow ReadFirstRow(ado::Recordset& rs) {
+    FirstRow out;
     const int n = rs.Fields().Count();
     for (int i = 0; i < n; ++i) out.fields << rs.Fields().Item(i).Name().toUpper();
-    while (!rs.Eof()) {
-        std::vector<com::Variant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.push_back(rs.Fields().Item(i).Value());
-        out.rows.push_back(std::move(row));
-        rs.MoveNext();
-    }
+    if (rs.Eof()) return out;
+    std::vector<com::Variant> row;
+    row.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) row.push_back(rs.Fields().Item(i).Value());
+    out.row = std::move(row);
     return out;
 }
 
@@ -80,13 +136,24 @@ public:
         }
     }
 
+    QString ConnectionText(const QString& alias) const {
+        const QString text = connections_.value(alias);
+        if (text.trimmed().isEmpty())
+            Fail(com::err::E_FAIL, QStringLiteral("No se indicó la conexión del alias %1").arg(alias));
+        return text;
+    }
+
+    // Runs every query once: the first row of each one that texts name, and
+    // the detail query's rows, kept for every layout.
     void Query() {
         for (auto it = t_.queries.constBegin(); it != t_.queries.constEnd(); ++it) {
             const QString& alias = it.key();
             const BoundQuery query = Bind(alias);
-            const QString text = connections_.value(alias);
-            if (text.trimmed().isEmpty())
-                Fail(com::err::E_FAIL, QStringLiteral("No se indicó la conexión del alias %1").arg(alias));
+            const QString text = ConnectionText(alias);
+            if (alias == t_.detailAlias) {
+                detail_ = std::make_unique<DetailReader>(text, query);
+                continue;
+            }
             ado::Connection cn;
             cn.Open(text);
             ado::Command command;
@@ -94,33 +161,37 @@ public:
             command.SetCommandText(query.sql);
             command.Parameters() = query.parameters;
             ado::Recordset rs = command.Execute();
-            results_[alias] = ReadRows(rs);
+            firstRows_[alias] = ReadFirstRow(rs);
             rs.Close();
             cn.Close();
         }
-        if (results_[t_.detailAlias].rows.empty())
+        if (!detail_ || !detail_->HasRows())
             Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));
     }
 
-    printer::Document Pages() const {
+    // Lays the detail rows out, from the rows Query read; the number of pages.
+    int Lay(const PageSink& sink) {
+        detail_->Rewind();
+        DetailReader* reader = detail_.get();
         const Lookup lookup = [this](const QString& name) -> std::optional<com::Variant> {
             const int dot = name.indexOf(QLatin1Char('.'));
             if (dot < 0) return Parameter(name);
-            const auto rows = results_.find(name.left(dot));
-            if (rows == results_.end()) return std::nullopt;
-            const int field = rows->second.FieldIndex(name.mid(dot + 1));
+            const auto first = firstRows_.find(name.left(dot));
+            if (first == firstRows_.end()) return std::nullopt;
+            const int field = first->second.FieldIndex(name.mid(dot + 1));
             if (field < 0) return std::nullopt;
-            if (rows->second.rows.empty()) return com::Variant();
-            return rows->second.rows.front()[field];
+            if (!first->second.row) return com::Variant();
+            return (*first->second.row)[std::size_t(field)];
         };
-        return LayOut(t_, results_.at(t_.detailAlias), lookup);
+        return LayOut(t_, *reader, lookup, sink);
     }
 
 private:
     const Template& t_;
     const QMap<QString, com::Variant>& params_;
     const QMap<QString, QString>& connections_;
-    std::map<QString, Rows> results_;
+    std::map<QString, FirstRow> firstRows_;
+    std::unique_ptr<DetailReader> detail_;
 };
 
 }  // namespace
@@ -150,23 +221,44 @@ void ReportEngine::Execute() {
     const Template t = LoadTemplate(fileName_);
     Run run(t, params_, connections_);
     run.Query();
-    last_ = run.Pages();
     printer::Printer& system = printer::Printer::Instance();
+    // The first layout leaves its record: every page for tests that asked
+    // for documents, the page count otherwise. Later ones leave none.
+    bool recorded = false;
+    const auto lay = [&](const PageSink& sink) {
+        const bool record = !recorded;
+        recorded = true;
+        const bool keep = record && printer::Printer::KeepDocuments();
+        PageSink each;
+        if (keep || sink)
+            each = [&](printer::Page&& page) {
+                if (keep) last_.pages.push_back(page);
+                if (sink) sink(std::move(page));
+            };
+        const int pages = run.Lay(each);
+        if (record && !keep) last_.dropped = pages;
+    };
     // One way to paper for every print, from the preview or without it: the
-    // system printer's destination, which says where a PDF file went.
-    const auto print = [this, &system] {
-        system.PrintDocument(last_);
+    // system printer's destination, which says where a PDF file went. The
+    // pages go there as they are laid out.
+    const auto print = [&] {
+        const std::unique_ptr<printer::Output> output = system.BeginOutput();
+        lay([&output](printer::Page&& page) { output->Add(page); });
+        output->Finish();
         printed_ = true;
     };
     if (preview_) {
+        lay({});
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         ui::PedidoVistaPrevia pedido;
         pedido.titulo = t.name;
         pedido.paginas = last_.PageCount();
         pedido.impresora = target.get();
-        pedido.dibujar = [this](QPrinter& destino) {
+        pedido.dibujar = [&lay](QPrinter& destino) {
             try {
-                printer::Render(last_, destino);
+                printer::PageWriter writer(destino);
+                lay([&writer](printer::Page&& page) { writer.Add(page); });
+                writer.Finish();
             } catch (const com::Error&) {
                 // A preview device that cannot start shows no pages; the
                 // print itself reports its own failures.
@@ -179,7 +271,9 @@ void ReportEngine::Execute() {
     if (showPrintDialog_) {
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         if (!ui::PresentadorActual().Impresora(*target, QString())) return;
-        printer::Render(last_, *target);
+        printer::PageWriter writer(*target);
+        lay([&writer](printer::Page&& page) { writer.Add(page); });
+        writer.Finish();
         printed_ = true;
         return;
     }

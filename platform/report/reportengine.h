@@ -10,7 +10,11 @@
 // Execute reads the template (template.h), opens one connection per alias
 // from its connection text, runs the queries with the parameters bound as
 // values, lays the pages out through the printer layer and shows them in a
-// print preview or, without preview, prints them. Either way a print goes to
+// print preview or, without preview, prints them. The detail rows are read
+// whole before the first page (the read is over before drawing starts, so
+// other programs can save meanwhile) and each page goes on as soon as it is
+// laid out: the preview and its print lay the pages out again from the same
+// rows, so that a book of thousands of pages never sits whole in memory. Either way a print goes to
 // the system printer's destination (printer::Printer::PrintDocument): the
 // system's printer, or without one a PDF file that the printer's notice
 // names. The preview and the print dialog go through the user-interface seam
@@ -58,7 +62,9 @@ public:
 
     void Execute();
 
-    // The pages of the last Execute that got as far as its layout.
+    // The pages of the last Execute that got as far as its layout: every page
+    // while documents are kept for tests (printer::Printer::SetKeepDocuments),
+    // otherwise the page count only.
     const printer::Document& LastDocument() const { return last_; }
     // Whether the last Execute's pages reached a printer or a file: printed
     // from the preview (looking at them is not printing) or sent without one.

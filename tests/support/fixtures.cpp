@@ -45,6 +45,10 @@ std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& p
     };
 }
 
+SinGuardarDocumentos::SinGuardarDocumentos() { printer::Printer::SetKeepDocuments(false); }
+
+SinGuardarDocumentos::~SinGuardarDocumentos() { printer::Printer::SetKeepDocuments(true); }
+
 QString TextoDePdf(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

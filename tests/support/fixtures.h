@@ -102,6 +102,16 @@ private:
     int copias_;
 };
 
+// For as long as it lives printouts keep no pages, as in the program: their
+// records give page counts only.
+class SinGuardarDocumentos {
+public:
+    SinGuardarDocumentos();
+    ~SinGuardarDocumentos();
+    SinGuardarDocumentos(const SinGuardarDocumentos&) = delete;
+    SinGuardarDocumentos& operator=(const SinGuardarDocumentos&) = delete;
+};
+
 // An open connection to a file that the test can destroy and replace by
 // another one at the very same address: an object that kept the first one
 // must then touch neither.

@@ -2,6 +2,7 @@
 // that lives only as long as the run, so no test touches a user's settings.
 #include <gtest/gtest.h>
 
+#include "printer/printer.h"
 #include "ui/guion.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A scripted box that finds no answer fails the test that showed it.
     ui::Guion::AlFallar([](const QString& mensaje) { ADD_FAILURE() << mensaje.toStdString(); });
+    // Tests read what each printout drew: its pages are kept whole, which a
+    // printout of the program never does.
+    printer::Printer::SetKeepDocuments(true);
     // Underneath every test's own script: a box nobody scripted fails the test
     // and is answered at once, so no test ever waits for a user.
     ui::Guion base;

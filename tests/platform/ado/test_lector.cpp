@@ -97,6 +97,30 @@ TEST_F(BaseDePrueba, LectorRechazaLoQueNoEsConsulta) {
               com::err::ConnectionInvalid);
 }
 
+// Placeholders take their values as values: a text that looks like SQL
+// matches nothing, and a missing value is refused as a command refuses it.
+TEST_F(BaseDePrueba, LectorConParametrosLosTomaComoValores) {
+    const QString consulta = QStringLiteral("SELECT NroComprobante FROM FacturasCompras WHERE Periodo = :PERIODO ORDER BY NroComprobante");
+    struct Caso {
+        const char* periodo;
+        QStringList numeros;
+    };
+    const Caso casos[] = {
+        {"03-2024", {QStringLiteral("A000100000001"), QStringLiteral("A000100000002")}},
+        {"04-2024", {QStringLiteral("B000200000010")}},
+        {"x' OR '1'='1", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        ado::Parameters p;
+        p.Append(QStringLiteral("periodo"), com::Variant(QString::fromUtf8(c.periodo)));
+        QStringList leidos;
+        for (ado::Lector lector(*cn, consulta, p); !lector.Eof(); lector.MoveNext()) leidos << lector.Text(0);
+        EXPECT_EQ(leidos, c.numeros);
+    }
+    EXPECT_EQ(prueba::NumeroDeError([&] { ado::Lector(*cn, consulta, ado::Parameters()); }), com::err::DB_E_PARAMNOTOPTIONAL);
+}
+
 // While an OrdenEnArchivos lives, a plain file's sorts spill to temporary
 // files and a file with a password keeps them in memory; afterwards the
 // connection is as it was, and a sorted read gives the same rows either way.

@@ -6,12 +6,15 @@
 #include "com/errors.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using printer::Item;
 using printer::Printer;
@@ -327,6 +330,134 @@ TEST_F(PrinterTest, APrintoutReachesThePdfFileWithItsTexts) {
     EXPECT_TRUE(text.contains(QStringLiteral("Córdoba, Ñandú SA"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Página N° 2"))) << text.toStdString();
     EXPECT_EQ(text.count(QChar(u'\f')), 2);  // two pages
+}
+
+// A page laid out elsewhere, with one text.
+printer::Page PageWith(const QString& text, int orientation = printer::vbPRORPortrait) {
+    printer::Page page;
+    page.setup.orientation = orientation;
+    Item item;
+    item.text = text;
+    item.fontName = QStringLiteral("Arial");
+    item.fontSize = 10;
+    page.items.push_back(item);
+    return page;
+}
+
+TEST_F(PrinterTest, AnOutputDrawsThePagesAsTheyComeAndSendsThemOnWhenFinished) {
+    const QString pdf = carpeta.Ruta(QStringLiteral("libro.pdf"));
+    pr.SetDestinationPdf(pdf);
+    QStringList notices;
+    pr.SetPdfWrittenNotice([&](const QString& path) { notices << path; });
+    const std::unique_ptr<printer::Output> output = pr.BeginOutput();
+    output->Add(PageWith(QStringLiteral("Hoja uno")));
+    output->Add(PageWith(QStringLiteral("Hoja dos"), printer::vbPRORLandscape));
+    output->Add(PageWith(QStringLiteral("Hoja tres")));
+    EXPECT_TRUE(notices.isEmpty());
+    output->Finish();
+
+    EXPECT_EQ(output->PageCount(), 3);
+    EXPECT_EQ(notices, QStringList{pdf});
+    EXPECT_EQ(pr.LastOutputFile(), pdf);
+    EXPECT_EQ(PdfPageSizes(pdf), QStringLiteral("PLP"));
+    const QStringList pages = PdfText(pdf).split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Hoja uno")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Hoja dos")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Hoja tres")));
+}
+
+// Nothing half-written passes for a printout, and a printout with no page
+// touches no file.
+TEST_F(PrinterTest, AnOutputLeftUnfinishedOrWithoutPagesLeavesNoFile) {
+    struct Case {
+        int pages;
+        bool finish;
+    };
+    for (const Case c : {Case{2, false}, Case{0, true}, Case{0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.pages << " " << c.finish);
+        const QString pdf = carpeta.Ruta(QStringLiteral("parcial.pdf"));
+        pr.SetDestinationPdf(pdf);
+        bool noticed = false;
+        pr.SetPdfWrittenNotice([&](const QString&) { noticed = true; });
+        {
+            const std::unique_ptr<printer::Output> output = pr.BeginOutput();
+            for (int i = 0; i < c.pages; ++i) output->Add(PageWith(QStringLiteral("Hoja")));
+            if (c.finish) output->Finish();
+        }
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_FALSE(noticed);
+        EXPECT_TRUE(pr.LastOutputFile().isEmpty());
+    }
+}
+
+// With a sink, a job's pages leave one by one, each when the next one is
+// begun, and the record keeps their count only unless tests keep documents.
+TEST_F(PrinterTest, WithAPageSinkEachPageLeavesWhenTheNextBeginsAndNoneIsKept) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        std::optional<prueba::SinGuardarDocumentos> sinGuardar;
+        if (!keep) sinGuardar.emplace();
+        std::vector<QStringList> sunk;
+        pr.SetPageSink([&](printer::Page&& page) { sunk.push_back(page.Texts()); });
+        pr.Print(QStringLiteral("uno"));
+        pr.NewPage();
+        pr.NewPage();
+        EXPECT_TRUE(sunk.empty());
+        pr.Print(QStringLiteral("tres"));
+        ASSERT_EQ(sunk.size(), 2u);  // the blank page between them too
+        EXPECT_EQ(sunk[0], QStringList{QStringLiteral("uno")});
+        EXPECT_TRUE(sunk[1].isEmpty());
+        EXPECT_EQ(pr.CurrentDocument().PageCount(), 1);
+        pr.NewPage();  // a trailing new page adds none
+        pr.EndDoc();
+        ASSERT_EQ(sunk.size(), 3u);
+        EXPECT_EQ(sunk[2], QStringList{QStringLiteral("tres")});
+        EXPECT_EQ(pr.LastDocument().PageCount(), 3);
+        EXPECT_TRUE(pr.LastDocument().pages.empty());
+        pr.SetPageSink({});
+    }
+}
+
+// A job's pages reach its file one by one: the job holds the page being
+// drawn only, and the file appears, whole, when the job ends; a job killed
+// half-way leaves the earlier file as it was.
+TEST_F(PrinterTest, AJobSendsEachFinishedPageOnAndHoldsOnlyTheOneBeingDrawn) {
+    const prueba::SinGuardarDocumentos sinGuardar;
+    const QString pdf = carpeta.Ruta(QStringLiteral("listado.pdf"));
+    pr.SetDestinationPdf(pdf);
+    for (int p = 1; p <= 3; ++p) {
+        if (p > 1) pr.NewPage();
+        pr.Print(QStringLiteral("Hoja %1").arg(p));
+        EXPECT_EQ(pr.CurrentDocument().PageCount(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    pr.EndDoc();
+    EXPECT_EQ(pr.LastDocument().PageCount(), 3);
+    const QStringList pages = PdfText(pdf).split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(pages[p].contains(QStringLiteral("Hoja %1").arg(p + 1))) << p;
+
+    pr.Print(QStringLiteral("Otra"));
+    pr.NewPage();
+    pr.Print(QStringLiteral("Otra más"));
+    pr.KillDoc();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Hoja 3")));
+    EXPECT_EQ(QDir(carpeta.Ruta(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("listado.pdf")});
+}
+
+TEST_F(PrinterTest, AnEndedJobKeepsItsPagesOnlyForTestsThatAskForThem) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        std::optional<prueba::SinGuardarDocumentos> sinGuardar;
+        if (!keep) sinGuardar.emplace();
+        pr.Print(QStringLiteral("uno"));
+        pr.NewPage();
+        pr.Print(QStringLiteral("dos"));
+        pr.EndDoc();
+        EXPECT_EQ(pr.LastDocument().PageCount(), 2);
+        EXPECT_EQ(pr.LastDocument().pages.size(), keep ? 2u : 0u);
+    }
 }
 
 TEST_F(PrinterTest, AnUninstalledPrinterCannotBeChosen) {

@@ -511,6 +511,45 @@ TEST_F(ReportTest, ThePrintDialogComesFirstWhenAskedForAndCancellingPrintsNothin
     EXPECT_FALSE(QFile::exists(systemPdf));
 }
 
+// In the program a printout keeps no page: the preview's drawing and its
+// print lay the pages out again, page by page, with the same texts on the
+// same pages as the record that tests keep; the record keeps the count.
+TEST_F(ReportTest, WithoutKeptPagesThePreviewAndItsPrintLayThePagesOutAgain) {
+    for (int i = 1; i <= 80; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    ReportEngine kept;
+    guion.VistaPrevia();
+    ImprimirListado(kept);
+    const printer::Document expected = kept.LastDocument();
+    ASSERT_GE(expected.PageCount(), 2);
+
+    const prueba::SinGuardarDocumentos sinGuardar;
+    const QString drawn = carpeta.Ruta(QStringLiteral("dibujo.pdf"));
+    guion.VistaPrevia([&](const ui::PedidoVistaPrevia& vista) {
+        QPrinter preview(QPrinter::HighResolution);
+        preview.setOutputFormat(QPrinter::PdfFormat);
+        preview.setOutputFileName(drawn);
+        vista.dibujar(preview);
+        prueba::ImprimirEnPdf(PreviewPdf())(vista);
+    });
+    ReportEngine r;
+    ImprimirListado(r);
+    EXPECT_TRUE(r.Printed());
+    EXPECT_TRUE(r.LastDocument().pages.empty());
+    EXPECT_EQ(r.LastDocument().PageCount(), expected.PageCount());
+    EXPECT_EQ(Previews().back().paginas, expected.PageCount());
+    const QRegularExpression hour(QStringLiteral(R"(\d\d:\d\d)"));  // may have turned since
+    for (const QString& pdf : {drawn, PreviewPdf()}) {
+        SCOPED_TRACE(pdf.toStdString());
+        EXPECT_EQ(prueba::PaginasDePdf(pdf), expected.PageCount());
+        const QStringList pages = prueba::TextoDePdf(pdf).split(QChar(u'\f'));
+        ASSERT_GE(pages.size(), expected.PageCount());
+        for (int p = 0; p < expected.PageCount(); ++p)
+            for (const QString& text : expected.pages[p].Texts())
+                if (!text.contains(hour)) EXPECT_TRUE(pages[p].contains(text)) << p << " " << text.toStdString();
+    }
+}
+
 // For as long as it lives, boxes and previews are the real Qt ones over a
 // main window of the test's own.
 class RealDialogs {
