@@ -619,6 +619,17 @@ void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill
     InstallRows(std::move(fresh));
 }
 
+void Grilla::SetRowsWhile(const std::function<bool()>& more, const std::function<void(int, RowValues&)>& fill,
+                          int expected) {
+    NewRows fresh = StartRows(expected);
+    const int cols = DataColCount();
+    for (int r = 0; more(); ++r) {
+        RowValues values(AddRow(fresh), cols);
+        fill(r, values);
+    }
+    InstallRows(std::move(fresh));
+}
+
 int Grilla::Row() const { return curRow_; }
 int Grilla::Col() const { return curCol_; }
 

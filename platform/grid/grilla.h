@@ -239,6 +239,11 @@ public:
     // raises, what it wrote before stays written.
     void SetRows(int count, const std::function<void(int, RowValues&)>& fill,
                  ExistingRows existing = ExistingRows::Replaced);
+    // As SetRows(count, fill) with every row a new one, for a source that
+    // does not know how many rows it gives: rows are made while more() says
+    // there is one; room for `expected` of them is made at once.
+    void SetRowsWhile(const std::function<bool()>& more, const std::function<void(int, RowValues&)>& fill,
+                      int expected = 0);
     // 9 for a column or a negative row, ErrRowBeyondLast for a row past the last.
     Cell CellAt(int row, int col);
 

@@ -77,8 +77,8 @@ public:
 
     virtual ~Lectura() = default;
     // Reads the amounts, with the account's rate for the per-rate grid
-    // (nothing is read of the rate without it), and gives the number of
-    // vouchers.
+    // (nothing is read of the rate without it), and gives how many vouchers
+    // to make room for: their number when it is known beforehand.
     virtual int Preparar(bool conAlicuota) = 0;
     // A field of the current voucher; Siguiente moves to the next one, Fin
     // says there is none.
@@ -88,6 +88,8 @@ public:
 
     // The amounts of the voucher with that key, in the order they were read.
     std::span<const cifras::Fila> ImportesDe(std::int64_t clave) const { return importes_.De(clave); }
+    // How many vouchers have amounts.
+    int ConImportes() const { return int(importes_.Claves()); }
 
 protected:
     // Reads every amount of `fuente`: field 0 the amount, 1 the VAT, 2 the
@@ -172,13 +174,14 @@ private:
 
 // The book's own statements, read forward: the amounts of the period,
 // grouped by voucher key, before the fill; the vouchers one at a time
-// straight into the grid rows. Neither is held as a recordset.
+// straight into the grid rows. Neither is held as a recordset, and the
+// vouchers are not counted beforehand: the grid takes them as they come.
 class LecturaDeConsultas : public frmLibroIva::Lectura {
 public:
-    // comprobantes: the vouchers in book order, the key first; cuenta: how
-    // many they are; sumas: the amounts, by voucher key.
-    LecturaDeConsultas(ado::Connection& cn, const QString& comprobantes, QString cuenta, QString sumas)
-        : cn_(cn), comprobantes_(cn, comprobantes), cuenta_(std::move(cuenta)), sumas_(std::move(sumas)) {}
+    // comprobantes: the vouchers in book order, the key first; sumas: the
+    // amounts, by voucher key.
+    LecturaDeConsultas(ado::Connection& cn, const QString& comprobantes, QString sumas)
+        : cn_(cn), comprobantes_(cn, comprobantes), sumas_(std::move(sumas)) {}
 
     // The period has no voucher.
     bool Vacia() const { return comprobantes_.Eof() && !preparada_; }
@@ -186,17 +189,16 @@ public:
     int Preparar(bool conAlicuota) override {
         preparada_ = true;
         if (comprobantes_.Eof()) return 0;
-        // Counted and summed while the vouchers are being read: the engine
-        // keeps to one state of the file until that read ends, so all three
-        // see the same vouchers.
-        const ado::Lector cuenta(cn_, cuenta_);
-        const int filas = cuenta.Value(0).CLng();
+        // Summed while the vouchers are being read: the engine keeps to one
+        // state of the file until that read ends, so both see the same
+        // vouchers.
         ado::Lector sumas(cn_, sumas_);
         LeerImportes(sumas, 3, conAlicuota ? 4 : -1);
         const char* nombres[kCampos] = {nullptr,        "fecha", "IdComprobante",   "nroComprobante", "razonsocial",
                                         "posicioniva", "cuit",  "impuestointerno", "IVAPercepcion",  nullptr};
         for (int c = kFecha; c < kClave; ++c) campo_[std::size_t(c)] = comprobantes_.Index(QLatin1String(nombres[c]));
-        return filas;
+        // Nearly every voucher has amounts.
+        return ConImportes();
     }
     com::Variant Valor(Campo campo) override { return comprobantes_.Value(campo_[std::size_t(campo)]); }
     void Siguiente() override { comprobantes_.MoveNext(); }
@@ -205,7 +207,7 @@ public:
 private:
     ado::Connection& cn_;
     ado::Lector comprobantes_;
-    QString cuenta_, sumas_;
+    QString sumas_;
     bool preparada_ = false;
     std::array<int, kCampos> campo_{};  // the key, field 0, is also kClave
 };
@@ -244,7 +246,7 @@ void frmLibroIva::Llenar(Lectura& lectura) {
         for (std::size_t par = 0; par < claves.size(); ++par)
             claves[par] = cifras::AlicuotaGuardada(grilla.Columns().At(columnas.neto[par]).Key().toDouble());
 
-    const int filas = lectura.Preparar(discriminar_);
+    const int esperadas = lectura.Preparar(discriminar_);
     cifras::Cifras totales;
     using enum Lectura::Campo;
     const auto valor = [&](Lectura::Campo c) { return lectura.Valor(c); };
@@ -261,7 +263,6 @@ void frmLibroIva::Llenar(Lectura& lectura) {
     };
     // The rows are written straight into the grid, one voucher each.
     const auto llenarFila = [&](int, grid::Grilla::RowValues& celdas) {
-        if (lectura.Fin()) return;
         auto celda = [&](int col, com::Variant v) { celdas.Set(col - 1, std::move(v)); };
         celda(1, valor(kId));
         celda(2, valor(kFecha));
@@ -302,7 +303,7 @@ void frmLibroIva::Llenar(Lectura& lectura) {
         importe(columnas.total, c.Total(cifras::kTotalDelLibro));
         lectura.Siguiente();
     };
-    if (filas > 0) grilla.SetRows(filas, llenarFila);
+    if (!lectura.Fin()) grilla.SetRowsWhile([&] { return !lectura.Fin(); }, llenarFila, esperadas);
     EscribirTotales(&totales);
 }
 
@@ -365,7 +366,7 @@ void frmLibroIva::BuscarComprobantes(bool compra) {
                                                   "ImpuestoInterno,IvaPercepcion ")
                                            .arg(facturas, clave) +
                                        desde + QStringLiteral(" ORDER BY ") + QLatin1String(libro.orden),
-                                   QStringLiteral("SELECT count(*) ") + desde, sumas);
+                                   sumas);
         if (lectura.Vacia())
             ui::MsgBox(QStringLiteral("La empresa en el período ingresado no tiene comprobantes cargados"), ui::vbInformation,
                        QStringLiteral("Comprobantes inexistente"));

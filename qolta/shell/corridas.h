@@ -53,6 +53,9 @@ public:
             for (std::size_t i = 0; i < e.cuantas; ++i) Agregar(e.clave) = e.desde[i];
     }
 
+    // How many keys have rows.
+    std::size_t Claves() const { return entradas_.size(); }
+
     // The key's rows, once closed; none for a key that was never read.
     std::span<const Fila> De(std::int64_t clave) const {
         const auto e = std::lower_bound(entradas_.begin(), entradas_.end(), clave,

@@ -183,6 +183,29 @@ TEST(Redondeo, MitadLejosDeCeroSinRuidoBinario) {
     for (const Caso& c : casos) EXPECT_DOUBLE_EQ(com::Redondear(c.valor), c.esperado) << c.valor;
 }
 
+// Amounts of three decimals (up to a thousand millions, where twelve
+// significant digits still hold the thousandths) round as their thousandths
+// do in whole numbers, also where the digits of the whole part change
+// (beside every power of ten, where the noise is removed at another scale).
+TEST(Redondeo, TresDecimalesComoEnterosJuntoACadaPotenciaDeDiez) {
+    const auto centavosExactos = [](std::int64_t milesimos) {
+        const std::int64_t a = milesimos < 0 ? -milesimos : milesimos;
+        const std::int64_t c = (a + 5) / 10;
+        return milesimos < 0 ? -c : c;
+    };
+    int distintos = 0;
+    for (std::int64_t potencia = 1; potencia <= 100000000000LL; potencia *= 10)
+        for (std::int64_t d = -30; d <= 30; ++d)
+            for (const std::int64_t signo : {1, -1}) {
+                const std::int64_t milesimos = signo * (potencia * 10 + d);
+                if (com::Centavos(double(milesimos) / 1000.0) != centavosExactos(milesimos)) ++distintos;
+            }
+    EXPECT_EQ(distintos, 0);
+    EXPECT_DOUBLE_EQ(com::Redondear(9.995), 10.0);
+    EXPECT_DOUBLE_EQ(com::Redondear(9999999999.99), 9999999999.99);
+    EXPECT_DOUBLE_EQ(com::Redondear(0.99), 0.99);
+}
+
 TEST(Redondeo, CentavosComoRedondearYDeVuelta) {
     const std::pair<double, std::int64_t> casos[] = {
         {1.005, 101}, {-1.005, -101}, {0.1 + 0.2, 30}, {1000000.31, 100000031}, {12345678901.23, 1234567890123}, {-0.004, 0},

@@ -94,6 +94,37 @@ TEST_F(Grilla, LlenadoPorFilasSinMatriz) {
     EXPECT_EQ(g.DataRowCount(), 0);
 }
 
+TEST_F(Grilla, LlenadoMientrasHayaFilasSinSaberCuantas) {
+    g.SetDataRowCount(2);
+    g.CellAt(1, 2).SetValue("vieja");
+    // More rows than the room made, and fewer: every one new, cells nobody
+    // wrote empty.
+    for (const int esperadas : {0, 2, 100}) {
+        int leidas = 0;
+        g.SetRowsWhile([&] { return leidas < 5; },
+                       [&](int fila, grid::Grilla::RowValues& v) {
+                           EXPECT_EQ(fila, leidas);
+                           v.Set(0, Variant(++leidas));
+                       },
+                       esperadas);
+        ASSERT_EQ(g.DataRowCount(), 5) << esperadas;
+        EXPECT_EQ(g.CellAt(5, 1).Value(), Variant(5));
+        EXPECT_TRUE(g.CellAt(1, 2).Value().IsEmpty());
+    }
+    // None: the grid is left empty. A fill that raises keeps the rows it had.
+    g.SetRowsWhile([] { return false; }, [](int, grid::Grilla::RowValues&) {}, 10);
+    EXPECT_EQ(g.DataRowCount(), 0);
+    g.SetDataRowCount(1);
+    int leidas = 0;
+    EXPECT_EQ(ErrorDe([&] {
+                  g.SetRowsWhile([&] { return leidas < 3; },
+                                 [&](int, grid::Grilla::RowValues& v) { v.Set(++leidas == 2 ? 6 : 0, Variant(1)); });
+              }),
+              err::SubscriptOutOfRange);
+    EXPECT_EQ(g.DataRowCount(), 1);
+    EXPECT_TRUE(g.CellAt(1, 1).Value().IsEmpty());
+}
+
 TEST_F(Grilla, LlenadoPorFilasSobreLasFilasQueTiene) {
     g.SetDataRowCount(2);
     g.CellAt(2, 2).SetValue("queda");
