@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace ado {
@@ -29,12 +30,7 @@ bool Tomar(QByteArrayView& resto, T& valor) {
     return true;
 }
 
-void PaqueteStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto** acumulado = static_cast<std::string**>(sqlite3_aggregate_context(ctx, sizeof(std::string*)));
-    if (!acumulado) return sqlite3_result_error_nomem(ctx);
-    if (argc > 255) return sqlite3_result_error(ctx, "paquete: demasiados valores", -1);
-    if (!*acumulado) *acumulado = new std::string;
-    std::string& s = **acumulado;
+void Empaquetar(std::string& s, int argc, sqlite3_value** argv) {
     s.push_back(char(argc));
     for (int i = 0; i < argc; ++i) {
         const int tipo = sqlite3_value_type(argv[i]);
@@ -55,6 +51,19 @@ void PaqueteStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+void PaqueteStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto** acumulado = static_cast<std::string**>(sqlite3_aggregate_context(ctx, sizeof(std::string*)));
+    if (!acumulado) return sqlite3_result_error_nomem(ctx);
+    if (argc > 255) return sqlite3_result_error(ctx, "paquete: demasiados valores", -1);
+    // No exception may cross the engine's C frames.
+    try {
+        if (!*acumulado) *acumulado = new std::string;
+        Empaquetar(**acumulado, argc, argv);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
 void PaqueteFinal(sqlite3_context* ctx) {
     auto** acumulado = static_cast<std::string**>(sqlite3_aggregate_context(ctx, 0));
     if (!acumulado || !*acumulado) return sqlite3_result_null(ctx);
@@ -70,12 +79,18 @@ Paquete::Paquete(QByteArrayView bytes) : resto_(bytes) {}
 
 bool Paquete::Siguiente() {
     valores_.clear();
+    // Bytes cut short end the reading: no row is made of them.
+    const auto sinMas = [&] {
+        resto_ = {};
+        valores_.clear();
+        return false;
+    };
     std::uint8_t n = 0;
-    if (!Tomar(resto_, n)) return false;
+    if (!Tomar(resto_, n)) return sinMas();
     valores_.resize(n);
     for (Valor& v : valores_) {
         std::uint8_t tipo = 0;
-        if (!Tomar(resto_, tipo)) return resto_ = {}, valores_.clear(), false;
+        if (!Tomar(resto_, tipo)) return sinMas();
         v.tipo = tipo;
         bool leido = true;
         switch (tipo) {
@@ -94,7 +109,7 @@ bool Paquete::Siguiente() {
             case SQLITE_NULL: break;
             default: leido = false;
         }
-        if (!leido) return resto_ = {}, valores_.clear(), false;
+        if (!leido) return sinMas();
     }
     return true;
 }
