@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 
@@ -192,6 +193,11 @@ int main() {
                                         }}});
     cn.Close();
     bench::Informar(qPrintable(QStringLiteral("CITI compras de %1 comprobantes").arg(comprobantesPeriodo)), r);
+    // The fastest runs as well: on a shared machine the median alone hides
+    // how far the slow runs were held up.
+    const auto minimo = [](const bench::Resultado& x) { return *std::min_element(x.tiempos.begin(), x.tiempos.end()); };
+    for (std::size_t i = 1; i < r.size(); ++i)
+        std::printf("  mínimos %s / %s: %.2f\n", r[0].nombre.c_str(), r[i].nombre.c_str(), minimo(r[0]) / minimo(r[i]));
     bench::InformarMemoria();
     return 0;
 }

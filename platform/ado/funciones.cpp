@@ -1,6 +1,7 @@
 #include "ado/funciones.h"
 
 #include "ado/jetsql.h"
+#include "ado/paquete.h"
 #include "com/redondeo.h"
 #include "com/variant.h"
 #include "locale/separadores.h"
@@ -460,6 +461,7 @@ void RegisterJetFunctions(sqlite3* db) {
     Register(db, "int", 1, FnIntFix<true>);
     Register(db, "fix", 1, FnIntFix<false>);
     Register(db, "now", 0, FnNow, false);
+    RegisterPaquete(db);
 }
 
 }  // namespace ado::detail

@@ -147,6 +147,13 @@ QUtf8StringView Lector::Utf8(int i) const {
     return QUtf8StringView(p, sqlite3_column_bytes(stmt, i));
 }
 
+QByteArrayView Lector::Bytes(int i) const {
+    Check(i);
+    sqlite3_stmt* stmt = statement_->get();
+    if (sqlite3_column_type(stmt, i) != SQLITE_BLOB) return {};
+    return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+}
+
 QString Lector::Text(int i) const {
     Check(i);
     sqlite3_stmt* stmt = statement_->get();

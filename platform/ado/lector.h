@@ -12,6 +12,7 @@
 #include "ado/parameters.h"
 #include "com/variant.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QUtf8StringView>
 #include <array>
@@ -63,6 +64,9 @@ public:
     // A stored text's UTF-8 bytes, valid until the reader moves; empty for
     // Null and for a value stored as another type.
     QUtf8StringView Utf8(int i) const;
+    // A stored blob's bytes, valid until the reader moves; empty for any
+    // other value.
+    QByteArrayView Bytes(int i) const;
 
 private:
     struct Column {

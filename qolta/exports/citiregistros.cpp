@@ -2,6 +2,7 @@
 
 #include "ado/connection.h"
 #include "ado/lector.h"
+#include "ado/paquete.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/redondeo.h"
@@ -49,9 +50,9 @@ struct Comprobante {
 };
 
 // A stored amount in cents, read as a recordset's field would give it.
-std::int64_t Centavos(const ado::Lector& lector, int campo) {
-    if (const auto numero = lector.Number(campo)) return com::Centavos(*numero);
-    return EnCentavos(lector.Value(campo));
+std::int64_t Centavos(const ado::Paquete& filas, int campo) {
+    if (const auto numero = filas.Number(campo)) return com::Centavos(*numero);
+    return EnCentavos(filas.Value(campo));
 }
 
 // A date as the files write it, eight digits.
@@ -69,25 +70,17 @@ QString AAAAMMDD(QDate fecha) {
     return texto;
 }
 
-// The key in field 0.
-std::int64_t Id(const ado::Lector& lector) {
-    if (const auto numero = lector.Number(0)) return std::int64_t(*numero);
-    return lector.Value(0).CLng();
-}
-
 // The vouchers of the period in file order (date, then number text, then
 // key), one at a time, each with its amount rows in the order they were
-// stored. Vouchers and rows are two forward reads in that same order, merged
-// by voucher key, so nothing of the period is held but the voucher at hand.
-// Both reads are open together, so both see the file as it was when the
-// first began; their sorts spill to temporary files where the file allows it.
+// stored. One forward read: each voucher carries its own amount rows, packed
+// into one field as the vouchers are scanned (the amount table's index on the
+// voucher key finds them), so only the vouchers are sorted, once, and nothing
+// of the period is held but the voucher at hand. The sort spills to temporary
+// files where the file allows it.
 class LecturaDelPeriodo {
 public:
     LecturaDelPeriodo(const Libro& libro, const QString& periodo)
-        : orden_(adocntEmpresaActual()),
-          comprobantes_(adocntEmpresaActual(), ConsultaDeComprobantes(libro, periodo)),
-          filas_(adocntEmpresaActual(), ConsultaDeFilas(libro, periodo)),
-          compra_(libro.compra) {
+        : orden_(adocntEmpresaActual()), comprobantes_(adocntEmpresaActual(), Consulta(libro, periodo)), compra_(libro.compra) {
         orden_.Ordenados();
     }
 
@@ -100,7 +93,6 @@ public:
         if (comprobantes_.Eof()) return nullptr;
         ++leidos_;
         Comprobante& v = actual_;
-        const std::int64_t id = Id(comprobantes_);
         v.tipo = comprobantes_.Value(kTipo).CInt();
         v.nro = comprobantes_.Text(kNro);
         // Vouchers come by date: one date's text serves the vouchers of that day.
@@ -114,62 +106,47 @@ public:
         v.cuit = comprobantes_.Text(kCuit);
         v.documento = comprobantes_.Text(kDocumento);
         if (compra_) v.despacho = comprobantes_.Text(kDespacho);
-        // Both reads give the same vouchers in the same order: this
-        // voucher's rows, if it has any, are the next ones.
         v.filas.clear();
         v.filaIlegible.reset();
-        for (; !filas_.Eof() && Id(filas_) == id; filas_.MoveNext()) {
+        ado::Paquete filas(comprobantes_.Bytes(compra_ ? kFilas : kFilas - 1));
+        while (filas.Siguiente()) {
             cifras::Fila& f = v.filas.emplace_back();
             try {
-                f.importe = Centavos(filas_, 1);
-                f.ivaInscripto = Centavos(filas_, 2);
+                f.importe = Centavos(filas, kImporte);
+                f.ivaInscripto = Centavos(filas, kIvaInscripto);
             } catch (const com::Error& e) {
                 if (!v.filaIlegible) v.filaIlegible = e;
             }
-            f.tipo = cifras::TipoGuardado(filas_.Text(3));
+            f.tipo = cifras::TipoGuardado(QString::fromUtf8(filas.Utf8(kTipoImporte)));
         }
         return &v;
     }
 
 private:
-    // The voucher fields, in the order the statement names them; the key first.
-    enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho };
+    // The voucher fields, in the order the statement names them; the key
+    // first, the packed amount rows last.
+    enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho, kFilas };
+    // The fields of a packed amount row.
+    enum { kImporte, kIvaInscripto, kTipoImporte };
 
-    // The vouchers and their counterparts, as both reads join them.
-    static QString Union(const Libro& libro) {
+    // The vouchers of the period with their counterpart and their amount
+    // rows, in file order; the key tells apart vouchers of one date and number.
+    static QString Consulta(const Libro& libro, const QString& periodo) {
         const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
-                      idc = QLatin1String(libro.idContraparte);
-        return QStringLiteral("%1 INNER JOIN %2 ON %1.%3 = %2.%3").arg(c, l, idc);
-    }
-
-    // The period's vouchers in file order; the key tells apart vouchers of
-    // one date and number.
-    static QString DelPeriodoEnOrden(const Libro& libro, const QString& periodo) {
-        const QString l = QLatin1String(libro.facturas);
-        return QStringLiteral(" WHERE periodo like ") + TextoSQL(periodo) +
-               QStringLiteral(" ORDER BY %1.fecha,%1.NroComprobante,%1.%2").arg(l, QLatin1String(libro.idFactura));
-    }
-
-    // The vouchers of the period with their counterpart, in file order.
-    static QString ConsultaDeComprobantes(const Libro& libro, const QString& periodo) {
-        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3 FROM ")
-                   .arg(QLatin1String(libro.facturas), QLatin1String(libro.idFactura),
-                        libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString()) +
-               Union(libro) + DelPeriodoEnOrden(libro, periodo);
-    }
-
-    // The amount rows of the same vouchers in the same order, each voucher's
-    // in the order they were stored.
-    static QString ConsultaDeFilas(const Libro& libro, const QString& periodo) {
-        const QString l = QLatin1String(libro.facturas), i = QLatin1String(libro.importes), id = QLatin1String(libro.idFactura);
-        return QStringLiteral("SELECT %1.%2,importe,ValorIVAInscr,tipoImporte FROM %1 INNER JOIN (").arg(i, id) + Union(libro) +
-               QStringLiteral(") ON %1.%2=%3.%2").arg(i, id, l) + DelPeriodoEnOrden(libro, periodo) +
-               QStringLiteral(",%1.%2").arg(i, QLatin1String(libro.idImporte));
+                      idc = QLatin1String(libro.idContraparte), id = QLatin1String(libro.idFactura),
+                      i = QLatin1String(libro.importes), idi = QLatin1String(libro.idImporte);
+        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3")
+                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString()) +
+               // Packed in their stored order, which the index on the key gives unsorted.
+               QStringLiteral(",(SELECT paquete(importe,ValorIVAInscr,tipoImporte) FROM (SELECT importe,ValorIVAInscr,tipoImporte "
+                              "FROM %1 WHERE %1.%3=%4.%3 ORDER BY %1.%2)) FROM ")
+                   .arg(i, idi, id, l) +
+               QStringLiteral("%1 INNER JOIN %2 ON %1.%3 = %2.%3").arg(c, l, idc) + QStringLiteral(" WHERE periodo like ") +
+               TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.fecha,%1.NroComprobante,%1.%2").arg(l, id);
     }
 
     ado::OrdenEnArchivos orden_;
     ado::Lector comprobantes_;
-    ado::Lector filas_;
     bool compra_;
     long leidos_ = 0;
     QByteArray fechaLeida_;  // the stored date v.fecha was made from

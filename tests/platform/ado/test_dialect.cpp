@@ -61,6 +61,11 @@ const Caso kCasos[] = {
     {"aggregate over no rows gives one row of Nulls", "SELECT sum(importe),sum(ValorIVAInscr) FROM ImportesCompras WHERE IdFacturaCompra=99",
      "NULL|NULL"},
     {"MAX of csng over text codes", "SELECT MAX(csng(idcuenta)) FROM cuentasimputacion", "100"},
+    {"correlated sub-query over an ordered sub-query, per row",
+     "SELECT IdFacturaCompra,(SELECT count(*) FROM (SELECT importe FROM ImportesCompras WHERE "
+     "ImportesCompras.IdFacturaCompra=FacturasCompras.IdFacturaCompra ORDER BY ImportesCompras.IdImporteCompra)) "
+     "FROM FacturasCompras ORDER BY fecha DESC",
+     "3|1;2|2;1|2"},
     {"one-argument isnull", "SELECT idcuenta FROM cuentasimputacion WHERE (isnull(idtasa) or idtasa=0)", "100"},
     {"left()", "SELECT count(*) FROM FacturasCompras WHERE left(NroComprobante,1)='A'", "2"},
     {"right()", "SELECT right(NroComprobante,2) FROM FacturasCompras WHERE IdFacturaCompra=3", "10"},

@@ -1,12 +1,15 @@
 // The forward-only reader: the same values a client-side recordset gives,
 // row by row; its end, its names, and the statements it refuses.
 #include "ado/lector.h"
+#include "ado/paquete.h"
 #include "base_prueba.h"
 #include "ado/motor.h"
 #include "com/errors.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
+
+#include <cstring>
 
 using prueba::BaseDePrueba;
 
@@ -155,5 +158,74 @@ TEST(LectorOrdenEnArchivos, SoloSinClaveYSoloMientrasVive) {
         EXPECT_EQ(prueba::Filas(*cn, kJoin), antes);
         EXPECT_EQ(pragma("temp_store"), 0);
         EXPECT_EQ(pragma("cache_size"), cache);
+    }
+}
+
+// Each voucher's amount rows packed into one field of the vouchers' read come
+// back as a plain read of them gives them, value for value: a number with
+// every bit, a text with its accents, Null, a number stored as text, a whole
+// number; a voucher without rows packs none.
+TEST_F(BaseDePrueba, PaqueteDevuelveLasFilasSinCambios) {
+    cn->Execute(QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,TipoImporte,IdFacturaCompra) "
+                               "VALUES (0.1+0.2,NULL,1e-300,'ñú',2)"));
+    cn->Execute(QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,TipoImporte,IdFacturaCompra) "
+                               "VALUES ('cien','9',NULL,'',2)"));
+    cn->Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo) "
+                               "VALUES (1,#2024/03/20#,'A000100000009',1,'03-2024')"));
+    const QString columnas = QStringLiteral("IdImporteCompra,Importe,IdImputacion,ValorIvaInscr,TipoImporte");
+    ado::Lector comprobantes(*cn, QStringLiteral("SELECT IdFacturaCompra,(SELECT paquete(%1) FROM (SELECT %1 FROM ImportesCompras "
+                                                 "WHERE ImportesCompras.IdFacturaCompra=FacturasCompras.IdFacturaCompra "
+                                                 "ORDER BY IdImporteCompra)) FROM FacturasCompras ORDER BY Fecha DESC")
+                                      .arg(columnas));
+    int vistos = 0;
+    for (; !comprobantes.Eof(); comprobantes.MoveNext(), ++vistos) {
+        const qint64 id = comprobantes.Value(0).CLng();
+        SCOPED_TRACE(testing::Message() << "comprobante " << id);
+        ado::Paquete filas(comprobantes.Bytes(1));
+        ado::Lector esperadas(*cn, QStringLiteral("SELECT %1 FROM ImportesCompras WHERE IdFacturaCompra=%2 ORDER BY IdImporteCompra")
+                                       .arg(columnas)
+                                       .arg(id));
+        for (; !esperadas.Eof(); esperadas.MoveNext()) {
+            ASSERT_TRUE(filas.Siguiente());
+            ASSERT_EQ(filas.Count(), esperadas.Count());
+            for (int i = 0; i < filas.Count(); ++i) {
+                SCOPED_TRACE(testing::Message() << "campo " << i);
+                EXPECT_EQ(filas.IsNull(i), esperadas.IsNull(i));
+                const auto numero = esperadas.Number(i);
+                ASSERT_EQ(filas.Number(i).has_value(), numero.has_value());
+                if (numero) {
+                    const double empaquetado = *filas.Number(i);
+                    EXPECT_EQ(std::memcmp(&*numero, &empaquetado, sizeof(double)), 0);
+                }
+                EXPECT_EQ(filas.Utf8(i), esperadas.Utf8(i));
+                if (!esperadas.IsNull(i) && !numero) {
+                    EXPECT_EQ(filas.Value(i).ToText(), esperadas.Text(i));
+                }
+            }
+            EXPECT_EQ(filas.Integer(0), esperadas.Value(0).CLng());
+        }
+        EXPECT_FALSE(filas.Siguiente());
+        if (id == 4) {
+            EXPECT_TRUE(comprobantes.Bytes(1).isEmpty());
+        }
+    }
+    EXPECT_EQ(vistos, 4);
+}
+
+// Bytes no aggregate made, or cut short, give no row rather than a wrong one.
+TEST(Paquete, BytesIncompletosNoDanFila) {
+    const QByteArray casos[] = {
+        QByteArray(),
+        QByteArray("\x01", 1),                             // a count without its value
+        QByteArray("\x01\x01\x05", 3),                     // a whole number cut short
+        QByteArray("\x01\x03\x09\x00\x00\x00" "abc", 9),   // a text shorter than its length
+        QByteArray("\x01\x07", 2),                         // no such type
+    };
+    for (const QByteArray& bytes : casos) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        ado::Paquete filas(bytes);
+        EXPECT_FALSE(filas.Siguiente());
+        EXPECT_EQ(filas.Count(), 0);
+        EXPECT_FALSE(filas.Siguiente());
     }
 }

@@ -345,4 +345,23 @@ TEST_F(RegistrosCITI, TotalIlegibleSaltaElComprobante) {
     EXPECT_TRUE(lineas.contains(QByteArray(Ceros(17).toLatin1() + "100")));
 }
 
+// Vouchers go by date whatever order they were stored in, and each
+// voucher's rate lines follow its amount rows in the order they were stored,
+// a row added after another voucher's rows included (one rate each, so that
+// each row makes its own line).
+TEST_F(RegistrosCITI, AlicuotasEnElOrdenGuardadoDeCadaComprobante) {
+    Guardar(true, 1, "A000100000002", QDate(2024, 3, 20), 5, {Monto(100, "1", 0, 21), Monto(200, "1", 0, 21)});
+    Guardar(true, 1, "A000100000001", QDate(2024, 3, 10), 5, {Monto(300, "1", 0, 63)});
+    Ejecutar(QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra) "
+                            "SELECT 50,'1',13.5,0,'NG',IdFacturaCompra FROM FacturasCompras WHERE NroComprobante='A000100000002'"));
+    ExportarCompras(false);
+    QStringList netos;
+    for (const QByteArray& l : Contenido(Archivo("_CV_COMPRAS_ALICUOTAS.txt")).split('\n'))
+        if (!l.isEmpty()) netos << QString::fromLatin1(l.mid(50, 15));
+    EXPECT_EQ(netos, QStringList({Ceros(10) + QStringLiteral("30000"), Ceros(10) + QStringLiteral("10000"),
+                                  Ceros(10) + QStringLiteral("20000"), Ceros(11) + QStringLiteral("5000")}));
+    const QByteArray cbte = Contenido(Archivo("_CV_COMPRAS_CBTE.txt"));
+    EXPECT_LT(cbte.indexOf("00000000000000000001"), cbte.indexOf("00000000000000000002"));
+}
+
 }  // namespace
