@@ -114,22 +114,42 @@ Table& Tables::Item(const QString& name) {
 Catalog::Catalog() = default;
 Catalog::~Catalog() = default;
 
-void Catalog::SetActiveConnection(const QString& connectionText) {
-    if (cn_.State() == ado::adStateOpen) cn_.Close();
+ado::Connection& Catalog::ActiveConnection() {
+    if (!usesCaller_) return own_;
+    ado::Connection* cn = caller_.get();
+    if (!cn) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADOX.Catalog"));
+    return *cn;
+}
+
+void Catalog::Forget() {
+    if (own_.State() == ado::adStateOpen) own_.Close();
+    caller_ = ado::ConnectionRef();
+    usesCaller_ = false;
     loaded_ = false;
     tables_.items_.clear();
-    cn_.Open(connectionText);
+}
+
+void Catalog::SetActiveConnection(const QString& connectionText) {
+    Forget();
+    own_.Open(connectionText);
+}
+
+void Catalog::SetActiveConnection(ado::Connection& connection) {
+    if (connection.State() != ado::adStateOpen) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADOX.Catalog"));
+    Forget();
+    caller_ = ado::ConnectionRef(connection);
+    usesCaller_ = true;
 }
 
 adox::Tables& Catalog::Tables() {
-    if (cn_.State() != ado::adStateOpen) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADOX.Catalog"));
+    if (ActiveConnection().State() != ado::adStateOpen) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADOX.Catalog"));
     if (!loaded_) Load();
     return tables_;
 }
 
 void Catalog::Load() {
     tables_.items_.clear();
-    auto db = cn_.Database();
+    auto db = ActiveConnection().Database();
     std::vector<QString> names;
     {
         ado::detail::Prepared p(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
@@ -167,9 +187,8 @@ void Catalog::Create(const QString& connectionText) {
         db->Exec(QStringLiteral("CREATE TABLE __jet_init (x)"));
         db->Exec(QStringLiteral("DROP TABLE __jet_init"));
     }
-    if (cn_.State() == ado::adStateOpen) cn_.Close();
-    loaded_ = false;
-    cn_.Open(connectionText);
+    Forget();
+    own_.Open(connectionText);
 }
 
 }  // namespace adox

@@ -89,17 +89,24 @@ public:
     ~Catalog();
     // Opens the catalogue's own connection on the text's file.
     void SetActiveConnection(const QString& connectionText);
+    // Works on a connection that is open already, which stays its owner's:
+    // no second open of the file. Once that connection is gone the
+    // catalogue raises 3709.
+    void SetActiveConnection(ado::Connection& connection);
     adox::Tables& Tables();
     // Creates a new, empty database file under the text's password; E_FAIL
     // when the file exists.
     void Create(const QString& connectionText);
 
-    ado::Connection& ActiveConnection() { return cn_; }
+    ado::Connection& ActiveConnection();
 
 private:
     friend class Columns;
     void Load();
-    ado::Connection cn_;
+    void Forget();
+    ado::Connection own_;
+    ado::ConnectionRef caller_;  // set: the caller's connection is used, not own_
+    bool usesCaller_ = false;
     adox::Tables tables_;
     bool loaded_ = false;
 };

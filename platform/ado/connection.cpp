@@ -144,6 +144,19 @@ void Connection::Open(const QString& connectionString) {
     db_ = detail::Database::Open(LocalPath(parts.dataSource), password, commandTimeout_);
 }
 
+void Connection::TakeOver(Connection& from) {
+    if (db_ && db_->IsOpen()) com::Raise(com::err::ObjectOpen, kSource);
+    auto db = from.Database();
+    provider_ = from.provider_;
+    connectionString_ = from.connectionString_;
+    properties_ = from.properties_;
+    cursorLocation_ = from.cursorLocation_;
+    commandTimeout_ = from.commandTimeout_;
+    connectionTimeout_ = from.connectionTimeout_;
+    db_ = std::move(db);
+    from.db_.reset();
+}
+
 void Connection::Close() {
     if (!db_ || !db_->IsOpen()) com::Raise(com::err::ObjectClosed, kSource);
     if (db_->TransactionLevel() > 0) com::Raise(com::err::InTransaction, kSource);
@@ -179,6 +192,10 @@ Recordset Connection::Run(const QString& commandText, const ado::Parameters& par
 }
 
 void CheckIntegrity(Connection& cn) { cn.Database()->CheckIntegrity(); }
+
+std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, const QString& column) {
+    return cn.Database()->DeclaredColumnType(table, column);
+}
 
 long Connection::BeginTrans() { return Database()->Begin(); }
 void Connection::CommitTrans() { Database()->Commit(); }

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ado {
@@ -88,6 +89,13 @@ public:
 
     // Opens with the connection text given or the one set before.
     void Open(const QString& connectionString = {});
+    // Takes the open file of another connection together with everything
+    // set on it (provider, connection text, properties, timeouts, cursor
+    // location); `from` is left closed and this connection is the same object
+    // as before. A file can so be tried before the connection that others
+    // use gives up its own. 3705 when this connection is open, 3709 when
+    // `from` is closed.
+    void TakeOver(Connection& from);
     // 3246 inside a transaction.
     void Close();
     ObjectStateEnum State() const;
@@ -123,6 +131,14 @@ private:
 // Reads every page of the connection's open file as SQLite's quick check
 // does: DatabaseDamaged (3049) unless the file is intact; 3709 when closed.
 void CheckIntegrity(Connection& cn);
+
+// The type a column of the connection's open file is declared with (for
+// instance "TEXT(18)"; "" for a column declared without one), nothing when
+// the table or the column does not exist; with an empty column name, "" when
+// the table exists. Names without regard to case. Read from the schema the
+// engine holds, with no statement and no read of the file: for work that
+// looks before it changes a schema. 3709 when closed.
+std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, const QString& column = {});
 
 // A reference to a connection that someone else owns and may destroy first:
 // it never keeps the connection alive and gives nullptr once it is gone.

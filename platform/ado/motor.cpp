@@ -154,9 +154,25 @@ void Database::OpenHandle(bool create) {
     }
     if (!key_.isEmpty()) sqlite3_key(db_, key_.constData(), key_.size());
     SetBusyTimeout(busySeconds_);
-    // The first read checks the key: a wrong one reads as "not a database".
-    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The first statement reads the schema, which checks the key (a wrong one
+    // reads as "not a database"), and counts the file's pages. SQLite writes
+    // whole pages, and the file holds exactly the pages its header counts (a
+    // hot journal was played back by this first read): a file cut inside a
+    // page, short of pages or with pages past its end is damaged, even where
+    // the pages that are left still read. The count is read through the
+    // connection, since an encrypted file's header is encrypted too. This
+    // costs no read of the file's body: the rest of it is checked by every
+    // read, which refuses a damaged page (Fail, Step).
+    sqlite3_stmt* cuenta = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &cuenta, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(cuenta);
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
+        else if (rc == SQLITE_DONE) rc = SQLITE_CORRUPT;  // a count always comes back
+        else rc = sqlite3_extended_errcode(db_);
+    }
     if (rc != SQLITE_OK) {
+        sqlite3_finalize(cuenta);
         const int primary = rc & 0xFF;
         Close();
         // Damaged, cut short, or a format the engine cannot read ("unsupported file format").
@@ -176,35 +192,25 @@ void Database::OpenHandle(bool create) {
         }
         throw MapError(rc, QString(), path_);
     }
-    // SQLite writes whole pages, and the file holds exactly the pages its
-    // header counts (a hot journal was played back by the first read): a
-    // file cut inside a page, short of pages or with pages past its end is
-    // damaged, even where the pages that are left still read. The count is
-    // read through the connection, since an encrypted file's header is
-    // encrypted too. This costs no read of the file's body: the rest of it
-    // is checked by every read, which refuses a damaged page (Fail, Step).
     if (!create) {
-        auto pragma = [this](const char* sql) {
-            sqlite3_int64 value = -1;  // not read (busy past the timeout): nothing to judge by
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                value = sqlite3_column_int64(st, 0);
-            sqlite3_finalize(st);
-            return value;
-        };
-        // Count and size are read under one read transaction: another program
-        // that commits meanwhile changes the file only while it holds the
-        // file exclusively, which the shared lock of this read keeps out.
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        const sqlite3_int64 pageSize = pragma("PRAGMA page_size");
-        const sqlite3_int64 pageCount = pragma("PRAGMA page_count");
+        // Count and size are taken while the count's statement still holds
+        // its read transaction: another program that commits meanwhile
+        // changes the file only while it holds the file exclusively, which
+        // the shared lock of this read keeps out.
+        const sqlite3_int64 pageCount = sqlite3_column_int64(cuenta, 0);
+        sqlite3_int64 pageSize = -1;  // not read: nothing to judge by
+        sqlite3_stmt* tamano = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &tamano, nullptr) == SQLITE_OK && sqlite3_step(tamano) == SQLITE_ROW)
+            pageSize = sqlite3_column_int64(tamano, 0);
+        sqlite3_finalize(tamano);
         const qint64 size = QFileInfo(path_).size();
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        const bool read = pageSize >= 0 && pageCount >= 0;
-        if (read && (pageSize == 0 || size % pageSize != 0 || pageCount * pageSize != size)) {
+        sqlite3_finalize(cuenta);
+        if (pageSize >= 0 && (pageSize == 0 || size % pageSize != 0 || pageCount * pageSize != size)) {
             Close();
             throw DamagedFile(path_);
         }
+    } else {
+        sqlite3_finalize(cuenta);
     }
     RegisterJetFunctions(db_);
     Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -233,6 +239,17 @@ void Database::CheckIntegrity() {
     // Only the file's own state counts as damage; a lock is the engine's usual error.
     if (rc != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_IOERR && primary != SQLITE_NOTADB) Fail(rc);
     throw DamagedFile(path_);
+}
+
+std::optional<QString> Database::DeclaredColumnType(const QString& table, const QString& column) const {
+    if (!db_) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADODB.Connection"));
+    const QByteArray t = table.toUtf8();
+    const QByteArray c = column.toUtf8();
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(db_, "main", t.constData(), column.isEmpty() ? nullptr : c.constData(), &declared, nullptr,
+                                      nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    return column.isEmpty() || !declared ? QString() : QString::fromUtf8(declared);
 }
 
 Database::~Database() {

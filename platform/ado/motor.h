@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -50,6 +51,10 @@ public:
     // Reads every page as SQLite's quick check does: DatabaseDamaged unless
     // the file is intact.
     void CheckIntegrity();
+
+    // The declared type of a column, or of a table with an empty column
+    // name (connection.h, DeclaredColumnType).
+    std::optional<QString> DeclaredColumnType(const QString& table, const QString& column) const;
 
     // Runs SQLite text that gives no rows, with values for its
     // placeholders; returns the rows changed.

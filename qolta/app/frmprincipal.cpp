@@ -21,6 +21,7 @@
 #include "shell/esquema.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
+#include "shell/pasosesquema.h"
 #include "shell/periodo.h"
 #include "shell/variables.h"
 #include "tessel/beegrid.h"
@@ -341,9 +342,9 @@ void frmPrincipal::BuscarEmpresas() {
 
 // The current company changes only once its database is open: a company whose
 // file is missing, or that does not open, leaves the previous one current
-// with its connection as it was, and the highlight goes back to its row.
-// Should the real open fail after the trial one did not, no company is
-// current (its connection closed) and no row is highlighted.
+// with its connection as it was, and the highlight goes back to its row. The
+// file is opened once, on a connection of its own, which the company
+// connection takes over after closing the previous company's file.
 void frmPrincipal::grdEmpresas_DblClick() {
     const Empresa antes = EmpresaActual();
     struct Aviso {
@@ -371,17 +372,15 @@ void frmPrincipal::grdEmpresas_DblClick() {
         }
         nueva.razonSocial = grdEmpresas_->CellAt(fila, 2).Value().ToText();
 
+        ado::Connection abierta;
         if (!nueva.nombreBD.isEmpty()) {
-            // Try the file first on a connection of its own: a damaged file
-            // is refused by the open (its size against its pages, header,
-            // schema) before anything is written. It is not read whole: that
-            // would cost seconds on a large company at every selection; a
-            // damaged page deeper in is refused by the first read that meets
-            // it, with the same message (the error reporter).
+            // A damaged file is refused by the open (its size against its
+            // pages, header, schema) before anything is written. It is not
+            // read whole: that would cost seconds on a large company at every
+            // selection; a damaged page deeper in is refused by the first
+            // read that meets it, with the same message (the error reporter).
             try {
-                ado::Connection prueba;
-                AbrirBDEmpresa(prueba, nueva.nombreBD);
-                prueba.Close();
+                AbrirBDEmpresa(abierta, nueva.nombreBD);
             } catch (const com::Error& e) {
                 if (e.Number() != com::err::DatabaseDamaged && e.Number() != com::err::DB_SEC_E_AUTH_FAILED) throw;
                 AvisarBaseDanada(CarpetaBasesEmpresas() + nueva.nombreBD, e);
@@ -391,12 +390,15 @@ void frmPrincipal::grdEmpresas_DblClick() {
         }
         CerrarConexionEmpresa();
         LimpiarEmpresaActual();
-        if (!nueva.nombreBD.isEmpty()) AbrirBDEmpresa(adocntEmpresaActual(), nueva.nombreBD);
+        if (abierta.State() == ado::adStateOpen) adocntEmpresaActual().TakeOver(abierta);
         EstablecerEmpresaActual(nueva);
         if (!EmpresaActual().nombreBD.isEmpty()) {
-            ActualizarBaseVersion171();
-            ActualizarBaseVersion20();
-            AmpliarCampoNroComprobante();
+            // A step whose changes the database holds already would change
+            // nothing: one read of the catalogue tells, and spares the steps.
+            const PasosPendientes pendientes = PasosPendientesEmpresa(adocntEmpresaActual());
+            if (pendientes.version171) ActualizarBaseVersion171();
+            if (pendientes.version20) ActualizarBaseVersion20();
+            if (pendientes.nroComprobante) AmpliarCampoNroComprobante();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));

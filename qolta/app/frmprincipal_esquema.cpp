@@ -59,7 +59,7 @@ void frmPrincipal::ActualizarBaseVersion171() {
     };
     try {
         adox::Catalog cat;
-        cat.SetActiveConnection(adocntEmpresaActual().ConnectionString());
+        cat.SetActiveConnection(adocntEmpresaActual());
         tolerar([&] { AgregarColumna(cat, QStringLiteral("cuentasimputacion"), QStringLiteral("idtasa"), ado::adSmallInt, 0); });
         tolerar([&] { PermitirVacio(cat, QStringLiteral("cuentasimputacion"), QStringLiteral("idtasa")); });
         tolerar([&] { AgregarColumna(cat, QStringLiteral("proveedores"), QStringLiteral("nroagenteret"), ado::adVarWChar, 15); });

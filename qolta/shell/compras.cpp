@@ -11,7 +11,7 @@ namespace qolta {
 void COMPRAS::AgregarCampoNroDespacho() {
     try {
         adox::Catalog cat;
-        cat.SetActiveConnection(adocntEmpresaActual().ConnectionString());
+        cat.SetActiveConnection(adocntEmpresaActual());
         adox::Column col;
         col.SetName(QStringLiteral("NroDespachoImportacion"));
         col.SetType(ado::adWChar);

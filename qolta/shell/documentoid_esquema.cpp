@@ -14,7 +14,7 @@ namespace qolta {
 
 bool DocumentoID::TablaExistente() {
     adox::Catalog cat;
-    cat.SetActiveConnection(adocntEmpresaActual().ConnectionString());
+    cat.SetActiveConnection(adocntEmpresaActual());
     bool existe = true;
     try {
         cat.Tables()(QStringLiteral("tpo_documento"));
@@ -35,7 +35,7 @@ bool DocumentoID::TablaExistente() {
 void DocumentoID::CrearTabla() {
     try {
         adox::Catalog cat;
-        cat.SetActiveConnection(adocntEmpresaActual().ConnectionString());
+        cat.SetActiveConnection(adocntEmpresaActual());
         ado::Command cmd;
         cmd.SetActiveConnection(adocntEmpresaActual());
         cmd.SetCommandText(QStringLiteral("CREATE TABLE ") + QStringLiteral("tpo_documento") + QStringLiteral(" (") +

@@ -51,6 +51,45 @@ TEST_F(BaseDePrueba, CatalogoAgregaColumnasAlFinalYRechazaRepetidas) {
     EXPECT_EQ(cat.Tables()("Proveedores").Columns().Count(), 6);
 }
 
+// A catalogue on a connection already open works through it, with no open
+// of its own: what it appends, that connection sees at once, also inside its
+// transaction, which undoes it.
+TEST_F(BaseDePrueba, CatalogoSobreUnaConexionAbierta) {
+    {
+        adox::Catalog cat;
+        cat.SetActiveConnection(*cn);
+        EXPECT_EQ(&cat.ActiveConnection(), cn.get());
+        cat.Tables()("Proveedores").Columns().Append(QStringLiteral("nroagenteret"), ado::adVarWChar, 15);
+        EXPECT_EQ(prueba::Columnas(*cn, QStringLiteral("Proveedores")).last(), QStringLiteral("nroagenteret"));
+        cn->BeginTrans();
+        cat.Tables()("Provincias").Columns().Append(QStringLiteral("codigo"), ado::adSmallInt);
+        EXPECT_EQ(prueba::Columnas(*cn, QStringLiteral("Provincias")).last(), QStringLiteral("codigo"));
+        cn->RollbackTrans();
+    }
+    // The catalogue gone, the connection stays open and its own.
+    EXPECT_EQ(cn->State(), ado::adStateOpen);
+    EXPECT_EQ(prueba::Columnas(*cn, QStringLiteral("Provincias")).size(), 2);
+
+    adox::Catalog cat;
+    ado::Connection cerrada;
+    try {
+        cat.SetActiveConnection(cerrada);
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::ConnectionInvalid);
+    }
+    {
+        auto otra = prueba::AbrirBase(ruta);
+        cat.SetActiveConnection(*otra);
+    }
+    try {
+        cat.Tables();
+        FAIL();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::ConnectionInvalid);
+    }
+}
+
 TEST_F(BaseDePrueba, CompactarDejaUnaCopiaMasChicaConLosMismosDatos) {
     for (int i = 100; i < 1100; ++i)
         cn->Execute(QStringLiteral("INSERT INTO [codigos postales] VALUES (%1,'Ciudad número %1','Provincia')").arg(i));

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 using prueba::BaseDePrueba;
 using prueba::Carpeta;
@@ -55,6 +57,65 @@ TEST_F(ConClave, ElTextoDeConexionAbreOtraConexionConLaMismaClave) {
     ado::Recordset rs2;
     rs2.Open(QStringLiteral("SELECT nombre FROM Provincias WHERE idprovincia=3"), otra);
     EXPECT_EQ(rs2(0).Value().ToText(), QStringLiteral("Salta"));
+}
+
+// A file tried on a connection of its own is handed over whole, password
+// included, to a connection that others hold: the same object, now open on
+// it; the first one is left closed.
+TEST_F(ConClave, OtraConexionTomaElArchivoAbiertoConTodoLoSuyo) {
+    ado::Connection prueba;
+    prueba.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(Clave());
+    prueba.SetCommandTimeout(15);
+    prueba.Open(ruta);
+    ado::Connection compartida;
+    compartida.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QStringLiteral("de antes"));
+    const ado::ConnectionRef ref(compartida);
+    compartida.TakeOver(prueba);
+    EXPECT_EQ(prueba.State(), ado::adStateClosed);
+    EXPECT_EQ(ref.get(), &compartida);
+    EXPECT_EQ(compartida.State(), ado::adStateOpen);
+    EXPECT_EQ(compartida.CommandTimeout(), 15);
+    EXPECT_EQ(prueba::Filas(compartida, QStringLiteral("SELECT nombre FROM Provincias WHERE idprovincia=1")), QStringLiteral("Córdoba"));
+    // Its text opens the file under the password it was opened with.
+    ado::Connection otra;
+    otra.Open(compartida.ConnectionString());
+    EXPECT_EQ(otra.State(), ado::adStateOpen);
+
+    // Only a closed connection takes a file, and only from an open one.
+    ado::Connection cerrada;
+    EXPECT_EQ(prueba::ErrorDe([&] { compartida.TakeOver(otra); }).value().Number(), com::err::ObjectOpen);
+    EXPECT_EQ(otra.State(), ado::adStateOpen);
+    EXPECT_EQ(prueba::ErrorDe([&] { cerrada.TakeOver(prueba); }).value().Number(), com::err::ConnectionInvalid);
+    compartida.Close();
+    EXPECT_EQ(prueba::Filas(otra, QStringLiteral("SELECT count(*) FROM Provincias")), QStringLiteral("2"));
+}
+
+// Columns and tables looked up in the schema the engine holds, names without
+// regard to case.
+TEST_F(BaseDePrueba, TipoDeclaradoDeUnaColumna) {
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        std::optional<QString> tipo;
+    };
+    const Caso casos[] = {
+        {"FacturasCompras", "NroComprobante", QStringLiteral("TEXT(13)")},
+        {"facturascompras", "NROCOMPROBANTE", QStringLiteral("TEXT(13)")},
+        {"cuentasimputacion", "idtasa", QStringLiteral("SMALLINT")},
+        {"Proveedores", "nroagenteret", std::nullopt},
+        {"tpo_documento", "id", std::nullopt},
+        {"Proveedores", "", QString()},
+        {"tpo_documento", "", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + "." + c.columna);
+        const std::optional<QString> tipo = ado::DeclaredColumnType(*cn, QString::fromUtf8(c.tabla), QString::fromUtf8(c.columna));
+        ASSERT_EQ(tipo.has_value(), c.tipo.has_value());
+        if (tipo) EXPECT_EQ(tipo->toUpper(), *c.tipo);
+    }
+    cn->Close();
+    EXPECT_EQ(prueba::ErrorDe([&] { ado::DeclaredColumnType(*cn, QStringLiteral("Proveedores")); }).value().Number(),
+              com::err::ConnectionInvalid);
 }
 
 TEST(Conexion, UnaReferenciaSabeCuandoLaConexionYaNoEsta) {

@@ -204,25 +204,30 @@ TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
     EXPECT_EQ(g.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFFFFFF);
 }
 
-// The file opens on its trial but not on the company connection (here a
-// password left on that connection): no company is current, none half.
-TEST_F(Principal, SiLaSegundaAperturaFallaNoQuedaNingunaEmpresaAMedias) {
+// The file is opened once, on a connection of its own that the company
+// connection takes over whole: a password left on the company connection from
+// before plays no part, and the connection's text (which reports and other
+// connections open) carries the installation's password.
+TEST_F(Principal, LaConexionDeLaEmpresaTomaElArchivoAbiertoConSuClave) {
     Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
     Empresa(2, QStringLiteral("Otra SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
     ui::Guion guion;
     frmPrincipal& f = Cargar();
     Elegir(f, 1);
     ASSERT_EQ(f.CodigoEmpresa(), 1);
-    ado::Property& clave = qolta::adocntEmpresaActual().Properties()(QLatin1String(ado::kPasswordProperty));
-    clave.SetValue(QStringLiteral("otra-clave"));
-    guion.Aceptar();
+    qolta::adocntEmpresaActual().Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QStringLiteral("otra-clave"));
     Elegir(f, 2);
-    clave.SetValue(QString());
-    ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_EQ(f.CodigoEmpresa(), 0);
-    EXPECT_EQ(f.RazonSocialEmpresa(), QString());
-    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
-    for (int fila : {1, 2}) EXPECT_EQ(f.grdEmpresas().Rows().At(fila).Style().BackColor(), 0xFFFFFF) << fila;
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(f.CodigoEmpresa(), 2);
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    const ado::ConnectionText texto = ado::ParseConnectionString(qolta::adocntEmpresaActual().ConnectionString());
+    EXPECT_EQ(texto.password, qolta::esquema::ClaveBD());
+    EXPECT_TRUE(texto.dataSource.endsWith(QStringLiteral("20111111112.mdb")));
+    ado::Connection otra;
+    otra.Open(qolta::adocntEmpresaActual().ConnectionString());
+    EXPECT_EQ(otra.State(), ado::adStateOpen);
+    EXPECT_EQ(f.grdEmpresas().Rows().At(1).Style().BackColor(), 0xFFFFFF);
+    EXPECT_EQ(f.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFF0000);
 }
 
 TEST_F(Principal, EmpresaSinArchivoQuedaActualConLaConexionCerrada) {
@@ -690,9 +695,13 @@ TEST_F(Principal, UnaBaseAlDiaNoCambiaNiAvisa) {
         antes = Forma();
         cn.Close();
     }
+    // Nothing is written into it either, however often it is chosen.
+    const QByteArray suma = prueba::SumaDeArchivo(Base(QStringLiteral("20111111112.mdb")));
     ui::Guion guion;
     frmPrincipal& f = Cargar();
     Elegir(f, 1);
+    Elegir(f, 1);
+    EXPECT_EQ(prueba::SumaDeArchivo(Base(QStringLiteral("20111111112.mdb"))), suma);
     EXPECT_EQ(Forma(), antes);
     EXPECT_TRUE(guion.Mostrados().empty());
     EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));

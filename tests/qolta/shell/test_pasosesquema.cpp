@@ -6,10 +6,12 @@
 #include "shell/compras.h"
 #include "shell/documentoid.h"
 #include "shell/esquema.h"
+#include "shell/pasosesquema.h"
 #include "shell/variables.h"
 #include "support/fixtures.h"
 #include "ui/guion.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,47 @@ TEST_F(PasosDocumento, NumeroDeDespachoUnaSolaVez) {
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
     c.AgregarCampoNroDespacho();  // the column exists: quietly nothing
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).count(QStringLiteral("NroDespachoImportacion")), 1);
+}
+
+// Which steps have something left to change: whatever one of them adds,
+// missing, makes that step pending and only that one.
+TEST_F(PasosDocumento, LosPasosPendientesSeLeenDeUnaVez) {
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // statements on an up-to-date database, ";" between; "vieja": the older shape
+        bool v171, v20, nro;
+    };
+    const Caso casos[] = {
+        {"al día", "", false, false, false},
+        {"vieja", "vieja", true, true, true},
+        {"sin el tipo 11", "DELETE * FROM TiposDeComprobantes WHERE IdComprobante=11", true, false, false},
+        {"sin tpo_documento", "DROP TABLE tpo_documento", false, true, false},
+        {"número angosto", "ALTER TABLE FacturasVentas ALTER COLUMN NroComprobante TEXT(13)", false, false, true},
+        {"número ancho", "ALTER TABLE FacturasVentas ALTER COLUMN NroComprobante TEXT(20)", false, false, true},
+        {"sin idtasa",
+         "DROP TABLE cuentasimputacion;CREATE TABLE cuentasimputacion (idcuenta TEXT(12) PRIMARY KEY, NombreCuenta TEXT(50), "
+         "Tipo TEXT(10))",
+         true, false, false},
+        {"sin despacho", "DROP TABLE FacturasCompras;CREATE TABLE FacturasCompras (IdFacturaCompra COUNTER PRIMARY KEY, Periodo TEXT(7))",
+         false, true, false},
+        {"sin la tabla de ventas", "DROP TABLE FacturasVentas", false, false, true},
+        // What cannot be read counts as pending: the steps say what fails.
+        {"sin la tabla de tipos", "DROP TABLE TiposDeComprobantes", true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool vieja = QByteArray(c.cambio) == "vieja";
+        Abrir(vieja);
+        if (!vieja)
+            for (const QString& s : QString::fromUtf8(c.cambio).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                qolta::adocntEmpresaActual().Execute(s);
+        const qolta::PasosPendientes p = qolta::PasosPendientesEmpresa(qolta::adocntEmpresaActual());
+        EXPECT_EQ(p.version171, c.v171);
+        EXPECT_EQ(p.version20, c.v20);
+        EXPECT_EQ(p.nroComprobante, c.nro);
+        qolta::adocntEmpresaActual().Close();
+        QFile::remove(carpeta.Ruta(QStringLiteral("e.mdb")));
+    }
 }
 
 TEST_F(PasosDocumento, UnaBaseAlDiaNoCambia) {
