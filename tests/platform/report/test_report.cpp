@@ -550,6 +550,28 @@ TEST_F(ReportTest, WithoutKeptPagesThePreviewAndItsPrintLayThePagesOutAgain) {
     }
 }
 
+TEST_F(ReportTest, AnotherProgramSavesWhileThePreviewIsOpenAndThePrintShowsTheRowsOfThePreview) {
+    for (int i = 1; i <= 80; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    const prueba::SinGuardarDocumentos sinGuardar;
+    cn->SetCommandTimeout(0);  // a read still held would refuse the save at once
+    int shown = -1;
+    guion.VistaPrevia([&](const ui::PedidoVistaPrevia& vista) {
+        shown = vista.paginas;
+        for (int i = 81; i <= 200; ++i)
+            Empresa(i, QStringLiteral("Nueva %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+        prueba::ImprimirEnPdf(PreviewPdf())(vista);
+    });
+    ReportEngine r;
+    ImprimirListado(r);
+    EXPECT_TRUE(r.Printed());
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(prueba::PaginasDePdf(PreviewPdf()), shown);
+    const QString text = prueba::TextoDePdf(PreviewPdf());
+    EXPECT_TRUE(text.contains(QStringLiteral("Empresa 80")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Nueva")));
+}
+
 // For as long as it lives, boxes and previews are the real Qt ones over a
 // main window of the test's own.
 class RealDialogs {
