@@ -87,15 +87,9 @@ public:
     explicit Empresa(int comprobantes) {
         SetUp();
         if (::testing::Test::HasFatalFailure()) Fallar("no company");
-        sqlite3* db = nullptr;
-        const QString archivo = Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb"));
-        if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Fallar("cannot open the company file");
-        ado::detail::RegisterJetFunctions(db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        if (!bench::InsertarComprasDeMarzo(db, comprobantes)) Fallar(sqlite3_errmsg(db));
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
-        sqlite3_close(db);
+        const QString error =
+            bench::SembrarComprasDeMarzo(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")), comprobantes);
+        if (!error.isEmpty()) Fallar(qPrintable(error));
     }
     ~Empresa() override { TearDown(); }
     QString Pdf() const { return carpeta.Ruta(QStringLiteral("libro.pdf")); }

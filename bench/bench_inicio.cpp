@@ -6,6 +6,7 @@
 #include "ado/connection.h"
 #include "app/frmprincipal.h"
 #include "comparar.h"
+#include "carpeta_programa.h"
 #include "sembrado.h"
 #include "settings/settings.h"
 #include "grid/grilla.h"
@@ -52,13 +53,7 @@ public:
 
     // The settings and program folder point here.
     void Usar() const {
-        auto guardar = [](const char* clave, const QString& valor) {
-            settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave), valor);
-        };
-        qolta::SetCarpetaPrograma(programa_);
-        guardar("CaminoEmpresa", programa_);
-        guardar("CaminoCliente", programa_ + QStringLiteral("/bases\\"));
-        guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
+        bench::UsarCarpetaPrograma(programa_);
     }
 
 private:

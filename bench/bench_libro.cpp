@@ -74,14 +74,8 @@ private:
     void TestBody() override {}
 
     void Sembrar(int comprobantes) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(Archivo()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Fallar("cannot open the company file");
-        ado::detail::RegisterJetFunctions(db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        if (!bench::InsertarComprasDeMarzo(db, comprobantes)) Fallar(sqlite3_errmsg(db));
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fallar(sqlite3_errmsg(db));
-        sqlite3_close(db);
+        const QString error = bench::SembrarComprasDeMarzo(Archivo(), comprobantes);
+        if (!error.isEmpty()) Fallar(qPrintable(error));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ado/funciones.h"
 #include "app/frmprincipal.h"
 #include "comparar.h"
+#include "carpeta_programa.h"
 #include "sembrado.h"
 #include "grid/grilla.h"
 #include "settings/settings.h"
@@ -142,13 +143,7 @@ public:
     }
 
     void Usar() const {
-        auto guardar = [](const char* clave, const QString& valor) {
-            settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave), valor);
-        };
-        qolta::SetCarpetaPrograma(programa_);
-        guardar("CaminoEmpresa", programa_);
-        guardar("CaminoCliente", programa_ + QStringLiteral("/bases\\"));
-        guardar("NombreBDEmpresa", QStringLiteral("empresas.mdb"));
+        bench::UsarCarpetaPrograma(programa_);
     }
     const QString& Archivo(int i) const { return archivos_[i]; }
     const QString& Clave() const { return clave_; }

@@ -2,10 +2,13 @@
 // Rows the benchmarks write straight through SQLite, since loading is not
 // what they measure; nothing here needs the benchmark library.
 
+#include "ado/funciones.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstddef>
 
@@ -80,6 +83,23 @@ inline bool InsertarComprasDeMarzo(sqlite3* db, int comprobantes) {
     sqlite3_finalize(cabecera);
     sqlite3_finalize(fila);
     return hecho;
+}
+
+// The same into a company file without a password, in a transaction of its
+// own; the engine's message on a failure, an empty text when all went in.
+inline QString SembrarComprasDeMarzo(const QString& archivo, int comprobantes) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open the company file");
+    }
+    ado::detail::RegisterJetFunctions(db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    QString error;
+    if (!InsertarComprasDeMarzo(db, comprobantes) || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return error;
 }
 
 }  // namespace bench

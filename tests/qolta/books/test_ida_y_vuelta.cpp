@@ -157,6 +157,17 @@ struct Sumas {
     QString despacho, numero;
 };
 
+// The month's sworn statement states the book's figures; its total also
+// carries the surcharge, which the book has no column for.
+void DeclaracionComoElLibro(const DeclaracionJurada::Matriz& dj, const prueba::TotalesDelLibro& libro, std::int64_t recargo) {
+    EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
+    EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
+    EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
+    EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
+    EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
+    EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total + recargo);
+}
+
 bool SinAlicuotas(const QString& codigo) {
     return codigo == QStringLiteral("083") || codigo == QStringLiteral("011") || codigo == QStringLiteral("015");
 }
@@ -388,12 +399,7 @@ protected:
             EXPECT_EQ(libro.retenciones, signadas.retenciones);
 
             const DeclaracionJurada::Matriz dj = Declaracion(compra);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
-            EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total);
+            DeclaracionComoElLibro(dj, libro, 0);
 
             const prueba::Citi citi = ArchivosCiti(compra);
             EXPECT_EQ(citi.numeros, numeros);
@@ -698,14 +704,9 @@ protected:
 
             // The sworn statement states the surcharge the book has no column for.
             const DeclaracionJurada::Matriz dj = Declaracion(compra);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kNetoGravado), libro.neto);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVAInscripto), libro.iva);
+            DeclaracionComoElLibro(dj, libro, signadas.recargo);
             EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kIVANoInscripto), signadas.recargo);
             EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kImpuestoInterno), libro.interno);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kExento), libro.exento);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kRetenciones), libro.retenciones);
-            EXPECT_EQ(prueba::Celda(dj, DeclaracionJurada::kPercepciones), libro.percepcionIVA + libro.percepcionIB);
-            EXPECT_EQ(DeclaracionJurada::TotalDelMes(dj, 3), libro.total + signadas.recargo);
 
             const prueba::Citi citi = ArchivosCiti(compra);
             EXPECT_EQ(citi.numeros, numeros);
