@@ -144,6 +144,7 @@ std::int64_t LeerCrudo(const QString& archivo) {
 }  // namespace
 
 int main() {
+    com::ConservarMemoriaLiberada();  // as the program does at its start
     comprobantesPeriodo = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
     QTemporaryDir dir;
     ado::Connection& cn = qolta::adocntEmpresaActual();

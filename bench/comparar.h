@@ -4,6 +4,8 @@
 // timed times, alternating, and each is given by its median. Ratios are always
 // the program's time divided by the baseline's.
 
+#include "com/memoria.h"
+
 #include <sys/resource.h>
 
 #include <QByteArray>
@@ -88,10 +90,12 @@ inline double MemoriaMaximaMiB() {
 inline void InformarMemoria() { std::printf("memoria residente máxima: %.1f MiB\n", MemoriaMaximaMiB()); }
 
 // For as long as it lives: a run that draws offscreen unless told otherwise,
-// with settings of its own, never the user's. Made before the application.
+// with settings of its own, never the user's, and the memory settings the
+// program takes at its start. Made before the application.
 class EntornoPropio {
 public:
     EntornoPropio() {
+        com::ConservarMemoriaLiberada();
         if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     }

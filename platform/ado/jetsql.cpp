@@ -586,7 +586,30 @@ QString Emit(const std::vector<Token>& tokens) {
     return out;
 }
 
+namespace {
+
+Statement TranslateText(const QString& jetSql);
+
+}  // namespace
+
+// The same texts come again and again (a company's record at each selection,
+// the lists the windows fill): each thread keeps the latest translations. A
+// text that is refused is not kept, so it is refused again.
 Statement Translate(const QString& jetSql) {
+    constexpr qsizetype kLargoMaximo = 4096;
+    constexpr qsizetype kTraducciones = 256;
+    if (jetSql.size() > kLargoMaximo) return TranslateText(jetSql);
+    thread_local QHash<QString, Statement> traducidas;
+    if (const auto hecha = traducidas.constFind(jetSql); hecha != traducidas.cend()) return *hecha;
+    Statement s = TranslateText(jetSql);
+    if (traducidas.size() >= kTraducciones) traducidas.clear();
+    traducidas.insert(jetSql, s);
+    return s;
+}
+
+namespace {
+
+Statement TranslateText(const QString& jetSql) {
     std::vector<Token> t = Tokenize(jetSql);
     // Trailing blanks and semicolons end the statement; anything after a
     // semicolon is a second statement, which Jet refuses.
@@ -624,6 +647,8 @@ Statement Translate(const QString& jetSql) {
     s.sql = Emit(out);
     return s;
 }
+
+}  // namespace
 
 QString TextLiteral(const QString& text) {
     QString body = text;

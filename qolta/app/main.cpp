@@ -1,6 +1,7 @@
 // QOLTA: the program starts with its main window; closing it ends the program.
 #include "app/frmprincipal.h"
 #include "app/registrarventanas.h"
+#include "com/memoria.h"
 #include "shell/ayudantes.h"
 #include "shell/esquema.h"
 #include "shell/listados.h"
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     // Before the password is read or any company's data is loaded.
     qolta::DesactivarVolcadosDeMemoria();
     qolta::esquema::TomarClaveDelEntorno();
+    com::ConservarMemoriaLiberada();
     QApplication app(argc, argv);
+    const com::DevolucionDeMemoria devolucion;
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
     QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's unload ends the program

@@ -333,14 +333,17 @@ TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
         // SQLite would stop reading at the NUL, inside the literal.
         {QStringLiteral("SELECT * FROM t WHERE a='x") + QChar(0) + QStringLiteral("y'"), "carácter nulo"},
     };
-    for (const Malo& m : malos) {
-        const std::string jet = QString(m.jet).replace(QChar(0), QStringLiteral("\\0")).toStdString();
-        try {
-            ado::jet::Translate(m.jet);
-            ADD_FAILURE() << jet;
-        } catch (const com::Error& e) {
-            EXPECT_EQ(e.Number(), com::err::DB_E_ERRORSINCOMMAND) << jet;
-            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(m.dice))) << jet << " -> " << e.Description().toStdString();
+    // Twice: translations are kept for the next time, a refusal is not.
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const Malo& m : malos) {
+            const std::string jet = QString(m.jet).replace(QChar(0), QStringLiteral("\\0")).toStdString();
+            try {
+                ado::jet::Translate(m.jet);
+                ADD_FAILURE() << jet;
+            } catch (const com::Error& e) {
+                EXPECT_EQ(e.Number(), com::err::DB_E_ERRORSINCOMMAND) << jet;
+                EXPECT_TRUE(e.Description().contains(QString::fromUtf8(m.dice))) << jet << " -> " << e.Description().toStdString();
+            }
         }
     }
 }
