@@ -15,6 +15,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace ado::detail {
 
 const QString kEngineSource = QStringLiteral("Motor de base de datos Microsoft JET");
@@ -163,8 +166,26 @@ void Database::OpenHandle(bool create) {
     // connection, since an encrypted file's header is encrypted too. This
     // costs no read of the file's body: the rest of it is checked by every
     // read, which refuses a damaged page (Fail, Step).
+    //
+    // All of it is one read of the file: inside an explicit transaction the
+    // header's cookie is read first (it needs no schema), so the read it
+    // starts stays for the schema and the count, which would otherwise take
+    // a read each.
+    const bool unaLectura = !create && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    rc = SQLITE_OK;
+    if (unaLectura) {
+        sqlite3_stmt* cookie = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &cookie, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(cookie);
+            if (rc == SQLITE_ROW) rc = SQLITE_OK;
+            else if (rc == SQLITE_DONE) rc = SQLITE_CORRUPT;  // the cookie always comes back
+            else rc = sqlite3_extended_errcode(db_);
+        }
+        sqlite3_finalize(cookie);
+    }
     sqlite3_stmt* cuenta = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &cuenta, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &cuenta, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(cuenta);
         if (rc == SQLITE_ROW) rc = SQLITE_OK;
@@ -212,8 +233,12 @@ void Database::OpenHandle(bool create) {
     } else {
         sqlite3_finalize(cuenta);
     }
+    if (unaLectura) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     RegisterJetFunctions(db_);
-    Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Set on the connection itself: no statement to prepare and run.
+    int encendidas = 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &encendidas);
+    if (encendidas != 1) Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
 void Database::CheckIntegrity() {
@@ -549,6 +574,24 @@ com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
         case SQLITE_FLOAT: return com::Variant(sqlite3_column_double(stmt, i));
         default: return com::Variant(text());
     }
+}
+
+com::Variant RecentValues::Read(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
+    if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) return ReadValue(stmt, i, kind);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    const int n = sqlite3_column_bytes(stmt, i);
+    if (n > kBytes) return ReadValue(stmt, i, kind);
+    for (int k = 0; k < count_; ++k) {
+        const Recent& r = recent_[std::size_t(k)];
+        if (r.size == n && std::memcmp(r.utf8.data(), p, std::size_t(n)) == 0) return r.value;
+    }
+    Recent& r = recent_[std::size_t(next_)];
+    r.value = ReadValue(stmt, i, kind);
+    std::memcpy(r.utf8.data(), p, std::size_t(n));
+    r.size = n;
+    next_ = (next_ + 1) % int(recent_.size());
+    count_ = std::min(count_ + 1, int(recent_.size()));
+    return r.value;
 }
 
 }  // namespace ado::detail

@@ -6,7 +6,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace com {
 
@@ -20,7 +23,113 @@ bool ConservarMemoriaLiberada() {
     return mapeo && recorte;
 }
 
-void DevolverMemoriaLiberada() { malloc_trim(0); }
+namespace {
+
+struct Devoluciones {
+    std::mutex mutex;
+    std::vector<std::function<void()>> todas;
+};
+
+// Never destroyed: a layer may register while others are being unloaded.
+Devoluciones& LasDevoluciones() {
+    static Devoluciones* const d = new Devoluciones;
+    return *d;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr unsigned kMenor = 11;  // 2 KiB
+constexpr unsigned kMayor = 16;  // 64 KiB
+constexpr std::size_t kLimite = std::size_t(32) << 20;
+
+struct Guardados {
+    std::mutex mutex;
+    std::vector<void*> porTamano[kMayor - kMenor + 1];
+    std::size_t bytes = 0;
+};
+
+// Never destroyed: a grid that outlives the others at the program's end
+// still gives its blocks back here.
+Guardados& LosGuardados() {
+    static Guardados* const g = new Guardados;
+    return *g;
+}
+
+std::vector<void*>& Clase(Guardados& g, std::size_t bytes) { return g.porTamano[std::countr_zero(bytes) - kMenor]; }
+
+void VaciarGuardados() {
+    Guardados& g = LosGuardados();
+    std::vector<void*> fuera;
+    {
+        const std::lock_guard<std::mutex> guardia(g.mutex);
+        for (auto& clase : g.porTamano) {
+            fuera.insert(fuera.end(), clase.begin(), clase.end());
+            std::vector<void*>().swap(clase);
+        }
+        g.bytes = 0;
+    }
+    for (void* b : fuera) ::operator delete(b);
+}
+
+}  // namespace
+
+bool BloqueGuardable(std::size_t bytes) {
+    return std::has_single_bit(bytes) && bytes >= (std::size_t(1) << kMenor) && bytes <= (std::size_t(1) << kMayor);
+}
+
+void* TomarBloque(std::size_t bytes) {
+    Guardados& g = LosGuardados();
+    {
+        const std::lock_guard<std::mutex> guardia(g.mutex);
+        std::vector<void*>& clase = Clase(g, bytes);
+        if (!clase.empty()) {
+            void* b = clase.back();
+            clase.pop_back();
+            g.bytes -= bytes;
+            return b;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void DevolverBloque(void* bloque, std::size_t bytes) {
+    Guardados& g = LosGuardados();
+    {
+        const std::lock_guard<std::mutex> guardia(g.mutex);
+        if (g.bytes + bytes <= kLimite) {
+            Clase(g, bytes).push_back(bloque);
+            g.bytes += bytes;
+            return;
+        }
+    }
+    ::operator delete(bloque);
+}
+
+std::size_t BytesGuardados() {
+    Guardados& g = LosGuardados();
+    const std::lock_guard<std::mutex> guardia(g.mutex);
+    return g.bytes;
+}
+
+void AlDevolverMemoria(std::function<void()> devolver) {
+    Devoluciones& d = LasDevoluciones();
+    const std::lock_guard<std::mutex> guardia(d.mutex);
+    d.todas.push_back(std::move(devolver));
+}
+
+void DevolverMemoriaLiberada() {
+    std::vector<std::function<void()>> todas;
+    {
+        Devoluciones& d = LasDevoluciones();
+        const std::lock_guard<std::mutex> guardia(d.mutex);
+        todas = d.todas;
+    }
+    for (const auto& devolver : todas) devolver();
+    VaciarGuardados();
+    malloc_trim(0);
+}
 
 std::size_t MemoriaResidente() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");

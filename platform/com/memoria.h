@@ -5,11 +5,14 @@
 // second book as slow as the first. It goes back to the system once the user
 // has left the program alone for a while.
 
+#include "com/bloques.h"
+
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 namespace com {
 
@@ -18,8 +21,13 @@ namespace com {
 // made; true when the allocator took the settings.
 bool ConservarMemoriaLiberada();
 
-// Hands the memory freed and kept back to the system now.
+// Hands the memory freed and kept back to the system now, with what the
+// layers keep for reuse themselves (registered with AlDevolverMemoria).
 void DevolverMemoriaLiberada();
+
+// `devolver` frees what a layer keeps for reuse; run by every
+// DevolverMemoriaLiberada.
+void AlDevolverMemoria(std::function<void()> devolver);
 
 // The process's resident memory now, in bytes (0 when it cannot be read).
 std::size_t MemoriaResidente();

@@ -4,6 +4,8 @@
 // on (VB's CStr, CLng, CInt, CDbl, CBool, CDate, IsNumeric, IsDate).
 // Numbers are parsed and printed with the process's separators (locale layer).
 
+#include "com/bloques.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -174,7 +176,7 @@ private:
     static std::size_t ChunkSize(std::size_t chunk) {
         return chunk < kGrowing ? std::size_t(1) << (kFirstShift + chunk) : kChunk;
     }
-    std::vector<std::vector<Variant>> chunks_;
+    std::vector<std::vector<Variant, AsignadorDeBloques<Variant>>> chunks_;
     std::size_t size_ = 0;
 };
 

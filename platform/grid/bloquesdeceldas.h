@@ -1,11 +1,13 @@
 #pragma once
-// The cells of a grid's rows, `stride` cells a row, in blocks of at most
-// 64 KB. A row costs no allocation of its own, and a large list is not one
-// huge allocation: blocks come from the heap and go back to it, so a list
-// filled again reuses the memory of the last fill instead of asking the
-// system for fresh pages. A slot's cells are made (Empty) when the slot is,
-// just before a fill writes them, so the memory is walked once.
+// The cells of a grid's rows, `stride` cells a row, in blocks of 64 KB (a
+// row wider than that has a block of its own). A row costs no allocation of
+// its own, and a large list is not one huge allocation. The blocks a grid
+// frees are kept, up to a limit, for the next grid that fills: a window
+// opened again, or a list filled again, writes into memory already in use
+// instead of fresh pages (com::TomarBloque). A slot's cells are made (Empty) when the slot is, just before a fill writes
+// them, so the memory is walked once.
 
+#include "com/bloques.h"
 #include "com/variant.h"
 
 #include <algorithm>
@@ -57,7 +59,9 @@ public:
         }
         for (std::size_t k = 0; k < count; ++k) {
             if ((slots_ >> shift_) == blocks_.size())
-                blocks_.emplace_back(static_cast<com::Variant*>(::operator new(PorBloque() * stride_ * sizeof(com::Variant))));
+                blocks_.emplace_back(static_cast<com::Variant*>(Guardable() ? com::TomarBloque(kBytesPorBloque)
+                                                                            : ::operator new(PorBloque() * stride_ * sizeof(com::Variant))),
+                                     Devolver{Guardable()});
             std::uninitialized_value_construct_n(At(slots_), stride_);
             ++slots_;
         }
@@ -68,10 +72,19 @@ public:
     }
 
 private:
-    static constexpr std::size_t kCeldasPorBloque = 65536 / sizeof(com::Variant);
+    static constexpr std::size_t kBytesPorBloque = 65536;
+    static constexpr std::size_t kCeldasPorBloque = kBytesPorBloque / sizeof(com::Variant);
     struct Devolver {
-        void operator()(com::Variant* p) const { ::operator delete(p); }
+        bool guardable = false;
+        void operator()(com::Variant* p) const {
+            if (guardable)
+                com::DevolverBloque(p, kBytesPorBloque);
+            else
+                ::operator delete(p);
+        }
     };
+    // Every block but a wide row's own is of the kept size.
+    bool Guardable() const { return PorBloque() * stride_ * sizeof(com::Variant) <= kBytesPorBloque; }
     std::size_t PorBloque() const { return std::size_t(1) << shift_; }
     std::size_t Mask() const { return PorBloque() - 1; }
     void Liberar() {

@@ -417,6 +417,8 @@ void frmPrincipal::ResaltarEmpresaActual() {
 // The company's record as the current company keeps it; false when no
 // company has the code.
 bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
+    // The record and its city in one read of the master database.
+    ado::Transaccion lectura(adocntEmpresas());
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
     rs.Open(QStringLiteral("SELECT periodo, cuit, nombreBD,posicionIVA,domicilio,telefono,CodigoPostal,RazonSocial ") +
@@ -434,6 +436,7 @@ bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
     const QString codigoPostal = rs(QStringLiteral("CodigoPostal")).Value().CStr();
     empresa.cp = codigoPostal + QStringLiteral(" - ") + CiudadDeCodigoPostal(codigoPostal);
     empresa.telefono = rs(QStringLiteral("telefono")).Value().ToText();
+    lectura.Commit();
     return true;
 }
 

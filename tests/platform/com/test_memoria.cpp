@@ -1,4 +1,5 @@
 #include "com/memoria.h"
+#include "com/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,59 @@ TEST(Memoria, SeDevuelveCuandoElUsuarioDejaElProgramaQuieto) {
     LlenarYLiberar();
     ASSERT_TRUE(devuelta.wait(5000));
     EXPECT_LE(com::MemoriaResidente(), antes + 16 * kMiB);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Bloques, UnBloqueDevueltoEsElProximoQueSeToma) {
+    com::DevolverMemoriaLiberada();
+    ASSERT_EQ(com::BytesGuardados(), 0u);
+    void* a = com::TomarBloque(65536);
+    com::DevolverBloque(a, 65536);
+    EXPECT_EQ(com::BytesGuardados(), 65536u);
+    EXPECT_EQ(com::TomarBloque(65536), a);
+    EXPECT_EQ(com::BytesGuardados(), 0u);
+    void* b = com::TomarBloque(2048);  // another size, another block
+    EXPECT_NE(b, a);
+    com::DevolverBloque(a, 65536);
+    com::DevolverBloque(b, 2048);
+    com::DevolverMemoriaLiberada();
+    EXPECT_EQ(com::BytesGuardados(), 0u);
+}
+
+TEST(Bloques, SeGuardanHastaElLimiteYElRestoVuelveAlHeap) {
+    com::DevolverMemoriaLiberada();
+    std::vector<void*> bloques;
+    for (int i = 0; i < 600; ++i) bloques.push_back(com::TomarBloque(65536));  // 37.5 MiB
+    for (void* b : bloques) com::DevolverBloque(b, 65536);
+    EXPECT_EQ(com::BytesGuardados(), std::size_t(32) << 20);
+    com::DevolverMemoriaLiberada();
+    EXPECT_EQ(com::BytesGuardados(), 0u);
+}
+
+// The sizes that are kept: powers of two from 2 KiB to 64 KiB.
+TEST(Bloques, TamanosQueSeGuardan) {
+    const std::pair<std::size_t, bool> casos[] = {{1024, false}, {2048, true}, {3072, false}, {4096, true},
+                                                  {32768, true}, {65536, true}, {131072, false}, {0, false}};
+    for (const auto& [bytes, guardable] : casos) EXPECT_EQ(com::BloqueGuardable(bytes), guardable) << bytes;
+}
+
+// Cells of a recordset or a grid freed and made again land in the same
+// memory.
+TEST(Bloques, LasCeldasDeUnResultadoVuelvenALasDelAnterior) {
+    com::DevolverMemoriaLiberada();
+    const com::Variant* primera = nullptr;
+    {
+        std::vector<com::Variant, com::AsignadorDeBloques<com::Variant>> celdas;
+        celdas.reserve(2048);
+        celdas.emplace_back(QStringLiteral("03-2024"));
+        primera = celdas.data();
+    }
+    std::vector<com::Variant, com::AsignadorDeBloques<com::Variant>> otras;
+    otras.reserve(2048);
+    EXPECT_EQ(otras.data(), primera);
 }
 
 }  // namespace
