@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
@@ -593,17 +594,27 @@ Statement TranslateText(const QString& jetSql);
 }  // namespace
 
 // The same texts come again and again (a company's record at each selection,
-// the lists the windows fill): each thread keeps the latest translations. A
-// text that is refused is not kept, so it is refused again.
+// the lists the windows fill): the latest translations are kept. A text that
+// is refused is not kept, so it is refused again.
 Statement Translate(const QString& jetSql) {
     constexpr qsizetype kLargoMaximo = 4096;
     constexpr qsizetype kTraducciones = 256;
     if (jetSql.size() > kLargoMaximo) return TranslateText(jetSql);
-    thread_local QHash<QString, Statement> traducidas;
-    if (const auto hecha = traducidas.constFind(jetSql); hecha != traducidas.cend()) return *hecha;
+    struct Traducidas {
+        QMutex mutex;
+        QHash<QString, Statement> porTexto;
+    };
+    // Never destroyed: a statement may still be run while the program's
+    // static objects go away.
+    static Traducidas* const traducidas = new Traducidas;
+    {
+        const QMutexLocker bloqueo(&traducidas->mutex);
+        if (const auto hecha = traducidas->porTexto.constFind(jetSql); hecha != traducidas->porTexto.cend()) return *hecha;
+    }
     Statement s = TranslateText(jetSql);
-    if (traducidas.size() >= kTraducciones) traducidas.clear();
-    traducidas.insert(jetSql, s);
+    const QMutexLocker bloqueo(&traducidas->mutex);
+    if (traducidas->porTexto.size() >= kTraducciones) traducidas->porTexto.clear();
+    traducidas->porTexto.insert(jetSql, s);
     return s;
 }
 

@@ -55,8 +55,16 @@ struct Leido {
     QHash<QString, QHash<QString, QVariant>> valores;  // lower-case section, key
 };
 
-QMutex leidoMutex;
-QHash<QString, Leido> leidos;  // by file, under leidoMutex
+// What was read, by file. Never destroyed: a setting may be read or saved
+// while the program's other static objects are going away.
+struct Leidos {
+    QMutex mutex;
+    QHash<QString, Leido> porArchivo;
+};
+Leidos& LosLeidos() {
+    static Leidos* const l = new Leidos;
+    return *l;
+}
 
 bool MismoArchivo(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -100,8 +108,9 @@ QString Buscar(const Leido& l, const QString& section, const QString& key, const
 }
 
 void Olvidar(const QString& file) {
-    const QMutexLocker bloqueo(&leidoMutex);
-    leidos.remove(file);
+    Leidos& l = LosLeidos();
+    const QMutexLocker bloqueo(&l.mutex);
+    l.porArchivo.remove(file);
 }
 
 }  // namespace
@@ -113,15 +122,16 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     const QString file = SettingsFile(app);
     struct stat estado {};
     if (::stat(QFile::encodeName(file).constData(), &estado) != 0) return defaultValue;
-    const QMutexLocker bloqueo(&leidoMutex);
-    if (const auto l = leidos.constFind(file); l != leidos.cend() && MismoArchivo(l->estado, estado))
+    Leidos& leidos = LosLeidos();
+    const QMutexLocker bloqueo(&leidos.mutex);
+    if (const auto l = leidos.porArchivo.constFind(file); l != leidos.porArchivo.cend() && MismoArchivo(l->estado, estado))
         return Buscar(*l, section, key, defaultValue);
     Leido nuevo = Leer(file, estado);
     const QString valor = Buscar(nuevo, section, key, defaultValue);
     if (CambioReciente(estado)) {
-        leidos.remove(file);
+        leidos.porArchivo.remove(file);
     } else {
-        leidos.insert(file, std::move(nuevo));
+        leidos.porArchivo.insert(file, std::move(nuevo));
     }
     return valor;
 }
