@@ -5,6 +5,7 @@
 #include "comparar.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "com/memoria.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -92,6 +93,7 @@ void BM_LikeConMuchosComodines(benchmark::State& state) {
 BENCHMARK(BM_LikeConMuchosComodines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    com::ConservarMemoriaLiberada();  // as the program does at its start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -98,7 +98,21 @@ com::Variant Lector::Value(int i) const {
     Check(i);
     sqlite3_stmt* stmt = statement_->get();
     const Column& c = columns_[std::size_t(i)];
-    return c.recent.Read(stmt, i, c.kind);
+    if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) return detail::ReadValue(stmt, i, c.kind);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    const int n = sqlite3_column_bytes(stmt, i);
+    if (n > Column::kRecentBytes) return detail::ReadValue(stmt, i, c.kind);
+    for (int k = 0; k < c.recentCount; ++k) {
+        const Column::Recent& r = c.recent[std::size_t(k)];
+        if (r.size == n && std::memcmp(r.utf8.data(), p, std::size_t(n)) == 0) return r.value;
+    }
+    Column::Recent& r = c.recent[std::size_t(c.recentNext)];
+    r.value = detail::ReadValue(stmt, i, c.kind);
+    std::memcpy(r.utf8.data(), p, std::size_t(n));
+    r.size = n;
+    c.recentNext = (c.recentNext + 1) % int(c.recent.size());
+    c.recentCount = std::min(c.recentCount + 1, int(c.recent.size()));
+    return r.value;
 }
 
 bool Lector::IsNull(int i) const {

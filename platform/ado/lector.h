@@ -9,7 +9,6 @@
 // statements run on this connection see the file as the reader does.
 
 #include "ado/jetsql.h"
-#include "ado/motor.h"
 #include "ado/parameters.h"
 #include "com/variant.h"
 
@@ -24,6 +23,11 @@
 namespace ado {
 
 class Connection;
+namespace detail {
+class Database;
+class Prepared;
+}  // namespace detail
+
 class Lector {
 public:
     // Runs the query to its first row. Raises what Recordset::Open raises
@@ -68,7 +72,17 @@ private:
     struct Column {
         QString name;
         jet::ColumnKind kind;
-        mutable detail::RecentValues recent;
+        // The last few texts read from this field with their values: a field
+        // that repeats its values from row to row (a date, a counterpart's
+        // name, a type code) converts each once, and the rows share them.
+        static constexpr int kRecentBytes = 48;  // longer texts are not kept
+        struct Recent {
+            std::array<char, kRecentBytes> utf8;
+            int size = 0;
+            com::Variant value;
+        };
+        mutable std::array<Recent, 4> recent = {};
+        mutable int recentCount = 0, recentNext = 0;
         // The last whole number read as text, and its text.
         mutable qint64 lastInteger = 0;
         mutable QString lastText = {};

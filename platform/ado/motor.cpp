@@ -15,8 +15,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 
 namespace ado::detail {
 
@@ -574,24 +572,6 @@ com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
         case SQLITE_FLOAT: return com::Variant(sqlite3_column_double(stmt, i));
         default: return com::Variant(text());
     }
-}
-
-com::Variant RecentValues::Read(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
-    if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) return ReadValue(stmt, i, kind);
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-    const int n = sqlite3_column_bytes(stmt, i);
-    if (n > kBytes) return ReadValue(stmt, i, kind);
-    for (int k = 0; k < count_; ++k) {
-        const Recent& r = recent_[std::size_t(k)];
-        if (r.size == n && std::memcmp(r.utf8.data(), p, std::size_t(n)) == 0) return r.value;
-    }
-    Recent& r = recent_[std::size_t(next_)];
-    r.value = ReadValue(stmt, i, kind);
-    std::memcpy(r.utf8.data(), p, std::size_t(n));
-    r.size = n;
-    next_ = (next_ + 1) % int(recent_.size());
-    count_ = std::min(count_ + 1, int(recent_.size()));
-    return r.value;
 }
 
 }  // namespace ado::detail

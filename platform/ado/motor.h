@@ -10,7 +10,6 @@
 #include "com/variant.h"
 
 #include <QString>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,24 +115,5 @@ com::Error MapError(int rc, const QString& message, const QString& context = {})
 
 // Reads column i of the current row as the column's declared kind says.
 com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind);
-
-// The last few texts read from one field with their values: a field that
-// repeats its values from row to row (a period, a date, a counterpart's
-// name, a type code) converts each once, and the rows share them.
-class RecentValues {
-public:
-    // ReadValue(stmt, i, kind), shared with the last rows that held the same text.
-    com::Variant Read(sqlite3_stmt* stmt, int i, jet::ColumnKind kind);
-
-private:
-    static constexpr int kBytes = 48;  // longer texts are not kept
-    struct Recent {
-        std::array<char, kBytes> utf8;
-        int size = 0;
-        com::Variant value;
-    };
-    std::array<Recent, 4> recent_ = {};
-    int count_ = 0, next_ = 0;
-};
 
 }  // namespace ado::detail

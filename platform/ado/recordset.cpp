@@ -136,11 +136,10 @@ struct RecordsetData {
         }
 
         std::vector<int> storage(n, SQLITE_NULL);
-        std::vector<RecentValues> recent{std::size_t(n)};
         for (; rc == SQLITE_ROW; rc = p.Step()) {
             for (int i = 0; i < n; ++i) {
                 if (storage[i] == SQLITE_NULL) storage[i] = sqlite3_column_type(stmt, i);
-                cells->push_back(recent[std::size_t(i)].Read(stmt, i, columns[i].type.kind));
+                cells->push_back(ReadValue(stmt, i, columns[i].type.kind));
             }
             if (withRowid) rowids.push_back(sqlite3_column_int64(stmt, n));
             ++rowCount;

@@ -1,6 +1,5 @@
 // Recordsets: navigation, fields by name and position, Null against "",
 // GetRows, disconnection, and the in-place updates.
-#include "ado/jetsql.h"
 #include "ado/recordset.h"
 #include "base_prueba.h"
 #include "com/errors.h"
@@ -175,35 +174,4 @@ TEST_F(BaseDePrueba, CampoCalificadoSeEncuentraPorSuNombre) {
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("IdFacturaCompra").Value().CLng(), rs(1).Value().CLng());
     EXPECT_EQ(rs("ImportesCompras.IdFacturaCompra").Value().CLng(), rs(1).Value().CLng());
-}
-
-// Rows that repeat a field's texts share them: every row still reads its
-// own, through more distinct texts than are kept, a long one, and a change
-// to one row's field that leaves the rows sharing its old text alone.
-TEST_F(BaseDePrueba, TextosRepetidosSeLeenFilaPorFila) {
-    const QString largo = QStringLiteral("Distribuidora de Productos Alimenticios del Litoral Sociedad Anónima");
-    const QStringList nombres = {QStringLiteral("Zárate SRL"), QStringLiteral("Pérez"), QStringLiteral("Ñandú SA"),
-                                 QStringLiteral("Gómez"), largo, QStringLiteral("Ruiz"), QStringLiteral("")};
-    QStringList esperado;
-    for (int i = 0; i < 40; ++i) {
-        const QString nombre = nombres[(i * i + i / 3) % nombres.size()];
-        cn->Execute(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial) VALUES (%1,%2)")
-                        .arg(100 + i)
-                        .arg(ado::jet::TextLiteral(nombre)));
-        esperado << nombre;
-    }
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT idproveedor, razonsocial FROM Proveedores WHERE idproveedor>=100 ORDER BY idproveedor"), *cn,
-            ado::adOpenDynamic, ado::adLockOptimistic);
-    QStringList leido;
-    for (; !rs.Eof(); rs.MoveNext()) leido << rs(1).Value().ToText();
-    EXPECT_EQ(leido, esperado);
-
-    rs.MoveFirst();
-    rs(1).SetValue(QStringLiteral("Otro"));
-    rs.Update();
-    leido.clear();
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) leido << rs(1).Value().ToText();
-    esperado[0] = QStringLiteral("Otro");
-    EXPECT_EQ(leido, esperado);
 }
