@@ -197,6 +197,8 @@ std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, 
     return cn.Database()->DeclaredColumnType(table, column);
 }
 
+bool IndexExists(Connection& cn, const QString& index) { return cn.Database()->HasIndex(index); }
+
 long Connection::BeginTrans() { return Database()->Begin(); }
 void Connection::CommitTrans() { Database()->Commit(); }
 void Connection::RollbackTrans() { Database()->Rollback(); }

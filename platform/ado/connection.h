@@ -140,6 +140,11 @@ void CheckIntegrity(Connection& cn);
 // looks before it changes a schema. 3709 when closed.
 std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, const QString& column = {});
 
+// Whether the connection's open file has an index of that name (without
+// regard to case), read from the schema the engine holds as
+// DeclaredColumnType reads it. 3709 when closed.
+bool IndexExists(Connection& cn, const QString& index);
+
 // A reference to a connection that someone else owns and may destroy first:
 // it never keeps the connection alive and gives nullptr once it is gone.
 class ConnectionRef {

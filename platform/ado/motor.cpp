@@ -264,6 +264,20 @@ void Database::CheckIntegrity() {
     throw DamagedFile(path_);
 }
 
+bool Database::HasIndex(const QString& index) const {
+    if (!db_) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADODB.Connection"));
+    // The pragma answers from the schema the engine holds: no read of the file.
+    const QByteArray sql = QStringLiteral("PRAGMA index_info('%1')").arg(QString(index).replace(QLatin1Char('\''), QLatin1String("''"))).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const bool hay = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return hay;
+}
+
 std::optional<QString> Database::DeclaredColumnType(const QString& table, const QString& column) const {
     if (!db_) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADODB.Connection"));
     const QByteArray t = table.toUtf8();

@@ -55,6 +55,8 @@ public:
     // The declared type of a column, or of a table with an empty column
     // name (connection.h, DeclaredColumnType).
     std::optional<QString> DeclaredColumnType(const QString& table, const QString& column) const;
+    // Whether the schema holds an index of that name (connection.h, IndexExists).
+    bool HasIndex(const QString& index) const;
 
     // Runs SQLite text that gives no rows, with values for its
     // placeholders; returns the rows changed.

@@ -25,21 +25,6 @@ bool ConservarMemoriaLiberada() {
 
 namespace {
 
-struct Devoluciones {
-    std::mutex mutex;
-    std::vector<std::function<void()>> todas;
-};
-
-// Never destroyed: a layer may register while others are being unloaded.
-Devoluciones& LasDevoluciones() {
-    static Devoluciones* const d = new Devoluciones;
-    return *d;
-}
-
-}  // namespace
-
-namespace {
-
 constexpr unsigned kMenor = 11;  // 2 KiB
 constexpr unsigned kMayor = 16;  // 64 KiB
 constexpr std::size_t kLimite = std::size_t(32) << 20;
@@ -113,20 +98,7 @@ std::size_t BytesGuardados() {
     return g.bytes;
 }
 
-void AlDevolverMemoria(std::function<void()> devolver) {
-    Devoluciones& d = LasDevoluciones();
-    const std::lock_guard<std::mutex> guardia(d.mutex);
-    d.todas.push_back(std::move(devolver));
-}
-
 void DevolverMemoriaLiberada() {
-    std::vector<std::function<void()>> todas;
-    {
-        Devoluciones& d = LasDevoluciones();
-        const std::lock_guard<std::mutex> guardia(d.mutex);
-        todas = d.todas;
-    }
-    for (const auto& devolver : todas) devolver();
     VaciarGuardados();
     malloc_trim(0);
 }

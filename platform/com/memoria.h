@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 
 namespace com {
 
@@ -21,13 +20,9 @@ namespace com {
 // made; true when the allocator took the settings.
 bool ConservarMemoriaLiberada();
 
-// Hands the memory freed and kept back to the system now, with what the
-// layers keep for reuse themselves (registered with AlDevolverMemoria).
+// Hands the memory freed and kept back to the system now, the kept cell
+// blocks (bloques.h) with it.
 void DevolverMemoriaLiberada();
-
-// `devolver` frees what a layer keeps for reuse; run by every
-// DevolverMemoriaLiberada.
-void AlDevolverMemoria(std::function<void()> devolver);
 
 // The process's resident memory now, in bytes (0 when it cannot be read).
 std::size_t MemoriaResidente();

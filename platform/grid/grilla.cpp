@@ -704,9 +704,14 @@ void Grilla::SetRedraw(bool on) {
     }
 }
 
+// Draws the grid again as it stands. Every change made through the grid has
+// told the view already, so nothing is laid out anew: a refresh after a row's
+// colours changed costs the same with two rows or a thousand.
 void Grilla::Refresh() {
-    RowsReset();
-    if (redraw_) view_->viewport()->update();
+    if (!redraw_) return;
+    view_->viewport()->update();
+    view_->horizontalHeader()->viewport()->update();
+    view_->verticalHeader()->viewport()->update();
 }
 
 QString Grilla::Caption() const { return caption_->text(); }

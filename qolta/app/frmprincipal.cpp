@@ -189,6 +189,14 @@ void frmPrincipal::Load() {
             if (e.Number() != com::err::E_FAIL) throw;
             if (!RelocalizarBaseEmpresas()) return;
         }
+        // A master made before the index of companies by name existed gets
+        // it now; one that cannot take it (another program writing to it, a
+        // folder that cannot be written) lists its companies as before.
+        try {
+            esquema::AgregarIndiceDeEmpresas(adocntEmpresas());
+        } catch (const com::Error& e) {
+            AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal_Load"));
+        }
         BuscarEmpresas();
         if (grdEmpresas_->DataRowCount() > 0) ActualizarAVersion17212();
         OrdenarCarpetaDeBasesAlIniciar();

@@ -208,6 +208,16 @@ QStringList SentenciasEmpresa() {
     return s;
 }
 
+const char* const kIndiceEmpresas = "EmpresasRazonSocial";
+
+QString SentenciaIndiceEmpresas() {
+    return QStringLiteral("CREATE INDEX %1 ON Empresas (RazonSocial, Periodo)").arg(QLatin1String(kIndiceEmpresas));
+}
+
+void AgregarIndiceDeEmpresas(ado::Connection& maestra) {
+    if (!ado::IndexExists(maestra, QLatin1String(kIndiceEmpresas))) maestra.Execute(SentenciaIndiceEmpresas());
+}
+
 QStringList SentenciasMaestra() {
     QStringList s;
     // Empresas is inserted and read by position: the order is binding.
@@ -215,6 +225,7 @@ QStringList SentenciasMaestra() {
                         "CodigoPostal TEXT(8), TasaIVAInscr DOUBLE, TasaIVANoInscr DOUBLE, TasaIVARetencion DOUBLE, "
                         "PosicionIVA INTEGER, Periodo TEXT(7), CUIT TEXT(13), IngresosBrutos TEXT(15), LiquidaGanancia BIT, "
                         "UltFolioVtas INTEGER, UltFolioCpas INTEGER, Email TEXT(50), Telefono TEXT(25), NombreBD TEXT(255))")
+      << SentenciaIndiceEmpresas()
       << QStringLiteral("CREATE TABLE [codigos postales] (CP INTEGER PRIMARY KEY, Ciudad TEXT(30), Provincia TEXT(30))")
       << TiposDeIVA();
 

@@ -35,6 +35,14 @@ const std::vector<std::pair<int, QString>>& TiposDeDocumento();
 QStringList SentenciasEmpresa();
 QStringList SentenciasMaestra();
 
+// The master's index of companies by name and period: the company list at
+// start reads it in order instead of sorting every company. A master made
+// before it existed gets it at start (AgregarIndiceDeEmpresas).
+extern const char* const kIndiceEmpresas;
+QString SentenciaIndiceEmpresas();
+// Adds the index when the open master lacks it.
+void AgregarIndiceDeEmpresas(ado::Connection& maestra);
+
 // Runs the statements on an open, empty database, in one transaction.
 void CrearEsquemaEmpresa(ado::Connection& cn);
 void CrearEsquemaMaestra(ado::Connection& cn);

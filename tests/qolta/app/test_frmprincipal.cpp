@@ -1,5 +1,7 @@
 // The main window: start-up, the company list, choosing the current company,
 // the period edit, the toolbar's refusal and the shut-down question.
+#include "ado/connection.h"
+#include "ado/funciones.h"
 #include "ado/recordset.h"
 #include "app/frmprincipal.h"
 #include "com/error.h"
@@ -131,6 +133,28 @@ TEST_F(Principal, ListaPorNombreYEligeLaEmpresa) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT count(*) FROM tpo_documento"), qolta::adocntEmpresaActual());
     EXPECT_EQ(rs(0).Value().CLng(), 38);
+}
+
+// A master made before the index of companies by name gets it at start; the
+// list comes in the same order the name's collation gives (case and accents
+// weigh as the collation says), with one company more added later.
+TEST_F(Principal, UnaBaseDeEmpresasSinIndiceLoRecibeYListaEnElMismoOrden) {
+    prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")))->Execute(QStringLiteral("DROP INDEX EmpresasRazonSocial ON Empresas"));
+    QStringList nombres = {QStringLiteral("Zeta SA"), QStringLiteral("álamo SRL"), QStringLiteral("Ñandú SA"), QStringLiteral("nube SA"),
+                           QStringLiteral("Alamo SA"), QStringLiteral("Éter SRL"), QStringLiteral("eter SA")};
+    for (int i = 0; i < nombres.size(); ++i) Empresa(i + 1, nombres[i], QString(), QString());
+    {
+        auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")));
+        EXPECT_FALSE(ado::IndexExists(*cn, QLatin1String(qolta::esquema::kIndiceEmpresas)));
+    }
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    EXPECT_TRUE(ado::IndexExists(qolta::adocntEmpresas(), QLatin1String(qolta::esquema::kIndiceEmpresas)));
+    std::stable_sort(nombres.begin(), nombres.end(), [](const QString& a, const QString& b) { return ado::detail::CompareSpanish(a, b) < 0; });
+    QStringList lista;
+    for (int fila = 1; fila <= f.grdEmpresas().DataRowCount(); ++fila) lista << f.grdEmpresas().CellAt(fila, 2).Value().ToText();
+    EXPECT_EQ(lista, nombres);
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 // What the main window makes current is the record every other part reads:

@@ -72,6 +72,9 @@ TEST_F(Esquema, OrdenDeColumnasQueLasLecturasPorPosicionUsan) {
     const QStringList montos = prueba::Columnas(*empresa, QStringLiteral("MontosTotales"));
     EXPECT_EQ(montos.size(), 12);
     EXPECT_EQ(montos[1], QStringLiteral("Mes"));
+    // The master lists its companies by name through its own index.
+    EXPECT_TRUE(ado::IndexExists(*maestra, QLatin1String(esq::kIndiceEmpresas)));
+    EXPECT_FALSE(ado::IndexExists(*maestra, QStringLiteral("NoHay'Tal")));
 }
 
 TEST_F(Esquema, FilasQueTraenLasBases) {
