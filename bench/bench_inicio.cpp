@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     const Instalacion muchas(bench::Cantidad("QOLTA_BENCH_EMPRESAS", 1000));
     const Instalacion vacia(0);
     Inicio inicio;
-    const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 7), {{"inicio con empresas", [&] { inicio.Cargar(); }, [&] { inicio.Preparar(muchas); }},
+    const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 21), {{"inicio con empresas", [&] { inicio.Cargar(); }, [&] { inicio.Preparar(muchas); }},
                                        {"inicio sin empresas", [&] { inicio.Cargar(); }, [&] { inicio.Preparar(vacia); }}});
     inicio.Descargar();
     bench::Informar(qPrintable(QStringLiteral("arranque con %1 empresas").arg(muchas.Empresas())), r);

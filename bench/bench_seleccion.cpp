@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
             const auto olvidar = [&] {
                 if (frio) OlvidarEnCache(archivo);
             };
-            const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 7), {{"selección", [&] { Elegir(i + 1); }, olvidar},
+            const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 21), {{"selección", [&] { Elegir(i + 1); }, olvidar},
                                                {"apertura y esquema", [&] { AbrirYLeerEsquema(archivo, inst.Clave()); }, olvidar}});
             medianas[i][frio] = r[0].mediana;
             bench::Informar(qPrintable(QStringLiteral("empresa de %1 comprobantes (%2 MiB), %3")

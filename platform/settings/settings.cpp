@@ -71,12 +71,11 @@ bool MismoArchivo(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// Changed less than a tick of the file system's clock ago (a few
-// milliseconds; a tenth of a second leaves room): a second change in the
-// same tick would carry the same times. The change time counts, as no
-// program can set it back.
+// Changed less than a few ticks of the file system's clock ago (a tick is
+// 1 to 10 milliseconds): a second change in the same tick would carry the
+// same times. The change time counts, as no program can set it back.
 bool CambioReciente(const struct stat& estado) {
-    constexpr std::int64_t kNanosegundos = 100'000'000;
+    constexpr std::int64_t kNanosegundos = 25'000'000;
     timespec ahora{};
     clock_gettime(CLOCK_REALTIME, &ahora);
     const std::int64_t desde = (std::int64_t(ahora.tv_sec) - std::int64_t(estado.st_ctim.tv_sec)) * 1'000'000'000 +
