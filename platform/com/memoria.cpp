@@ -4,10 +4,8 @@
 #include <QEvent>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <bit>
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -101,15 +99,6 @@ std::size_t BytesGuardados() {
 void DevolverMemoriaLiberada() {
     VaciarGuardados();
     malloc_trim(0);
-}
-
-std::size_t MemoriaResidente() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    unsigned long total = 0, residente = 0;
-    const bool leido = std::fscanf(f, "%lu %lu", &total, &residente) == 2;
-    std::fclose(f);
-    return leido ? std::size_t(residente) * std::size_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 DevolucionDeMemoria::DevolucionDeMemoria(std::chrono::milliseconds quieto, QObject* parent) : QObject(parent) {

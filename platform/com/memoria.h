@@ -24,9 +24,6 @@ bool ConservarMemoriaLiberada();
 // blocks (bloques.h) with it.
 void DevolverMemoriaLiberada();
 
-// The process's resident memory now, in bytes (0 when it cannot be read).
-std::size_t MemoriaResidente();
-
 // Hands the kept memory back once no key, click or wheel has reached the
 // application for `quieto`; each of them starts the wait again.
 class DevolucionDeMemoria : public QObject {

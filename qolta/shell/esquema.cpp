@@ -210,9 +210,13 @@ QStringList SentenciasEmpresa() {
 
 const char* const kIndiceEmpresas = "EmpresasRazonSocial";
 
+namespace {
+
 QString SentenciaIndiceEmpresas() {
     return QStringLiteral("CREATE INDEX %1 ON Empresas (RazonSocial, Periodo)").arg(QLatin1String(kIndiceEmpresas));
 }
+
+}  // namespace
 
 void AgregarIndiceDeEmpresas(ado::Connection& maestra) {
     if (!ado::IndexExists(maestra, QLatin1String(kIndiceEmpresas))) maestra.Execute(SentenciaIndiceEmpresas());

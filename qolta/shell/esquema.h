@@ -39,7 +39,6 @@ QStringList SentenciasMaestra();
 // start reads it in order instead of sorting every company. A master made
 // before it existed gets it at start (AgregarIndiceDeEmpresas).
 extern const char* const kIndiceEmpresas;
-QString SentenciaIndiceEmpresas();
 // Adds the index when the open master lacks it.
 void AgregarIndiceDeEmpresas(ado::Connection& maestra);
 

@@ -5,6 +5,9 @@
 
 #include <QSignalSpy>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +20,16 @@ constexpr bool kAllocatorPropio = false;
 #endif
 
 constexpr std::size_t kMiB = 1024 * 1024;
+
+// The process's resident memory now, in bytes (0 when it cannot be read).
+std::size_t MemoriaResidente() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long total = 0, residente = 0;
+    const bool leido = std::fscanf(f, "%lu %lu", &total, &residente) == 2;
+    std::fclose(f);
+    return leido ? std::size_t(residente) * std::size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 // 96 MiB in blocks of 64 KiB, each written, as a grid or a recordset holds a
 // large result; then all of it freed.
@@ -34,26 +47,26 @@ TEST(Memoria, LoLiberadoQuedaParaLaProximaVezHastaQueSeDevuelve) {
     if (kAllocatorPropio) GTEST_SKIP();
     ASSERT_TRUE(com::ConservarMemoriaLiberada());
     com::DevolverMemoriaLiberada();
-    const std::size_t antes = com::MemoriaResidente();
+    const std::size_t antes = MemoriaResidente();
     LlenarYLiberar();
-    const std::size_t liberado = com::MemoriaResidente();
+    const std::size_t liberado = MemoriaResidente();
     EXPECT_GE(liberado, antes + 80 * kMiB) << "freed memory went back to the system at once";
     LlenarYLiberar();  // the same memory again: no new pages
-    EXPECT_LE(com::MemoriaResidente(), liberado + 8 * kMiB);
+    EXPECT_LE(MemoriaResidente(), liberado + 8 * kMiB);
     com::DevolverMemoriaLiberada();
-    EXPECT_LE(com::MemoriaResidente(), antes + 16 * kMiB);
+    EXPECT_LE(MemoriaResidente(), antes + 16 * kMiB);
 }
 
 TEST(Memoria, SeDevuelveCuandoElUsuarioDejaElProgramaQuieto) {
     if (kAllocatorPropio) GTEST_SKIP();
     ASSERT_TRUE(com::ConservarMemoriaLiberada());
     com::DevolverMemoriaLiberada();
-    const std::size_t antes = com::MemoriaResidente();
+    const std::size_t antes = MemoriaResidente();
     com::DevolucionDeMemoria devolucion(std::chrono::milliseconds(50));
     QSignalSpy devuelta(&devolucion, &com::DevolucionDeMemoria::Devuelta);
     LlenarYLiberar();
     ASSERT_TRUE(devuelta.wait(5000));
-    EXPECT_LE(com::MemoriaResidente(), antes + 16 * kMiB);
+    EXPECT_LE(MemoriaResidente(), antes + 16 * kMiB);
 }
 
 }  // namespace

@@ -157,6 +157,15 @@ struct Sumas {
     QString despacho, numero;
 };
 
+// The book's columns that every round trip checks against the stored sums.
+void LibroComoLasSumas(const prueba::TotalesDelLibro& libro, const Sumas& signadas) {
+    EXPECT_EQ(libro.neto, signadas.neto);
+    EXPECT_EQ(libro.iva, signadas.iva);
+    EXPECT_EQ(libro.exento, signadas.exento);
+    EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
+    EXPECT_EQ(libro.retenciones, signadas.retenciones);
+}
+
 // The month's sworn statement states the book's figures; its total also
 // carries the surcharge, which the book has no column for.
 void DeclaracionComoElLibro(const DeclaracionJurada::Matriz& dj, const prueba::TotalesDelLibro& libro, std::int64_t recargo) {
@@ -392,11 +401,7 @@ protected:
             }
 
             const prueba::TotalesDelLibro libro = LibroDelPeriodo(compra);
-            EXPECT_EQ(libro.neto, signadas.neto);
-            EXPECT_EQ(libro.iva, signadas.iva);
-            EXPECT_EQ(libro.exento, signadas.exento);
-            EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
-            EXPECT_EQ(libro.retenciones, signadas.retenciones);
+            LibroComoLasSumas(libro, signadas);
 
             const DeclaracionJurada::Matriz dj = Declaracion(compra);
             DeclaracionComoElLibro(dj, libro, 0);
@@ -692,13 +697,9 @@ protected:
             }
 
             const prueba::TotalesDelLibro libro = LibroDelPeriodo(compra);
-            EXPECT_EQ(libro.neto, signadas.neto);
-            EXPECT_EQ(libro.iva, signadas.iva);
-            EXPECT_EQ(libro.exento, signadas.exento);
+            LibroComoLasSumas(libro, signadas);
             EXPECT_EQ(libro.interno, signadas.interno);
             EXPECT_EQ(libro.percepcionIVA, signadas.percepcionIVA);
-            EXPECT_EQ(libro.percepcionIB, signadas.percepcionIB);
-            EXPECT_EQ(libro.retenciones, signadas.retenciones);
             EXPECT_EQ(libro.total, signadas.neto + signadas.iva + signadas.exento + signadas.interno + signadas.percepcionIVA +
                                        signadas.percepcionIB + signadas.retenciones);
 
