@@ -1,11 +1,21 @@
 // Backing up and restoring 50 company databases of 5 MB each through the
-// routines the maintenance runs call for each file (ZCompressFile at level 9,
-// ZDecompressFile), against `gzip -9` and `gunzip` on the same files in the
-// same run. The databases are SQLite files filled with voucher-like rows of
-// mixed text and numbers, so that they compress as real ones do. Prints MB/s
-// of source data for each and the ratios of their times, routine / tool.
+// file routines (ZCompressFile at level 9, ZDecompressFile), against
+// `gzip -9` and `gunzip` on the same files in the same run. The databases are
+// SQLite files filled with voucher-like rows of mixed text and numbers, so
+// that they compress as real ones do. Prints MB/s of source data for each and
+// the ratios of their times, routine / tool.
+//
+// Then one company file of QOLTA_BENCH_COMPROBANTES purchase vouchers
+// (100,000 unless set) backed up and restored as the maintenance runs do it
+// (RespaldarBaseDeDatos: a consistent copy, checked whole while it is
+// compressed; RestaurarBaseDeDatos: inflated, checked whole, put in place),
+// and the file routines alone, against gzip -9 and gunzip; with the peak
+// resident memory of each, measured in a process of its own.
 #include "comparar.h"
 #include "maintenance/modcompress.h"
+#include "maintenance/respaldo.h"
+#include "sembrado.h"
+#include "shell/esquema.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -15,10 +25,18 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <functional>
 #include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <utility>
+
+extern char** environ;
 
 namespace {
 
@@ -146,9 +164,94 @@ qint64 TamanoDe(const QString& carpeta) {
     return total;
 }
 
-}  // namespace
 
-int main() {
+// One operation in a process of its own, for its peak memory: the program
+// itself run with "--una <operación> <origen> <destino>", or a shell command.
+struct Pico {
+    double segundos = 0;
+    double mib = 0;
+};
+
+Pico Medir(const std::vector<std::string>& argumentos) {
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto inicio = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+    int estado = 0;
+    rusage uso{};
+    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) std::abort();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), double(uso.ru_maxrss) / 1024.0};
+}
+
+int Una(const QString& operacion, const QString& origen, const QString& destino) {
+    qolta::ErrorCompresion error;
+    QFile::remove(destino);
+    bool hecho = false;
+    if (operacion == QLatin1String("respaldo")) hecho = qolta::RespaldarBaseDeDatos(origen, destino, QString(), error);
+    else if (operacion == QLatin1String("restauracion")) hecho = qolta::RestaurarBaseDeDatos(origen, destino, QString(), error);
+    else if (operacion == QLatin1String("comprimir")) hecho = qolta::ZCompressFile(origen, destino, 9, true, error);
+    else if (operacion == QLatin1String("descomprimir")) hecho = qolta::ZDecompressFile(origen, destino, true, error);
+    if (!hecho) std::fprintf(stderr, "%s: %s\n", qPrintable(operacion), qPrintable(error.Descripcion));
+    return hecho ? 0 : 1;
+}
+
+// The company file of the second part, its backups and gzip's.
+void UnaEmpresaGrande(const char* programa) {
+    const int comprobantes = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
+    QTemporaryDir raiz;
+    const QString base = raiz.filePath(QStringLiteral("30700000001.mdb"));
+    qolta::esquema::CrearPlantilla(base, QString());
+    const QString fallo = bench::SembrarComprasDeMarzo(base, comprobantes);
+    if (!fallo.isEmpty()) {
+        std::printf("no se pudo sembrar: %s\n", qPrintable(fallo));
+        std::abort();
+    }
+    const double mb = double(QFileInfo(base).size()) / 1e6;
+    const QString zip = raiz.filePath(QStringLiteral("30700000001.mdb.zip"));
+    const QString soloZip = raiz.filePath(QStringLiteral("solo.mdb.zip"));
+    const QString restaurada = raiz.filePath(QStringLiteral("restaurada.mdb"));
+    const QString soloRestaurada = raiz.filePath(QStringLiteral("solo.mdb"));
+    const QString gz = raiz.filePath(QStringLiteral("base.gz"));
+    const QString gunz = raiz.filePath(QStringLiteral("gunz.mdb"));
+    auto operacion = [](const QString& op, const QString& o, const QString& d) {
+        return [=] { Exito(Una(op, o, d) == 0); };
+    };
+    auto herramienta = [](const char* orden, const QString& o, const QString& d) { return [=] { Herramienta(orden, o, d); }; };
+    constexpr int kVeces = 3;
+    const auto respaldo = bench::Comparar(kVeces, {{"respaldo de la empresa", operacion(QStringLiteral("respaldo"), base, zip)},
+                                                   {"gzip -9", herramienta("gzip -9 -c", base, gz)},
+                                                   {"ZCompressFile", operacion(QStringLiteral("comprimir"), base, soloZip)}});
+    const auto restauracion = bench::Comparar(kVeces, {{"restauración de la empresa", operacion(QStringLiteral("restauracion"), zip, restaurada)},
+                                                       {"gunzip", herramienta("gunzip -c", gz, gunz)},
+                                                       {"ZDecompressFile", operacion(QStringLiteral("descomprimir"), zip, soloRestaurada)}});
+    std::printf("\nuna empresa de %d comprobantes: %.1f MB; respaldo %.1f MB, gzip %.1f MB\n", comprobantes, mb,
+                double(QFileInfo(zip).size()) / 1e6, double(QFileInfo(gz).size()) / 1e6);
+    bench::Informar("respaldo", respaldo);
+    std::printf("  ZCompressFile / gzip -9: %.2f\n", respaldo[2].mediana / respaldo[1].mediana);
+    bench::Informar("restauración", restauracion);
+    std::printf("  ZDecompressFile / gunzip: %.2f\n", restauracion[2].mediana / restauracion[1].mediana);
+
+    // Peak memory, each in a process of its own.
+    const std::string yo = programa;
+    const std::pair<const char*, std::vector<std::string>> picos[] = {
+        {"respaldo de la empresa", {yo, "--una", "respaldo", base.toStdString(), zip.toStdString()}},
+        {"restauración de la empresa", {yo, "--una", "restauracion", zip.toStdString(), restaurada.toStdString()}},
+        {"ZCompressFile", {yo, "--una", "comprimir", base.toStdString(), soloZip.toStdString()}},
+        {"ZDecompressFile", {yo, "--una", "descomprimir", zip.toStdString(), soloRestaurada.toStdString()}},
+        {"gzip -9", {"/bin/sh", "-c", "exec gzip -9 -c \"$0\" > \"$1\"", base.toStdString(), gz.toStdString()}},
+        {"gunzip", {"/bin/sh", "-c", "exec gunzip -c \"$0\" > \"$1\"", gz.toStdString(), gunz.toStdString()}},
+    };
+    std::printf("memoria residente máxima, cada una en un proceso propio:\n");
+    for (const auto& [nombre, argumentos] : picos) {
+        const Pico p = Medir(argumentos);
+        std::printf("  %-28s %8.1f MiB  (%.2f s)\n", nombre, p.mib, p.segundos);
+    }
+}
+
+
+void CincuentaBases() {
     const Carpetas& d = Datos();
     const double mb = double(d.bytes) / 1e6;
     constexpr int kVeces = 3;
@@ -163,7 +266,7 @@ int main() {
         const QByteArray original = leer(d.bases + QLatin1Char('/') + nombre);
         if (leer(d.restauradas + QLatin1Char('/') + nombre) != original || leer(d.gunz + QLatin1Char('/') + nombre) != original) {
             std::printf("la restauración de %s no coincide\n", qPrintable(nombre));
-            return 1;
+            std::exit(1);
         }
     }
     std::printf("%d bases, %.1f MB; respaldos %.1f MB, gzip %.1f MB\n", kBases, mb, double(TamanoDe(d.respaldos)) / 1e6,
@@ -172,5 +275,14 @@ int main() {
     bench::Informar("restauración", restauracion);
     std::printf("respaldo: rutina %.1f MB/s, gzip -9 %.1f MB/s\n", mb / respaldo[0].mediana, mb / respaldo[1].mediana);
     std::printf("restauración: rutina %.1f MB/s, gunzip %.1f MB/s\n", mb / restauracion[0].mediana, mb / restauracion[1].mediana);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--una")
+        return Una(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (!qEnvironmentVariableIsSet("QOLTA_BENCH_SOLO_EMPRESA")) CincuentaBases();
+    UnaEmpresaGrande(argv[0]);
     return 0;
 }

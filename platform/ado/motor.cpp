@@ -239,12 +239,12 @@ void Database::OpenHandle(bool create) {
     if (encendidas != 1) Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
-void Database::CheckIntegrity() {
+void Database::CheckIntegrity(bool full) {
     std::vector<QString> problems;
     int rc = SQLITE_OK;
     {
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db_, full ? "PRAGMA integrity_check" : "PRAGMA quick_check", -1, &st, nullptr);
         while (rc == SQLITE_OK) {
             const int step = sqlite3_step(st);
             if (step == SQLITE_DONE) break;

@@ -48,9 +48,10 @@ public:
     // Opened under a password.
     bool Encrypted() const { return !key_.isEmpty(); }
     void SetBusyTimeout(int seconds);
-    // Reads every page as SQLite's quick check does: DatabaseDamaged unless
-    // the file is intact.
-    void CheckIntegrity();
+    // Reads every page as SQLite's quick check does, and with full also
+    // every index entry against its table: DatabaseDamaged unless the file
+    // is intact.
+    void CheckIntegrity(bool full = false);
 
     // The declared type of a column, or of a table with an empty column
     // name (connection.h, DeclaredColumnType).

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <limits>
@@ -78,46 +79,226 @@ bool Resguardado(ErrorCompresion& error, const std::function<bool()>& rutina) {
     }
 }
 
-// Writes the bytes to a temporary file beside the destination, flushes it and
-// only then renames it over the destination: a failure at any point leaves an
-// existing file as it was and no partial file behind. Backups and restored
-// databases alike hold the clients' data: the file is its owner's alone.
-bool EscribirArchivo(const QString& ruta, const Bytes& datos, ErrorCompresion& error) {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) return FalloDeArchivo(error, archivo);
-    if (!archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return FalloDeArchivo(error, archivo);
-    const auto largo = qint64(datos.size());
+// A destination written to a temporary file beside it, flushed and only
+// then renamed over it: a failure at any point leaves an existing file as it
+// was and no partial file behind. Backups and restored databases alike hold
+// the clients' data: the file is its owner's alone.
+class Escritor {
+public:
+    explicit Escritor(const QString& ruta) : archivo_(ruta), ruta_(ruta) {}
+
+    bool Abrir(ErrorCompresion& error) {
+        if (!archivo_.open(QIODevice::WriteOnly)) return FalloDeArchivo(error, archivo_);
+        if (!archivo_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return FalloDeArchivo(error, archivo_);
+        return true;
+    }
+    bool Escribir(const std::uint8_t* datos, qint64 largo, ErrorCompresion& error) {
+        errno = 0;
+        if (largo > 0 && archivo_.write(reinterpret_cast<const char*>(datos), largo) != largo) return FalloDeEscritura(largo, error);
+        return true;
+    }
+    bool Confirmar(ErrorCompresion& error) {
+        errno = 0;
+        if (!archivo_.commit()) return FalloDeEscritura(0, error);
+        return true;
+    }
+
+private:
     // A full disk is named as such, whichever step of the write found it.
-    auto falloDeEscritura = [&] {
+    bool FalloDeEscritura(qint64 largo, ErrorCompresion& error) {
         const int sistema = errno;
-        if (archivo.error() == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(ruta).absolutePath(), largo, sistema))
+        if (archivo_.error() == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(ruta_).absolutePath(), largo, sistema))
             return FalloDePlataforma(error, com::err::DiskFull);
-        if (archivo.error() == QFileDevice::NoError) return FalloDePlataforma(error, com::err::PathFileAccessError);
-        return FalloDeArchivo(error, archivo);
-    };
-    errno = 0;
-    if (largo > 0 && archivo.write(reinterpret_cast<const char*>(datos.data()), largo) != largo) return falloDeEscritura();
-    if (!archivo.commit()) return falloDeEscritura();
-    return true;
+        if (archivo_.error() == QFileDevice::NoError) return FalloDePlataforma(error, com::err::PathFileAccessError);
+        return FalloDeArchivo(error, archivo_);
+    }
+
+    QSaveFile archivo_;
+    QString ruta_;
+};
+
+bool EscribirArchivo(const QString& ruta, const Bytes& datos, ErrorCompresion& error) {
+    Escritor archivo(ruta);
+    return archivo.Abrir(error) && archivo.Escribir(datos.data(), qint64(datos.size()), error) && archivo.Confirmar(error);
 }
 
-// The length the trailer states; nothing when the trailer is malformed:
+// The length a trailer (its 16 bytes) states; nothing when it is malformed:
 // no marker, no digits, a character other than a digit, or anything but
 // 0x00 bytes after the digits.
-std::optional<std::int64_t> LargoDelTrailer(const Bytes& entrada) {
-    if (entrada.size() < std::size_t(kLargoTrailer)) return std::nullopt;
-    const auto trailer = entrada.end() - kLargoTrailer;
+std::optional<std::int64_t> LargoDelTrailer(const std::uint8_t* trailer) {
+    const std::uint8_t* fin = trailer + kLargoTrailer;
     if (std::any_of(trailer, trailer + kBytesMarca, [](std::uint8_t b) { return b != 0; })) return std::nullopt;
-    const auto campo = trailer + kBytesMarca;
-    const auto finDigitos = std::find(campo, entrada.end(), std::uint8_t(0));
-    if (finDigitos == campo || finDigitos == entrada.end()) return std::nullopt;
-    if (std::any_of(finDigitos, entrada.end(), [](std::uint8_t b) { return b != 0; })) return std::nullopt;
+    const std::uint8_t* campo = trailer + kBytesMarca;
+    const std::uint8_t* finDigitos = std::find(campo, fin, std::uint8_t(0));
+    if (finDigitos == campo || finDigitos == fin) return std::nullopt;
+    if (std::any_of(finDigitos, fin, [](std::uint8_t b) { return b != 0; })) return std::nullopt;
     std::int64_t largo = 0;
-    for (auto p = campo; p != finDigitos; ++p) {
+    for (const std::uint8_t* p = campo; p != finDigitos; ++p) {
         if (*p < '0' || *p > '9') return std::nullopt;
         largo = largo * 10 + (*p - '0');
     }
     return largo;
+}
+
+// The checks of a stated length that come before anything is inflated.
+bool LargoPosible(std::int64_t esperado, std::int64_t largoStream, ErrorCompresion& error) {
+    if (esperado < 0 || esperado > kMaximoDeclarado || esperado > largoStream * kRazonMaximaZlib)
+        return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kLargoImposible);
+    return true;
+}
+
+// The capacity rule of the compressed output, which bounds the source to
+// what the size field's signed 32-bit range allows.
+bool TamanoComprimible(std::int64_t n, ErrorCompresion& error) {
+    const double capacidad = com::RedondearBanquero(double(n) + 0.001 * double(n) + 15.0);
+    if (capacidad > double(kMaximoDeclarado)) return FalloDePlataforma(error, com::err::Overflow);
+    return true;
+}
+
+int NivelDeZlib(int nivel) { return nivel == Z_DEFAULT_COMPRESSION || nivel == 0 || nivel == 1 || nivel == 9 ? nivel : 9; }
+
+// The trailer behind the stream of n source bytes.
+std::array<std::uint8_t, kLargoTrailer> Trailer(std::int64_t n) {
+    std::array<std::uint8_t, kLargoTrailer> trailer{};
+    const QByteArray digitos = QByteArray::number(qlonglong(n));
+    std::copy(digitos.begin(), digitos.end(), trailer.begin() + kBytesMarca);
+    return trailer;
+}
+
+// Files are streamed in pieces of this size: a backup or a restore costs the
+// same memory whatever the size of the database.
+constexpr qint64 kTrozo = 1 << 20;
+
+struct ZStream {
+    z_stream z{};
+    bool inflando = false;
+    bool iniciado = false;
+    ~ZStream() {
+        if (!iniciado) return;
+        if (inflando) inflateEnd(&z);
+        else deflateEnd(&z);
+    }
+};
+
+// Reads exactly largo bytes: a file that is shorter than it was a moment
+// ago fails as the platform's read past the end.
+bool LeerTrozo(QFile& archivo, std::uint8_t* destino, qint64 largo, ErrorCompresion& error) {
+    for (qint64 hecho = 0; hecho < largo;) {
+        const qint64 n = archivo.read(reinterpret_cast<char*>(destino + hecho), largo - hecho);
+        if (n <= 0) return FalloDeArchivo(error, archivo);
+        hecho += n;
+    }
+    return true;
+}
+
+// The source of a failure of one of the two file steps, as the file
+// routines report it: "<routine> >> <step>  [<inner source>]".
+struct Pasos {
+    const QString& fuente;
+    bool Lectura(ErrorCompresion& error) const { return Compuesta(error, QStringLiteral("LoadFromBinaryFile")); }
+    bool Escritura(ErrorCompresion& error) const { return Compuesta(error, QStringLiteral("SaveToBinaryFile")); }
+    bool Compuesta(ErrorCompresion& error, const QString& rutina) const {
+        error.Fuente = fuente + QStringLiteral(" >> ") + rutina + QStringLiteral("  [") + error.Fuente + QStringLiteral("]");
+        return false;
+    }
+};
+
+// Deflates n bytes of the source into the destination, then the trailer.
+bool ComprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, int nivel, const Pasos& pasos, ErrorCompresion& error) {
+    if (!TamanoComprimible(n, error)) return false;
+    ZStream zs;
+    int codigo = deflateInit(&zs.z, NivelDeZlib(nivel));
+    if (codigo != Z_OK) return Fallo(error, codigo, kFuenteComprimir, DescripcionErrorZlib(codigo));
+    zs.iniciado = true;
+    std::vector<std::uint8_t> entrada(std::size_t(std::min<std::int64_t>(kTrozo, n)));
+    std::vector<std::uint8_t> salida(static_cast<std::size_t>(kTrozo));
+    std::int64_t leidos = 0;
+    int descarga = Z_NO_FLUSH;
+    do {
+        const qint64 pedir = std::min<std::int64_t>(kTrozo, n - leidos);
+        if (!LeerTrozo(origen, entrada.data(), pedir, error)) return pasos.Lectura(error);
+        leidos += pedir;
+        descarga = leidos == n ? Z_FINISH : Z_NO_FLUSH;
+        zs.z.next_in = entrada.data();
+        zs.z.avail_in = uInt(pedir);
+        do {
+            zs.z.next_out = salida.data();
+            zs.z.avail_out = uInt(salida.size());
+            codigo = deflate(&zs.z, descarga);
+            if (codigo != Z_OK && codigo != Z_STREAM_END && codigo != Z_BUF_ERROR)
+                return Fallo(error, codigo, kFuenteComprimir, DescripcionErrorZlib(codigo));
+            if (!destino.Escribir(salida.data(), qint64(salida.size() - zs.z.avail_out), error)) return pasos.Escritura(error);
+        } while (zs.z.avail_out == 0);
+    } while (descarga != Z_FINISH);
+    if (codigo != Z_STREAM_END) return Fallo(error, codigo, kFuenteComprimir, DescripcionErrorZlib(codigo));
+    const auto trailer = Trailer(n);
+    if (!destino.Escribir(trailer.data(), kLargoTrailer, error)) return pasos.Escritura(error);
+    return true;
+}
+
+// Inflates a backup file of n bytes into the destination. The outcome is the
+// one uncompress gives for the whole file read into memory: the stream must
+// inflate to exactly the length the trailer states, and what the stream is
+// short of or has too much of fails with zlib's number for it.
+bool DescomprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, const Pasos& pasos, ErrorCompresion& error) {
+    // No room for a trailer at all: the platform's out-of-range error.
+    if (n < kLargoTrailer)
+        return Fallo(error, com::err::SubscriptOutOfRange, kFuenteDescomprimir, com::DefaultDescription(com::err::SubscriptOutOfRange));
+    std::array<std::uint8_t, kLargoTrailer> trailer{};
+    if (!origen.seek(n - kLargoTrailer) || !LeerTrozo(origen, trailer.data(), kLargoTrailer, error) || !origen.seek(0))
+        return pasos.Lectura(error);
+    const auto declarado = LargoDelTrailer(trailer.data());
+    if (!declarado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kArchivoDanado);
+    const std::int64_t esperado = *declarado;
+    const std::int64_t largoStream = n - kLargoTrailer;
+    if (!LargoPosible(esperado, largoStream, error)) return false;
+
+    ZStream zs;
+    zs.inflando = true;
+    int codigo = inflateInit(&zs.z);
+    if (codigo != Z_OK) return Fallo(error, codigo, kFuenteInflar, DescripcionErrorZlib(codigo));
+    zs.iniciado = true;
+    std::vector<std::uint8_t> entrada(std::size_t(std::min<std::int64_t>(kTrozo, std::max<std::int64_t>(largoStream, 1))));
+    std::vector<std::uint8_t> salida(std::size_t(std::min<std::int64_t>(kTrozo, std::max<std::int64_t>(esperado, 1))));
+    std::int64_t leidos = 0, escritos = 0;
+    // Room for the output as uncompress gives it: the stated length, never
+    // more, so that a stream that needs more stops with no room left. A
+    // stated length of 0 gets the one byte of room that uncompress lends
+    // then, which is never written.
+    const std::int64_t lugar = std::max<std::int64_t>(esperado, 1);
+    auto darLugar = [&] {
+        zs.z.next_out = salida.data();
+        zs.z.avail_out = uInt(std::min<std::int64_t>(std::int64_t(salida.size()), lugar - escritos));
+    };
+    auto volcar = [&] {
+        const qint64 hechos = qint64(zs.z.next_out - salida.data());
+        escritos += hechos;
+        return destino.Escribir(salida.data(), std::min<std::int64_t>(hechos, esperado - (escritos - hechos)), error);
+    };
+    darLugar();
+    do {
+        if (zs.z.avail_in == 0 && leidos < largoStream) {
+            const qint64 pedir = std::min<std::int64_t>(std::int64_t(entrada.size()), largoStream - leidos);
+            if (!LeerTrozo(origen, entrada.data(), pedir, error)) return pasos.Lectura(error);
+            leidos += pedir;
+            zs.z.next_in = entrada.data();
+            zs.z.avail_in = uInt(pedir);
+        }
+        codigo = inflate(&zs.z, Z_NO_FLUSH);
+        if (zs.z.avail_out == 0 || codigo != Z_OK) {
+            if (!volcar()) return pasos.Escritura(error);
+            darLugar();
+        }
+    } while (codigo == Z_OK);
+    if (codigo == Z_STREAM_END) {
+        // A short stream is refused, never padded: the padded file would
+        // replace a good database with a damaged one.
+        if (esperado > 0 && escritos != esperado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kLargoDistinto);
+        return true;
+    }
+    // Out of input with room left, or a dictionary asked for: damaged data.
+    if (codigo == Z_NEED_DICT || (codigo == Z_BUF_ERROR && (esperado == 0 || escritos < esperado))) codigo = Z_DATA_ERROR;
+    return Fallo(error, codigo, kFuenteInflar, DescripcionErrorZlib(codigo));
 }
 
 struct TextosDeArchivo {
@@ -130,15 +311,12 @@ struct TextosDeArchivo {
     QString origenVacio;
 };
 
-bool ConFuenteCompuesta(ErrorCompresion& error, const QString& fuente, const QString& rutina) {
-    error.Fuente = fuente + QStringLiteral(" >> ") + rutina + QStringLiteral("  [") + error.Fuente + QStringLiteral("]");
-    return false;
-}
-
-// The one road of both file routines: checks, read the whole source,
-// transform it, write the destination in one step.
+// The one road of both file routines: checks, then the source streamed
+// through the transformation into the destination, which is replaced in
+// one step once it is complete.
 bool ProcesarArchivo(const QString& origen, const QString& destino, bool sobrescribir, const TextosDeArchivo& textos,
-                     const std::function<bool(Bytes&, Bytes&, ErrorCompresion&)>& transformar, ErrorCompresion& error) {
+                     const std::function<bool(QFile&, std::int64_t, Escritor&, const Pasos&, ErrorCompresion&)>& transformar,
+                     ErrorCompresion& error) {
     return Resguardado(error, [&] {
         auto rechazo = [&](const QString& descripcion) { return Fallo(error, kErrorDeProceso, textos.fuente, descripcion); };
         if (origen.isEmpty()) return rechazo(textos.sinOrigen);
@@ -149,15 +327,16 @@ bool ProcesarArchivo(const QString& origen, const QString& destino, bool sobresc
         if (!sobrescribir && QFileInfo::exists(destino)) return rechazo(textos.destinoExistente);
         if (infoOrigen.size() < 1) return rechazo(textos.origenVacio);
 
-        Bytes datos;
-        std::int64_t largo = 0;
-        if (!LoadFromBinaryFile(origen, datos, largo, error))
-            return ConFuenteCompuesta(error, textos.fuente, QStringLiteral("LoadFromBinaryFile"));
-        Bytes resultado;
-        if (!transformar(datos, resultado, error)) return false;
-        datos = Bytes();
-        if (!EscribirArchivo(destino, resultado, error))
-            return ConFuenteCompuesta(error, textos.fuente, QStringLiteral("SaveToBinaryFile"));
+        const Pasos pasos{textos.fuente};
+        QFile entrada(origen);
+        if (!entrada.open(QIODevice::ReadOnly)) {
+            FalloDeArchivo(error, entrada);
+            return pasos.Lectura(error);
+        }
+        Escritor salida(destino);
+        if (!salida.Abrir(error)) return pasos.Escritura(error);
+        if (!transformar(entrada, entrada.size(), salida, pasos, error)) return false;
+        if (!salida.Confirmar(error)) return pasos.Escritura(error);
         return true;
     });
 }
@@ -176,7 +355,7 @@ bool ZCompressFile(const QString& origen, const QString& destino, int nivel, boo
     };
     return ProcesarArchivo(
         origen, destino, sobrescribir, textos,
-        [nivel](Bytes& datos, Bytes& resultado, ErrorCompresion& e) { return ZCompressByteArray(datos, resultado, nivel, true, e); },
+        [nivel](QFile& o, std::int64_t n, Escritor& d, const Pasos& p, ErrorCompresion& e) { return ComprimirArchivo(o, n, d, nivel, p, e); },
         error);
 }
 
@@ -192,20 +371,18 @@ bool ZDecompressFile(const QString& origen, const QString& destino, bool sobresc
     };
     return ProcesarArchivo(
         origen, destino, sobrescribir, textos,
-        [](Bytes& datos, Bytes& resultado, ErrorCompresion& e) { return ZDecompressByteArray(datos, resultado, -1, e); },
+        [](QFile& o, std::int64_t n, Escritor& d, const Pasos& p, ErrorCompresion& e) { return DescomprimirArchivo(o, n, d, p, e); },
         error);
 }
 
 bool ZCompressByteArray(const Bytes& entrada, Bytes& salida, int nivel, bool conTrailer, ErrorCompresion& error) {
     return Resguardado(error, [&] {
         salida.clear();
-        if (nivel != Z_DEFAULT_COMPRESSION && nivel != 0 && nivel != 1 && nivel != 9) nivel = 9;
+        nivel = NivelDeZlib(nivel);
         const std::size_t n = entrada.size();
         if (n == 0) return true;
-        // The capacity, and with it the largest source, that the size field's
-        // signed 32-bit range allows.
+        if (!TamanoComprimible(std::int64_t(n), error)) return false;
         const double capacidad = com::RedondearBanquero(double(n) + 0.001 * double(n) + 15.0);
-        if (capacidad > double(kMaximoDeclarado)) return FalloDePlataforma(error, com::err::Overflow);
         uLongf largo = std::max<uLong>(uLong(capacidad), compressBound(uLong(n)));
         salida.resize(largo);
         const int codigo = compress2(salida.data(), &largo, entrada.data(), uLong(n), nivel);
@@ -215,10 +392,8 @@ bool ZCompressByteArray(const Bytes& entrada, Bytes& salida, int nivel, bool con
         }
         salida.resize(largo);
         if (conTrailer) {
-            const QByteArray digitos = QByteArray::number(qulonglong(n));
-            salida.resize(largo + kBytesMarca, 0);
-            salida.insert(salida.end(), digitos.begin(), digitos.end());
-            salida.resize(largo + kLargoTrailer, 0);
+            const auto trailer = Trailer(std::int64_t(n));
+            salida.insert(salida.end(), trailer.begin(), trailer.end());
         }
         return true;
     });
@@ -234,13 +409,12 @@ bool ZDecompressByteArray(Bytes& entrada, Bytes& salida, std::int32_t tamano, Er
             // No room for a trailer at all: the platform's out-of-range error.
             if (entrada.size() < std::size_t(kLargoTrailer))
                 return Fallo(error, com::err::SubscriptOutOfRange, kFuenteDescomprimir, com::DefaultDescription(com::err::SubscriptOutOfRange));
-            const auto declarado = LargoDelTrailer(entrada);
+            const auto declarado = LargoDelTrailer(entrada.data() + entrada.size() - kLargoTrailer);
             if (!declarado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kArchivoDanado);
             esperado = *declarado;
             largoStream -= kLargoTrailer;
         }
-        if (esperado < 0 || esperado > kMaximoDeclarado || esperado > std::int64_t(largoStream) * kRazonMaximaZlib)
-            return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kLargoImposible);
+        if (!LargoPosible(esperado, std::int64_t(largoStream), error)) return false;
         entrada.resize(largoStream);
 
         salida.resize(std::size_t(esperado));

@@ -3,6 +3,7 @@
 #include "maintenance/panelconfiguracion.h"
 
 #include "ado/archivos.h"
+#include "ado/bloqueos.h"
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QToolBar>
+#include <algorithm>
 #include <vector>
 
 namespace qolta {
@@ -135,20 +137,38 @@ void PanelConfiguracion::RealizarRespaldo() {
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
         const QString escritura = UnirRuta(enCurso, QString());
-        const QStringList fallidos = Recorrer(archivos, [&escritura](const Archivo& a) {
+        const QString clave = esquema::ClaveBD();
+        QStringList danadas;
+        const QStringList fallidos = Recorrer(archivos, [&](const Archivo& a) {
             ErrorCompresion error;
-            if (ZCompressFile(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), 9, true, error)) return true;
-            // A full disk is said, so that the user knows what to free.
-            const QString causa = error.Numero == com::err::DiskFull ? ui::vbCrLf + error.Descripcion : QString();
-            ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre + causa, ui::vbInformation,
-                       QStringLiteral("Error durante el respaldo"));
+            if (RespaldarBaseDeDatos(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), clave, error)) return true;
+            // What the user can act on is said: a full disk, a damaged
+            // database, one that another program has taken for itself.
+            const bool danada = error.Numero == com::err::DatabaseDamaged;
+            if (danada) danadas << a.nombre;
+            const bool conCausa = danada || error.Numero == com::err::DiskFull || error.Numero == ado::kFileInUse ||
+                                  error.Numero == com::err::DB_SEC_E_AUTH_FAILED;
+            ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre +
+                           (conCausa ? ui::vbCrLf + error.Descripcion : QString()),
+                       ui::vbInformation, QStringLiteral("Error durante el respaldo"));
             return false;
         });
         if (!ado::RenameNoReplace(enCurso, carpeta))
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
         const QString destino = UnirRuta(carpeta, QString());
-        Resultado(fallidos,
+        // A damaged database is named with its file, so that it can be found.
+        QStringList noCopiadas;
+        for (int i = 0; i < fallidos.size(); ++i) {
+            const QString& nombre = fallidos[i];
+            if (!danadas.contains(nombre)) {
+                noCopiadas << nombre;
+                continue;
+            }
+            const auto fila = std::find_if(archivos.begin(), archivos.end(), [&](const Archivo& a) { return a.nombre == nombre; });
+            noCopiadas << QStringLiteral("Base de datos dañada: ") + (fila != archivos.end() ? fila->ruta : nombre);
+        }
+        Resultado(noCopiadas,
                   QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
                       destino + QLatin1Char('\''),
                   QStringLiteral("Respaldo exitoso"),
@@ -204,7 +224,7 @@ void PanelConfiguracion::RestaurarDatos() {
             if (destino.isEmpty())
                 error.Descripcion =
                     QStringLiteral("El archivo ") + a.nombre + QStringLiteral(" no es el respaldo de una base de datos del sistema; no se ha restaurado");
-            else if (RestaurarBaseDeDatos(a.ruta, destino, error))
+            else if (RestaurarBaseDeDatos(a.ruta, destino, esquema::ClaveBD(), error))
                 return true;
             ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
             return false;

@@ -2,6 +2,7 @@
 
 #include "ado/archivos.h"
 #include "ado/connection.h"
+#include "ado/copia.h"
 #include "com/error.h"
 #include "com/errors.h"
 
@@ -12,6 +13,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace qolta {
 namespace {
 
 const QString kSufijoEnCurso = QStringLiteral(".incompleto");
+const QString kBaseDanada = QStringLiteral("Base de datos dañada");
 // What SQLite keeps beside a database under its name.
 const QString kCompanerosDeBase[] = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
@@ -48,14 +51,60 @@ bool RespaldoSinTerminar(const QString& carpeta) {
     return nombre.endsWith(kSufijoEnCurso, Qt::CaseInsensitive);
 }
 
-bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, ErrorCompresion& error) {
-    const QString temporal = NombreAparte(destino, QStringLiteral(".restaurando"));
-    if (!ZDecompressFile(respaldo, temporal, false, error)) return false;
-    auto fallo = [&](const QString& descripcion) {
-        QFile::remove(temporal);
-        error = {com::err::PathFileAccessError, QStringLiteral("RestaurarBaseDeDatos"), descripcion};
+bool RespaldarBaseDeDatos(const QString& base, const QString& destino, const QString& clave, ErrorCompresion& error) {
+    error = {};
+    const QString copia = NombreAparte(destino, QStringLiteral(".copia"));
+    struct Borrar {
+        const QString& ruta;
+        ~Borrar() { QFile::remove(ruta); }
+    } borrar{copia};
+    auto fallo = [&](const com::Error& e) {
+        error = {e.Number(), QStringLiteral("RespaldarBaseDeDatos"),
+                 e.Number() == com::err::DatabaseDamaged ? kBaseDanada : e.Description()};
         return false;
     };
+    try {
+        ado::CopyDatabaseFile(base, clave, copia, kEsperaDeRespaldo);
+        // The check reads the copy on a thread of its own while this one
+        // compresses it: the backup costs the longer of the two.
+        ado::DatabaseCheck revision(copia, clave);
+        const bool comprimido = ZCompressFile(copia, destino, 9, true, error);
+        try {
+            revision.Wait();
+        } catch (const com::Error& e) {
+            if (comprimido) QFile::remove(destino);
+            return fallo(e);
+        }
+        return comprimido;
+    } catch (const com::Error& e) {
+        return fallo(e);
+    } catch (const std::bad_alloc&) {
+        error = {com::err::OutOfMemory, QStringLiteral("RespaldarBaseDeDatos"), com::DefaultDescription(com::err::OutOfMemory)};
+        return false;
+    }
+}
+
+bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const QString& clave, ErrorCompresion& error) {
+    const QString temporal = NombreAparte(destino, QStringLiteral(".restaurando"));
+    if (!ZDecompressFile(respaldo, temporal, false, error)) return false;
+    auto fallo = [&](const QString& descripcion, std::int32_t numero = com::err::PathFileAccessError) {
+        QFile::remove(temporal);
+        error = {numero, QStringLiteral("RestaurarBaseDeDatos"), descripcion};
+        return false;
+    };
+    // Nothing replaces a database before it is known whole.
+    try {
+        ado::CheckDatabaseFile(temporal, clave);
+    } catch (const com::Error& e) {
+        const QString nombre = QFileInfo(respaldo).fileName();
+        if (e.Number() == com::err::DatabaseDamaged)
+            return fallo(QStringLiteral("El respaldo '%1' no contiene una base de datos sana (%2); no se ha restaurado.").arg(nombre, kBaseDanada),
+                         e.Number());
+        if (e.Number() == com::err::DB_SEC_E_AUTH_FAILED)
+            return fallo(QStringLiteral("El respaldo '%1' no se abre con la contraseña de esta instalación; no se ha restaurado.").arg(nombre),
+                         e.Number());
+        return fallo(e.Description(), e.Number());
+    }
 
     // The journal of the replaced file goes first, so that the restored file
     // never stands beside it; it comes back if the replacement fails.

@@ -18,14 +18,31 @@ QString CarpetaEnCurso(const QString& carpetaFinal);
 // True for a folder left by a backup run that did not end.
 bool RespaldoSinTerminar(const QString& carpeta);
 
+// How long a backup waits for another program's commit to end before it
+// gives up on a file, as long as the program's own statements wait.
+constexpr int kEsperaDeRespaldo = 30;
+
+// Backs up one database file into the backup file `destino`. The database
+// is copied as one state of it (ado/copia.h), beside the destination under a
+// hidden name, while another program may be saving to it; the copy is
+// checked whole (every page, every index entry) while it is compressed, and
+// goes away. A copy that fails the check leaves no backup file: the error is
+// DatabaseDamaged, described "Base de datos dañada". Other errors: what
+// opening the database raises (another program holding it for itself, a
+// password that does not open it), or as ZCompressFile gives them.
+bool RespaldarBaseDeDatos(const QString& base, const QString& destino, const QString& clave, ErrorCompresion& error);
+
 // Restores a database file from its backup and replaces it together with
 // what SQLite keeps beside it under its name (its journal): the new file is
-// decompressed whole under a temporary name in the same folder, the old
-// journal set aside, the new file renamed over the old one and only then the
-// set-aside journal removed. A journal of the replaced file would otherwise be
-// played into the restored one. On failure the database and its journal stay
-// as they were. Errors as ZDecompressFile gives them.
-bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, ErrorCompresion& error);
+// decompressed under a temporary name in the same folder and checked whole
+// under the password (a backup of a damaged or torn file, or of another
+// installation, is refused there), the old journal set aside, the new file
+// renamed over the old one and only then the set-aside journal removed. A
+// journal of the replaced file would otherwise be played into the restored
+// one. On failure the database and its journal stay as they were. Errors as
+// ZDecompressFile gives them, DatabaseDamaged for a file that fails the check
+// and the engine's password error for one that the password does not open.
+bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const QString& clave, ErrorCompresion& error);
 
 // The restore test of a whole-system backup: the master database's backup
 // decompresses and opens under the password in a test folder of its own

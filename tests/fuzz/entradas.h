@@ -11,6 +11,9 @@ namespace fuzz {
 
 // A backup file: the byte-level reader, the file reader and the restore test.
 int ProbarRespaldo(const std::uint8_t* datos, std::size_t largo);
+// A backup built around the input: a payload compressed as a backup is, then
+// changed where the input says; both readers and the restore.
+int ProbarArmado(const std::uint8_t* datos, std::size_t largo);
 // A typed search text and a LIKE pattern: the dialect's quoting, LIKE
 // condition and statement rewriting, and the LIKE matcher.
 int ProbarBusqueda(const std::uint8_t* datos, std::size_t largo);

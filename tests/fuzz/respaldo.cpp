@@ -4,6 +4,8 @@
 #include "entradas.h"
 
 #include "ado/connection.h"
+#include "ado/copia.h"
+#include "com/error.h"
 #include "maintenance/modcompress.h"
 #include "maintenance/respaldo.h"
 
@@ -42,6 +44,30 @@ int ProbarRespaldo(const std::uint8_t* datos, std::size_t largo) {
         FUZZ_EXIGIR(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         FUZZ_EXIGIR(f.write(reinterpret_cast<const char*>(datos), qint64(largo)) == qint64(largo));
     }
+    // The file reader streams what the byte-level reader holds whole: the
+    // same outcome, to the error's number, source and text, and the same bytes.
+    if (largo > 0) {
+        const QString leida = carpeta.filePath(QStringLiteral("leida.mdb"));
+        {
+            QFile f(leida);
+            FUZZ_EXIGIR(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("anterior");
+        }
+        ErrorCompresion errorArchivo;
+        const bool leidoArchivo = qolta::ZDecompressFile(respaldo, leida, true, errorArchivo);
+        FUZZ_EXIGIR(leidoArchivo == leido);
+        FUZZ_EXIGIR(errorArchivo.Numero == error.Numero && errorArchivo.Fuente == error.Fuente && errorArchivo.Descripcion == error.Descripcion);
+        QFile f(leida);
+        FUZZ_EXIGIR(f.open(QIODevice::ReadOnly));
+        const QByteArray hay = f.readAll();
+        if (leido)
+            FUZZ_EXIGIR(hay == QByteArray(reinterpret_cast<const char*>(salida.data()), qsizetype(salida.size())));
+        else
+            FUZZ_EXIGIR(hay == QByteArray("anterior"));
+        f.close();
+        QFile::remove(leida);
+    }
+
     const QString destino = carpeta.filePath(QStringLiteral("destino"));
     QDir(destino).removeRecursively();
     FUZZ_EXIGIR(QDir().mkpath(destino));
@@ -51,8 +77,10 @@ int ProbarRespaldo(const std::uint8_t* datos, std::size_t largo) {
         FUZZ_EXIGIR(f.open(QIODevice::WriteOnly));
         f.write("base anterior");
     }
-    const bool restaurado = qolta::RestaurarBaseDeDatos(respaldo, base, error);
-    FUZZ_EXIGIR(restaurado == (leido && largo > 0));
+    // Only a database that is whole replaces the one there.
+    const bool restaurado = qolta::RestaurarBaseDeDatos(respaldo, base, QString(), error);
+    if (restaurado) FUZZ_EXIGIR(leido && largo > 0);
+    if (!restaurado) FUZZ_EXIGIR(!error.Descripcion.isEmpty());
     {
         QFile f(base);
         FUZZ_EXIGIR(f.open(QIODevice::ReadOnly));
@@ -63,6 +91,13 @@ int ProbarRespaldo(const std::uint8_t* datos, std::size_t largo) {
             FUZZ_EXIGIR(hay == QByteArray("base anterior"));
     }
     FUZZ_EXIGIR(QDir(destino).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{QStringLiteral("empresas.mdb")});
+    if (restaurado) {
+        try {
+            ado::CheckDatabaseFile(base, QString());
+        } catch (const com::Error&) {
+            FUZZ_EXIGIR(!"a restored database passes the check");
+        }
+    }
 
     // Opened as the restore test opens it, with no password.
     const bool valido = qolta::MaestraRestaurable(respaldo, destino + QStringLiteral("/bases"), [](const QString& ruta) {

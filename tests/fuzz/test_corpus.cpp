@@ -15,6 +15,7 @@ TEST(CorpusDeFuzz, EveryInputPassesItsTargetsEntryPoint) {
         int (*entrada)(const std::uint8_t*, std::size_t);
     } objetivos[] = {
         {"respaldo", fuzz::ProbarRespaldo},
+        {"armado", fuzz::ProbarArmado},
         {"busqueda", fuzz::ProbarBusqueda},
         {"conversiones", fuzz::ProbarConversiones},
     };

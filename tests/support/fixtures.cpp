@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace prueba {
@@ -20,6 +21,32 @@ QByteArray SumaDeArchivo(const QString& ruta) {
     QCryptographicHash suma(QCryptographicHash::Sha256);
     suma.addData(&f);
     return suma.result().toHex();
+}
+
+void DanarUltimaPagina(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadWrite)) throw std::runtime_error("no se pudo abrir la base a dañar");
+    const QByteArray cabecera = f.read(100);
+    // The page size is the header's big-endian word at 16; 1 means 65536.
+    const int valor = (quint8(cabecera.at(16)) << 8) | quint8(cabecera.at(17));
+    const qint64 pagina = valor == 1 ? 65536 : valor;
+    if (pagina < 512 || f.size() < 4 * pagina) throw std::runtime_error("la base no tiene páginas que dañar");
+    f.seek(f.size() - pagina);
+    f.write(QByteArray(16, '\xff'));
+}
+
+void LlenarCompras(ado::Connection& cn, int vouchers) {
+    cn.BeginTrans();
+    for (int i = 1; i <= vouchers; ++i) {
+        cn.Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante, Fecha, NroComprobante, IdProveedor, Periodo) "
+                                  "VALUES (1, #2024/03/05#, 'A0001%1', 1, '03-2024')")
+                       .arg(i, 8, 10, QLatin1Char('0')));
+        for (int fila = 0; fila < 3; ++fila)
+            cn.Execute(QStringLiteral("INSERT INTO ImportesCompras (Importe, TipoImporte, IdFacturaCompra) "
+                                      "SELECT %1, 'NG', max(IdFacturaCompra) FROM FacturasCompras")
+                           .arg(100 + fila));
+    }
+    cn.CommitTrans();
 }
 
 int PermisosDe(const QString& ruta) {

@@ -37,6 +37,14 @@ private:
 // A file's bytes as a checksum, to tell whether anything wrote into it; empty
 // when it cannot be read.
 QByteArray SumaDeArchivo(const QString& ruta);
+// Damages a plain (unencrypted) database file deep inside, where opening it
+// does not look: its last page's first bytes are overwritten and the file
+// keeps its size. Only the engine's whole check, or a read of that page,
+// finds it. The file must hold more pages than its schema (rows added).
+void DanarUltimaPagina(const QString& ruta);
+// Adds that many purchase vouchers of three amount rows each to a company
+// database, so that its rows fill many pages.
+void LlenarCompras(ado::Connection& cn, int vouchers);
 // The permission bits of a file or folder (0644, 0700...); -1 when missing.
 int PermisosDe(const QString& ruta);
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     qolta::ErrorCompresion error;
     qolta::ZCompressFile(QString::fromLocal8Bit(argv[2]), carpeta + QStringLiteral("/base.mdb.zip"), 9, true, error);
     Decir("respaldo", error.Numero, error.Descripcion);
-    qolta::RestaurarBaseDeDatos(QString::fromLocal8Bit(argv[3]), base, error);
+    qolta::RestaurarBaseDeDatos(QString::fromLocal8Bit(argv[3]), base, QString(), error);
     Decir("restauracion", error.Numero, error.Descripcion);
     try {
         QStringList lineas;

@@ -11,6 +11,7 @@
 #include "app/frmprincipal.h"
 #include "maintenance/frmconfig.h"
 #include "maintenance/panelconfiguracion.h"
+#include "maintenance/respaldo.h"
 #include "settings/settings.h"
 #include "shell/llenarcombo.h"
 #include "shell/variables.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,51 @@ TEST_F(DosProgramas, UnoGuardaMientrasElOtroCompactaYNoSePierdeNada) {
     Compactar(guion);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proceso finalizado"));
     EXPECT_GE(Comprobantes("FacturasCompras"), guardados);
+}
+
+// One program saves vouchers while the other backs the company up, over and
+// over. Every backup is the company at one moment: it restores to a database
+// that passes the whole check, with every voucher the saver had committed
+// before the backup began, each with its three amount rows. The saver is never
+// refused: it waits for a copy to end.
+TEST_F(DosProgramas, UnoGuardaMientrasElOtroRespaldaYCadaRespaldoEsLaEmpresaEnUnMomento) {
+    // Pages enough (3 MB) that reading them takes a while, so that a commit
+    // can come in the middle of a copy: copied as plain bytes, one in a few
+    // backups is torn.
+    prueba::LlenarCompras(qolta::adocntEmpresaActual(), 20000);
+    QProcess guardador;
+    guardador.start(QStringLiteral(QOLTA_GUARDAR_EN_BUCLE), {empresa});
+    long guardados = EsperarGuardados(guardador, 1);
+    ASSERT_GT(guardados, 0) << guardador.readAllStandardError().toStdString();
+    constexpr int kRespaldos = 50;
+    std::vector<long> antes;
+    for (int vez = 0; vez < kRespaldos; ++vez) {
+        SCOPED_TRACE(vez);
+        antes.push_back(guardados);
+        qolta::ErrorCompresion error;
+        ASSERT_TRUE(qolta::RespaldarBaseDeDatos(empresa, carpeta.Ruta(QStringLiteral("respaldos/%1.mdb.zip").arg(vez)), QString(), error))
+            << error.Descripcion.toStdString();
+        // The saver saved on meanwhile.
+        guardados = EsperarGuardados(guardador, 1);
+        ASSERT_GT(guardados, 0) << guardador.readAllStandardError().toStdString();
+    }
+    guardador.kill();
+    ASSERT_TRUE(guardador.waitForFinished(kEsperaMaxima));
+
+    const QString restaurada = carpeta.Ruta(QStringLiteral("restaurada.mdb"));
+    for (int vez = 0; vez < kRespaldos; ++vez) {
+        SCOPED_TRACE(vez);
+        QFile::remove(restaurada);
+        qolta::ErrorCompresion error;
+        ASSERT_TRUE(qolta::RestaurarBaseDeDatos(carpeta.Ruta(QStringLiteral("respaldos/%1.mdb.zip").arg(vez)), restaurada, QString(), error))
+            << error.Descripcion.toStdString();
+        const auto cn = prueba::AbrirBase(restaurada);
+        EXPECT_GE(prueba::Filas(*cn, QStringLiteral("SELECT count(*) FROM FacturasCompras")).toLong(), antes[vez]);
+        EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT count(*) FROM FacturasCompras f WHERE "
+                                                    "(SELECT count(*) FROM ImportesCompras i WHERE i.IdFacturaCompra = f.IdFacturaCompra) <> 3")),
+                  QStringLiteral("0"));
+        cn->Close();
+    }
 }
 
 TEST_F(DosProgramas, LaEliminacionDeUnPeriodoNoBorraNadaMientrasOtroProgramaUsaLaEmpresa) {

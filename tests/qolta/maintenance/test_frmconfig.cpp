@@ -548,6 +548,32 @@ TEST_F(FrmConfig, AFailingFileIsNamedAndThePanelIsLockedWhileTheRunGoesOn) {
     EXPECT_TRUE(ConexionesUsables());
 }
 
+// A company damaged deep inside, where opening it does not look: the backup
+// finds it in its copy, says so and names the file, and saves no copy of it
+// as good. The other databases are backed up.
+TEST_F(FrmConfig, ADatabaseDamagedDeepInsideIsNamedAndNoCopyOfItIsSaved) {
+    const QString danada = Base(otroCuit + QStringLiteral(".mdb"));
+    prueba::LlenarCompras(*prueba::AbrirBase(danada), 300);
+    prueba::DanarUltimaPagina(danada);
+    const QByteArray antes = prueba::SumaDeArchivo(danada);
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    ui::Guion guion;
+    guion.Aceptar().Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("Error durante el respaldo"));
+    EXPECT_EQ(guion.Mostrados()[0].texto, QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + otroCuit +
+                                              QStringLiteral(".mdb\r\nBase de datos dañada"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo incompleto"));
+    EXPECT_TRUE(guion.Ultimo().texto.endsWith(QStringLiteral("\r\nBase de datos dañada: ") + danada)) << guion.Ultimo().texto.toStdString();
+    ASSERT_EQ(CarpetasDeRespaldo().size(), 1);
+    const QDir hecha(carpeta.Ruta(QStringLiteral("respaldos/") + CarpetasDeRespaldo().value(0)));
+    EXPECT_EQ(hecha.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({cuit + QStringLiteral(".mdb.zip"), QStringLiteral("QOLTA.mdb.zip"), QStringLiteral("empresas.mdb.zip")}));
+    EXPECT_EQ(prueba::SumaDeArchivo(danada), antes);
+    EXPECT_TRUE(ConexionesUsables());
+}
+
 // A backup run writes into a folder whose name says it is unfinished; the
 // folder takes its own name only after the last file.
 TEST_F(FrmConfig, ABackupTakesItsNameOnlyWhenItsLastFileIsWritten) {

@@ -118,6 +118,36 @@ TEST_F(Respaldo, IdaYVueltaDeArchivosBinarios) {
     }
 }
 
+// The file routines stream the file in pieces; what they write and read is
+// the format the whole-file routines write and read: a file routine's backup
+// is the byte routines' one byte for byte and restores through them, and a
+// backup made whole in memory restores through the file routine. Sizes
+// around the pieces' edges.
+TEST_F(Respaldo, LosArchivosPorPartesSonLosDeLaMemoriaEnterosEnAmbosSentidos) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    for (const std::size_t n : {std::size_t(1), kMiB - 1, kMiB, kMiB + 1, 3 * kMiB + 17}) {
+        SCOPED_TRACE(n);
+        const Bytes datos = DatosDePrueba(n, unsigned(n));
+        const QString origen = Ruta("base.mdb"), porPartes = Ruta("partes.mdb.zip"), entero = Ruta("entero.mdb.zip");
+        QFile::remove(porPartes);
+        QFile::remove(entero);
+        Escribir(origen, datos);
+        EsperarExito(qolta::ZCompressFile(origen, porPartes, 9, true, error), error);
+        Bytes enMemoria;
+        EsperarExito(qolta::ZCompressByteArray(datos, enMemoria, 9, true, error), error);
+        EXPECT_EQ(Leer(porPartes), enMemoria);
+
+        Bytes leido = Leer(porPartes), vuelta;
+        EsperarExito(qolta::ZDecompressByteArray(leido, vuelta, -1, error), error);
+        EXPECT_EQ(vuelta, datos);
+
+        EsperarExito(qolta::SaveToBinaryFile(entero, enMemoria, error), error);
+        const QString restaurada = Ruta("restaurada.mdb");
+        EsperarExito(qolta::ZDecompressFile(entero, restaurada, true, error), error);
+        EXPECT_EQ(Leer(restaurada), datos);
+    }
+}
+
 TEST_F(Respaldo, NivelesDeCompresion) {
     const Bytes datos = DatosDePrueba(20000, 3);
     struct Caso {

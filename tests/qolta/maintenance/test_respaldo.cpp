@@ -1,4 +1,5 @@
 // Backup folders and the restore of one database file, without windows.
+#include "com/errors.h"
 #include "maintenance/modcompress.h"
 #include "maintenance/respaldo.h"
 #include "shell/esquema.h"
@@ -65,16 +66,79 @@ TEST(RestaurarBaseDeDatos, TheDatabaseIsReplacedWithItsJournalOrNotAtAll) {
     };
 
     preparar();
-    EXPECT_FALSE(qolta::RestaurarBaseDeDatos(danado, base, error));
+    EXPECT_FALSE(qolta::RestaurarBaseDeDatos(danado, base, QString(), error));
     EXPECT_EQ(error.Descripcion, QStringLiteral("Input data was corrupted"));
     EXPECT_EQ(Leer(base), QByteArray("base anterior"));
     for (const QString& c : companeros) EXPECT_EQ(Leer(c), QByteArray("diario de la base anterior")) << c.toStdString();
     EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("bases"))).size(), 4);
 
-    EXPECT_TRUE(qolta::RestaurarBaseDeDatos(respaldo, base, error)) << error.Descripcion.toStdString();
+    EXPECT_TRUE(qolta::RestaurarBaseDeDatos(respaldo, base, QString(), error)) << error.Descripcion.toStdString();
     EXPECT_EQ(Leer(base), Leer(fuente));
     EXPECT_EQ(prueba::PermisosDe(base), 0600);
     EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("bases"))), QStringList{QStringLiteral("20123456786.mdb")});
+}
+
+// A company file damaged deep inside opens as the program opens it, but its
+// backup is checked whole: none is written, and the damage is named.
+// A backup of it taken as raw bytes (as an earlier program took them) is
+// refused by the restore, which leaves the database there as it was; so is a
+// backup of another installation's database.
+TEST(RespaldarBaseDeDatos, ADatabaseDamagedDeepInsideIsNeitherBackedUpNorRestored) {
+    prueba::Carpeta carpeta;
+    const QString base = carpeta.Ruta(QStringLiteral("20123456786.mdb"));
+    qolta::esquema::CrearPlantilla(base, QString());
+    prueba::LlenarCompras(*prueba::AbrirBase(base), 300);
+    const QString sana = carpeta.Ruta(QStringLiteral("sana.mdb"));
+    ASSERT_TRUE(QFile::copy(base, sana));
+    prueba::DanarUltimaPagina(base);
+    ASSERT_NO_THROW(prueba::AbrirBase(base)->Close());
+    const QByteArray antes = Leer(base);
+
+    QDir().mkpath(carpeta.Ruta(QStringLiteral("respaldo")));
+    const QString zip = carpeta.Ruta(QStringLiteral("respaldo/20123456786.mdb.zip"));
+    qolta::ErrorCompresion error;
+    EXPECT_FALSE(qolta::RespaldarBaseDeDatos(base, zip, QString(), error));
+    EXPECT_EQ(error.Numero, com::err::DatabaseDamaged);
+    EXPECT_EQ(error.Descripcion, QStringLiteral("Base de datos dañada"));
+    EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("respaldo"))), QStringList());
+    EXPECT_EQ(Leer(base), antes);
+
+    // The same file taken raw, and the sound one under another password.
+    ASSERT_TRUE(qolta::ZCompressFile(base, zip, 9, true, error));
+    const QString otraClave = carpeta.Ruta(QStringLiteral("respaldo/otra.mdb.zip"));
+    const QString cifrada = carpeta.Ruta(QStringLiteral("cifrada.mdb"));
+    qolta::esquema::CrearPlantilla(cifrada, QStringLiteral("otra clave"));
+    ASSERT_TRUE(qolta::ZCompressFile(cifrada, otraClave, 9, true, error));
+    const QString destino = carpeta.Ruta(QStringLiteral("destino.mdb"));
+    ASSERT_TRUE(QFile::copy(sana, destino));
+    const struct {
+        QString respaldo;
+        int numero;
+        QString descripcion;
+    } casos[] = {
+        {zip, com::err::DatabaseDamaged,
+         QStringLiteral("El respaldo '20123456786.mdb.zip' no contiene una base de datos sana (Base de datos dañada); no se ha restaurado.")},
+        {otraClave, com::err::DB_SEC_E_AUTH_FAILED,
+         QStringLiteral("El respaldo 'otra.mdb.zip' no se abre con la contraseña de esta instalación; no se ha restaurado.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descripcion.toStdString());
+        EXPECT_FALSE(qolta::RestaurarBaseDeDatos(c.respaldo, destino, QString(), error));
+        EXPECT_EQ(error.Numero, c.numero);
+        EXPECT_EQ(error.Descripcion, c.descripcion);
+        EXPECT_EQ(Leer(destino), Leer(sana));
+        EXPECT_EQ(Contenido(carpeta.Raiz()),
+                  QStringList({QStringLiteral("20123456786.mdb"), QStringLiteral("cifrada.mdb"), QStringLiteral("destino.mdb"),
+                               QStringLiteral("respaldo"), QStringLiteral("sana.mdb")}));
+    }
+
+    // The sound file backs up, and its backup restores byte for byte.
+    QFile::remove(zip);
+    EXPECT_TRUE(qolta::RespaldarBaseDeDatos(sana, zip, QString(), error)) << error.Descripcion.toStdString();
+    EXPECT_TRUE(qolta::RestaurarBaseDeDatos(zip, destino, QString(), error)) << error.Descripcion.toStdString();
+    EXPECT_EQ(Leer(destino), Leer(sana));
+    EXPECT_EQ(Contenido(carpeta.Ruta(QStringLiteral("respaldo"))),
+              QStringList({QStringLiteral("20123456786.mdb.zip"), QStringLiteral("otra.mdb.zip")}));
 }
 
 // The restore test in a new location: the database folder holds the master
