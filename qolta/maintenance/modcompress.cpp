@@ -17,7 +17,6 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 namespace qolta {
@@ -122,22 +121,28 @@ bool EscribirArchivo(const QString& ruta, const Bytes& datos, ErrorCompresion& e
     return archivo.Abrir(error) && archivo.Escribir(datos.data(), qint64(datos.size()), error) && archivo.Confirmar(error);
 }
 
-// The length a trailer (its 16 bytes) states; nothing when it is malformed:
-// no marker, no digits, a character other than a digit, or anything but
-// 0x00 bytes after the digits.
-std::optional<std::int64_t> LargoDelTrailer(const std::uint8_t* trailer) {
+// The length a trailer (its 16 bytes) states, or the failure of a malformed
+// one: no marker, no digits, a character other than a digit, or anything but
+// 0x00 bytes after the digits (99); a size field of eleven digits, with no
+// 0x00 byte to end it, is a number no conversion takes (the platform's
+// invalid-argument error, 5).
+bool LargoDelTrailer(const std::uint8_t* trailer, std::int64_t& largo, ErrorCompresion& error) {
+    auto danado = [&] { return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kArchivoDanado); };
     const std::uint8_t* fin = trailer + kLargoTrailer;
-    if (std::any_of(trailer, trailer + kBytesMarca, [](std::uint8_t b) { return b != 0; })) return std::nullopt;
+    if (std::any_of(trailer, trailer + kBytesMarca, [](std::uint8_t b) { return b != 0; })) return danado();
     const std::uint8_t* campo = trailer + kBytesMarca;
     const std::uint8_t* finDigitos = std::find(campo, fin, std::uint8_t(0));
-    if (finDigitos == campo || finDigitos == fin) return std::nullopt;
-    if (std::any_of(finDigitos, fin, [](std::uint8_t b) { return b != 0; })) return std::nullopt;
-    std::int64_t largo = 0;
+    auto esDigito = [](std::uint8_t b) { return b >= '0' && b <= '9'; };
+    if (finDigitos == fin && std::all_of(campo, fin, esDigito))
+        return Fallo(error, com::err::InvalidProcedureCall, kFuenteDescomprimir, com::DefaultDescription(com::err::InvalidProcedureCall));
+    if (finDigitos == campo || finDigitos == fin) return danado();
+    if (std::any_of(finDigitos, fin, [](std::uint8_t b) { return b != 0; })) return danado();
+    largo = 0;
     for (const std::uint8_t* p = campo; p != finDigitos; ++p) {
-        if (*p < '0' || *p > '9') return std::nullopt;
+        if (!esDigito(*p)) return danado();
         largo = largo * 10 + (*p - '0');
     }
-    return largo;
+    return true;
 }
 
 // The checks of a stated length that come before anything is inflated.
@@ -247,9 +252,8 @@ bool DescomprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, const
     std::array<std::uint8_t, kLargoTrailer> trailer{};
     if (!origen.seek(n - kLargoTrailer) || !LeerTrozo(origen, trailer.data(), kLargoTrailer, error) || !origen.seek(0))
         return pasos.Lectura(error);
-    const auto declarado = LargoDelTrailer(trailer.data());
-    if (!declarado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kArchivoDanado);
-    const std::int64_t esperado = *declarado;
+    std::int64_t esperado = 0;
+    if (!LargoDelTrailer(trailer.data(), esperado, error)) return false;
     const std::int64_t largoStream = n - kLargoTrailer;
     if (!LargoPosible(esperado, largoStream, error)) return false;
 
@@ -409,9 +413,7 @@ bool ZDecompressByteArray(Bytes& entrada, Bytes& salida, std::int32_t tamano, Er
             // No room for a trailer at all: the platform's out-of-range error.
             if (entrada.size() < std::size_t(kLargoTrailer))
                 return Fallo(error, com::err::SubscriptOutOfRange, kFuenteDescomprimir, com::DefaultDescription(com::err::SubscriptOutOfRange));
-            const auto declarado = LargoDelTrailer(entrada.data() + entrada.size() - kLargoTrailer);
-            if (!declarado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kArchivoDanado);
-            esperado = *declarado;
+            if (!LargoDelTrailer(entrada.data() + entrada.size() - kLargoTrailer, esperado, error)) return false;
             largoStream -= kLargoTrailer;
         }
         if (!LargoPosible(esperado, std::int64_t(largoStream), error)) return false;
