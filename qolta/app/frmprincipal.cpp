@@ -9,6 +9,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "maintenance/frmconfig.h"
+#include "maintenance/restosrestauracion.h"
 #include "pelmora/actividadesabm.h"
 #include "pelmora/compactar.h"
 #include "report/reportengine.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,6 +205,10 @@ void frmPrincipal::Load() {
         // Copies left by compactions cut short hold whole companies' data: they
         // go once the database they copied is known to be intact.
         pelmora::EliminarRestosDeCompactacion(CarpetaBasesEmpresas(), esquema::ClaveBD());
+        // So do those of restores cut short, beside the master and beside the
+        // companies' databases, once no other program holds the database.
+        EliminarRestosDeRestauracion(QFileInfo(RutaBDEmpresas()).absolutePath());
+        EliminarRestosDeRestauracion(CarpetaBasesEmpresas());
         lblVersion_->setText(QStringLiteral("Norwick-QOLTA - ") + QCoreApplication::applicationVersion());
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));

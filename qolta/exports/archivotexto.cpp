@@ -8,11 +8,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace qolta {
 
@@ -21,7 +27,7 @@ namespace {
 // A tax file holds the company's sales and purchases: its owner's alone. The
 // mode goes on the temporary file, which the rename puts in place; a file it
 // replaces passes on no mode of its own.
-bool SoloDelDueno(QSaveFile& archivo) { return ::fchmod(archivo.handle(), S_IRUSR | S_IWUSR) == 0; }
+bool SoloDelDueno(QFileDevice& archivo) { return ::fchmod(archivo.handle(), S_IRUSR | S_IWUSR) == 0; }
 
 // One conversion descriptor per thread, kept for the life of the thread: a
 // file converts every field of every line. No "//TRANSLIT": transliteration
@@ -63,6 +69,19 @@ bool SinEspacio(const QFileDevice& archivo, const QString& ruta, qint64 largo) {
     return archivo.error() == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(ruta).absolutePath(), largo, sistema);
 }
 
+// Where a file written at that path goes: the file a symbolic link there
+// leads to (the link stays), else the path.
+QString DestinoFinal(const QString& ruta) {
+    QFileInfo info(ruta);
+    for (int vueltas = 0; vueltas < 128 && info.isSymLink(); ++vueltas) info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? ruta : info.filePath();
+}
+
+bool Existe(const QString& ruta) {
+    const QFileInfo info(ruta);
+    return info.exists() || info.isSymLink();
+}
+
 }  // namespace
 
 std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresentable) {
@@ -86,8 +105,38 @@ std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresen
     return std::nullopt;
 }
 
+// The temporary file of an ArchivoTexto and the first failure of a write
+// into it: a later write may succeed where an earlier one lost bytes, so the
+// file is bad from the first one on.
+struct ArchivoTexto::Temporal {
+    explicit Temporal(const QString& plantilla) : archivo(plantilla) { archivo.setAutoRemove(false); }
+    void Escribir(const char* datos, qint64 largo) {
+        pedidos += largo;
+        if (fallo) return;
+        errno = 0;
+        if (archivo.write(datos, largo) != largo) Fallo();
+    }
+    // Notes the failure of the last call on the file; errno first, before
+    // anything else can change it.
+    void Fallo() {
+        const int numero = errno;
+        if (fallo) return;
+        fallo = true;
+        sistema = numero;
+        error = archivo.error();
+        motivo = error != QFileDevice::NoError ? archivo.errorString() : QString::fromLocal8Bit(std::strerror(numero));
+    }
+
+    QTemporaryFile archivo;
+    qint64 pedidos = 0;  // bytes asked to be written
+    bool fallo = false;
+    int sistema = 0;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    QString motivo;
+};
+
 ArchivoTexto::ArchivoTexto() = default;
-ArchivoTexto::~ArchivoTexto() = default;
+ArchivoTexto::~ArchivoTexto() { Descartar(); }
 
 void ArchivoTexto::Crear(const QString& ruta) {
     Descartar();
@@ -95,10 +144,22 @@ void ArchivoTexto::Crear(const QString& ruta) {
     const QFileInfo info(ruta_);
     if (!info.absoluteDir().exists())
         com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se encontró la carpeta '%1'.").arg(info.absolutePath()));
-    auto archivo = std::make_unique<QSaveFile>(ruta_);
-    if (!archivo->open(QIODevice::WriteOnly) || !SoloDelDueno(*archivo))
-        com::Raise(com::err::PermissionDenied, QString(),
-                   QStringLiteral("No se pudo crear el archivo '%1': %2").arg(ruta_, archivo->errorString()));
+    destino_ = DestinoFinal(ruta_);
+    const QFileInfo destino(destino_);
+    const auto negar = [&](const QString& motivo) {
+        com::Raise(com::err::PermissionDenied, QString(), QStringLiteral("No se pudo crear el archivo '%1': %2").arg(ruta_, motivo));
+    };
+    // What the file there allows is kept: a folder, or a file the user may
+    // not write, is not replaced.
+    if (destino.isDir()) negar(QStringLiteral("es una carpeta"));
+    if (destino.exists() && !destino.isWritable()) negar(QStringLiteral("el archivo existente no se puede escribir"));
+    auto archivo = std::make_unique<Temporal>(destino_ + QStringLiteral(".XXXXXX"));
+    if (!archivo->archivo.open()) negar(archivo->archivo.errorString());
+    if (!SoloDelDueno(archivo->archivo)) {
+        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+        archivo->archivo.remove();
+        negar(motivo);
+    }
     archivo_ = std::move(archivo);
 }
 
@@ -106,26 +167,102 @@ bool ArchivoTexto::Abierto() const { return archivo_ != nullptr; }
 
 void ArchivoTexto::EscribirRenglon(const QByteArray& renglon) {
     if (!archivo_) com::Raise(com::err::ObjectVariableNotSet);
-    // A failed write is remembered by the file and reported by Confirmar.
-    archivo_->write(renglon);
-    archivo_->write("\r\n", 2);
+    // A failed write is remembered and reported by Confirmar.
+    archivo_->Escribir(renglon.constData(), renglon.size());
+    archivo_->Escribir("\r\n", 2);
+}
+
+QString ArchivoTexto::Terminar() {
+    const std::unique_ptr<Temporal> t = std::move(archivo_);
+    const QString nombre = t->archivo.fileName();
+    if (!t->fallo) {
+        errno = 0;
+        if (!t->archivo.flush()) t->Fallo();
+    }
+    // On the disk before it takes the name of a file it replaces.
+    if (!t->fallo && ::fsync(t->archivo.handle()) != 0) t->Fallo();
+    t->archivo.close();
+    if (!t->fallo) return nombre;
+    QFile::remove(nombre);
+    if (t->error == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(destino_).absolutePath(), t->pedidos, t->sistema))
+        com::Raise(com::err::DiskFull);
+    com::Raise(com::err::DeviceIOError, QString(), QStringLiteral("No se pudo escribir el archivo '%1': %2").arg(ruta_, t->motivo));
 }
 
 void ArchivoTexto::Confirmar() {
-    if (!archivo_) com::Raise(com::err::ObjectVariableNotSet);
-    const std::unique_ptr<QSaveFile> archivo = std::move(archivo_);
-    const qint64 largo = archivo->pos();
-    errno = 0;
-    if (!archivo->commit()) {
-        if (SinEspacio(*archivo, ruta_, largo)) com::Raise(com::err::DiskFull);
-        com::Raise(com::err::DeviceIOError, QString(),
-                   QStringLiteral("No se pudo escribir el archivo '%1': %2").arg(ruta_, archivo->errorString()));
+    ArchivoTexto* const este[] = {this};
+    ConfirmarJuntos(este);
+}
+
+void ArchivoTexto::ConfirmarJuntos(std::span<ArchivoTexto* const> archivos) {
+    for (const ArchivoTexto* a : archivos)
+        if (!a->archivo_) com::Raise(com::err::ObjectVariableNotSet);
+    std::vector<QString> temporales;
+    temporales.reserve(archivos.size());
+    try {
+        for (ArchivoTexto* a : archivos) temporales.push_back(a->Terminar());
+    } catch (...) {
+        for (const QString& t : temporales) QFile::remove(t);
+        for (ArchivoTexto* a : archivos) a->Descartar();
+        throw;
     }
+
+    // Each takes its name in turn. The file it replaces is kept aside under
+    // a name of its own until every one has taken its name, to be given back
+    // if a later one fails; the last one replaces its file in one rename,
+    // which either happens or leaves that file as it was.
+    struct Reemplazo {
+        QString destino;
+        QString anterior;  // "" when there was none
+    };
+    std::vector<Reemplazo> hechos;
+    const auto devolver = [&hechos] {
+        for (auto h = hechos.rbegin(); h != hechos.rend(); ++h) {
+            if (h->anterior.isEmpty()) QFile::remove(h->destino);
+            else ::rename(QFile::encodeName(h->anterior).constData(), QFile::encodeName(h->destino).constData());
+        }
+    };
+    for (std::size_t i = 0; i < archivos.size(); ++i) {
+        const QString& destino = archivos[i]->destino_;
+        Reemplazo hecho{destino, QString()};
+        bool bien;
+        int sistema = 0;
+        if (i + 1 == archivos.size()) {
+            bien = ::rename(QFile::encodeName(temporales[i]).constData(), QFile::encodeName(destino).constData()) == 0;
+            sistema = errno;
+        } else {
+            bien = true;
+            if (Existe(destino)) {
+                hecho.anterior =
+                    destino + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".anterior");
+                bien = ado::RenameNoReplace(destino, hecho.anterior);
+                sistema = errno;
+                if (!bien) hecho.anterior.clear();
+            }
+            if (bien) {
+                bien = ado::RenameNoReplace(temporales[i], destino);
+                sistema = errno;
+                if (!bien && !hecho.anterior.isEmpty()) ado::RenameNoReplace(hecho.anterior, destino);
+            }
+        }
+        if (!bien) {
+            devolver();
+            for (std::size_t j = i; j < temporales.size(); ++j) QFile::remove(temporales[j]);
+            if (sistema == ENOSPC || sistema == EDQUOT) com::Raise(com::err::DiskFull);
+            com::Raise(com::err::PathFileAccessError, QString(),
+                       QStringLiteral("No se pudo reemplazar el archivo '%1': %2")
+                           .arg(archivos[i]->ruta_, QString::fromLocal8Bit(std::strerror(sistema))));
+        }
+        hechos.push_back(std::move(hecho));
+    }
+    for (const Reemplazo& h : hechos)
+        if (!h.anterior.isEmpty()) QFile::remove(h.anterior);
 }
 
 void ArchivoTexto::Descartar() {
-    if (archivo_) archivo_->cancelWriting();
-    archivo_.reset();
+    if (!archivo_) return;
+    const std::unique_ptr<Temporal> t = std::move(archivo_);
+    t->archivo.remove();
 }
 
 std::optional<QByteArray> EnWindows1252(const QString& texto) { return AWindows1252(texto); }
@@ -150,7 +287,9 @@ void GuardarArchivoTexto(const QString& ruta, const QStringList& lineas, const Q
         com::Raise(vedado ? com::err::PermissionDenied : com::err::PathFileAccessError, origen);
     }
     errno = 0;
-    if (archivo.write(contenido) != contenido.size()) {
+    // A short text stays in the file's buffer until the flush, whose failure
+    // the commit would not see.
+    if (archivo.write(contenido) != contenido.size() || !archivo.flush()) {
         const bool lleno = SinEspacio(archivo, ruta, contenido.size());
         archivo.cancelWriting();
         com::Raise(lleno ? com::err::DiskFull : com::err::DeviceIOError, origen);

@@ -8,8 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
-
-class QSaveFile;
+#include <span>
 
 namespace qolta {
 
@@ -22,7 +21,8 @@ std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresen
 // A text file that comes into existence only when it is confirmed: lines go to
 // a temporary file in the same folder, which replaces the target on Confirmar.
 // Destroying or discarding it unconfirmed leaves an earlier file of that name
-// as it was.
+// as it was. A target that is a symbolic link stays one: the file it leads to
+// is replaced.
 class ArchivoTexto {
 public:
     ArchivoTexto();
@@ -32,22 +32,35 @@ public:
 
     // Starts a new file at ruta ("\" taken as a folder separator), discarding
     // one not yet confirmed. Raises PathNotFound when the folder is missing,
-    // PermissionDenied when it cannot be written.
+    // PermissionDenied when it cannot be written (or the file there cannot).
     void Crear(const QString& ruta);
     bool Abierto() const;
     // Appends the bytes and CR LF. Raises ObjectVariableNotSet when no file is
     // open.
     void EscribirRenglon(const QByteArray& renglon);
     // Puts the file in place and closes it. Raises ObjectVariableNotSet when
-    // no file is open, DeviceIOError when it could not be written.
+    // no file is open, DiskFull or DeviceIOError when it could not be written,
+    // PathFileAccessError when it could not take its name.
     void Confirmar();
+    // Confirmar for files that make one whole: every one is written to the
+    // disk first, and only then do they take their names, one after the
+    // other. A failure at any step leaves every target as it was (those
+    // already replaced get their earlier file back) and no file of this run
+    // behind. Raises as Confirmar; the files are closed either way.
+    static void ConfirmarJuntos(std::span<ArchivoTexto* const> archivos);
     // Closes without touching the target.
     void Descartar();
     const QString& Ruta() const { return ruta_; }
 
 private:
-    std::unique_ptr<QSaveFile> archivo_;
+    struct Temporal;
+    // Writes what is left to the disk and closes the temporary file; its
+    // name. Raises (the temporary then gone) when that fails.
+    QString Terminar();
+
+    std::unique_ptr<Temporal> archivo_;
     QString ruta_;
+    QString destino_;  // ruta_, or the file a link there leads to
 };
 
 // The same conversion for writers that need no culprit character.

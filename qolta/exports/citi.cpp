@@ -319,7 +319,9 @@ void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registro
             if (r != rechazado) r->archivo_.Descartar();
         rechazado->RechazarArchivo();
     }
-    for (RegistroCITI* r : registros) r->archivo_.Confirmar();
+    std::vector<ArchivoTexto*> archivos;
+    for (RegistroCITI* r : registros) archivos.push_back(&r->archivo_);
+    ArchivoTexto::ConfirmarJuntos(archivos);
 }
 
 QString RegistroCITI::Ceros(const QString& texto, int ancho) { return RellenarConCeros(texto, ancho); }

@@ -80,6 +80,8 @@ public:
     // GuardarArchivo for several writers that make one filing: every file is
     // put in place only when no line of any of them was refused; otherwise
     // none is written and RenglonesRechazados names the first writer's fault.
+    // A file that cannot be written or put in place (a full disk) leaves
+    // every earlier file of these names as it was.
     static void GuardarArchivos(std::initializer_list<RegistroCITI*> registros);
     // The refused lines since the locations were set, of this writer and of
     // the writer linked with it.

@@ -248,8 +248,9 @@ void frmExportCiti::GestionarExportacionComprasYVentas() {
         lst->clear();
         ExportarCompras(periodo, chk->isChecked(), *tipos_, r.compras, r.alicuotasCompras);
         GenerarCabecera();
-        // All five files or none: a refused line in any of them keeps the
-        // earlier files of this period as they were.
+        // All five files or none: a refused line in any of them, or a file
+        // that cannot be written (a full disk), keeps the earlier files of
+        // this period as they were.
         RegistroCITI::GuardarArchivos({&r.alicuotasVentas, &r.ventas, &r.alicuotasCompras, &r.compras, &r.cabecera});
         ui::MsgBox(QStringLiteral("El proceso de exportación finalizó. "), ui::vbInformation,
                    QStringLiteral("Exportación compras y ventas"));

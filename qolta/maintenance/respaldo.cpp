@@ -5,12 +5,12 @@
 #include "ado/copia.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "maintenance/restosrestauracion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <cstdio>
 #include <new>
@@ -25,12 +25,9 @@ const QString kBaseDanada = QStringLiteral("Base de datos dañada");
 // What SQLite keeps beside a database under its name.
 const QString kCompanerosDeBase[] = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
-// A hidden name in the same folder that nothing else uses.
-QString NombreAparte(const QString& ruta, const QString& sufijo) {
-    const QFileInfo info(ruta);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
-                               QUuid::createUuid().toString(QUuid::WithoutBraces) + sufijo);
-}
+// A hidden name in the same folder that nothing else uses; the start-up
+// pass knows it (restosrestauracion.h).
+QString NombreAparte(const QString& ruta, const QString& sufijo) { return NombreApartadoDeRestauracion(ruta, sufijo); }
 
 bool Existe(const QString& ruta) {
     const QFileInfo info(ruta);

@@ -17,10 +17,14 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace qolta {
 namespace {
 
 const QString kSufijoTemporal = QStringLiteral(".nueva");
+// What follows a file's name, without ".mdb", once it is set aside.
+const QString kApartado = QStringLiteral("-apartado-");
 
 // What SQLite keeps beside a database under its name: a journal left there
 // would be played into whatever file takes that name.
@@ -76,6 +80,48 @@ bool MismoContenido(const QString& a, const QString& b) {
     return fb.atEnd();
 }
 
+// A database file's name without ".mdb": what its set-aside name begins with.
+QString SinExtension(const QString& nombre) {
+    return nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ? nombre.left(nombre.size() - 4) : nombre;
+}
+
+// A file of that name was set aside before: "<name without .mdb>-apartado-
+// <yyyymmdd-hhmmss>[-n].mdb", as ApartarArchivo names it, is in the folder.
+bool ApartadoAntes(const QDir& dir, const QString& nombre) {
+    static const QRegularExpression apartado(QStringLiteral("^%1[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.mdb$").arg(kApartado));
+    const QString base = SinExtension(nombre);
+    const QStringList archivos = dir.entryList(QDir::Files);
+    return std::any_of(archivos.begin(), archivos.end(), [&](const QString& archivo) {
+        return archivo.startsWith(base) && apartado.match(QStringView(archivo).mid(base.size())).hasMatch();
+    });
+}
+
+// The file holds the template byte for byte and nothing stands beside it: a
+// copy that a creation cut short named, which nobody ever wrote into.
+bool SoloLaPlantilla(const QString& ruta, const QString& plantilla) {
+    const QFileInfo info(ruta);
+    if (!info.isFile() || info.isSymLink()) return false;
+    for (const QString& sufijo : kCompanerosDeBase)
+        if (QFileInfo::exists(ruta + sufijo)) return false;
+    return MismoContenido(ruta, plantilla);
+}
+
+// Frees a name that no company names. What is there is set aside, once per
+// name: a bare copy of the template under a name set aside before goes
+// instead, so that creations cut short again and again do not pile copies
+// of the template up. True when the file was set aside.
+bool LiberarNombre(const QString& carpeta, const QString& nombre, const QString& plantilla) {
+    const QDir dir(carpeta);
+    const QString ruta = dir.filePath(nombre);
+    if (!ApartadoAntes(dir, nombre) || !SoloLaPlantilla(ruta, plantilla)) {
+        ApartarArchivo(carpeta, nombre);
+        return true;
+    }
+    if (!QFile::remove(ruta))
+        com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo eliminar el archivo '%1'.").arg(ruta));
+    return false;
+}
+
 }  // namespace
 
 bool CuitDeArchivo(const QString& cuit) {
@@ -97,11 +143,11 @@ bool ArchivoDeUnaEmpresa(ado::Connection& maestra, const QString& nombre) {
 
 QString ApartarArchivo(const QString& carpeta, const QString& nombre) {
     const QDir dir(carpeta);
-    const QString base = nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ? nombre.left(nombre.size() - 4) : nombre;
+    const QString base = SinExtension(nombre);
     const QString fecha = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString apartado;
     for (int n = 1;; ++n) {
-        apartado = base + QStringLiteral("-apartado-") + fecha + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".mdb");
+        apartado = base + kApartado + fecha + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".mdb");
         if (!ExisteConCompaneros(dir.filePath(apartado))) break;
     }
     // The journal goes first: a database never stands beside a journal that is not its own.
@@ -142,7 +188,7 @@ QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, co
         if (nombre.isEmpty())
             com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(dir.filePath(base + QStringLiteral("1.mdb"))));
         destino = dir.filePath(nombre);
-        if (ExisteConCompaneros(destino)) ApartarArchivo(carpeta, nombre);
+        if (ExisteConCompaneros(destino)) LiberarNombre(carpeta, nombre, plantilla);
         EliminarTemporales(carpeta, nombre);
 
         insertar(nombre);
@@ -185,8 +231,7 @@ CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& c
     for (const QString& nombre : candidatos) {
         if (nombrados.contains(nombre.toLower())) continue;
         if (!MismoContenido(dir.filePath(nombre), plantilla)) continue;
-        ApartarArchivo(carpeta, nombre);
-        hecho.apartados << nombre;
+        (LiberarNombre(carpeta, nombre, plantilla) ? hecho.apartados : hecho.eliminados) << nombre;
     }
     transaccion.Commit();
     return hecho;

@@ -46,11 +46,13 @@ private:
 // the company's name. The file is "<CUIT>.mdb", or "<CUIT>1.mdb" when a
 // company names the first (the CUIT without surrounding blanks); a file of
 // the chosen name that no company names is set aside and the creation goes
-// on. The template is read whole under the password first. The copy is made
-// under a temporary name in the folder (made 0700, one level, when missing)
-// inside the transaction on `maestra` in which `insertar` stores the
-// company's row with that file name, and takes its name there; the file has
-// its name once the row is committed, and a failure anywhere leaves neither.
+// on (a bare copy of the template, nothing beside it, under a name set aside
+// before is removed instead: it holds nothing anyone wrote). The template is
+// read whole under the password first. The copy is made under a temporary
+// name in the folder (made 0700, one level, when missing) inside the
+// transaction on `maestra` in which `insertar` stores the company's row with
+// that file name, and takes its name there; the file has its name once the
+// row is committed, and a failure anywhere leaves neither.
 // Returns the file name, or "" when the template is missing (then nothing is
 // done). Raises PlantillaDanada before anything is made, 52 for a CUIT that
 // cannot name a file, 58 when both names are companies', and the errors of
@@ -61,18 +63,21 @@ QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, co
 // What the start-up pass over the company folder did.
 struct CarpetaOrdenada {
     int temporalesEliminados = 0;
-    QStringList apartados;  // the names set aside, as they were
+    QStringList apartados;   // the names set aside, as they were
+    QStringList eliminados;  // bare template copies under a name set aside before
 };
 
 // The start-up pass over the company folder, for what creations cut short
 // left: the template copies of a creation (".<name>.<id>.nueva") go, and a
 // file named as a creation names one ("<CUIT>.mdb", "<CUIT>1.mdb") that no
-// company names and that is still the template byte for byte is set aside.
-// A file with data of any kind is never touched. The pass holds the master's
-// write lock throughout, so no creation is under way in another program
-// while it looks (a creation copies and names its file inside its insert's
-// transaction). Raises the errors of the master (a lock it could not take
-// among them: then nothing is touched) and of setting a file aside.
+// company names and that is still the template byte for byte is set aside,
+// once per name: when a file of that name was set aside before and nothing
+// stands beside the copy, the copy goes. A file with data of any kind is
+// never touched. The pass holds the master's write lock throughout, so no
+// creation is under way in another program while it looks (a creation
+// copies and names its file inside its insert's transaction). Raises the
+// errors of the master (a lock it could not take among them: then nothing is
+// touched) and of setting a file aside or removing it.
 CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta, const QString& plantilla);
 
 // Tells the user that a database file is damaged or does not open under the

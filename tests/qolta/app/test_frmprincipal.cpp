@@ -7,6 +7,7 @@
 #include "com/error.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "maintenance/restosrestauracion.h"
 #include "qolta/shell/base_vieja.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "settings/settings.h"
@@ -563,10 +564,30 @@ TEST_F(Principal, AlIniciarSeVanLosRestosDeCompactacionDeLasBasesSanas) {
                                    QStringLiteral(".20111111112.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.compactando-journal")}));
 }
 
+// At start what restores cut short left goes too, beside the master and
+// beside a company's database: the backup's copy and the journal set aside.
+TEST_F(Principal, AlIniciarSeVanLosRestosDeRestauracion) {
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    QStringList restos;
+    for (const QString& base : {carpeta.Ruta(QStringLiteral("empresas.mdb")), Base(QStringLiteral("30711111119.mdb"))})
+        for (const QString& sufijo : {QStringLiteral(".restaurando"), QStringLiteral("-journal.anterior")}) {
+            QFile resto(qolta::NombreApartadoDeRestauracion(base, sufijo));
+            ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+            resto.write("copia");
+            restos << resto.fileName();
+        }
+    ui::Guion guion;
+    Cargar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    for (const QString& resto : restos) EXPECT_FALSE(QFileInfo::exists(resto)) << resto.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("empresas.mdb"))));
+    EXPECT_TRUE(QFileInfo::exists(Base(QStringLiteral("30711111119.mdb"))));
+}
+
 // What creations cut short left in the company folder goes at start, also
 // with no company at all: the temporary copies, and a copy of the template
-// under a CUIT's name that no company names, set aside. A company's file,
-// named or not, stays.
+// under a CUIT's name that no company names, set aside (the second time that
+// name is left so, the copy goes). A company's file, named or not, stays.
 TEST_F(Principal, AlIniciarSeVaLoQueDejaronLasAltasCortadas) {
     qolta::esquema::CrearPlantilla(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), QString());
     for (bool conEmpresas : {false, true}) {
@@ -581,7 +602,7 @@ TEST_F(Principal, AlIniciarSeVaLoQueDejaronLasAltasCortadas) {
         const QStringList archivos = QDir(Base(QString())).entryList(QDir::Files | QDir::Hidden);
         EXPECT_FALSE(archivos.contains(temporal));
         EXPECT_FALSE(archivos.contains(QStringLiteral("20222222223.mdb")));
-        EXPECT_EQ(archivos.filter(QStringLiteral("20222222223-apartado-")).size(), 1 + int(conEmpresas)) << archivos.join(' ').toStdString();
+        EXPECT_EQ(archivos.filter(QStringLiteral("20222222223-apartado-")).size(), 1) << archivos.join(' ').toStdString();
         EXPECT_EQ(archivos.contains(QStringLiteral("30711111119.mdb")), conEmpresas);
         ui::Guion salir;
         salir.Responder(ui::vbYes);

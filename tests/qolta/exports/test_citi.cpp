@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <limits>
@@ -544,6 +546,82 @@ TEST(CITI, CabeceraConCuitInvalido) {
     ASSERT_EQ(cab.Problemas().size(), 1);
     EXPECT_EQ(cab.Problemas()[0].campo, QStringLiteral("CUIT"));
     EXPECT_FALSE(QFileInfo::exists(carpeta.Ruta(QStringLiteral("p_CV_CABECERA.txt"))));
+}
+
+const char* const kSufijos[] = {"_CV_CABECERA.txt", "_CV_VENTAS_CBTE.txt", "_CV_VENTAS_ALICUOTAS.txt", "_CV_COMPRAS_CBTE.txt",
+                                 "_CV_COMPRAS_ALICUOTAS.txt"};
+
+// Saved together, the five files replace an earlier export's five, each
+// with its new lines and its owner's alone, and nothing else is left.
+TEST(CITI, LosCincoArchivosReemplazanALosDeUnaExportacionAnterior) {
+    prueba::Carpeta carpeta;
+    const QString prefijo = carpeta.Ruta(QStringLiteral("202403_30712345671"));
+    for (const char* sufijo : kSufijos) {
+        QFile anterior(prefijo + QLatin1String(sufijo));
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior\r\n");
+        ASSERT_EQ(::fchmod(anterior.handle(), 0644), 0);
+    }
+    CITIRG3685 cab;
+    CITICompras compras;
+    CITIAlicuotasCompras alicuotasCompras;
+    compras.VincularAlicuotas(alicuotasCompras);
+    cab.EstablecerUbicacion(prefijo);
+    Ventas v(prefijo);
+    compras.EstablecerUbicacion(prefijo);
+    alicuotasCompras.EstablecerUbicacion(prefijo);
+    v.Alicuota(QStringLiteral("0005"), 100, 21);
+    v.Comprobante(QStringLiteral("1"));
+    LlenarCabecera(cab, QStringLiteral("30-71234567-1"));
+    cab.AgregarRenglon();
+    RegistroCITI::GuardarArchivos({&v.alic, &v.cbte, &alicuotasCompras, &compras, &cab});
+
+    const qsizetype largos[] = {114, 268, 64, 0, 0};
+    for (std::size_t i = 0; i < std::size(kSufijos); ++i) {
+        SCOPED_TRACE(kSufijos[i]);
+        const QString ruta = prefijo + QLatin1String(kSufijos[i]);
+        EXPECT_EQ(Leer(ruta).size(), largos[i]);
+        EXPECT_EQ(prueba::PermisosDe(ruta), 0600);
+    }
+    EXPECT_EQ(QDir(carpeta.Raiz()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5);
+}
+
+// A save that fails on a later file, after the earlier ones could have
+// been put in place: the folder holds byte for byte what it held, the
+// earlier export's files, and no file of the new one. Either the disk has no
+// room for the purchase files (a small file system mounted in a mount
+// namespace of the child's own), or the purchase voucher file cannot be
+// moved (a mount point), after the sales files took their place, and one of
+// them where the earlier export had none. A system without mount namespaces
+// skips the test.
+TEST(CITI, LosCincoArchivosVanTodosONingunoAunqueFalleUnoDeLosUltimos) {
+    const struct {
+        const char* modo;
+        int numero;
+    } casos[] = {{"lleno", com::err::DiskFull}, {"ocupado", com::err::PathFileAccessError}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        prueba::Carpeta carpeta;
+        const QString disco = carpeta.Ruta(QStringLiteral("disco"));
+        ASSERT_TRUE(QDir().mkpath(disco));
+        QProcess hijo;
+        hijo.start(QStringLiteral("unshare"),
+                   {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs -o size=128k tmpfs \"$1\" || exit 77; exec \"$2\" \"$1\" \"$3\""), QStringLiteral("sh"),
+                    disco, QStringLiteral(QOLTA_GUARDAR_CITI_SIN_ESPACIO), QLatin1String(c.modo)});
+        ASSERT_TRUE(hijo.waitForFinished(120000));
+        if (hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
+            const QByteArray salida = hijo.readAllStandardError();
+            if (hijo.exitCode() == 77 || salida.contains("unshare")) GTEST_SKIP() << "no mount namespace here: " << salida.toStdString();
+            FAIL() << salida.toStdString();
+        }
+        const QStringList lineas = QString::fromUtf8(hijo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lineas.size(), 3) << lineas.join(QLatin1Char('\n')).toStdString();
+        const QString antes = lineas[0].mid(lineas[0].indexOf(QLatin1Char('|')) + 1);
+        EXPECT_EQ(antes.count(QLatin1Char(':')), c.numero == com::err::DiskFull ? 5 : 4) << antes.toStdString();
+        EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("guardar|%1|").arg(c.numero))) << lineas[1].toStdString();
+        EXPECT_EQ(lineas[2], QStringLiteral("despues|") + antes);
+    }
 }
 
 // The notice of a refused filing and the warnings list: the file, line,

@@ -1,6 +1,7 @@
 // Writes into a folder whose disk has no room for what is written (the test
 // mounts a small file system there) through the routines that write the
-// program's files, and prints what each answered, then what the folder holds:
+// program's files (a short one once the disk is full), and prints what each
+// answered, then what the folder holds:
 //   escribir_sin_espacio <folder> <large source file> <its backup file>
 // Lines: "<routine>|<error number>|<description>" and "archivos|<names>".
 #include "com/error.h"
@@ -44,6 +45,24 @@ int main(int argc, char** argv) {
         Decir("siap", 0, QString());
     } catch (const com::Error& e) {
         Decir("siap", e.Number(), e.Description());
+    }
+    {
+        // A short file on a disk that is already full: its few bytes wait in
+        // a buffer until the file is saved.
+        const QString ruta = carpeta + QStringLiteral("/relleno");
+        QFile relleno(ruta);
+        relleno.open(QIODevice::WriteOnly);
+        const QByteArray bloque(4096, 'x');
+        while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+        }
+        try {
+            qolta::GuardarArchivoTexto(carpeta + QStringLiteral("/corto.txt"), {QStringLiteral("un renglón")}, QStringLiteral("SIAP"));
+            Decir("siap corto", 0, QString());
+        } catch (const com::Error& e) {
+            Decir("siap corto", e.Number(), e.Description());
+        }
+        relleno.close();
+        QFile::remove(ruta);
     }
     QFile anterior(base);
     anterior.open(QIODevice::ReadOnly);

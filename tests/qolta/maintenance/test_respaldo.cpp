@@ -170,11 +170,12 @@ TEST(MaestraRestaurable, ANewLocationWithoutCompanyFolderPassesTheTest) {
     }
 }
 
-// A full disk: a backup, a restore and a SIAP file written where a small file
-// system has no room for them each say "No queda espacio en el disco." and
-// leave nothing partial; the database the restore would replace stays. The
-// small file system is mounted in a mount namespace of the child's own
-// (unshare); a system that allows none skips the test.
+// A full disk: a backup, a restore and a SIAP file (a long one, and a short
+// one once the disk is full) written where a small file system has no room
+// for them each say "No queda espacio en el disco." and leave nothing
+// partial; the database the restore would replace stays. The small file
+// system is mounted in a mount namespace of the child's own (unshare); a
+// system that allows none skips the test.
 TEST(DiscoLleno, EveryWriterNamesTheFullDiskAndLeavesNothingPartial) {
     prueba::Carpeta carpeta;
     const QString origen = carpeta.Ruta(QStringLiteral("grande.mdb")), respaldo = carpeta.Ruta(QStringLiteral("grande.mdb.zip"));
@@ -200,7 +201,7 @@ TEST(DiscoLleno, EveryWriterNamesTheFullDiskAndLeavesNothingPartial) {
     const QStringList lineas = QString::fromUtf8(hijo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString lleno = QStringLiteral("|61|No queda espacio en el disco.");
     EXPECT_EQ(lineas, QStringList({QStringLiteral("respaldo") + lleno, QStringLiteral("restauracion") + lleno, QStringLiteral("siap") + lleno,
-                                   QStringLiteral("base|base anterior"), QStringLiteral("archivos|base.mdb")}));
+                                   QStringLiteral("siap corto") + lleno, QStringLiteral("base|base anterior"), QStringLiteral("archivos|base.mdb")}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Creates companies one after the other, each with its database, through the
-// routine the company window creates them with. Writes "fila <code>" once a
-// company's row is inserted (its transaction still open) and "<code>" once
-// the company is created, each on a line of its own.
+// routine the company window creates them with. Writes "fila <code> <file>"
+// once a company's row is inserted (its transaction still open) and "<code>"
+// once the company is created, each on a line of its own.
 //   crear_empresas_en_bucle <master> <company folder> <template> <first code> [count]
 // Without a count it goes on until it is killed. Company n has a CUIT of its
 // own, the same in every run, so that a creation cut short is made again by
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                                                "'%2','',False,0,0,'','','%3')")
                                     .arg(codigo)
                                     .arg(cuit, nombre));
-                std::printf("fila %ld\n", codigo);
+                std::printf("fila %ld %s\n", codigo, qPrintable(nombre));
                 std::fflush(stdout);
             });
             std::printf("%ld\n", codigo);

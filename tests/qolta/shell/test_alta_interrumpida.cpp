@@ -1,8 +1,8 @@
 // A process creating companies in a loop, killed while it works: after every
 // kill each company in the master has its own database under its name, and
 // the next creations go on; whatever a creation cut short left is set aside
-// or cleared by the start-up pass or the next creation of that company,
-// never lost nor reused.
+// (once per name) or cleared by the start-up pass or the next creation of
+// that company, never lost nor reused.
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "shell/archivosempresa.h"
@@ -10,7 +10,11 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMap>
 #include <QProcess>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +79,34 @@ TEST(AltaInterrumpida, CadaEmpresaTieneSuBaseYLaAltaSigue) {
         ASSERT_TRUE(hijo.waitForFinished(5000));
     }
 
+    // Then one company's creation is cut short again and again once its file
+    // has its name: a read of the master kept open here holds each creation
+    // at its commit, and it is killed there.
+    const int kSeguidas = 4;
+    for (int vez = 0; vez < kSeguidas; ++vez) {
+        SCOPED_TRACE(kMuertes + vez);
+        const long siguiente = Verificar(maestra, bases, sumaPlantilla) + 1;
+        auto lector = prueba::AbrirBase(maestra);
+        lector->BeginTrans();
+        lector->Execute(QStringLiteral("SELECT count(*) FROM Empresas"));
+        QFileSystemWatcher vigia({bases});
+        QSignalSpy cambios(&vigia, &QFileSystemWatcher::directoryChanged);
+        QProcess hijo;
+        hijo.start(QStringLiteral(QOLTA_CREAR_EMPRESAS_EN_BUCLE), {maestra, bases, plantilla, QString::number(siguiente)});
+        ASSERT_TRUE(hijo.waitForStarted(5000));
+        while (!hijo.canReadLine()) ASSERT_TRUE(hijo.waitForReadyRead(10000)) << hijo.readAllStandardError().toStdString();
+        const QList<QByteArray> fila = hijo.readLine().trimmed().split(' ');  // "fila <code> <file>"
+        ASSERT_EQ(fila.size(), 3);
+        ASSERT_EQ(fila[1].toLong(), siguiente);
+        const QString nombre = QDir(bases).filePath(QString::fromUtf8(fila[2]));
+        while (!QFileInfo::exists(nombre)) ASSERT_TRUE(cambios.wait(10000));
+        hijo.kill();
+        ASSERT_TRUE(hijo.waitForFinished(5000));
+        lector->RollbackTrans();
+        lector->Close();
+        EXPECT_EQ(prueba::SumaDeArchivo(nombre), sumaPlantilla);
+    }
+
     // The start-up pass clears what the kills left: no temporary copy, and no
     // file named like a company that no company names.
     {
@@ -113,6 +145,14 @@ TEST(AltaInterrumpida, CadaEmpresaTieneSuBaseYLaAltaSigue) {
         }
         EXPECT_TRUE(deEmpresas.contains(archivo)) << archivo.toStdString();
     }
-    EXPECT_LE(apartados, kMuertes);
+    EXPECT_LE(apartados, kMuertes + kSeguidas);
     EXPECT_EQ(archivos.size(), deEmpresas.size() + apartados);
+    // Each name is set aside once, however often its creation was cut short.
+    QMap<QString, int> porNombre;
+    for (const QString& archivo : archivos) {
+        const qsizetype corte = archivo.indexOf(QLatin1String("-apartado-"));
+        if (corte > 0) ++porNombre[archivo.left(corte)];
+    }
+    EXPECT_FALSE(porNombre.isEmpty());
+    for (auto it = porNombre.cbegin(); it != porNombre.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }

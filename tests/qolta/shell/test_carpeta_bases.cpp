@@ -132,3 +132,62 @@ TEST_F(CarpetaDeBases, MientrasOtraAltaTieneLaMaestraNoSeTocaNada) {
     EXPECT_TRUE(hecho.apartados.isEmpty());
     EXPECT_EQ(Archivos(), QStringList{QStringLiteral("20222222223.mdb")});
 }
+
+// A name is set aside once: a bare copy of the template left again under a
+// name that was set aside before goes, both at start and when a creation
+// takes the name; anything else there (data, a journal beside the copy) is
+// set aside as ever.
+TEST_F(CarpetaDeBases, UnNombreSeApartaUnaSolaVez) {
+    const QString antes = QStringLiteral("-apartado-20240101-000000.mdb");
+    const struct Caso {
+        const char* cuit;
+        bool copiaDePlantilla;  // else a file with data of its own
+        bool conDiario;
+        bool apartadoAntes;
+        int apartadosAlFinal;   // set-aside files of the name, its own journal's not counted
+    } casos[] = {
+        {"20222222223", true, false, true, 1},   // goes
+        {"20333333334", true, true, true, 2},    // a journal beside it: set aside
+        {"20444444445", true, false, false, 1},  // first time: set aside
+        {"20555555556", false, false, true, 2},  // data: set aside by a creation (the pass leaves it)
+    };
+    for (const bool alCrear : {false, true}) {
+        SCOPED_TRACE(alCrear ? "al crear la empresa" : "al iniciar");
+        for (const QString& nombre : Archivos()) QFile::remove(Ruta(nombre));
+        {
+            auto cn = prueba::AbrirBase(maestra);
+            cn->Execute(QStringLiteral("DELETE FROM Empresas"));
+        }
+        for (const Caso& c : casos) {
+            const QString cuit = QLatin1String(c.cuit);
+            if (c.copiaDePlantilla) Copiar(cuit + QStringLiteral(".mdb"));
+            else Escribir(cuit + QStringLiteral(".mdb"), "datos de una empresa");
+            if (c.conDiario) Escribir(cuit + QStringLiteral(".mdb-journal"), "su diario");
+            if (c.apartadoAntes) Escribir(cuit + antes, "apartado antes");
+        }
+        auto cn = prueba::AbrirBase(maestra);
+        QStringList eliminados;
+        if (alCrear) {
+            int codigo = 0;
+            for (const Caso& c : casos)
+                qolta::CrearBaseConEmpresa(*cn, bases, plantilla, QString(), QLatin1String(c.cuit),
+                                           [&](const QString& nombreBD) { Empresa(*cn, ++codigo, nombreBD); });
+        } else {
+            eliminados = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla).eliminados;
+        }
+        EXPECT_EQ(eliminados, alCrear ? QStringList() : QStringList{QStringLiteral("20222222223.mdb")});
+        const QStringList archivos = Archivos();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.cuit);
+            const QString cuit = QLatin1String(c.cuit);
+            const QStringList apartados =
+                archivos.filter(QRegularExpression(QStringLiteral("^") + cuit + QStringLiteral("-apartado-[0-9-]+\\.mdb$")));
+            EXPECT_EQ(apartados.size(), alCrear || c.copiaDePlantilla ? c.apartadosAlFinal : 1) << archivos.join(' ').toStdString();
+            EXPECT_TRUE(apartados.contains(cuit + antes) == c.apartadoAntes);
+            // A creation has its file under the name; the pass leaves only data there.
+            const QString propio = Ruta(cuit + QStringLiteral(".mdb"));
+            if (alCrear) EXPECT_EQ(prueba::SumaDeArchivo(propio), prueba::SumaDeArchivo(plantilla));
+            else EXPECT_EQ(QFile::exists(propio), !c.copiaDePlantilla);
+        }
+    }
+}
