@@ -98,7 +98,9 @@ public:
     }
     bool Confirmar(ErrorCompresion& error) {
         errno = 0;
-        if (!archivo_.commit()) return FalloDeEscritura(0, error);
+        // What is still in the buffer is written here: a failure of that
+        // write is not one the commit would report.
+        if (!archivo_.flush() || !archivo_.commit()) return FalloDeEscritura(0, error);
         return true;
     }
 
@@ -265,10 +267,10 @@ bool DescomprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, const
     std::vector<std::uint8_t> entrada(std::size_t(std::min<std::int64_t>(kTrozo, std::max<std::int64_t>(largoStream, 1))));
     std::vector<std::uint8_t> salida(std::size_t(std::min<std::int64_t>(kTrozo, std::max<std::int64_t>(esperado, 1))));
     std::int64_t leidos = 0, escritos = 0;
-    // Room for the output as uncompress gives it: the stated length, never
-    // more, so that a stream that needs more stops with no room left. A
-    // stated length of 0 gets the one byte of room that uncompress lends
-    // then, which is never written.
+    // Room for the output: the stated length, never more, so that a stream
+    // that needs more stops with no room left. A stated length of 0 gets one
+    // byte of room, which is never written: a stream that fills it has more
+    // than the file states.
     const std::int64_t lugar = std::max<std::int64_t>(esperado, 1);
     auto darLugar = [&] {
         zs.z.next_out = salida.data();
@@ -295,13 +297,14 @@ bool DescomprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, const
         }
     } while (codigo == Z_OK);
     if (codigo == Z_STREAM_END) {
+        if (escritos > esperado) codigo = Z_BUF_ERROR;
         // A short stream is refused, never padded: the padded file would
         // replace a good database with a damaged one.
-        if (esperado > 0 && escritos != esperado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kLargoDistinto);
-        return true;
+        else if (escritos != esperado) return Fallo(error, kErrorDeProceso, kFuenteDescomprimir, kLargoDistinto);
+        else return true;
     }
     // Out of input with room left, or a dictionary asked for: damaged data.
-    if (codigo == Z_NEED_DICT || (codigo == Z_BUF_ERROR && (esperado == 0 || escritos < esperado))) codigo = Z_DATA_ERROR;
+    else if (codigo == Z_NEED_DICT || (codigo == Z_BUF_ERROR && escritos < lugar)) codigo = Z_DATA_ERROR;
     return Fallo(error, codigo, kFuenteInflar, DescripcionErrorZlib(codigo));
 }
 
@@ -419,9 +422,14 @@ bool ZDecompressByteArray(Bytes& entrada, Bytes& salida, std::int32_t tamano, Er
         if (!LargoPosible(esperado, std::int64_t(largoStream), error)) return false;
         entrada.resize(largoStream);
 
+        // A stated length of 0 gets one byte of room: a stream that fills it
+        // inflates to more than the file states, which uncompress would not
+        // tell when it is given no room at all.
+        salida.resize(std::size_t(std::max<std::int64_t>(esperado, 1)));
+        uLongf largo = uLongf(salida.size());
+        int codigo = uncompress(salida.data(), &largo, entrada.data(), uLong(largoStream));
+        if (codigo == Z_OK && std::int64_t(largo) > esperado) codigo = Z_BUF_ERROR;
         salida.resize(std::size_t(esperado));
-        uLongf largo = uLongf(esperado);
-        const int codigo = uncompress(salida.data(), &largo, entrada.data(), uLong(largoStream));
         if (codigo != Z_OK) {
             salida.clear();
             return Fallo(error, codigo, kFuenteInflar, DescripcionErrorZlib(codigo));

@@ -25,12 +25,14 @@ const QString kSufijos[] = {kCopia, QStringLiteral("-journal.anterior"), QString
 // The names NombreApartadoDeRestauracion gives, with the database's name
 // captured; the id as QUuid writes it. The copy of the backup is written
 // through a file of its name followed by "." and six letters or digits
-// (QSaveFile's), which a restore killed while it writes leaves instead.
+// (QSaveFile's), which a restore killed while it writes leaves instead, and
+// is checked under the lock file of its name with ".lock", which a restore
+// killed while it checks leaves beside it.
 const QRegularExpression& NombreDeRestauracion() {
     static const QRegularExpression patron = [] {
         QStringList sufijos;
         for (const QString& sufijo : kSufijos)
-            sufijos << QRegularExpression::escape(sufijo) + (sufijo == kCopia ? QStringLiteral("(?:\\.[A-Za-z0-9]{6})?") : QString());
+            sufijos << QRegularExpression::escape(sufijo) + (sufijo == kCopia ? QStringLiteral("(?:\\.[A-Za-z0-9]{6}|\\.lock)?") : QString());
         return QRegularExpression(QStringLiteral("^\\.(.+)\\.[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(?:%1)$")
                                       .arg(sufijos.join(QLatin1Char('|'))));
     }();

@@ -3,7 +3,8 @@
 // replaces, and the clearing of what a restore cut short left under them.
 //
 // A restore decompresses the backup into ".<database>.<id>.restaurando"
-// (written through "<that name>.<six letters or digits>" first) and keeps the
+// (written through "<that name>.<six letters or digits>" first, and checked
+// under the lock file "<that name>.lock") and keeps the
 // database's journal aside as ".<database>.<id>-journal.anterior" ("-wal",
 // "-shm" likewise) until the new file has taken its place. Killed on the way,
 // it leaves them there: a copy of a backup, whole or in part, or the journal

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::printf("empieza %ld\n", n);
         std::fflush(stdout);
         qolta::ErrorCompresion error;
-        if (!qolta::RestaurarBaseDeDatos(respaldos[n % 2], base, error)) {
+        if (!qolta::RestaurarBaseDeDatos(respaldos[n % 2], base, QString(), error)) {
             std::fprintf(stderr, "%d %s\n", error.Numero, qPrintable(error.Descripcion));
             return 1;
         }

@@ -204,6 +204,8 @@ TEST_F(Respaldo, RespaldosDanadosSeRechazanSinTocarElDestino) {
         {"el trailer declara de más", Concatenar(stream, Trailer("1001")), 99, kDistinto},
         {"el trailer declara de menos", Concatenar(stream, Trailer("999")), Z_BUF_ERROR,
          QStringLiteral("Not enough room in the output buffer")},
+        {"el trailer declara cero y el stream tiene un byte", Concatenar(Zlib(Texto("u"), 9), Trailer("0")), Z_BUF_ERROR,
+         QStringLiteral("Not enough room in the output buffer")},
         {"marca distinta de cero", marcaRota, 99, kDanado},
         {"letra entre los dígitos", Concatenar(stream, Trailer("10a0")), 99, kDanado},
         {"campo que empieza con cero binario", Concatenar(stream, Trailer("")), 99, kDanado},
@@ -222,6 +224,11 @@ TEST_F(Respaldo, RespaldosDanadosSeRechazanSinTocarElDestino) {
         Escribir(Ruta("destino.mdb"), base);
         EXPECT_FALSE(qolta::ZDecompressFile(Ruta("danado.zip"), Ruta("destino.mdb"), true, error));
         EXPECT_EQ(error.Numero, c.numero);
+        // The byte routine, which holds the whole file, says the same.
+        Bytes entrada = c.archivo, salida;
+        ErrorCompresion enMemoria;
+        EXPECT_FALSE(qolta::ZDecompressByteArray(entrada, salida, -1, enMemoria));
+        EXPECT_EQ(enMemoria.Numero, c.numero);
         EXPECT_EQ(error.Descripcion, c.descripcion);
         EXPECT_TRUE(error.Fuente.startsWith(QStringLiteral("ZDecompressByteArray"))) << error.Fuente.toStdString();
         EXPECT_EQ(Leer(Ruta("destino.mdb")), base);

@@ -40,10 +40,21 @@ TEST(RestauracionInterrumpida, LaBaseQuedaEnteraYAlIniciarSeVanLosRestos) {
     QByteArray sumas[2];
     QString respaldos[2];
     for (int i = 0; i < 2; ++i) {
-        QByteArray datos(4 << 20, Qt::Uninitialized);
-        QRandomGenerator(i + 1).fillRange(reinterpret_cast<quint32*>(datos.data()), datos.size() / 4);
+        // A database of 4 MB that hardly compresses, so that a restore takes
+        // long enough to be cut.
         const QString origen = carpeta.Ruta(QStringLiteral("origen%1.mdb").arg(i));
-        Escribir(origen, datos);
+        {
+            auto cn = prueba::NuevaBase(origen);
+            cn->Execute(QStringLiteral("CREATE TABLE azar (texto MEMO)"));
+            cn->BeginTrans();
+            for (int fila = 0; fila < 1024; ++fila) {
+                QByteArray datos(3000, Qt::Uninitialized);
+                QRandomGenerator(i * 4096 + fila + 1).fillRange(reinterpret_cast<quint32*>(datos.data()), datos.size() / 4);
+                cn->Execute(QStringLiteral("INSERT INTO azar VALUES ('%1')").arg(QString::fromLatin1(datos.toBase64())));
+            }
+            cn->CommitTrans();
+            cn->Close();
+        }
         sumas[i] = prueba::SumaDeArchivo(origen);
         respaldos[i] = carpeta.Ruta(QStringLiteral("respaldo%1.mdb.zip").arg(i));
         qolta::ErrorCompresion error;
@@ -102,11 +113,13 @@ TEST(RestauracionInterrumpida, SoloSeVanLosNombresQueDaUnaRestauracion) {
                                   QStringLiteral("-shm.anterior")})
         propios << QFileInfo(qolta::NombreApartadoDeRestauracion(base, sufijo)).fileName();
     propios << propios[0] + QStringLiteral(".Ab3xZ9");  // the copy as it is written
+    propios << propios[0] + QStringLiteral(".lock");    // the copy's lock while it is checked
     const QString id = QStringLiteral("0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b");
     const QStringList ajenos = {
         QStringLiteral("20111111112.mdb.") + id + QStringLiteral(".restaurando"),   // not hidden
         QStringLiteral(".20111111112.mdb.") + id + QStringLiteral(".restaurando.txt"),
         QStringLiteral(".20111111112.mdb.") + id + QStringLiteral(".restaurando.Ab3xZ"),
+        QStringLiteral(".20111111112.mdb.") + id + QStringLiteral("-journal.anterior.lock"),
         QStringLiteral(".20111111112.mdb.") + id.toUpper() + QStringLiteral(".restaurando"),
         QStringLiteral(".20111111112.mdb.no-es-un-id.restaurando"),
         QStringLiteral(".20111111112.mdb.") + id + QStringLiteral(".anterior"),
