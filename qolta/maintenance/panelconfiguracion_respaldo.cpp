@@ -153,7 +153,10 @@ void PanelConfiguracion::RealizarRespaldo() {
                        ui::vbInformation, QStringLiteral("Error durante el respaldo"));
             return false;
         });
-        if (!ado::RenameNoReplace(enCurso, carpeta))
+        // A run that copied nothing leaves no folder that looks like a backup.
+        const bool ninguna = !archivos.isEmpty() && fallidos.size() == archivos.size();
+        if (ninguna) QDir().rmdir(enCurso);
+        else if (!ado::RenameNoReplace(enCurso, carpeta))
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
         const QString destino = UnirRuta(carpeta, QString());
@@ -172,8 +175,9 @@ void PanelConfiguracion::RealizarRespaldo() {
                   QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
                       destino + QLatin1Char('\''),
                   QStringLiteral("Respaldo exitoso"),
-                  QStringLiteral("El respaldo no se completó: no se han copiado estas bases de datos (las demás están en '") + destino +
-                      QStringLiteral("'):"),
+                  ninguna ? QStringLiteral("El respaldo no se completó: no se ha copiado ninguna base de datos:")
+                          : QStringLiteral("El respaldo no se completó: no se han copiado estas bases de datos (las demás están en '") + destino +
+                                QStringLiteral("'):"),
                   QStringLiteral("Respaldo incompleto"));
         dirConfiguracion->Refresh();
         pgbConfiguracion->hide();

@@ -574,6 +574,23 @@ TEST_F(FrmConfig, ADatabaseDamagedDeepInsideIsNamedAndNoCopyOfItIsSaved) {
     EXPECT_TRUE(ConexionesUsables());
 }
 
+// A run that copies nothing (the one company it backs up is damaged) leaves
+// no folder behind that looks like a backup, and says that nothing was copied.
+TEST_F(FrmConfig, ARunThatCopiesNothingLeavesNoBackupFolder) {
+    const QString actual = Base(cuit + QStringLiteral(".mdb"));
+    prueba::LlenarCompras(qolta::adocntEmpresaActual(), 300);
+    prueba::DanarUltimaPagina(actual);
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kUnaEmpresa, carpeta.Ruta(QStringLiteral("respaldos")));
+    ui::Guion guion;
+    guion.Aceptar().Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo incompleto"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El respaldo no se completó: no se ha copiado ninguna base de datos:\r\n"
+                                                   "Base de datos dañada: ") + actual);
+    EXPECT_EQ(QDir(carpeta.Ruta(QStringLiteral("respaldos"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 // A backup run writes into a folder whose name says it is unfinished; the
 // folder takes its own name only after the last file.
 TEST_F(FrmConfig, ABackupTakesItsNameOnlyWhenItsLastFileIsWritten) {
