@@ -31,8 +31,8 @@
 #include <vector>
 #include <functional>
 #include <random>
+#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <utility>
 
@@ -166,23 +166,40 @@ qint64 TamanoDe(const QString& carpeta) {
 
 
 // One operation in a process of its own, for its peak memory: the program
-// itself run with "--una <operación> <origen> <destino>", or a shell command.
+// itself run with "--una <operación> <origen> <destino>", which writes the
+// peak of its own memory (VmHWM, counted from its start, unlike a waited
+// child's maximum, which starts from the spawner's) to standard output.
 struct Pico {
     double segundos = 0;
     double mib = 0;
 };
 
-Pico Medir(const std::vector<std::string>& argumentos) {
+Pico Medir(const std::vector<std::string>& argumentos, const QString& salida) {
     std::vector<char*> argv;
     for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, QFile::encodeName(salida).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto inicio = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+    if (posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), environ) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&acciones);
     int estado = 0;
-    rusage uso{};
-    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) std::abort();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), double(uso.ru_maxrss) / 1024.0};
+    if (waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) std::abort();
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    QFile f(salida);
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    return {segundos, f.readAll().trimmed().toDouble() / 1024.0};
+}
+
+// The peak resident memory of this process so far, in KiB.
+long PicoPropioKiB() {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 int Una(const QString& operacion, const QString& origen, const QString& destino) {
@@ -194,6 +211,7 @@ int Una(const QString& operacion, const QString& origen, const QString& destino)
     else if (operacion == QLatin1String("comprimir")) hecho = qolta::ZCompressFile(origen, destino, 9, true, error);
     else if (operacion == QLatin1String("descomprimir")) hecho = qolta::ZDecompressFile(origen, destino, true, error);
     if (!hecho) std::fprintf(stderr, "%s: %s\n", qPrintable(operacion), qPrintable(error.Descripcion));
+    std::printf("%ld\n", PicoPropioKiB());
     return hecho ? 0 : 1;
 }
 
@@ -216,7 +234,14 @@ void UnaEmpresaGrande(const char* programa) {
     const QString gz = raiz.filePath(QStringLiteral("base.gz"));
     const QString gunz = raiz.filePath(QStringLiteral("gunz.mdb"));
     auto operacion = [](const QString& op, const QString& o, const QString& d) {
-        return [=] { Exito(Una(op, o, d) == 0); };
+        return [=] {
+            qolta::ErrorCompresion error;
+            QFile::remove(d);
+            if (op == QLatin1String("respaldo")) Exito(qolta::RespaldarBaseDeDatos(o, d, QString(), error));
+            else if (op == QLatin1String("restauracion")) Exito(qolta::RestaurarBaseDeDatos(o, d, QString(), error));
+            else if (op == QLatin1String("comprimir")) Exito(qolta::ZCompressFile(o, d, 9, true, error));
+            else Exito(qolta::ZDecompressFile(o, d, true, error));
+        };
     };
     auto herramienta = [](const char* orden, const QString& o, const QString& d) { return [=] { Herramienta(orden, o, d); }; };
     constexpr int kVeces = 3;
@@ -240,12 +265,10 @@ void UnaEmpresaGrande(const char* programa) {
         {"restauración de la empresa", {yo, "--una", "restauracion", zip.toStdString(), restaurada.toStdString()}},
         {"ZCompressFile", {yo, "--una", "comprimir", base.toStdString(), soloZip.toStdString()}},
         {"ZDecompressFile", {yo, "--una", "descomprimir", zip.toStdString(), soloRestaurada.toStdString()}},
-        {"gzip -9", {"/bin/sh", "-c", "exec gzip -9 -c \"$0\" > \"$1\"", base.toStdString(), gz.toStdString()}},
-        {"gunzip", {"/bin/sh", "-c", "exec gunzip -c \"$0\" > \"$1\"", gz.toStdString(), gunz.toStdString()}},
     };
     std::printf("memoria residente máxima, cada una en un proceso propio:\n");
     for (const auto& [nombre, argumentos] : picos) {
-        const Pico p = Medir(argumentos);
+        const Pico p = Medir(argumentos, raiz.filePath(QStringLiteral("pico.txt")));
         std::printf("  %-28s %8.1f MiB  (%.2f s)\n", nombre, p.mib, p.segundos);
     }
 }

@@ -50,7 +50,7 @@ bool RespaldoSinTerminar(const QString& carpeta) {
 
 bool RespaldarBaseDeDatos(const QString& base, const QString& destino, const QString& clave, ErrorCompresion& error) {
     error = {};
-    const QString copia = NombreAparte(destino, QStringLiteral(".copia"));
+    const QString copia = NombreOcultoUnico(destino, QStringLiteral(".copia"));
     struct Borrar {
         const QString& ruta;
         ~Borrar() { QFile::remove(ruta); }
