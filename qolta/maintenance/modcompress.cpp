@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
+#include <future>
 #include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace qolta {
 
@@ -74,6 +77,9 @@ bool Resguardado(ErrorCompresion& error, const std::function<bool()>& rutina) {
     } catch (const std::bad_alloc&) {
         return FalloDePlataforma(error, com::err::OutOfMemory);
     } catch (const std::length_error&) {
+        return FalloDePlataforma(error, com::err::OutOfMemory);
+    } catch (const std::system_error&) {
+        // No thread to deflate on: the system is out of resources.
         return FalloDePlataforma(error, com::err::OutOfMemory);
     }
 }
@@ -176,14 +182,11 @@ std::array<std::uint8_t, kLargoTrailer> Trailer(std::int64_t n) {
 // same memory whatever the size of the database.
 constexpr qint64 kTrozo = 1 << 20;
 
-struct ZStream {
+struct Inflador {
     z_stream z{};
-    bool inflando = false;
     bool iniciado = false;
-    ~ZStream() {
-        if (!iniciado) return;
-        if (inflando) inflateEnd(&z);
-        else deflateEnd(&z);
+    ~Inflador() {
+        if (iniciado) inflateEnd(&z);
     }
 };
 
@@ -210,34 +213,93 @@ struct Pasos {
     }
 };
 
+// The zlib stream of a file is deflated in pieces on two threads, as pigz
+// does: each piece on its own, primed with the last 32 KiB of the piece before
+// it, ended on a byte boundary (a sync flush) but the last, which ends the
+// stream. The pieces joined, between zlib's header and the Adler-32 check of
+// the whole file, are one zlib stream, which any reader inflates as it
+// inflates compress2's; a file of one piece gives compress2's very bytes.
+// Backups are level 9, the slowest there is: two threads halve the wait.
+constexpr std::size_t kDiccionario = 32 * 1024;
+constexpr std::size_t kPiezasEnCurso = 3;
+
+struct Pieza {
+    int codigo = Z_OK;
+    std::vector<std::uint8_t> datos;
+};
+
+Pieza DeflatarPieza(int nivel, std::vector<std::uint8_t> entrada, std::vector<std::uint8_t> diccionario, bool ultima) {
+    Pieza pieza;
+    z_stream z{};
+    pieza.codigo = deflateInit2(&z, nivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    if (pieza.codigo != Z_OK) return pieza;
+    struct Fin {
+        z_stream& z;
+        ~Fin() { deflateEnd(&z); }
+    } fin{z};
+    if (!diccionario.empty()) {
+        pieza.codigo = deflateSetDictionary(&z, diccionario.data(), uInt(diccionario.size()));
+        if (pieza.codigo != Z_OK) return pieza;
+    }
+    pieza.datos.resize(deflateBound(&z, uLong(entrada.size())) + 16);
+    z.next_in = entrada.data();
+    z.avail_in = uInt(entrada.size());
+    const int descarga = ultima ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        z.next_out = pieza.datos.data() + z.total_out;
+        z.avail_out = uInt(pieza.datos.size() - z.total_out);
+        pieza.codigo = deflate(&z, descarga);
+        if (pieza.codigo == Z_STREAM_ERROR) return pieza;
+        if (z.avail_out != 0) break;
+        pieza.datos.resize(pieza.datos.size() * 2);
+    }
+    pieza.codigo = ultima && pieza.codigo != Z_STREAM_END ? Z_BUF_ERROR : Z_OK;
+    pieza.datos.resize(z.total_out);
+    return pieza;
+}
+
+// zlib's two header bytes for the level, as deflate writes them.
+std::array<std::uint8_t, 2> CabeceraZlib(int nivel) {
+    const int efectivo = nivel == Z_DEFAULT_COMPRESSION ? 6 : nivel;
+    const unsigned banderas = efectivo < 2 ? 0 : efectivo < 6 ? 1 : efectivo == 6 ? 2 : 3;
+    unsigned cabecera = (0x78u << 8) | (banderas << 6);
+    cabecera += 31 - cabecera % 31;
+    return {std::uint8_t(cabecera >> 8), std::uint8_t(cabecera & 0xFF)};
+}
+
 // Deflates n bytes of the source into the destination, then the trailer.
 bool ComprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, int nivel, const Pasos& pasos, ErrorCompresion& error) {
     if (!TamanoComprimible(n, error)) return false;
-    ZStream zs;
-    int codigo = deflateInit(&zs.z, NivelDeZlib(nivel));
-    if (codigo != Z_OK) return Fallo(error, codigo, kFuenteComprimir, DescripcionErrorZlib(codigo));
-    zs.iniciado = true;
-    std::vector<std::uint8_t> entrada(std::size_t(std::min<std::int64_t>(kTrozo, n)));
-    std::vector<std::uint8_t> salida(static_cast<std::size_t>(kTrozo));
-    std::int64_t leidos = 0;
-    int descarga = Z_NO_FLUSH;
-    do {
+    nivel = NivelDeZlib(nivel);
+    const auto cabecera = CabeceraZlib(nivel);
+    if (!destino.Escribir(cabecera.data(), qint64(cabecera.size()), error)) return pasos.Escritura(error);
+    uLong adler = adler32(0, nullptr, 0);
+    std::deque<std::future<Pieza>> enCurso;
+    // The pieces go out in their order, each as soon as it is ready.
+    auto escribirPrimera = [&] {
+        Pieza pieza = enCurso.front().get();
+        enCurso.pop_front();
+        if (pieza.codigo != Z_OK) return Fallo(error, pieza.codigo, kFuenteComprimir, DescripcionErrorZlib(pieza.codigo));
+        if (!destino.Escribir(pieza.datos.data(), qint64(pieza.datos.size()), error)) return pasos.Escritura(error);
+        return true;
+    };
+    std::vector<std::uint8_t> diccionario;
+    for (std::int64_t leidos = 0; leidos < n;) {
         const qint64 pedir = std::min<std::int64_t>(kTrozo, n - leidos);
+        std::vector<std::uint8_t> entrada(static_cast<std::size_t>(pedir));
         if (!LeerTrozo(origen, entrada.data(), pedir, error)) return pasos.Lectura(error);
         leidos += pedir;
-        descarga = leidos == n ? Z_FINISH : Z_NO_FLUSH;
-        zs.z.next_in = entrada.data();
-        zs.z.avail_in = uInt(pedir);
-        do {
-            zs.z.next_out = salida.data();
-            zs.z.avail_out = uInt(salida.size());
-            codigo = deflate(&zs.z, descarga);
-            if (codigo != Z_OK && codigo != Z_STREAM_END && codigo != Z_BUF_ERROR)
-                return Fallo(error, codigo, kFuenteComprimir, DescripcionErrorZlib(codigo));
-            if (!destino.Escribir(salida.data(), qint64(salida.size() - zs.z.avail_out), error)) return pasos.Escritura(error);
-        } while (zs.z.avail_out == 0);
-    } while (descarga != Z_FINISH);
-    if (codigo != Z_STREAM_END) return Fallo(error, codigo, kFuenteComprimir, DescripcionErrorZlib(codigo));
+        adler = adler32(adler, entrada.data(), uInt(pedir));
+        std::vector<std::uint8_t> siguiente(entrada.end() - std::ptrdiff_t(std::min(kDiccionario, entrada.size())), entrada.end());
+        enCurso.push_back(std::async(std::launch::async, DeflatarPieza, nivel, std::move(entrada), std::move(diccionario), leidos == n));
+        diccionario = std::move(siguiente);
+        if (enCurso.size() >= kPiezasEnCurso && !escribirPrimera()) return false;
+    }
+    while (!enCurso.empty())
+        if (!escribirPrimera()) return false;
+    const std::array<std::uint8_t, 4> control = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),
+                                                 std::uint8_t(adler)};
+    if (!destino.Escribir(control.data(), qint64(control.size()), error)) return pasos.Escritura(error);
     const auto trailer = Trailer(n);
     if (!destino.Escribir(trailer.data(), kLargoTrailer, error)) return pasos.Escritura(error);
     return true;
@@ -259,8 +321,7 @@ bool DescomprimirArchivo(QFile& origen, std::int64_t n, Escritor& destino, const
     const std::int64_t largoStream = n - kLargoTrailer;
     if (!LargoPosible(esperado, largoStream, error)) return false;
 
-    ZStream zs;
-    zs.inflando = true;
+    Inflador zs;
     int codigo = inflateInit(&zs.z);
     if (codigo != Z_OK) return Fallo(error, codigo, kFuenteInflar, DescripcionErrorZlib(codigo));
     zs.iniciado = true;

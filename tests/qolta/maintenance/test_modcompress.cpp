@@ -120,12 +120,12 @@ TEST_F(Respaldo, IdaYVueltaDeArchivosBinarios) {
 
 // The file routines stream the file in pieces; what they write and read is
 // the format the whole-file routines write and read: a file routine's backup
-// is the byte routines' one byte for byte and restores through them, and a
-// backup made whole in memory restores through the file routine. Sizes
-// around the pieces' edges.
+// restores through the byte routines (a file of one piece is their backup
+// byte for byte, a larger one is hardly larger), and a backup made whole in
+// memory restores through the file routine. Sizes around the pieces' edges.
 TEST_F(Respaldo, LosArchivosPorPartesSonLosDeLaMemoriaEnterosEnAmbosSentidos) {
     constexpr std::size_t kMiB = 1024 * 1024;
-    for (const std::size_t n : {std::size_t(1), kMiB - 1, kMiB, kMiB + 1, 3 * kMiB + 17}) {
+    for (const std::size_t n : {std::size_t(1), kMiB - 1, kMiB, kMiB + 1, 3 * kMiB + 17, 7 * kMiB}) {
         SCOPED_TRACE(n);
         const Bytes datos = DatosDePrueba(n, unsigned(n));
         const QString origen = Ruta("base.mdb"), porPartes = Ruta("partes.mdb.zip"), entero = Ruta("entero.mdb.zip");
@@ -135,7 +135,8 @@ TEST_F(Respaldo, LosArchivosPorPartesSonLosDeLaMemoriaEnterosEnAmbosSentidos) {
         EsperarExito(qolta::ZCompressFile(origen, porPartes, 9, true, error), error);
         Bytes enMemoria;
         EsperarExito(qolta::ZCompressByteArray(datos, enMemoria, 9, true, error), error);
-        EXPECT_EQ(Leer(porPartes), enMemoria);
+        if (n <= kMiB) EXPECT_EQ(Leer(porPartes), enMemoria);
+        else EXPECT_LE(double(Leer(porPartes).size()), double(enMemoria.size()) * 1.005 + 64);
 
         Bytes leido = Leer(porPartes), vuelta;
         EsperarExito(qolta::ZDecompressByteArray(leido, vuelta, -1, error), error);
