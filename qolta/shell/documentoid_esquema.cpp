@@ -23,7 +23,7 @@ bool DocumentoID::TablaExistente() {
     }
     if (!existe) {
         // Once the table exists the step never runs again, whatever stopped it.
-        // Each part is passed over on its own: a template that already has
+        // Each step is passed over on its own: a template that already has
         // the idDocumento column still gets its document types.
         try {
             CrearTabla();
