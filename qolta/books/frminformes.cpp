@@ -425,23 +425,13 @@ void frmInformes::TotalesXLetra(bool compra) {
     ventana.Mostrar();
 }
 
+// A range that runs backwards lists nothing: the template's empty answer
+// goes to the error reporter like any other.
 void frmInformes::MostrarRankingProveedores() {
-    const com::DateTime desde = dteInformes[0]->Value();
-    const com::DateTime hasta = dteInformes[1]->Value();
-    // Months compare by year, then month.
-    const QDate primero(desde.Date().year(), desde.Date().month(), 1);
-    const QDate ultimo(hasta.Date().year(), hasta.Date().month(), 1);
-    if (primero > ultimo) {
-        ui::MsgBox(QStringLiteral("El período inicial del ranking no puede ser posterior al final.") + ui::vbCrLf +
-                       QStringLiteral("Corrija las fechas del informe."),
-                   ui::vbInformation, QStringLiteral("Intervalo de períodos incorrecto"));
-        return;
-    }
     EjecutarPlantilla(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
                     {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODODESDE"), dteInformes[0]->Format(QStringLiteral("MM/yyyy"))},
-                     {QStringLiteral("PERIODOHASTA"), dteInformes[1]->Format(QStringLiteral("MM/yyyy"))},
-                     {QStringLiteral("CUIT"), EmpresaActual().cuit}});
+                     {QStringLiteral("PERIODOHASTA"), dteInformes[1]->Format(QStringLiteral("MM/yyyy"))}});
 }
 
 void frmInformes::MostrarListadoPercepciones(bool ingresosBrutos) {
@@ -463,8 +453,7 @@ void frmInformes::MostrarTotalesPorAlicuota(bool compras) {
     EjecutarPlantilla(compras ? QStringLiteral("comprasporalicuota") : QStringLiteral("ventasporalicuota"),
                     {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
                     {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
-                     {QStringLiteral("PERIODO"), mes->Date().toString(QStringLiteral("MM-yyyy"))},
-                     {QStringLiteral("CUIT"), EmpresaActual().cuit}});
+                     {QStringLiteral("PERIODO"), mes->Date().toString(QStringLiteral("MM-yyyy"))}});
 }
 
 }  // namespace qolta

@@ -420,7 +420,15 @@ void PanelConfiguracion::btnConfiguracion_Click(int indice) {
                 break;
             case kRestaurar:
                 if ((cboConfiguracion[0]->currentIndex() == kTodoElSistema || cboConfiguracion[0]->currentIndex() == kUnaEmpresa) &&
-                    RespaldoSinTerminar(dirConfiguracion->Path())) {
+                    grdConfiguracion->DataRowCount() == 0) {
+                    // A listing that failed leaves the button as it was: a
+                    // restore of nothing must not end in a success message.
+                    ui::MsgBox(QStringLiteral("No hay ninguna carpeta de respaldo elegida para restaurar.") + ui::vbCrLf +
+                                   QStringLiteral("Elija en la lista de carpetas la carpeta del respaldo que desea restaurar."),
+                               ui::vbInformation, QStringLiteral("Respaldo no elegido"));
+                    dirConfiguracion->setFocus();
+                } else if ((cboConfiguracion[0]->currentIndex() == kTodoElSistema || cboConfiguracion[0]->currentIndex() == kUnaEmpresa) &&
+                           RespaldoSinTerminar(dirConfiguracion->Path())) {
                     ui::MsgBox(QStringLiteral("El respaldo de la carpeta '") + dirConfiguracion->Path() +
                                    QStringLiteral("' no se terminó de realizar y no puede restaurarse. Elija otro respaldo."),
                                ui::vbInformation, QStringLiteral("Respaldo incompleto"));

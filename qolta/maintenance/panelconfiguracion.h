@@ -17,7 +17,8 @@
 // one's journal (respaldo.h), and only into the database folder or its
 // "bases" subfolder, both made when missing. A backup folder is written under
 // a name that says it is unfinished and renamed when its run ends; a restore
-// from a folder under that name is refused.
+// from a folder under that name is refused. A restore with no backup file
+// listed says that no backup folder is chosen, and asks nothing.
 
 #include <QString>
 #include <QStringList>

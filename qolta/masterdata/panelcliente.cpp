@@ -5,6 +5,7 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
@@ -229,6 +230,7 @@ PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : Pan
     fraCliente[0]->setEnabled(false);
     fraCliente[1]->setEnabled(false);
     PrepararModo();
+    connect(&AvisosDelPrograma(), &Avisos::TasaEliminada, this, &PanelCliente::ListarTasasDeNuevo);
 }
 
 // The host's mode brings in the supplier-only controls and the first
@@ -255,6 +257,20 @@ void PanelCliente::LlenarTasas() {
         cboCliente[i]->clear();
         llenar.LlenarConTasas(*cboCliente[i]);
     }
+}
+
+// A deleted rate leaves the lists; each keeps the rate it showed, none when
+// that was the deleted one.
+void PanelCliente::ListarTasasDeNuevo() {
+    if (!Proveedores()) return;
+    std::int32_t elegidas[5] = {};
+    for (int i = 2; i <= 4; ++i) elegidas[i] = CodigoElegido(*cboCliente[i]);
+    try {
+        LlenarTasas();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelCliente-ListarTasasDeNuevo"));
+    }
+    for (int i = 2; i <= 4; ++i) ElegirPorCodigo(*cboCliente[i], com::Variant(elegidas[i]));
 }
 
 QString PanelCliente::Tabla() const { return QLatin1String(TablasDe(Proveedores()).contrapartes); }

@@ -14,7 +14,8 @@
 // cancel. Writes go through Pelmora's ActividadesABM; an insert lists its
 // values in the table's column order, which the schema keeps fixed. After an
 // update or a delete the last search of the shared search prompt runs again
-// without the prompt. A counterpart that vouchers name is not deleted.
+// without the prompt. A counterpart that vouchers name is not deleted. A rate
+// deleted in a rate panel leaves the supplier's rate lists at once.
 
 #include "shell/panelhospedado.h"
 
@@ -91,6 +92,8 @@ private:
 
     void PrepararModo();
     void LlenarTasas();
+    // The rate lists filled again after a rate was deleted elsewhere.
+    void ListarTasasDeNuevo();
     std::int32_t CodigoNuevoCliente();
     // False when no counterpart has the code (code 0: the lowest code).
     bool MostrarCliente(std::int32_t codigo);

@@ -303,6 +303,7 @@ void PanelGasoil::ImprimirListadoGasoil() {
             // Every row printed, with or without its credit, may fill the page.
             SaltarPaginaSiHaceFalta(pr, 0.5);
         }
+        // The total, a centimetre further down, must stand above the footer too.
         SaltarPaginaSiHaceFalta(pr, 1.5);
         pr.SetCurrentY(pr.CurrentY() + 1);
         pr.SetFontSize(11);

@@ -141,7 +141,7 @@ PanelImputaciones::PanelImputaciones(std::int16_t compraVenta, QWidget* parent)
         MostrarMensajeError(e, QStringLiteral("PanelImputaciones-UserControl_Initialize"));
     }
     MostrarUltimaImputacionCargada();
-    connect(&AvisosDelPrograma(), &Avisos::TasasCambiadas, this, [this] { ListarTasas(TasaElegida()); });
+    connect(&AvisosDelPrograma(), &Avisos::TasaEliminada, this, [this] { ListarTasas(TasaElegida()); });
 }
 
 QString PanelImputaciones::TipoCuenta() const { return compraVenta_ == 0 ? QStringLiteral("Compra") : QStringLiteral("Venta"); }

@@ -258,7 +258,6 @@ void PanelTasas::TrasEscribir() {
     datosCorrectos_ = true;
     BuscarTasaPorDescripcion(true);
     fraTasas->setEnabled(false);
-    emit AvisosDelPrograma().TasasCambiadas();
 }
 
 void PanelTasas::AvisarDescripcionDuplicada() {
@@ -281,7 +280,7 @@ void PanelTasas::AccionEliminarTasa() {
         if (abm->BorrarRegistro(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, adocntEmpresaActual(), true)) {
             BuscarTasaPorDescripcion(true);
             MostrarUltimaTasaCargada();
-            emit AvisosDelPrograma().TasasCambiadas();
+            emit AvisosDelPrograma().TasaEliminada();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionEliminarTasa"));

@@ -3,8 +3,9 @@
 // database): created, renamed or given a new percentage, deleted, searched
 // by name and listed. Hosted third in the list bar of both VAT windows as
 // "pnlTasas"; the host forwards its toolbar as actions. Works on the company
-// connection only; after each write it tells the program (TasasCambiadas),
-// so that an open account panel lists the rates anew.
+// connection only. Other panels list a new or renamed rate when they next
+// fill their lists; a deleted one is told to the program (TasaEliminada), so
+// that no open rate list keeps offering it.
 //
 // The edit frame is enabled only between new or modify and a stored save
 // or cancel. Writes go through Pelmora's ActividadesABM; after each write the

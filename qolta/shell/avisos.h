@@ -22,9 +22,12 @@ signals:
     void CuentasCambiadas(bool ventas);
     // The same for the voucher types.
     void TiposDeComprobanteCambiados(bool ventas);
-    // The rate panel added, renamed or deleted a VAT rate of the company: an
-    // open account panel lists the rates again in its combo.
-    void TasasCambiadas();
+    // The rate panel deleted a VAT rate of the company. A rate list filled
+    // before still offers it, and an account or supplier saved with it would
+    // name no rate, its VAT then read as 0: every open rate list is filled
+    // again. A new or renamed rate needs no such news: a list without it, or
+    // with its old name, stores no wrong rate (the name stands for its id).
+    void TasaEliminada();
     // The voucher modification window stored, or tried to store, a change of
     // a voucher: an open VAT book shows its report again.
     void ComprobanteModificado();

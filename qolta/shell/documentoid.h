@@ -37,8 +37,9 @@ public:
 
     // The schema step: when the company database has no tpo_documento, creates
     // it, appends idDocumento to Clientes and Proveedores and fills the 38
-    // types; failures of those steps are passed over. Always true; an error
-    // opening the catalogue reaches the caller.
+    // types; a failure of either step is passed over on its own, the other
+    // still runs. Always true; an error opening the catalogue reaches the
+    // caller.
     bool TablaExistente();
 
 private:

@@ -23,8 +23,13 @@ bool DocumentoID::TablaExistente() {
     }
     if (!existe) {
         // Once the table exists the step never runs again, whatever stopped it.
+        // Each step is passed over on its own: a template that already has
+        // the idDocumento column still gets its document types.
         try {
             CrearTabla();
+        } catch (const com::Error&) {
+        }
+        try {
             AgregarValoresTabla();
         } catch (const com::Error&) {
         }

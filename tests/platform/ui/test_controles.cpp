@@ -516,6 +516,87 @@ TEST(DirListBox, MuestraLaCadenaYLasSubcarpetasYAbreAlActivar) {
     EXPECT_EQ(dir.Path(), QStringLiteral("/"));
 }
 
+// The keys of a tree choose the folder they highlight, as a click does, and
+// the tree stays as it is, so that the next key reaches the next folder: the
+// arrows move between folders, the right arrow and Enter open one, the left
+// arrow closes it or goes up, letters find a folder by its name.
+TEST(DirListBox, LasTeclasEligenLaCarpetaQueResaltan) {
+    QTemporaryDir raiz;
+    for (const char* sub : {"Alfa/dentro", "beta/interior", "gamma"}) QDir(raiz.path()).mkpath(QLatin1String(sub));
+    const QString base = QDir::cleanPath(raiz.path());
+    QWidget ventana;
+    auto* dir = new ui::DirListBox(&ventana);
+    auto* capa = new QVBoxLayout(&ventana);
+    capa->addWidget(dir);
+    ventana.resize(300, 400);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+
+    const struct {
+        const char* teclas;  // D down, U up, R right, L left, \n Enter; lower case letters typed
+        const char* elegida;  // below base; "..": base's parent
+    } casos[] = {
+        {"D", "/Alfa"}, {"DD", "/beta"}, {"DDD", "/gamma"}, {"DU", ""},
+        {"DDRD", "/beta/interior"}, {"DD\nD", "/beta/interior"}, {"DRDD", "/beta"},
+        {"LL", ".."}, {"g", "/gamma"}, {"DDDUU", "/Alfa"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        dir->SetPath(base);
+        dir->setFocus();
+        QSignalSpy cambios(dir, &ui::DirListBox::Change);
+        for (const char t : std::string(c.teclas)) {
+            switch (t) {
+                case 'D': prueba::Tecla(Qt::Key_Down); break;
+                case 'U': prueba::Tecla(Qt::Key_Up); break;
+                case 'R': prueba::Tecla(Qt::Key_Right); break;
+                case 'L': prueba::Tecla(Qt::Key_Left); break;
+                case '\n': prueba::Tecla(Qt::Key_Return); break;
+                default: prueba::Teclear(QString(QLatin1Char(t))); break;
+            }
+        }
+        const QString esperada =
+            QByteArray(c.elegida) == ".." ? QFileInfo(base).absolutePath() : base + QString::fromUtf8(c.elegida);
+        EXPECT_EQ(dir->Path(), esperada);
+        // What is highlighted is what is chosen, and the last change says so.
+        ASSERT_EQ(dir->selectedItems().size(), 1);
+        EXPECT_EQ(dir->selectedItems().at(0), dir->currentItem());
+        if (esperada != base) {
+            ASSERT_FALSE(cambios.isEmpty());
+            EXPECT_EQ(cambios.last().at(0).toString(), esperada);
+        }
+    }
+
+    // A click with Ctrl leaves the chosen folder highlighted.
+    dir->SetPath(base + QStringLiteral("/beta"));
+    QTest::mouseClick(dir->viewport(), Qt::LeftButton, Qt::ControlModifier, dir->visualItemRect(dir->currentItem()).center());
+    ASSERT_EQ(dir->selectedItems().size(), 1);
+    EXPECT_EQ(dir->selectedItems().at(0)->text(0), QStringLiteral("beta"));
+    EXPECT_EQ(dir->Path(), base + QStringLiteral("/beta"));
+}
+
+// A folder made in the chosen one shows after Refresh, the list scrolled to
+// it however many folders stand before it.
+TEST(DirListBox, RefreshMuestraLaCarpetaNueva) {
+    QTemporaryDir raiz;
+    const QString base = QDir::cleanPath(raiz.path());
+    for (int i = 0; i < 40; ++i) QDir(base).mkpath(QStringLiteral("respaldos/QOLTA-2023%1-1010").arg(i, 4, 10, QLatin1Char('0')));
+    ui::DirListBox dir;
+    dir.resize(250, 120);
+    dir.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
+    dir.SetPath(base + QStringLiteral("/respaldos"));
+    QSignalSpy cambios(&dir, &ui::DirListBox::Change);
+    ASSERT_TRUE(QDir(base + QStringLiteral("/respaldos")).mkdir(QStringLiteral("QOLTA-20261215-1154")));
+    dir.Refresh();
+    EXPECT_EQ(dir.Path(), base + QStringLiteral("/respaldos"));
+    EXPECT_TRUE(cambios.isEmpty());
+    const QList<QTreeWidgetItem*> nuevas = dir.findItems(QStringLiteral("QOLTA-20261215-1154"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nuevas.size(), 1);
+    EXPECT_TRUE(dir.viewport()->rect().contains(dir.visualItemRect(nuevas[0])));
+    EXPECT_EQ(dir.currentItem()->childCount(), 41);
+}
+
 TEST(DriveListBox, EligeElVolumenQueContieneLaRuta) {
     QTemporaryDir raiz;
     ui::DriveListBox drv;

@@ -385,10 +385,15 @@ TEST_F(Informes, CadaListadoImprimeSusFilasYTotalesConLaEmpresaYElPeriodo) {
         EXPECT_EQ(g.Ultimo().texto, QString::fromUtf8(c.titulo));
         const QString texto = prueba::TextoDePdf(pdf);
         QStringList patrones = c.patrones;
-        patrones << QStringLiteral("Empresa de Prueba SA") << QStringLiteral("CUIT: ") + cuit << QStringLiteral("Página N° 1");
+        patrones << QStringLiteral("Empresa de Prueba SA") << QStringLiteral("Página N° 1");
+        // The perceptions read the company from the master database; the
+        // others get its name alone.
+        const bool conCuit = c.opcion == 14 || c.opcion == 15;
+        if (conCuit) patrones << QStringLiteral("CUIT: ") + cuit;
         for (const QString& patron : patrones)
             EXPECT_TRUE(texto.contains(QRegularExpression(patron))) << patron.toStdString() << "\n" << texto.toStdString();
         for (const QString& ausente : c.ausentes) EXPECT_FALSE(texto.contains(ausente)) << ausente.toStdString();
+        if (!conCuit) EXPECT_FALSE(texto.contains(QStringLiteral("CUIT: "))) << texto.toStdString();
     }
     EXPECT_EQ(ErrorLog(), QString());
 }
@@ -432,7 +437,8 @@ TEST_F(Informes, UnListadoSinFilasVaAlReporteroConLaEtiquetaDelHub) {
 
 // The per-rate listings take the period as a month "mm-yyyy": other ways of
 // writing one are read as that month; a text that names none is refused.
-// The ranking's months must not run backwards.
+// The ranking runs on whatever months the pickers show: backwards, it lists
+// nothing, which the error reporter says with the hub's tag.
 TEST_F(Informes, ElPeriodoDeLosTotalesPorTasaYElIntervaloDelRanking) {
     SembrarComprobantes();
     struct Caso {
@@ -474,8 +480,11 @@ TEST_F(Informes, ElPeriodoDeLosTotalesPorTasaYElIntervaloDelRanking) {
     ui::Guion g;
     g.Aceptar();
     Mostrar();
-    UnAviso(g, QStringLiteral("El período inicial del ranking no puede ser posterior al final.\r\nCorrija las fechas del informe."),
-            QStringLiteral("Intervalo de períodos incorrecto"));
+    ASSERT_EQ(g.Mostrados().size(), 1u);
+    EXPECT_NE(g.Ultimo().clase, ui::Clase::VistaPrevia);
+    const QString log = ErrorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("\"frmImformes-btnInformes_Click\""))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::number(std::int32_t(0x8000FFFFu)))) << log.toStdString();
     // The same month at both ends lists it.
     f.dteInformes[0]->SetValue(com::DateTime(QDate(2024, 3, 31)));
     g.VistaPrevia();

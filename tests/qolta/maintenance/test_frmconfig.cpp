@@ -6,6 +6,7 @@
 #include "app/frmprincipal.h"
 #include "support/ayuda.h"
 #include "support/fixtures.h"
+#include "support/teclado.h"
 #include "grid/grilla.h"
 #include "maintenance/frmconfig.h"
 #include "maintenance/modcompress.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QTableView>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -643,6 +645,94 @@ TEST_F(Restauracion, ABackupCutShortIsNotRestored) {
     }
     EXPECT_EQ(Archivos(), archivosAntes);
     for (const QString& a : archivosAntes) EXPECT_EQ(Bytes(carpeta.Ruta(a)), antes[a]) << a.toStdString();
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// The folder list's keys choose a folder as a click does: a backup goes into
+// the folder moved to with the arrow keys, and the folder it made is in view
+// in the list afterwards, behind however many older backups.
+TEST_F(FrmConfig, ABackupGoesIntoTheFolderChosenWithTheArrowKeysAndShowsThere) {
+    const QString respaldos = carpeta.Ruta(QStringLiteral("respaldos"));
+    for (int i = 1; i <= 30; ++i) QDir(respaldos).mkpath(QStringLiteral("QOLTA-2023%1-1010").arg(i, 4, 10, QLatin1Char('0')));
+    Ventana().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Ventana()));
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, QFileInfo(respaldos).absolutePath());
+    ui::DirListBox* lista = panel->dirConfiguracion;
+    lista->setFocus();
+    for (int i = 0; i < 10 && lista->Path() != respaldos; ++i) prueba::Tecla(Qt::Key_Down);
+    ASSERT_EQ(lista->Path(), respaldos);
+
+    ui::Guion guion;
+    guion.Aceptar();
+    QTest::mouseClick(panel->btnConfiguracion[PanelConfiguracion::kRespaldar], Qt::LeftButton);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+    const QStringList carpetas = CarpetasDeRespaldo();
+    ASSERT_EQ(carpetas.size(), 31);
+    const QString nueva = carpetas.last();
+    EXPECT_TRUE(nueva.startsWith(QStringLiteral("QOLTA-20")) && !nueva.startsWith(QStringLiteral("QOLTA-2023"))) << nueva.toStdString();
+    EXPECT_EQ(lista->Path(), respaldos);
+    const QList<QTreeWidgetItem*> items = lista->findItems(nueva, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->parent(), lista->currentItem());
+    EXPECT_TRUE(lista->viewport()->rect().contains(lista->visualItemRect(items[0])));
+}
+
+// A restore takes the backup folder moved to with the arrow keys; a folder
+// passed on the way, without the company's backup, says so.
+TEST_F(Restauracion, ARestoreTakesTheBackupFolderChosenWithTheArrowKeys) {
+    const QString empresa = cuit + QStringLiteral(".mdb.zip");
+    const QString origen = Respaldo({empresa});
+    const QString respaldos = QFileInfo(origen).absolutePath();
+    ASSERT_TRUE(QDir(respaldos).mkdir(QStringLiteral("antiguos")));
+    Ventana().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Ventana()));
+    ui::Guion guion;
+    guion.Aceptar().Aceptar().Responder(ui::vbYes).Aceptar();
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, respaldos);
+    panel->dirConfiguracion->setFocus();
+    prueba::Tecla(Qt::Key_Down);  // "antiguos"
+    prueba::Tecla(Qt::Key_Down);  // the backup
+    EXPECT_EQ(panel->dirConfiguracion->Path(), origen);
+    EXPECT_EQ(Nombres(), QStringList{empresa});
+    ASSERT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+    QTest::mouseClick(panel->btnConfiguracion[PanelConfiguracion::kRestaurar], Qt::LeftButton);
+
+    QStringList titulos;
+    for (const auto& m : guion.Mostrados()) titulos << m.titulo;
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Respaldo inexistente"), QStringLiteral("Respaldo inexistente"),
+                                    QStringLiteral("Importante"), QStringLiteral("Restauración exitosa")}));
+    EXPECT_EQ(Bytes(carpeta.Ruta(QStringLiteral("prog/bases/")) + cuit + QStringLiteral(".mdb")), Bytes(Fuente(empresa)));
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// With no backup file listed (the chosen folder went away, its listing
+// failed and left the button as it was), a restore says that no backup
+// folder is chosen, asks nothing and writes nothing.
+TEST_F(Restauracion, ARestoreWithNoBackupListedSaysNoneIsChosen) {
+    const QStringList bases = {carpeta.Ruta(QStringLiteral("prog/empresas.mdb")),
+                               carpeta.Ruta(QStringLiteral("prog/bases/")) + cuit + QStringLiteral(".mdb")};
+    QMap<QString, QByteArray> antes;
+    for (const QString& b : bases) antes[b] = Bytes(b);
+    const QString guardado = Respaldo({QStringLiteral("empresas.mdb.zip"), cuit + QStringLiteral(".mdb.zip")});
+    for (int tipo : {PanelConfiguracion::kTodoElSistema, PanelConfiguracion::kUnaEmpresa}) {
+        SCOPED_TRACE(tipo);
+        const QString origen = guardado + QStringLiteral("-%1").arg(tipo);
+        QDir().mkpath(origen);
+        for (const QString& z : QDir(guardado).entryList(QDir::Files)) QFile::copy(guardado + QLatin1Char('/') + z, origen + QLatin1Char('/') + z);
+        Preparar(PanelConfiguracion::kModoRestaurar, tipo, origen);
+        ASSERT_TRUE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+        ASSERT_TRUE(QDir(origen).removeRecursively());
+        ui::Guion guion;
+        guion.Aceptar().Aceptar();
+        qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], tipo);  // the listing fails
+        ASSERT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        ASSERT_EQ(guion.Mostrados().size(), 2u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo no elegido"));
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No hay ninguna carpeta de respaldo elegida para restaurar.\r\nElija en la lista de "
+                                                       "carpetas la carpeta del respaldo que desea restaurar."));
+    }
+    for (const QString& b : bases) EXPECT_EQ(Bytes(b), antes[b]) << b.toStdString();
     EXPECT_TRUE(ConexionesUsables());
 }
 

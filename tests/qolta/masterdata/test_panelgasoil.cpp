@@ -4,6 +4,7 @@
 // columns in place, and the listing printed into a PDF file.
 #include "app/frmprincipal.h"
 #include "grid/grilla.h"
+#include "locale/separadores.h"
 #include "masterdata/panelgasoil.h"
 #include "printer/printer.h"
 #include "qolta/vouchers/panel_prueba.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <numeric>
+#include <vector>
 
 using qolta::PanelGasoil;
 using qolta::VentanaIVA;
@@ -363,4 +366,54 @@ TEST_F(ListadoGasoil, UnaHojaLargaOcupaVariasPaginasSinPisarElPie) {
     }
     EXPECT_EQ(impresas, filas);
     EXPECT_NE(doc.pages.back().FindText(QStringLiteral("Total:90,00")), nullptr);
+}
+
+// The last rows of a page and the total, for sheets whose end falls near the
+// foot of a page (A4, 10 mm margins: 56 rows fit above the footer's line, and
+// after the 54th the total goes to the next page), with and without rows
+// that have no credit. Checked after every row, with or without a credit,
+// against the footer's line, and once more before the total, nothing is
+// printed across the footer nor below the printable area. A break taken only
+// after rows with a credit, against the bottom of the page, would print two
+// more rows of every full page and the total of a 54- to 56-row sheet through
+// the footer's line and texts, and the total of a 57- or 58-row sheet partly
+// or wholly off the page.
+TEST_F(ListadoGasoil, LasUltimasFilasYElTotalQuedanSobreElPie) {
+    const struct {
+        int filas;
+        int sinCredito;  // the last rows with an invoice number alone
+        int paginas;
+        int enLaPrimera;  // rows on the first page
+    } casos[] = {{53, 0, 1, 53}, {54, 0, 2, 54}, {56, 0, 2, 56}, {57, 0, 2, 56},
+                 {58, 0, 2, 56}, {58, 3, 2, 56}, {114, 0, 3, 56}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.filas << " filas, " << c.sinCredito << " sin crédito");
+        G().SetDataRowCount(c.filas);
+        for (int f = 1; f <= c.filas; ++f) {
+            G().CellAt(f, 1).SetValue(QStringLiteral("F-%1").arg(f, 4, 10, QLatin1Char('0')));
+            const bool credito = f <= c.filas - c.sinCredito;
+            G().CellAt(f, 2).SetValue(credito ? com::Variant(10.0) : com::Variant());
+            G().CellAt(f, 3).SetValue(credito ? com::Variant(1.5) : com::Variant());
+        }
+        p->btnGasoil[2]->click();
+        const printer::Document& doc = pr.LastDocument();
+        EXPECT_EQ(doc.PageCount(), c.paginas);
+        std::vector<int> impresas(std::size_t(doc.PageCount()), 0);
+        for (int i = 0; i < doc.PageCount(); ++i) {
+            const printer::Page& pagina = doc.pages[std::size_t(i)];
+            const double pie = pagina.setup.PrintableHeight() - 10;  // the footer's line, mm
+            for (const printer::Item* t : pagina.Items(printer::Item::Text)) {
+                if (t->italic) continue;  // the header's title and the footer
+                EXPECT_LT(t->y + 4, pie) << t->text.toStdString() << " p" << i + 1;
+                if (t->text.startsWith(QStringLiteral("F-"))) ++impresas[std::size_t(i)];
+            }
+        }
+        ASSERT_FALSE(impresas.empty());
+        EXPECT_EQ(impresas[0], c.enLaPrimera);
+        EXPECT_EQ(std::accumulate(impresas.begin(), impresas.end(), 0), c.filas);
+        const printer::Page& ultima = doc.pages.back();
+        const QString total = QStringLiteral("Total:") + loc::FormatNumber(1.5 * (c.filas - c.sinCredito), 2, false);
+        ASSERT_NE(ultima.FindText(total), nullptr) << total.toStdString();
+        EXPECT_NE(ultima.FindText(QStringLiteral("Página N° %1").arg(doc.PageCount())), nullptr);
+    }
 }

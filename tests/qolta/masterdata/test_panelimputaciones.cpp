@@ -6,6 +6,7 @@
 #include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/frmimportcuenta.h"
+#include "masterdata/panelcliente.h"
 #include "masterdata/panelimputaciones.h"
 #include "masterdata/paneltasas.h"
 #include "qolta/vouchers/panel_prueba.h"
@@ -463,8 +464,7 @@ TEST_F(PanelImputacionesPrueba, LaTasaDeLaCuentaSeEligePorSuCodigo) {
 
 // The rate is typed as any combo is: each key chooses the first rate that
 // begins with what was typed (a space opens no list), a key that begins none
-// is dropped, and the rate shown is the one stored. A rate added in the rate
-// panel of the same window can be typed at once.
+// is dropped, and the rate shown is the one stored.
 TEST_F(PanelImputacionesPrueba, LaTasaSeEscribePorSuComienzoYSeGuardaLaQueSeVe) {
     VentanaIVA& v = Abrir(true);
     v.show();
@@ -514,23 +514,78 @@ TEST_F(PanelImputacionesPrueba, LaTasaSeEscribePorSuComienzoYSeGuardaLaQueSeVe) 
     EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 27%"));
     EXPECT_EQ(Cuenta(codigo), QStringLiteral("Cuenta %1|Compra|3").arg(codigo));
 
-    // A rate added in the rate panel is in the list without reopening the window.
-    v.lstbar_ItemClick(3);
-    auto* tasas = v.findChild<qolta::PanelTasas*>(QStringLiteral("pnlTasas"));
-    ASSERT_NE(tasas, nullptr);
-    v.tlb_ButtonClick(kNuevo);
-    tasas->txtTasas[1]->setText(QStringLiteral("IVA 9%"));
-    tasas->txtTasas[2]->setText(QStringLiteral("9"));
-    v.tlb_ButtonClick(kGuardar);
-    ASSERT_TRUE(tasas->DatosCorrectos());
-    v.lstbar_ItemClick(4);
-    EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 27%"));  // the rate shown stays chosen
-    teclear(QStringLiteral("IVA 9"));
-    const QString nueva = p.txtImputacion[0]->text();
-    EXPECT_EQ(p.cbo->currentText(), QStringLiteral("IVA 9%"));
-    v.tlb_ButtonClick(kGuardar);
-    EXPECT_EQ(Cuenta(nueva), QStringLiteral("Cuenta %1|Compra|7").arg(nueva));
     EXPECT_EQ(guion.Mostrados().size(), 0u);
+}
+
+// The rate panel tells no other panel of a new or renamed rate: the account
+// and supplier rate lists show it when they are next filled, and meanwhile
+// a rate chosen by its old name is still that rate. A deleted rate leaves
+// both lists at once, each keeping the rate it showed: a list that still
+// offered it would store a rate that no longer exists, whose VAT the
+// vouchers would then read as 0.
+TEST_F(PanelImputacionesPrueba, SoloUnaTasaBorradaDejaEnseguidaLasListasDeTasas) {
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    auto* proveedores = v.findChild<qolta::PanelCliente*>(QStringLiteral("pnlProveedor"));
+    auto* tasas = v.findChild<qolta::PanelTasas*>(QStringLiteral("pnlTasas"));
+    ASSERT_NE(proveedores, nullptr);
+    ASSERT_NE(tasas, nullptr);
+    const std::vector<QComboBox*> listas = {p.cbo, proveedores->cboCliente[2], proveedores->cboCliente[3], proveedores->cboCliente[4]};
+    // How many of the lists offer the rate of that name.
+    const auto ofrecen = [&](const char* nombre) {
+        return std::count_if(listas.begin(), listas.end(), [&](QComboBox* c) { return c->findText(QString::fromUtf8(nombre)) >= 0; });
+    };
+    // The ids of the rates the lists show chosen.
+    const auto elegidas = [&] {
+        std::vector<int> ids;
+        for (QComboBox* c : listas) ids.push_back(c->currentData().toInt());
+        return ids;
+    };
+    const std::vector<int> antes = elegidas();
+    ui::Guion guion;
+    v.lstbar_ItemClick(3);
+    const auto guardar = [&](const QString& descripcion, const QString& alicuota) {
+        tasas->txtTasas[1]->setText(descripcion);
+        tasas->txtTasas[2]->setText(alicuota);
+        v.tlb_ButtonClick(kGuardar);
+        ASSERT_TRUE(tasas->DatosCorrectos());
+    };
+    const auto mostrar = [&](const QString& descripcion) {
+        Buscar(v, guion, descripcion, qolta::frmBuscarDesc::Exacta);
+        tasas->grdTasas->SetRow(1);
+        tasas->grdTasas_DblClick();
+        ASSERT_EQ(tasas->txtTasas[1]->text(), descripcion);
+    };
+
+    v.tlb_ButtonClick(kNuevo);
+    guardar(QStringLiteral("IVA 9%"), QStringLiteral("9"));
+    EXPECT_EQ(ofrecen("IVA 9%"), 0);
+    mostrar(QStringLiteral("IVA 5%"));
+    v.tlb_ButtonClick(kModificar);
+    guardar(QStringLiteral("IVA 5% reducido"), QStringLiteral("5"));
+    EXPECT_EQ(ofrecen("IVA 5%"), 4);
+    EXPECT_EQ(ofrecen("IVA 5% reducido"), 0);
+    EXPECT_EQ(elegidas(), antes);
+    // Chosen by its old name, an account stores the renamed rate.
+    v.lstbar_ItemClick(4);
+    v.tlb_ButtonClick(kNuevo);
+    const QString codigo = p.txtImputacion[0]->text();
+    p.txtImputacion[1]->setText(QStringLiteral("Alimentos"));
+    ElegirTasa(p, QStringLiteral("IVA 5%"));
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(Cuenta(codigo), QStringLiteral("Alimentos|Compra|4"));
+
+    v.lstbar_ItemClick(3);
+    const std::vector<int> antesDeBorrar = elegidas();
+    mostrar(QStringLiteral("IVA 2,5%"));
+    guion.Responder(ui::vbYes);
+    v.tlb_ButtonClick(kEliminar);
+    ASSERT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT count(*) FROM Tasas WHERE IdTasa = 5"), qolta::adocntEmpresaActual()).CLng(), 0);
+    EXPECT_EQ(ofrecen("IVA 2,5%"), 0);
+    // Filled again, the lists show the new rate and the new name as well.
+    EXPECT_EQ(ofrecen("IVA 9%"), 4);
+    EXPECT_EQ(ofrecen("IVA 5% reducido"), 4);
+    EXPECT_EQ(elegidas(), antesDeBorrar);
 }
 
 TEST_F(PanelImputacionesPrueba, ElListadoSaleConLasCuentasDeSuTipoOAvisaQueNoHayDatos) {

@@ -57,6 +57,21 @@ TEST_F(PasosDocumento, TablaDeDocumentosEnUnaBaseVieja) {
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).size(), 9);
 }
 
+// A template that already has idDocumento in its counterparts but no
+// tpo_documento: appending the column is refused, and the 38 types are still
+// filled, so the counterparts' document lists are not left empty for good.
+TEST_F(PasosDocumento, LosTiposDeDocumentoSeCarganAunqueLaColumnaYaExista) {
+    Abrir(false);
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("DROP TABLE tpo_documento"));
+    qolta::DocumentoID d;
+    EXPECT_TRUE(d.TablaExistente());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).count(QStringLiteral("idDocumento")), 1);
+    // The list that the counterpart windows and the identity completion offer.
+    ASSERT_TRUE(d.DocumentosIDCompradorExistentes());
+    EXPECT_EQ(d.DocumentosIDComprador().RecordCount(), 38);
+}
+
 TEST_F(PasosDocumento, NumeroDeDespachoUnaSolaVez) {
     Abrir(true);
     qolta::COMPRAS c;
