@@ -125,6 +125,14 @@ void PanelConfiguracion::Bloquear(bool bloquear) {
 void PanelConfiguracion::RealizarRespaldo() {
     ui::RelojArena reloj;
     const QList<Archivo> archivos = Archivos();
+    // Nothing listed (a company without its database file): no folder that
+    // looks like a backup, and no word of success.
+    if (archivos.isEmpty()) {
+        ui::SetMousePointer(ui::vbDefault);
+        ui::MsgBox(QStringLiteral("El respaldo no se realizó: no hay ninguna base de datos en la lista para respaldar."), ui::vbInformation,
+                   QStringLiteral("Respaldo incompleto"));
+        return;
+    }
     Bloquear(true);
     try {
         ConexionesCerradas conexiones;
@@ -154,7 +162,7 @@ void PanelConfiguracion::RealizarRespaldo() {
             return false;
         });
         // A run that copied nothing leaves no folder that looks like a backup.
-        const bool ninguna = !archivos.isEmpty() && fallidos.size() == archivos.size();
+        const bool ninguna = fallidos.size() == archivos.size();
         if (ninguna) QDir().rmdir(enCurso);
         else if (!ado::RenameNoReplace(enCurso, carpeta))
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + carpeta,

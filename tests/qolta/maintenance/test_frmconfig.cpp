@@ -593,6 +593,21 @@ TEST_F(FrmConfig, ARunThatCopiesNothingLeavesNoBackupFolder) {
               QStringList());
 }
 
+// A company whose database file is missing lists nothing to back up: the
+// run says so and makes no folder.
+TEST_F(FrmConfig, ARunWithNothingListedSaysSoAndMakesNoFolder) {
+    ASSERT_TRUE(QFile::remove(Base(otroCuit + QStringLiteral(".mdb"))));
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kUnaEmpresa, carpeta.Ruta(QStringLiteral("respaldos")));
+    qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[1], panel->cboConfiguracion[1]->findText(otroCuit));
+    ASSERT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo incompleto"));
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El respaldo no se realizó: no hay ninguna base de datos en la lista para respaldar."));
+    EXPECT_TRUE(CarpetasDeRespaldo().isEmpty());
+}
+
 // A backup run writes into a folder whose name says it is unfinished; the
 // folder takes its own name only after the last file.
 TEST_F(FrmConfig, ABackupTakesItsNameOnlyWhenItsLastFileIsWritten) {
