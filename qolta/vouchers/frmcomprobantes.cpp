@@ -195,8 +195,17 @@ void frmComprobantes::Load() {
     cboComprobante->clear();
     LlenarCombo().LlenarConTiposComprobantes(*cboComprobante);
     LlenarComboBeeGrid();
+    AnchoParaLaGrilla();
     CargarImagenesBarra();
     ui::SetMousePointer(ui::vbDefault);
+}
+
+// The grid's columns, some widened to show their texts whole in this letter,
+// are shown without a horizontal scroll: the window grows by what they lack.
+void frmComprobantes::AnchoParaLaGrilla() {
+    layout()->activate();
+    const int falta = grdNG->WidthForColumns() - grdNG->width();
+    if (falta > 0) setFixedSize(width() + falta, height());
 }
 
 void frmComprobantes::CargarImagenesBarra() {

@@ -96,6 +96,7 @@ protected:
 
 private:
     void CargarImagenesBarra();
+    void AnchoParaLaGrilla();
     void BuscarDatosComprobante();
     void MostrarDatosComprobante(ado::Recordset& rs);
     void LlenarGrilla(const QString& sql);

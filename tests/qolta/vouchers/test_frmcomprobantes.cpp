@@ -29,6 +29,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <sqlite3.h>
 #include <vector>
@@ -251,6 +253,27 @@ TEST_F(Modificacion, UnTotalLargoSeMuestraEntero) {
     Guardar();
     EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
     EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(1235034.44));
+}
+
+// Every amount type shows whole in its column, "Percepción IB" and
+// "Percepción IVA" each as itself, and the window shows all the columns
+// without a horizontal scroll.
+TEST_F(Modificacion, LosTiposDeImporteSeVenEnteros) {
+    Compra();
+    Abrir(true, 1);
+    auto* vista = Grilla().findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    QCoreApplication::processEvents();
+    QStringList tipos;
+    for (int fila = 1; fila <= Grilla().DataRowCount(); ++fila) {
+        const QModelIndex celda = vista->model()->index(fila - 1, frmComprobantes::kTipo);
+        tipos << celda.data().toString();
+        EXPECT_LE(vista->sizeHintForIndex(celda).width() + (vista->showGrid() ? 1 : 0), vista->columnWidth(frmComprobantes::kTipo))
+            << tipos.back().toStdString();
+    }
+    for (const char* tipo : {"Neto Gravado", "Exento", "Retención", "Percepción IB", "Percepción IVA", "Impuesto Interno"})
+        EXPECT_TRUE(tipos.contains(QString::fromUtf8(tipo))) << tipo;
+    EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(Modificacion, UnSegundoGuardarNoInsertaOtraVezLasFilas) {
