@@ -512,6 +512,24 @@ TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
 }
 
+// A failed save shows the total of the rows as they were edited, as a
+// successful one does: not the figure the voucher had before.
+TEST_F(Modificacion, UnGuardadoFallidoMuestraElTotalDeLasFilasEditadas) {
+    Compra();
+    ui::Guion guion;
+    frmComprobantes& f = Abrir(true, 1);
+    ASSERT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(466.55));
+    // 100 becomes 150; a new exempt row of 10 whose account is gone by the save.
+    Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+    Agregar(QStringLiteral("10"), QStringLiteral("Exento"), QStringLiteral("Bienes de uso"));
+    Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='3'"));
+    guion.Aceptar();
+    Guardar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
+    EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(526.55));
+}
+
 // Del deletes the row from the database at once, with no question, and the
 // book shows its list again; leaving without a save does not bring it back.
 TEST_F(Modificacion, UnaFilaSeBorraEnElActoSinPreguntarYElLibroSeActualiza) {
