@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,30 @@ protected:
 const QString kSeparador(55, QLatin1Char('-'));
 QString PV(const char* punto) { return QStringLiteral("Punto de venta: ") + QLatin1String(punto); }
 QString Cant(int n) { return QStringLiteral("Cantidad de números faltantes: %1").arg(n); }
+
+// The frame's caption is in its own letter, Arial Narrow 9 bold italic; the
+// controls inside it are in the window's, Arial 8.25, upright, and only
+// "Tipo Comp:" is bold.
+TEST_F(NrosFaltantes, LasLetrasDelMarcoYDeSusControles) {
+    frmNroComprobante& f = Ventana();
+    const QFont marco = f.fraNumero->font();
+    EXPECT_EQ(marco.family(), QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(marco.pointSizeF(), 9);
+    EXPECT_TRUE(marco.bold());
+    EXPECT_TRUE(marco.italic());
+    const struct {
+        QWidget* control;
+        bool negrita;
+    } casos[] = {{f.lblNumero[0], true}, {f.lblNumero[1], false}, {f.cboNumero, false}, {f.txtNumero, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        const QFont letra = c.control->font();
+        EXPECT_EQ(letra.family(), QStringLiteral("Arial"));
+        EXPECT_EQ(letra.pointSizeF(), 8.25);
+        EXPECT_EQ(letra.bold(), c.negrita);
+        EXPECT_FALSE(letra.italic());
+    }
+}
 
 TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
     struct Caso {
