@@ -37,6 +37,14 @@
 
 using qolta::frmComprobantes;
 
+namespace qolta {
+// The grid's fill from a query of the test's own.
+class PruebaFrmComprobantes {
+public:
+    static void LlenarGrilla(frmComprobantes& f, const QString& sql) { f.LlenarGrilla(sql); }
+};
+}  // namespace qolta
+
 namespace {
 
 using Importe = prueba::ImporteGuardado;
@@ -274,6 +282,33 @@ TEST_F(Modificacion, LosTiposDeImporteSeVenEnteros) {
     for (const char* tipo : {"Neto Gravado", "Exento", "Retención", "Percepción IB", "Percepción IVA", "Impuesto Interno"})
         EXPECT_TRUE(tipos.contains(QString::fromUtf8(tipo))) << tipo;
     EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0);
+}
+
+// A column missing from an amount query (3265) skips the cell it fills: the
+// rest of each row is filled, and so are the rows after it.
+TEST_F(Modificacion, UnaColumnaQueFaltaSoloDejaSuCeldaYElLlenadoSigue) {
+    Compra();
+    const struct {
+        const char* falta;
+        const char* columnas;
+        QStringList filas;  // "id|amount|type|VAT|VAT unregistered|account"
+    } casos[] = {
+        {"tipoimporte", "IdImporteCompra,Importe,ValorIvaInscr,ValorIVANoInscr,IdImputacion", {"2|100||0|0|1", "6|200||0|0|2"}},
+        {"ValorIvaInscr", "IdImporteCompra,Importe,ValorIVANoInscr,IdImputacion,tipoimporte", {"2|100|0|0|10,5|1", "6|200|0|0|0|2"}},
+        {"IdImputacion", "IdImporteCompra,Importe,ValorIvaInscr,ValorIVANoInscr,tipoimporte", {"2|100|0|21|10,5|", "6|200|0|42|0|"}},
+        {"Importe", "IdImporteCompra,ValorIvaInscr,ValorIVANoInscr,IdImputacion,tipoimporte", {"2||0|21|10,5|1", "6||0|42|0|2"}},
+    };
+    ui::Guion guion;
+    frmComprobantes& f = Abrir(true, 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falta);
+        Grilla().SetDataRowCount(0);
+        EXPECT_NO_THROW(qolta::PruebaFrmComprobantes::LlenarGrilla(
+            f, QStringLiteral("SELECT %1 FROM ImportesCompras WHERE IdFacturaCompra=1 AND TipoImporte='NG' ORDER BY IdImporteCompra")
+                   .arg(QLatin1String(c.columnas))));
+        EXPECT_EQ(Filas(), c.filas);
+    }
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 TEST_F(Modificacion, UnSegundoGuardarNoInsertaOtraVezLasFilas) {
