@@ -190,13 +190,14 @@ frmComprobantes::frmComprobantes()
 }
 
 void frmComprobantes::Load() {
-    CentrarFormulario(*this);
     setWindowTitle(QStringLiteral("Modificar Comprobante-Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 30) +
                    QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
     cboComprobante->clear();
     LlenarCombo().LlenarConTiposComprobantes(*cboComprobante);
     LlenarComboBeeGrid();
+    // Centred by the width its columns give it.
     AnchoParaLaGrilla();
+    CentrarFormulario(*this);
     CargarImagenesBarra();
     ui::SetMousePointer(ui::vbDefault);
 }
@@ -204,9 +205,8 @@ void frmComprobantes::Load() {
 // The grid's columns, some widened to show their texts whole in this letter,
 // are shown without a horizontal scroll: the window grows by what they lack.
 void frmComprobantes::AnchoParaLaGrilla() {
-    layout()->activate();
-    const int falta = grdNG->WidthForColumns() - grdNG->width();
-    if (falta > 0) setFixedSize(width() + falta, height());
+    grdNG->setMinimumWidth(grdNG->WidthForColumns());
+    setFixedSize(qMax(kAncho, layout()->totalMinimumSize().width()), kAlto);
 }
 
 void frmComprobantes::CargarImagenesBarra() {

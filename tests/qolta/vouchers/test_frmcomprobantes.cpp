@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -268,7 +269,7 @@ TEST_F(Modificacion, UnTotalLargoSeMuestraEntero) {
 // without a horizontal scroll.
 TEST_F(Modificacion, LosTiposDeImporteSeVenEnteros) {
     Compra();
-    Abrir(true, 1);
+    frmComprobantes& f = Abrir(true, 1);
     auto* vista = Grilla().findChild<QTableView*>();
     ASSERT_NE(vista, nullptr);
     QCoreApplication::processEvents();
@@ -282,6 +283,12 @@ TEST_F(Modificacion, LosTiposDeImporteSeVenEnteros) {
     for (const char* tipo : {"Neto Gravado", "Exento", "Retención", "Percepción IB", "Percepción IVA", "Impuesto Interno"})
         EXPECT_TRUE(tipos.contains(QString::fromUtf8(tipo))) << tipo;
     EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0);
+    // No wider than its columns ask for: its own width (9645 twips), or the
+    // grid just as wide as its columns.
+    EXPECT_TRUE(f.width() == 643 || Grilla().width() == Grilla().WidthForColumns()) << f.width();
+    // Centred by that width.
+    const QRect area = f.screen()->availableGeometry();
+    EXPECT_EQ(f.pos().x(), area.left() + (area.width() - f.width()) / 2);
 }
 
 // A column missing from an amount query (3265) skips the cell it fills: the
