@@ -4,6 +4,8 @@
 #include "com/errors.h"
 #include "grid/grilla.h"
 
+#include <algorithm>
+
 namespace grid {
 namespace {
 
@@ -64,6 +66,17 @@ void Column::SetDropDownList(int visibleRows) {
     if (visibleRows < 0)
         com::Raise(com::err::InvalidProcedureCall, kSource, QStringLiteral("Cantidad de filas de la lista negativa."));
     dropDownRows_ = visibleRows;
+}
+
+void Column::WidenToValueList() {
+    if (!owner_ || hidden_) return;
+    int pixels = 0;
+    for (int i = 0; i < values_.Count(); ++i) pixels = std::max(pixels, owner_->PixelsForCellText(values_.Text(i)));
+    // Twips are coarser than pixels on some screens: the width in twips must
+    // give back at least the pixels.
+    int twips = owner_->PixelsToTwips(pixels);
+    while (owner_->TwipsToPixels(twips) < pixels) ++twips;
+    if (twips > width_) SetWidth(twips);
 }
 
 void Column::Changed(bool) {

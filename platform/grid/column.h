@@ -39,6 +39,10 @@ public:
 
     ValueList& ValueItems() { return values_; }
     const ValueList& ValueItems() const { return values_; }
+    // A shown column narrower than the texts of its value list need, in the
+    // grid's letter, is widened to show each of them whole; a wider column
+    // keeps its width.
+    void WidenToValueList();
     // Editor: 0 a text box; n > 0 a drop-down list of the value list showing
     // n entries at a time. F2 opens that editor with its list closed; Alt+Down,
     // F4, a click on it, or Space before anything is typed drop the list

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace grid {
@@ -391,6 +393,16 @@ void GridView::ShowCurrent() {
         selectionModel()->clearCurrentIndex();
     applying_ = false;
     viewport()->update();
+}
+
+int GridView::WidthForText(const QString& text) const {
+    // What the item delegate asks the style for, and the view's grid line.
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    opcion.features |= QStyleOptionViewItem::HasDisplay;
+    opcion.text = text;
+    const int ancho = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opcion, QSize(), this).width();
+    return showGrid() ? ancho + 1 : ancho;
 }
 
 void GridView::CommitOpenEditor() {

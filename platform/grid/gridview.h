@@ -51,6 +51,8 @@ public:
     void ShowCurrent();   // the grid's current cell as the view's, without events
     void CommitOpenEditor();
     void CancelOpenEditor();
+    // The width a cell of plain text needs to show it whole.
+    int WidthForText(const QString& text) const;
     // The editor of the cell being edited, from its creation until the view
     // lets go of it.
     QWidget* OpenEditor() const { return editor_; }

@@ -766,6 +766,8 @@ int Grilla::WidthForColumns() const {
     return ancho + view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth();
 }
 
+int Grilla::PixelsForCellText(const QString& text) const { return view_->WidthForText(text); }
+
 void Grilla::AutoSizeColumn(int col) {
     if (columns_->At(col).Hidden()) return;
     // Measured as the view draws; the view's resize is kept as the column's width.

@@ -336,6 +336,10 @@ public:
     // need; 9 for no such column.
     void AutoSizeColumn(int col);
 
+    // The width in pixels a cell needs to show that text whole, as the view
+    // draws it (the grid's letter, the cell's margins and its grid line).
+    int PixelsForCellText(const QString& text) const;
+
     // The value of a cell as the column's type shows it (used by the views,
     // printouts and files).
     QString DisplayText(const com::Variant& value, const Column& column) const;

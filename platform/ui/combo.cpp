@@ -81,20 +81,25 @@ std::optional<int> CompletarTecleado(QComboBox& cbo, int codigoTecla, bool limit
     return 0;
 }
 
+int ElementoNombrado(const QComboBox& cbo, const QString& texto) {
+    const QString buscado = Plegado(texto);
+    for (int i = 0; !buscado.isEmpty() && i < cbo.count(); ++i)
+        if (Plegado(cbo.itemText(i)) == buscado) return i;
+    return -1;
+}
+
 void AjustarALaLista(QComboBox& cbo) {
     QLineEdit* edit = cbo.lineEdit();
     if (!edit) return;
-    const QString texto = Plegado(edit->text());
-    for (int i = 0; !texto.isEmpty() && i < cbo.count(); ++i) {
-        if (Plegado(cbo.itemText(i)) != texto) continue;
-        if (i != cbo.currentIndex())
-            ElegirElementoCombo(cbo, i);
-        else if (edit->text() != cbo.itemText(i))
-            edit->setText(cbo.itemText(i));
-        return;
+    const int i = ElementoNombrado(cbo, edit->text());
+    if (i < 0) {
+        const int elegido = cbo.currentIndex();
+        edit->setText(elegido < 0 ? QString() : cbo.itemText(elegido));
+    } else if (i != cbo.currentIndex()) {
+        ElegirElementoCombo(cbo, i);
+    } else if (edit->text() != cbo.itemText(i)) {
+        edit->setText(cbo.itemText(i));
     }
-    const int elegido = cbo.currentIndex();
-    edit->setText(elegido < 0 ? QString() : cbo.itemText(elegido));
 }
 
 void LimitarALaLista(QComboBox& cbo) {

@@ -36,6 +36,10 @@ int BuscarPrefijoTecleado(const QComboBox& cbo, const QString& tecleado);
 // limited to its list.
 std::optional<int> CompletarTecleado(QComboBox& cbo, int codigoTecla, bool limitarALista);
 
+// The item a text names, case and accents aside ("cordoba" names
+// "Córdoba"); -1 when it names none, or is empty.
+int ElementoNombrado(const QComboBox& cbo, const QString& texto);
+
 // A combo limited to its list never keeps a text that is none of its items:
 // a text that names an item, case and accents aside, chooses it (with the
 // click, when it was not chosen); any other text goes back to the chosen

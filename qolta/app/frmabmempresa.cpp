@@ -364,6 +364,7 @@ void frmABMEmpresa::AccionNuevo() {
     chkEmpresa->setChecked(false);
     lblEmpresa[4]->clear();
     editando_ = false;
+    cuitAvisado_.clear();
     HabilitarCtles();
     txtEmpresa[1]->setFocus();
 }
@@ -390,6 +391,7 @@ void frmABMEmpresa::AccionModificar() {
     MostrarEmpresa(com::Variant(codigo).CLng());
     HabilitarCtles();
     txtEmpresa[0]->setEnabled(false);
+    cuitAvisado_.clear();
     txtEmpresa[1]->setFocus();
     editando_ = true;
 }
@@ -619,9 +621,13 @@ bool frmABMEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 // A CUIT whose check digit is wrong is said at once, and the focus goes back
-// to it; an empty box may be left (the save asks for it).
+// to it; an empty box may be left (the save asks for it). The check digit
+// only warns (a company may keep a CUIT of its past, and the save takes it):
+// leaving the box again with the text already warned of lets the focus go.
 void frmABMEmpresa::SalirDeCuit() {
-    if (VerificarCUIT(txtEmpresa[13]->text())) return;
+    const QString cuit = txtEmpresa[13]->text();
+    if (VerificarCUIT(cuit) || cuit == cuitAvisado_) return;
+    cuitAvisado_ = cuit;
     AvisarCuitIncorrecto();
     QTimer::singleShot(0, txtEmpresa[13], [caja = txtEmpresa[13]] { caja->setFocus(); });
 }

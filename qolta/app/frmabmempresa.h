@@ -17,7 +17,7 @@
 //
 // Before anything goes into SQL or names a file the save checks it: the CUIT
 // is digits (dashes allowed after the first; a wrong check digit is only
-// warned of on leaving its box), the code and the folios are whole numbers,
+// warned of on leaving its box, once for each text typed), the code and the folios are whole numbers,
 // the rates decimal numbers ("21,5" or "21.5"), the period a real "mm-aaaa".
 // A stored file name that is not a plain name inside the company folder is
 // never deleted.
@@ -124,6 +124,9 @@ private:
     bool editando_ = false;   // the shown company is being modified
     bool guardado_ = false;   // the last save stored the record
     bool mostrando_ = false;  // fields being filled or disabled: no leave checks
+    // The CUIT whose wrong check digit leaving its box last warned of, in this
+    // entry or modification.
+    QString cuitAvisado_;
     QAction* botones_[11] = {};
     TeclaAltAlSoltar teclaAlt_;
 };

@@ -426,11 +426,14 @@ bool PanelCliente::ValidarInformacionCliente() {
                              QStringLiteral("Por favor seleccione la provincia.")},
                             QStringLiteral("Provincia incorrecta"), cboCliente[0]);
         }
+        // A text typed into a list that names none of its items has no id to store.
+        if (!TextoDeLaLista(*cboCliente[0], QStringLiteral("La provincia"))) return false;
         if (cboCliente[1]->currentText().isEmpty()) {
             return Rechazar({QStringLiteral("La posición ante la AFIP no puede estar en blanco "),
                              QStringLiteral("ya que es un campo requerido. Por favor seleccione una posición.")},
                             QStringLiteral("Posición IVA incorrecta"), cboCliente[1]);
         }
+        if (!TextoDeLaLista(*cboCliente[1], QStringLiteral("La posición ante la AFIP"))) return false;
         if (NombreDuplicado(EnteroSQL(txtCliente[0]->text()).value_or(QStringLiteral("0")))) {
             return Rechazar({QStringLiteral("Ya existe cargado un %1 con el nombre ingresado.").arg(Contraparte()),
                              QStringLiteral("No se puede tener 2 %1 con el mismo nombre.")
@@ -453,6 +456,13 @@ bool PanelCliente::ValidarInformacionCliente() {
             AvisarCuitIncorrecto();
             txtCliente[6]->setFocus();
             return false;
+        }
+        // A supplier's rate left empty is no rate; a typed one must be a rate of the list.
+        if (Proveedores()) {
+            const std::pair<int, const char*> tasas[] = {
+                {2, "La alícuota de IVA Inscripto"}, {3, "La alícuota de IVA No Inscripto"}, {4, "La alícuota de IVA Percepción"}};
+            for (const auto& [combo, campo] : tasas)
+                if (!TextoDeLaLista(*cboCliente[combo], QString::fromUtf8(campo))) return false;
         }
         return true;
     } catch (const com::Error& e) {

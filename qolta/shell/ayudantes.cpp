@@ -133,6 +133,20 @@ void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto) {
     if (indice >= 0) SeleccionarElementoCBO(combo, indice);
 }
 
+bool TextoDeLaLista(QComboBox& combo, const QString& campo) {
+    const QString texto = combo.currentText();
+    if (texto.isEmpty()) return true;
+    if (ui::ElementoNombrado(combo, texto) >= 0) {
+        ui::AjustarALaLista(combo);
+        return true;
+    }
+    ui::MsgBox(campo + QStringLiteral(" «") + texto + QStringLiteral("» no está en la lista.") + ui::vbCrLf +
+                   QStringLiteral("Por favor elija un valor de la lista desplegable."),
+               ui::vbInformation, QStringLiteral("Dato fuera de la lista"));
+    combo.setFocus();
+    return false;
+}
+
 bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles) {
     if (anchoPixeles < 0 || !combo.view()) return false;
     combo.view()->setMinimumWidth(anchoPixeles);

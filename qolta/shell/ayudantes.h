@@ -76,6 +76,13 @@ int CaracterDe(const QKeyEvent& tecla);
 // Selects the first item that begins with the text (case and accents aside);
 // "" or no match changes nothing.
 void SeleccionarContenidoEnCombo(QComboBox& combo, const QString& texto);
+// Before a save reads a combo whose value must be one of its items: a text
+// that names an item (case and accents aside) chooses it, and an empty text
+// passes (whether the field is required is the caller's check). Any other
+// text is refused: the user is told the field (`campo`, with its article:
+// "La provincia") and the text, and to choose from the list; the focus goes
+// to the combo and the answer is false, so that nothing is stored.
+bool TextoDeLaLista(QComboBox& combo, const QString& campo);
 // Width in pixels of the combo's drop-down list; false when it is refused.
 bool EstablecerAnchoDropdown(QComboBox& combo, int anchoPixeles);
 

@@ -81,14 +81,17 @@ ado::DatabaseLock UsoExclusivoMaestra() {
 
 bool AvisarEnUso(const com::Error& e, const QString& empresa) {
     if (e.Number() != ado::kFileInUse) return false;
-    if (empresa.isEmpty())
+    if (empresa.isEmpty()) {
         ui::MsgBox(QStringLiteral("Otro programa está usando las bases de datos del sistema.") + ui::vbCrLf +
                        QStringLiteral("Ciérrelo y vuelva a intentarlo. No se ha modificado nada."),
                    ui::vbInformation, QStringLiteral("Bases de datos en uso"));
-    else
-        ui::MsgBox(QStringLiteral("Otro programa está usando la empresa ") + empresa + QLatin1Char('.') + ui::vbCrLf +
+    } else {
+        // A name that ends in its own period ("S.A.") ends the sentence.
+        const QString fin = empresa.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+        ui::MsgBox(QStringLiteral("Otro programa está usando la empresa ") + empresa + fin + ui::vbCrLf +
                        QStringLiteral("Ciérrela en ese programa y vuelva a intentarlo. No se ha modificado nada."),
                    ui::vbInformation, QStringLiteral("Empresa en uso"));
+    }
     return true;
 }
 

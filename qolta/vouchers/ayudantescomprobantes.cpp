@@ -32,6 +32,8 @@ void LlenarListasDeImportes(grid::Column& tipos, grid::Column& cuentas, bool com
         for (const Codigo codigo : {Exento, ImpuestoInterno, NetoGravado, PercepcionIB, PercepcionIVA, Retencion})
             tipos.ValueItems().Add(com::Variant(std::int32_t(codigo)), Texto(codigo));
         if (conTotalComprobante) tipos.ValueItems().Add(com::Variant(std::int32_t(TotalComprobante)), Texto(TotalComprobante));
+        // "Percepción IB" and "Percepción IVA" must not both read "Percepción I...".
+        tipos.WidenToValueList();
 
         cuentas.ValueItems().Clear();
         cuentas.SetDropDownList(9);

@@ -24,9 +24,10 @@ double NumeroOCero(const com::Variant& valor);
 
 // Fills the amount-type column's list (1 "Exento", 3 "Impuesto Interno",
 // 0 "Neto Gravado", 4 "Percepción IB", 6 "Percepción IVA", 2 "Retención" and,
-// when asked, 5 "Total comprobante" last) and the account column's list (the
-// imputation accounts of the book, by name), both drop-down lists limited to
-// their entries. An entry a list refuses ends the fill, keeping the entries
+// when asked, 5 "Total comprobante" last), the amount-type column widened to
+// show each of them whole, and the account column's list (the imputation
+// accounts of the book, by name), both drop-down lists limited to their
+// entries. An entry a list refuses ends the fill, keeping the entries
 // added before it; other errors go to the error reporter with the tag
 // "LlenarComboBeeGrid".
 void LlenarListasDeImportes(grid::Column& tipos, grid::Column& cuentas, bool compra, bool conTotalComprobante);

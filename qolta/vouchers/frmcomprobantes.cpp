@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace qolta {
 
@@ -189,14 +190,23 @@ frmComprobantes::frmComprobantes()
 }
 
 void frmComprobantes::Load() {
-    CentrarFormulario(*this);
     setWindowTitle(QStringLiteral("Modificar Comprobante-Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 30) +
                    QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
     cboComprobante->clear();
     LlenarCombo().LlenarConTiposComprobantes(*cboComprobante);
     LlenarComboBeeGrid();
+    // Centred by the width its columns give it.
+    AnchoParaLaGrilla();
+    CentrarFormulario(*this);
     CargarImagenesBarra();
     ui::SetMousePointer(ui::vbDefault);
+}
+
+// The grid's columns, some widened to show their texts whole in this letter,
+// are shown without a horizontal scroll: the window grows by what they lack.
+void frmComprobantes::AnchoParaLaGrilla() {
+    grdNG->setMinimumWidth(grdNG->WidthForColumns());
+    setFixedSize(qMax(kAncho, layout()->totalMinimumSize().width()), kAlto);
 }
 
 void frmComprobantes::CargarImagenesBarra() {
@@ -283,13 +293,32 @@ void frmComprobantes::LlenarGrilla(const QString& sql) {
         rs.SetCursorLocation(ado::adUseClient);
         rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
+        // Each cell is a step of its own: a column the query does not give
+        // (3265) leaves its cell as it is, and the fill goes on.
+        const auto paso = [](const std::function<void()>& escribir) {
+            try {
+                escribir();
+            } catch (const com::Error& e) {
+                if (e.Number() != com::err::ItemNotFound) throw;
+            }
+        };
         for (; !rs.Eof(); rs.MoveNext()) {
-            const std::optional<std::int32_t> tipo = tipoimporte::DeGuardado(rs(QStringLiteral("tipoimporte")).Value().ToText());
-            const bool neto = tipo == tipoimporte::NetoGravado;
-            AgregarFila({rs(0).Value(), rs(QStringLiteral("importe")).Value(), tipo ? com::Variant(*tipo) : com::Variant(),
-                         neto ? rs(QStringLiteral("ValorIvaInscr")).Value() : com::Variant(0.0),
-                         neto ? rs(QStringLiteral("ValorIvaNoInscr")).Value() : com::Variant(0.0),
-                         rs(QStringLiteral("IdImputacion")).Value(), com::Variant(false)});
+            const int fila = AgregarFila({});
+            const auto poner = [this, fila](int col, const com::Variant& valor) { grdNG->CellAt(fila, col).SetValue(valor); };
+            paso([&] { poner(kId, rs(0).Value()); });
+            paso([&] { poner(kMonto, rs(QStringLiteral("importe")).Value()); });
+            poner(kIvaInscripto, com::Variant(0.0));
+            poner(kIvaNoInscripto, com::Variant(0.0));
+            paso([&] {
+                const std::optional<std::int32_t> tipo = tipoimporte::DeGuardado(rs(QStringLiteral("tipoimporte")).Value().ToText());
+                if (!tipo) return;
+                poner(kTipo, com::Variant(*tipo));
+                if (*tipo != tipoimporte::NetoGravado) return;
+                paso([&] { poner(kIvaInscripto, rs(QStringLiteral("ValorIvaInscr")).Value()); });
+                paso([&] { poner(kIvaNoInscripto, rs(QStringLiteral("ValorIvaNoInscr")).Value()); });
+            });
+            paso([&] { poner(kImputacion, rs(QStringLiteral("IdImputacion")).Value()); });
+            poner(kActualizar, com::Variant(false));
         }
     } catch (const com::Error& e) {
         if (e.Number() == com::err::ConnectionInvalid) return;

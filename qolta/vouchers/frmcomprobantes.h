@@ -95,9 +95,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The tests fill the grid from a query of their own.
+    friend class PruebaFrmComprobantes;
     void CargarImagenesBarra();
+    void AnchoParaLaGrilla();
     void BuscarDatosComprobante();
     void MostrarDatosComprobante(ado::Recordset& rs);
+    // Appends a row per record of the query: id, amount, type, VAT (net
+    // taxed rows only, 0 for the others) and account. A column the query
+    // lacks leaves its cell and the fill goes on; a closed connection ends
+    // the fill quietly; any other error is raised again from "LlenarGrilla".
     void LlenarGrilla(const QString& sql);
     // A row appended at the end with those cells.
     int AgregarFila(const std::vector<com::Variant>& celdas);

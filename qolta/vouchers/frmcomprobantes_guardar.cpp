@@ -83,8 +83,12 @@ void frmComprobantes::Guardar() {
     MostrarEstado(QStringLiteral("Actualizando los datos..."));
     // The grid as stored now: the new rows with their ids, so that a second
     // save updates them instead of inserting them again. A failed save has
-    // been reported and rolled back; the edits stay for another try.
-    if (ActualizarComprobantes()) BuscarDatosComprobante();
+    // been reported and rolled back; the edits stay for another try, and the
+    // total is that of the rows as they stand.
+    if (ActualizarComprobantes())
+        BuscarDatosComprobante();
+    else
+        CalcularTotalComprobante();
     MostrarEstado(QStringLiteral("Listo"));
     RefrescarLibro();
 }

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +44,11 @@ frmEliminarComprobantes::frmEliminarComprobantes()
       tlb(new QToolBar(this)),
       dteEliminarComprobantes(new ui::DTPicker(this)) {
     VentanaDeBordeFijo(*this, QStringLiteral("Eliminar Comprobantes"));
+    // A window that cannot be moved: Qt has no flag for a title bar the
+    // window manager may not drag, so the window asks for no frame of its
+    // own and draws its fixed border and its caption itself. No minimize or
+    // maximize button; it stays the size its controls give it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint);
     SetKeyPreview(true);
 
     tlb->setObjectName(QStringLiteral("tlb"));
@@ -88,15 +94,33 @@ frmEliminarComprobantes::frmEliminarComprobantes()
     cuerpo->addWidget(chkEliminarComprobantes[1], 3, 0, 1, 2);
     cuerpo->setContentsMargins(10, 6, 10, 10);
 
+    marco = new QFrame(this);
+    marco->setObjectName(QStringLiteral("marco"));
+    marco->setFrameStyle(QFrame::Box | QFrame::Plain);
+    marco->setLineWidth(1);
+    lblTitulo = new QLabel(windowTitle(), marco);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont letraTitulo = font();
+    letraTitulo.setBold(true);
+    lblTitulo->setFont(letraTitulo);
+    lblTitulo->setBackgroundRole(QPalette::Highlight);
+    lblTitulo->setForegroundRole(QPalette::HighlightedText);
+    lblTitulo->setAutoFillBackground(true);
+    lblTitulo->setContentsMargins(6, 3, 6, 3);
+    auto* dentro = new QVBoxLayout(marco);
+    dentro->setContentsMargins(1, 1, 1, 1);
+    dentro->setSpacing(0);
+    dentro->addWidget(lblTitulo);
+    dentro->addWidget(tlb);
+    dentro->addLayout(cuerpo);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tlb);
-    layout->addLayout(cuerpo);
+    layout->addWidget(marco);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmEliminarComprobantes::Load() {
-    CentrarFormulario(*this);
     if (!EmpresaActual().razonSocial.isEmpty()) {
         lblEliminarComprobante[3]->setText(EmpresaActual().razonSocial);
         dteEliminarComprobantes->SetText(EmpresaActual().periodo);
@@ -107,6 +131,10 @@ void frmEliminarComprobantes::Load() {
             [this] { lblEliminarComprobante[3]->setText(EmpresaActual().razonSocial); });
     const char* imagenes[] = {"eliminar", "ayuda", "salir"};
     for (int indice = kEliminar; indice <= kSalir; ++indice) botones[indice]->setIcon(Icono(QLatin1String(imagenes[indice - kEliminar])));
+    // Where the load puts the window it stays: it is centred by the size its
+    // name and images give it, not by the size it had before them.
+    adjustSize();
+    CentrarFormulario(*this);
     ui::SetMousePointer(ui::vbDefault);
 }
 

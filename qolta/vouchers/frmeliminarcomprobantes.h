@@ -9,6 +9,9 @@
 // after a Yes to the sales deletes the sales alone and ends there (no
 // compaction, no message). A compaction that fails leaves the database as it
 // was and the company connection open, and says so.
+//
+// The window cannot be moved: it has no title bar of the window manager's,
+// and shows its caption and fixed border itself.
 
 #include "ui/formulario.h"
 
@@ -16,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QToolBar;
 
@@ -42,6 +46,9 @@ public:
     ui::DTPicker* dteEliminarComprobantes;
     // 0 the sales vouchers, 1 the purchase vouchers.
     QCheckBox* chkEliminarComprobantes[2] = {};
+    // The fixed border and, at its top, the caption.
+    QFrame* marco = nullptr;
+    QLabel* lblTitulo = nullptr;
 
 protected:
     void Load() override;

@@ -194,22 +194,28 @@ frmNroComprobante::frmNroComprobante()
     marco.setBold(true);
     marco.setItalic(true);
     fraNumero->setFont(marco);
-    QFont negrita = font();
+    // The frame's letter is its caption's only: a control inside it takes from
+    // the frame whatever its own font leaves unset, so bold and italic are set
+    // on them explicitly.
+    QFont llana = font();
+    llana.setBold(false);
+    llana.setItalic(false);
+    QFont negrita = llana;
     negrita.setBold(true);
     const char* etiquetas[] = {"Tipo Comp:", "Letra Comp:"};
     for (int i = 0; i < 2; ++i) {
         lblNumero[i] = new QLabel(QString::fromUtf8(etiquetas[i]), fraNumero);
         lblNumero[i]->setObjectName(QStringLiteral("lblNumero%1").arg(i));
-        lblNumero[i]->setFont(i == 0 ? negrita : font());
+        lblNumero[i]->setFont(i == 0 ? negrita : llana);
     }
     lblNumero[1]->setToolTip(QStringLiteral("Letra con que comienza el comprobante"));
     cboNumero->setObjectName(QStringLiteral("cboNumero"));
-    cboNumero->setFont(font());
+    cboNumero->setFont(llana);
     cboNumero->setEditable(true);
     cboNumero->setInsertPolicy(QComboBox::NoInsert);
     cboNumero->setFixedWidth(182);
     txtNumero->setObjectName(QStringLiteral("txtNumero"));
-    txtNumero->setFont(font());
+    txtNumero->setFont(llana);
     txtNumero->setMaxLength(15);
     connect(txtNumero, &QLineEdit::textChanged, lstNumero, &QListWidget::clear);
 

@@ -158,6 +158,7 @@ void PanelIVACompras::LimpiarControles() {
         cuentaImpuestoInterno_.clear();
         grdImporte->SetDataRowCount(0);
         grdImporte->SetDataRowCount(1);
+        IrAlPrimerImporte();
         filasDivididas_.clear();
         restoDeFila_.clear();
         filasIvaTecleado_.clear();
@@ -165,6 +166,11 @@ void PanelIVACompras::LimpiarControles() {
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
+}
+
+void PanelIVACompras::IrAlPrimerImporte() {
+    grdImporte->SetRow(1);
+    grdImporte->SetCol(kImporte);
 }
 
 void PanelIVACompras::HabilitarCtles() {
@@ -376,6 +382,7 @@ void PanelIVACompras::ElegirTipoComprobante() {
     try {
         idTipoComprobante_ = Comprobantes().CodigoTipoComprobante(cboIvaCompras->currentText());
         grdImporte->SetDataRowCount(0);
+        IrAlPrimerImporte();
         // The rows went: the totals boxes must not keep showing them.
         CalcularMontoTotal();
     } catch (const com::Error& e) {
@@ -563,6 +570,7 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
                 agregarFila(rs(6).Value(), 0, PercepcionIVA);
             }
         }
+        IrAlPrimerImporte();
         ui::SetMousePointer(ui::vbDefault);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);

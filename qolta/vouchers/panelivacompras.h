@@ -179,6 +179,10 @@ private:
 
     void HabilitarCtles();
     void CancelarComprobante();
+    // The grid's current cell made row 1's amount, where a voucher's first
+    // key typed into the grid belongs (the grid keeps the cell of its last
+    // edit otherwise, and a figure would land in the rate or VAT of row 1).
+    void IrAlPrimerImporte();
     // Turns the grid's amounts, VAT and surcharges typed in dollars into
     // pesos at the rate of the exchange rate box, and the totals with them;
     // an empty box converts nothing. A cell converted once stays in pesos

@@ -1,6 +1,7 @@
 // A value-list cell chosen as a user chooses it: by typing the start of an
 // entry (with the list closed or dropped down), or by clicking an entry in
-// the dropped-down list and leaving the cell with Tab or Enter.
+// the dropped-down list and leaving the cell with Tab or Enter. And a column
+// widened to show its entries whole.
 #include "grilla_prueba.h"
 #include "support/fixtures.h"
 #include "support/teclado.h"
@@ -234,5 +235,51 @@ TEST_F(ListaTecleada, ListaEditableGuardaLoTecleado) {
         prueba::Teclear(QString::fromUtf8(c[0]));
         ASSERT_NO_FATAL_FAILURE(Aceptar());
         EXPECT_EQ(Texto(g.CellAt(1, 2).Value()), QString::fromUtf8(c[1]));
+    }
+}
+
+// A column widened to its value list shows each entry whole in the grid's
+// letter, as the view measures a cell; a column already wide enough, and a
+// hidden one, keep their widths.
+TEST(AnchoDeLista, LaColumnaSeEnsanchaHastaMostrarCadaEntradaEntera) {
+    const struct {
+        const char* clave;
+        int anchoAntes;
+        bool oculta;
+        bool seEnsancha;
+    } casos[] = {
+        {"nombre", 300, false, true},
+        {"codigo", 6000, false, false},
+        {"tasa", 300, true, false},
+    };
+    const QStringList entradas = {QStringLiteral("Percepción IB"), QStringLiteral("Percepción IVA"),
+                                  QStringLiteral("Total comprobante")};
+    grid::Grilla g;
+    prueba::DefinirColumnas(g);
+    g.resize(900, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto* vista = g.findChild<QTableView*>();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        grid::Column& col = g.Columns().At(QString::fromLatin1(c.clave));
+        col.SetWidth(c.anchoAntes);
+        col.SetHidden(c.oculta);
+        col.ValueItems().Clear();
+        col.ValueItems().SetTranslate(true);
+        for (int i = 0; i < entradas.size(); ++i) col.ValueItems().Add(Variant(i + 1), entradas[i]);
+        col.WidenToValueList();
+        EXPECT_EQ(col.Width() > c.anchoAntes, c.seEnsancha);
+        if (c.oculta) continue;
+        // Each entry in a cell of the column, measured as the view draws it.
+        g.SetDataRowCount(int(entradas.size()));
+        QCoreApplication::processEvents();
+        for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
+            g.CellAt(fila, col.Position()).SetValue(Variant(fila));
+            const QModelIndex celda = vista->model()->index(fila - 1, col.Position());
+            ASSERT_EQ(celda.data().toString(), entradas[fila - 1]);
+            EXPECT_LE(vista->sizeHintForIndex(celda).width() + (vista->showGrid() ? 1 : 0), vista->columnWidth(col.Position()))
+                << entradas[fila - 1].toStdString();
+        }
     }
 }

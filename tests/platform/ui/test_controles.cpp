@@ -45,6 +45,21 @@ TEST(Combo, ElegirUnElementoHaceClicUnaVezAunqueYaEstuvieraElegido) {
     EXPECT_EQ(textos.at(1).at(0).toString(), QStringLiteral("dos"));
 }
 
+// The item a whole text names, capitals and accents aside; ñ stays a letter
+// of its own, and the beginning of an item names none.
+TEST(Combo, UnTextoNombraElElementoSinMirarMayusculasNiAcentos) {
+    QComboBox cbo;
+    cbo.addItems({QStringLiteral("Córdoba"), QStringLiteral("Corrientes"), QStringLiteral("Ñandú")});
+    const struct {
+        const char* texto;
+        int elemento;
+    } casos[] = {
+        {"Córdoba", 0}, {"cordoba", 0}, {"CÓRDOBA", 0}, {"corrientes", 1}, {"ñandu", 2},
+        {"Crdoba", -1}, {"Cor", -1},    {"nandu", -1},  {"", -1},          {"Córdoba ", -1},
+    };
+    for (const auto& c : casos) EXPECT_EQ(ui::ElementoNombrado(cbo, QString::fromUtf8(c.texto)), c.elemento) << c.texto;
+}
+
 TEST(DTPicker, MuestraElValorConSuFormato) {
     struct Caso {
         QString formato, texto;

@@ -7,6 +7,7 @@
 #include "com/errors.h"
 #include "support/error_de.h"
 #include "support/otroprograma.h"
+#include "support/teclado.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
 #include "printer/printer.h"
@@ -1019,4 +1020,63 @@ TEST_F(Empresas, AltGGuardaYSalirDelCuitConDigitoErradoAvisa) {
     QTest::keyRelease(foco, Qt::Key_G, Qt::NoModifier);
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 1);
     EXPECT_TRUE(EnConsulta(f));
+}
+
+// A company of the past whose CUIT fails the check digit, modified with the
+// keyboard alone: leaving the CUIT box warns once and brings the focus back;
+// Tab again goes on, through to the last field, and Alt+G saves the company
+// with its CUIT. A wrong CUIT typed anew is warned of again, once.
+TEST_F(Empresas, UnCuitConDigitoErradoAvisaUnaVezYElFocoSigue) {
+    const QString legado = QStringLiteral("30712345670");
+    ASSERT_FALSE(qolta::VerificarCUIT(legado));
+    Empresa(1, QStringLiteral("Legada SA"), legado, QStringLiteral("legada1.mdb"));
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.SetIdEmpresaAMostrar(1);
+    const auto foco = [] { return QApplication::focusWidget(); };
+    // Tab where the focus is until it reaches the box.
+    const auto tabHasta = [&foco](QWidget* caja) {
+        for (int i = 0; i < 20 && foco() != caja; ++i) prueba::Tecla(Qt::Key_Tab);
+        return foco() == caja;
+    };
+    const auto salirDelCuitConAviso = [&](ui::Guion& guion, std::size_t avisos) {
+        prueba::Tecla(Qt::Key_Tab);
+        ASSERT_EQ(guion.Mostrados().size(), avisos);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado."));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return foco() == f.txtEmpresa[13]; }));
+        // The same text again: no notice, the focus goes on.
+        prueba::Tecla(Qt::Key_Tab);
+        EXPECT_EQ(guion.Mostrados().size(), avisos);
+        EXPECT_EQ(foco(), f.txtEmpresa[9]);
+    };
+
+    ui::Guion guion;
+    guion.Aceptar();
+    // Browsing, no field has the focus: the key goes to the window.
+    Teclear(f, Qt::Key_M, Qt::AltModifier);
+    QCoreApplication::processEvents();  // as between two keys of a user
+    ASSERT_EQ(foco(), f.txtEmpresa[1]);
+    prueba::Tecla(Qt::Key_End);
+    prueba::Teclear(QStringLiteral(" Hnos."));
+    ASSERT_TRUE(tabHasta(f.txtEmpresa[13]));
+    salirDelCuitConAviso(guion, 1);
+    ASSERT_TRUE(tabHasta(f.txtEmpresa[8]));
+    prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_TRUE(EnConsulta(f));
+    EXPECT_EQ(Fila(1).at(1).ToText(), QStringLiteral("Legada SA Hnos."));
+    EXPECT_EQ(Fila(1).at(9).ToText(), legado);
+
+    // Another wrong CUIT typed in a new modification: one notice for it.
+    guion.Aceptar();
+    Teclear(f, Qt::Key_M, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tabHasta(f.txtEmpresa[13]));
+    prueba::Teclear(QStringLiteral("20123456780"));
+    salirDelCuitConAviso(guion, 2);
+    prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(EnConsulta(f));
+    EXPECT_EQ(Fila(1).at(9).ToText(), QStringLiteral("20123456780"));
 }

@@ -27,6 +27,7 @@
 #include "vouchers/panelivacompras.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -745,6 +746,73 @@ TEST_F(PanelClientePrueba, LaProvinciaSeEscribeConOSinAcentos) {
             << c.tecleado << " " << Fila(kClientes, codigo).toStdString();
     }
     EXPECT_EQ(guion.Mostrados().size(), 0u);
+}
+
+// A text typed into a box whose value is one of its list's, and which names
+// none of them, is refused before anything is stored: the message names the
+// box and the text, and the focus goes to the box. A text that names an
+// item, capitals and accents aside (pasted, say), is that item.
+TEST_F(PanelClientePrueba, UnTextoFueraDeLaListaSeRechazaNombrandoLaCaja) {
+    const struct {
+        int modo;
+        int combo;
+        const char* texto;
+        bool pegado;         // pasted with Ctrl+V rather than typed
+        const char* campo;   // "" for a text that names an item
+        const char* columna; // then the column stored, "column=value"
+    } casos[] = {
+        {kClientes, 0, "Crdoba", false, "La provincia", ""},
+        {kProveedores, 0, "Buenos Aries", false, "La provincia", ""},
+        {kClientes, 1, "Responsable Inscripta", false, "La posición ante la AFIP", ""},
+        {kProveedores, 2, "21", false, "La alícuota de IVA Inscripto", ""},
+        {kProveedores, 3, "iva 10%", true, "La alícuota de IVA No Inscripto", ""},
+        {kProveedores, 4, "IVA 2.5%", true, "La alícuota de IVA Percepción", ""},
+        {kClientes, 0, "CORDOBA", true, "", "idprovincia=6"},
+        {kProveedores, 3, "iva 10,5%", true, "", "TasaIVANoInscr=2"},
+    };
+    int guardados[2] = {0, 0};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Crear(c.modo);
+        panel->resize(900, 600);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        const QString tabla = c.modo == kProveedores ? QStringLiteral("Proveedores") : QStringLiteral("Clientes");
+        const long antes = Cuantos(tabla);
+        panel->RealizarAccion(PanelHospedado::kNuevo);
+        const int codigo = panel->txtCliente[0]->text().toInt();
+        LlenarValido(QStringLiteral("Nueva %1").arg(QString::fromUtf8(c.texto)));
+        QComboBox* combo = panel->cboCliente[c.combo];
+        combo->setFocus();
+        QCoreApplication::processEvents();  // the box selects its text
+        ASSERT_EQ(panel->focusWidget(), combo);
+        if (c.pegado) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.texto));
+            prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            prueba::Teclear(QString::fromUtf8(c.texto));
+        }
+        ASSERT_EQ(combo->currentText(), QString::fromUtf8(c.texto));
+        ui::Guion guion;
+        if (*c.campo) guion.Aceptar();
+        panel->RealizarAccion(PanelHospedado::kGuardar);
+        if (*c.campo) {
+            prueba::UnAviso(guion,
+                            QString::fromUtf8(c.campo) + QStringLiteral(" «") + QString::fromUtf8(c.texto) +
+                                QStringLiteral("» no está en la lista.\r\nPor favor elija un valor de la lista desplegable."),
+                            QStringLiteral("Dato fuera de la lista"));
+            EXPECT_FALSE(panel->DatosCorrectos());
+            EXPECT_EQ(panel->focusWidget(), combo);
+            EXPECT_EQ(Cuantos(tabla), antes);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            EXPECT_TRUE(panel->DatosCorrectos());
+            EXPECT_TRUE(Fila(c.modo, codigo).contains(QLatin1Char('|') + QLatin1String(c.columna) + QLatin1Char('|')))
+                << Fila(c.modo, codigo).toStdString();
+            ++guardados[c.modo];
+        }
+    }
+    EXPECT_EQ(guardados[kClientes] + guardados[kProveedores], 2);
 }
 
 // ---- quick add from the entry panel ---------------------------------------------------

@@ -1,8 +1,11 @@
-// The error reporter (boxes and log lines) and the helper routines.
+// The error reporter (boxes and log lines), the helper routines and the
+// notice for a database in use.
+#include "ado/bloqueos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
+#include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
@@ -267,4 +270,30 @@ TEST(Ayudantes, NumerosTecleadosComoEntranEnSQL) {
             EXPECT_EQ(*decimal, QString::fromUtf8(c.decimal));
         }
     }
+}
+
+// The notice for a database another program holds names the company in one
+// sentence: a name that ends in its own period takes no second one. Any
+// other error is left to the caller, with nothing shown.
+TEST(Ayudantes, ElAvisoDeEmpresaEnUsoTerminaConUnSoloPunto) {
+    const struct {
+        const char* empresa;
+        const char* primeraLinea;
+    } casos[] = {
+        {"Fábrica Norte S.A.", "Otro programa está usando la empresa Fábrica Norte S.A."},
+        {"Norte SRL", "Otro programa está usando la empresa Norte SRL."},
+        {"", "Otro programa está usando las bases de datos del sistema."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        ui::Guion guion;
+        guion.Aceptar();
+        EXPECT_TRUE(qolta::AvisarEnUso(com::Error(ado::kFileInUse, QStringLiteral("en uso")), QString::fromUtf8(c.empresa)));
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto.section(ui::vbCrLf, 0, 0), QString::fromUtf8(c.primeraLinea));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    }
+    ui::Guion guion;
+    EXPECT_FALSE(qolta::AvisarEnUso(com::Error(com::err::FileNotFound, QStringLiteral("no está")), QStringLiteral("Norte SRL")));
+    EXPECT_TRUE(guion.Mostrados().empty());
 }

@@ -15,10 +15,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <sqlite3.h>
 #include <map>
 #include <set>
@@ -97,6 +101,29 @@ TEST_F(EliminarComprobantes, MuestraLaEmpresaYSuPeriodo) {
     EXPECT_EQ(Ventana().lblEliminarComprobante[3]->text(), QStringLiteral("Empresa de Prueba SA"));
     EXPECT_EQ(Ventana().dteEliminarComprobantes->Text(), QStringLiteral("03/2024"));
     EXPECT_EQ(Ventana().windowTitle(), QStringLiteral("Eliminar Comprobantes"));
+}
+
+// A window that cannot be moved: it asks the window manager for no frame,
+// so there is no title bar to drag, nor a minimize or maximize button; it
+// shows its caption and fixed border itself, keeps its size and stands where
+// its load centred it.
+TEST_F(EliminarComprobantes, LaVentanaNoSeMueve) {
+    frmEliminarComprobantes& f = Ventana();
+    const Qt::WindowFlags banderas = f.windowFlags();
+    EXPECT_EQ(banderas & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_TRUE(banderas.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(banderas.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    for (Qt::WindowType boton : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowTitleHint})
+        EXPECT_FALSE(banderas.testFlag(boton)) << boton;
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // Centred at the load by the size it shows with.
+    const QRect area = f.screen()->availableGeometry();
+    EXPECT_EQ(f.pos(), area.topLeft() + QPoint((area.width() - f.width()) / 2, (area.height() - f.height()) / 2));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.lblTitulo->text(), QStringLiteral("Eliminar Comprobantes"));
+    EXPECT_TRUE(f.lblTitulo->isVisible());
+    EXPECT_EQ(f.marco->frameShape(), QFrame::Box);
 }
 
 // The vouchers stored with the period chosen, with their amount rows; other
@@ -279,6 +306,30 @@ protected:
 const QString kSeparador(55, QLatin1Char('-'));
 QString PV(const char* punto) { return QStringLiteral("Punto de venta: ") + QLatin1String(punto); }
 QString Cant(int n) { return QStringLiteral("Cantidad de números faltantes: %1").arg(n); }
+
+// The frame's caption is in its own letter, Arial Narrow 9 bold italic; the
+// controls inside it are in the window's, Arial 8.25, upright, and only
+// "Tipo Comp:" is bold.
+TEST_F(NrosFaltantes, LasLetrasDelMarcoYDeSusControles) {
+    frmNroComprobante& f = Ventana();
+    const QFont marco = f.fraNumero->font();
+    EXPECT_EQ(marco.family(), QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(marco.pointSizeF(), 9);
+    EXPECT_TRUE(marco.bold());
+    EXPECT_TRUE(marco.italic());
+    const struct {
+        QWidget* control;
+        bool negrita;
+    } casos[] = {{f.lblNumero[0], true}, {f.lblNumero[1], false}, {f.cboNumero, false}, {f.txtNumero, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        const QFont letra = c.control->font();
+        EXPECT_EQ(letra.family(), QStringLiteral("Arial"));
+        EXPECT_EQ(letra.pointSizeF(), 8.25);
+        EXPECT_EQ(letra.bold(), c.negrita);
+        EXPECT_FALSE(letra.italic());
+    }
+}
 
 TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
     struct Caso {

@@ -29,11 +29,22 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <sqlite3.h>
 #include <vector>
 
 using qolta::frmComprobantes;
+
+namespace qolta {
+// The grid's fill from a query of the test's own.
+class PruebaFrmComprobantes {
+public:
+    static void LlenarGrilla(frmComprobantes& f, const QString& sql) { f.LlenarGrilla(sql); }
+};
+}  // namespace qolta
 
 namespace {
 
@@ -251,6 +262,60 @@ TEST_F(Modificacion, UnTotalLargoSeMuestraEntero) {
     Guardar();
     EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
     EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(1235034.44));
+}
+
+// Every amount type shows whole in its column, "Percepción IB" and
+// "Percepción IVA" each as itself, and the window shows all the columns
+// without a horizontal scroll.
+TEST_F(Modificacion, LosTiposDeImporteSeVenEnteros) {
+    Compra();
+    frmComprobantes& f = Abrir(true, 1);
+    auto* vista = Grilla().findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    QCoreApplication::processEvents();
+    QStringList tipos;
+    for (int fila = 1; fila <= Grilla().DataRowCount(); ++fila) {
+        const QModelIndex celda = vista->model()->index(fila - 1, frmComprobantes::kTipo);
+        tipos << celda.data().toString();
+        EXPECT_LE(vista->sizeHintForIndex(celda).width() + (vista->showGrid() ? 1 : 0), vista->columnWidth(frmComprobantes::kTipo))
+            << tipos.back().toStdString();
+    }
+    for (const char* tipo : {"Neto Gravado", "Exento", "Retención", "Percepción IB", "Percepción IVA", "Impuesto Interno"})
+        EXPECT_TRUE(tipos.contains(QString::fromUtf8(tipo))) << tipo;
+    EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0);
+    // No wider than its columns ask for: its own width (9645 twips), or the
+    // grid just as wide as its columns.
+    EXPECT_TRUE(f.width() == 643 || Grilla().width() == Grilla().WidthForColumns()) << f.width();
+    // Centred by that width.
+    const QRect area = f.screen()->availableGeometry();
+    EXPECT_EQ(f.pos().x(), area.left() + (area.width() - f.width()) / 2);
+}
+
+// A column missing from an amount query (3265) skips the cell it fills: the
+// rest of each row is filled, and so are the rows after it.
+TEST_F(Modificacion, UnaColumnaQueFaltaSoloDejaSuCeldaYElLlenadoSigue) {
+    Compra();
+    const struct {
+        const char* falta;
+        const char* columnas;
+        QStringList filas;  // "id|amount|type|VAT|VAT unregistered|account"
+    } casos[] = {
+        {"tipoimporte", "IdImporteCompra,Importe,ValorIvaInscr,ValorIVANoInscr,IdImputacion", {"2|100||0|0|1", "6|200||0|0|2"}},
+        {"ValorIvaInscr", "IdImporteCompra,Importe,ValorIVANoInscr,IdImputacion,tipoimporte", {"2|100|0|0|10,5|1", "6|200|0|0|0|2"}},
+        {"IdImputacion", "IdImporteCompra,Importe,ValorIvaInscr,ValorIVANoInscr,tipoimporte", {"2|100|0|21|10,5|", "6|200|0|42|0|"}},
+        {"Importe", "IdImporteCompra,ValorIvaInscr,ValorIVANoInscr,IdImputacion,tipoimporte", {"2||0|21|10,5|1", "6||0|42|0|2"}},
+    };
+    ui::Guion guion;
+    frmComprobantes& f = Abrir(true, 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falta);
+        Grilla().SetDataRowCount(0);
+        EXPECT_NO_THROW(qolta::PruebaFrmComprobantes::LlenarGrilla(
+            f, QStringLiteral("SELECT %1 FROM ImportesCompras WHERE IdFacturaCompra=1 AND TipoImporte='NG' ORDER BY IdImporteCompra")
+                   .arg(QLatin1String(c.columnas))));
+        EXPECT_EQ(Filas(), c.filas);
+    }
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 TEST_F(Modificacion, UnSegundoGuardarNoInsertaOtraVezLasFilas) {
@@ -487,6 +552,24 @@ TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     // The edits stay for another try.
     EXPECT_EQ(f.txtComprobante[4]->text(), QStringLiteral("A000100000999"));
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
+}
+
+// A failed save shows the total of the rows as they were edited, as a
+// successful one does: not the figure the voucher had before.
+TEST_F(Modificacion, UnGuardadoFallidoMuestraElTotalDeLasFilasEditadas) {
+    Compra();
+    ui::Guion guion;
+    frmComprobantes& f = Abrir(true, 1);
+    ASSERT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(466.55));
+    // 100 becomes 150; a new exempt row of 10 whose account is gone by the save.
+    Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+    Agregar(QStringLiteral("10"), QStringLiteral("Exento"), QStringLiteral("Bienes de uso"));
+    Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='3'"));
+    guion.Aceptar();
+    Guardar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
+    EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(526.55));
 }
 
 // Del deletes the row from the database at once, with no question, and the

@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -906,6 +907,78 @@ TEST_F(Guardado, UnComprobanteTecleadoConTabSolamente) {
         {12, QStringLiteral("1"), 0, 0, QStringLiteral("RET"), id},
     };
     EXPECT_EQ(Importes(true), esperados);
+}
+
+// The first amount of the next voucher lands in "Importe", whatever cell the
+// last voucher ended in: after a save (a supplier's save gives the next
+// voucher its pre-filled rows), after "Limpiar" and after a cancelled
+// voucher. Everything is typed where the focus is, Tab leading from field to
+// field and from the code box into the grid.
+TEST_F(Guardado, ElPrimerImporteDelComprobanteSiguienteVaEnImporte) {
+    enum class Fin { Guardar, Limpiar, Cancelar };
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        Fin fin;
+        const char* cuenta;       // typed into the account cell
+        const char* tasaDespues;  // the rate of row 1 once 2500 is typed
+    };
+    const Caso casos[] = {
+        {"compra guardada", true, Fin::Guardar, "Merc", "21"},
+        {"venta guardada", false, Fin::Guardar, "Ventas g", ""},
+        {"limpiar", true, Fin::Limpiar, "Merc", ""},
+        {"cancelado", false, Fin::Cancelar, "Ventas g", ""},
+    };
+    // Tab where the focus is until it reaches the control (the date box
+    // takes a Tab per part of its date).
+    const auto tabHasta = [this](const std::function<bool(QWidget*)>& llegado) {
+        for (int i = 0; i < 20 && !llegado(Foco()); ++i) Tecla(Qt::Key_Tab);
+        return llegado(Foco());
+    };
+    const auto enLaGrilla = [this](QWidget* foco) { return foco && Grilla().isAncestorOf(foco); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        ui::Guion guion;
+        PanelIVACompras& p = Abrir(c.compra);
+        const int codigo = c.compra ? 5 : 7;
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), codigo);
+        ASSERT_TRUE(tabHasta(enLaGrilla));
+        // A row typed with Tab: the voucher is left with the rate cell current.
+        Teclear(QStringLiteral("400"));
+        Tecla(Qt::Key_Tab);
+        Teclear(QStringLiteral("Neto"));
+        Tecla(Qt::Key_Tab);
+        Teclear(QString::fromUtf8(c.cuenta));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Grilla().Col(), PanelIVACompras::kTasa);
+        switch (c.fin) {
+            case Fin::Guardar:
+                Tecla(Qt::Key_S, Qt::AltModifier);
+                ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
+                break;
+            case Fin::Limpiar: Tecla(Qt::Key_L, Qt::AltModifier); break;
+            case Fin::Cancelar:
+                p.RealizarAccion(6);
+                p.RealizarAccion(0);
+                break;
+        }
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+
+        // The next voucher: another number, the counterpart's code, the grid.
+        ASSERT_TRUE(tabHasta([&p](QWidget* foco) { return foco == p.txtIVA[13]; }));
+        Teclear(QStringLiteral("124"));
+        ASSERT_TRUE(tabHasta([&p](QWidget* foco) { return foco == p.txtIVA[2]; }));
+        Teclear(QString::number(codigo));
+        ASSERT_TRUE(tabHasta(enLaGrilla));
+        Teclear(QStringLiteral("2500"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Valor(1, PanelIVACompras::kImporte).ToText(), QStringLiteral("2500"));
+        EXPECT_EQ(Valor(1, PanelIVACompras::kTasa).ToText(), QString::fromLatin1(c.tasaDespues));
+        EXPECT_EQ(Grilla().Row(), 1);
+        EXPECT_EQ(Grilla().Col(), PanelIVACompras::kTipoImporte);
+    }
 }
 
 // A dollar voucher converted by a refused save, whose VAT alone is typed

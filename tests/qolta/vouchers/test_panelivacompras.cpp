@@ -368,6 +368,26 @@ TEST_F(Panel, LimpiarRespetaMantenerImportes) {
     for (int i = 3; i <= 10; ++i) EXPECT_EQ(p.txtIVA[i]->text(), QStringLiteral("0"));
 }
 
+// Every amount type the grid offers shows whole in its column.
+TEST_F(Panel, LosTiposDeImporteSeVenEnteros) {
+    for (bool compra : {true, false}) {
+        SCOPED_TRACE(compra ? "compras" : "ventas");
+        Abrir(compra);
+        const grid::ValueList& lista = Grilla().Columns().At(PanelIVACompras::kTipoImporte).ValueItems();
+        ASSERT_EQ(lista.Count(), 7);
+        Grilla().SetDataRowCount(lista.Count());
+        for (int i = 0; i < lista.Count(); ++i) Grilla().CellAt(i + 1, PanelIVACompras::kTipoImporte).SetValue(lista.Value(i));
+        QCoreApplication::processEvents();
+        for (int fila = 1; fila <= lista.Count(); ++fila) {
+            const QModelIndex celda = Vista()->model()->index(fila - 1, PanelIVACompras::kTipoImporte);
+            ASSERT_EQ(celda.data().toString(), lista.Text(fila - 1));
+            EXPECT_LE(Vista()->sizeHintForIndex(celda).width() + (Vista()->showGrid() ? 1 : 0),
+                      Vista()->columnWidth(PanelIVACompras::kTipoImporte))
+                << lista.Text(fila - 1).toStdString();
+        }
+    }
+}
+
 TEST_F(Panel, AltSYAltLActuanUnaVezDesdeCualquierControl) {
     PanelIVACompras& p = Abrir(true);
     ui::Guion guion;
