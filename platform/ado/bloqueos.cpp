@@ -42,10 +42,16 @@ using detail::LockEntry;
 
 // The process's lock files by identity, so that two spellings of one path
 // (a relative one, a short name) meet in one entry.
-std::mutex registryMutex;
-std::map<std::pair<dev_t, ino_t>, std::unique_ptr<LockEntry>>& Registry() {
-    static std::map<std::pair<dev_t, ino_t>, std::unique_ptr<LockEntry>> registry;
-    return registry;
+struct Registry {
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, std::unique_ptr<LockEntry>> entries;
+};
+
+// Never destroyed: a connection that a static object owns lets go of its
+// lock at the program's end, whenever that object's turn comes.
+Registry& TheRegistry() {
+    static Registry* const registry = new Registry;
+    return *registry;
 }
 
 enum class Outcome { Held, Busy, NoLock };
@@ -109,7 +115,7 @@ Outcome TryAcquire(const QByteArray& path, bool exclusive, LockEntry*& entry) {
             ::close(fd);
             return Outcome::NoLock;
         }
-        auto& registry = Registry();
+        auto& registry = TheRegistry().entries;
         const auto found = registry.find({st.st_dev, st.st_ino});
         if (found != registry.end()) {
             ::close(fd);
@@ -166,7 +172,7 @@ DatabaseLock DatabaseLock::Shared(const QString& databasePath, int waitSeconds) 
         LockEntry* entry = nullptr;
         Outcome outcome;
         {
-            std::lock_guard<std::mutex> guard(registryMutex);
+            std::lock_guard<std::mutex> guard(TheRegistry().mutex);
             outcome = TryAcquire(path, false, entry);
         }
         if (outcome == Outcome::Held) return DatabaseLock(entry, false);
@@ -180,7 +186,7 @@ DatabaseLock DatabaseLock::Shared(const QString& databasePath, int waitSeconds) 
 DatabaseLock DatabaseLock::Exclusive(const QString& databasePath) {
     const QByteArray path = QFile::encodeName(LockFilePath(databasePath));
     LockEntry* entry = nullptr;
-    std::lock_guard<std::mutex> guard(registryMutex);
+    std::lock_guard<std::mutex> guard(TheRegistry().mutex);
     switch (TryAcquire(path, true, entry)) {
         case Outcome::Held: return DatabaseLock(entry, true);
         case Outcome::NoLock: return DatabaseLock();
@@ -206,7 +212,8 @@ DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
 void DatabaseLock::Release() {
     LockEntry* e = std::exchange(entry_, nullptr);
     if (!e) return;
-    std::lock_guard<std::mutex> guard(registryMutex);
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
     --(exclusive_ ? e->exclusive : e->shared);
     if (e->exclusive > 0) return;
     if (e->shared > 0) {
@@ -224,7 +231,7 @@ void DatabaseLock::Release() {
         if (SameFile(e->path, held)) ::unlink(e->path.constData());
     }
     ::close(e->fd);
-    Registry().erase({e->device, e->inode});
+    registry.entries.erase({e->device, e->inode});
 }
 
 }  // namespace ado

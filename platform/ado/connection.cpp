@@ -104,8 +104,12 @@ Connection::Connection()
                    Property(QStringLiteral("Mode"), 16), Property(QStringLiteral("Jet OLEDB:Engine Type"), 5)},
                   kSource) {}
 
-Connection::~Connection() {
+Connection::~Connection() { CloseRollingBack(); }
+
+void Connection::CloseRollingBack() noexcept {
+    // The engine rolls back what the file's handle leaves unfinished.
     if (db_) db_->Close();
+    db_.reset();
 }
 
 void Connection::SetProvider(const QString& provider) {

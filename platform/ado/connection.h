@@ -98,6 +98,10 @@ public:
     void TakeOver(Connection& from);
     // 3246 inside a transaction.
     void Close();
+    // Closes the file whatever the connection is doing, as the program's end
+    // does: a transaction still open is rolled back. Never raises; a closed
+    // connection stays as it is.
+    void CloseRollingBack() noexcept;
     ObjectStateEnum State() const;
 
     // Runs one statement; a query comes back as an open, disconnected

@@ -9,6 +9,8 @@
 #define SQLITE_ENABLE_COLUMN_METADATA 1
 #include <sqlite3.h>
 
+#include <openssl/crypto.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -143,6 +145,13 @@ void Database::OpenHandle(bool create) {
     // memory.
     static const int sinMapeo = sqlite3_config(SQLITE_CONFIG_MMAP_SIZE, sqlite3_int64(0), sqlite3_int64(0));
     (void)sinMapeo;
+    // The cipher library is never cleaned up, which is settled before the
+    // engine first starts it: its own clean-up at the end of the process
+    // would otherwise run before the files still open then are closed (by
+    // exit, or by the last static objects), and rolling back a transaction
+    // left open decrypts the journal's pages.
+    static const int cifradoHastaElFin = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    (void)cifradoHastaElFin;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -93,17 +93,20 @@ Printer::Printer() = default;
 Printer::~Printer() = default;
 
 Printer& Printer::Instance() {
-    static Printer instance;
-    static const bool cleanup = [] {
+    // Never destroyed: its measuring device and fonts are the GUI library's,
+    // whose own process-wide objects may be gone when a static's turn comes.
+    // exit (the display lost) ends the program with the application object
+    // still there, and then the routine below never runs.
+    static Printer* const instance = [] {
+        auto* nueva = new Printer;
         // The measuring device must go before the application object does.
         qAddPostRoutine([] {
-            instance.fontMetrics_.reset();
-            instance.metrics_.reset();
+            Instance().fontMetrics_.reset();
+            Instance().metrics_.reset();
         });
-        return true;
+        return nueva;
     }();
-    (void)cleanup;
-    return instance;
+    return *instance;
 }
 
 // --- Installed printers and destination ---

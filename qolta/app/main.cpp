@@ -4,6 +4,7 @@
 #include "com/memoria.h"
 #include "shell/ayudantes.h"
 #include "shell/esquema.h"
+#include "shell/finprograma.h"
 #include "shell/listados.h"
 #include "shell/volcados.h"
 #include "ui/mensajes.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     qolta::esquema::TomarClaveDelEntorno();
     com::ConservarMemoriaLiberada();
     QApplication app(argc, argv);
+    qolta::PrepararFinDelPrograma(app);
     const com::DevolucionDeMemoria devolucion;
     QApplication::setApplicationName(QStringLiteral("QOLTA"));
     QApplication::setApplicationVersion(QStringLiteral(QOLTA_VERSION));

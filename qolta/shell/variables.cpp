@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 namespace qolta {
 namespace {
 const QString kApp = QStringLiteral("QOLTA");
@@ -18,16 +20,36 @@ QString& Carpeta() {
     static QString carpeta;
     return carpeta;
 }
+
+struct Conexiones {
+    ado::Connection empresaActual;
+    ado::Connection empresas;
+};
+
+// Never destroyed: windows and classes use them to the very end, and no
+// static's destructor may find them gone. They are closed instead, on every
+// way out: by the program (CerrarConexionesDelPrograma when the event loop
+// ends) and, whichever comes first, by the end of the process (exit, or the
+// return from main). What a close uses (the engine, the lock registry, the
+// cipher library) lives until the process ends.
+Conexiones& LasConexiones() {
+    static Conexiones* const conexiones = [] {
+        auto* nuevas = new Conexiones;
+        std::atexit(CerrarConexionesDelPrograma);
+        return nuevas;
+    }();
+    return *conexiones;
+}
 }  // namespace
 
-ado::Connection& adocntEmpresaActual() {
-    static ado::Connection cn;
-    return cn;
-}
+ado::Connection& adocntEmpresaActual() { return LasConexiones().empresaActual; }
 
-ado::Connection& adocntEmpresas() {
-    static ado::Connection cn;
-    return cn;
+ado::Connection& adocntEmpresas() { return LasConexiones().empresas; }
+
+void CerrarConexionesDelPrograma() {
+    Conexiones& c = LasConexiones();
+    c.empresaActual.CloseRollingBack();
+    c.empresas.CloseRollingBack();
 }
 
 QString CarpetaPrograma() {

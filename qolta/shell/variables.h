@@ -13,6 +13,11 @@ namespace qolta {
 
 ado::Connection& adocntEmpresaActual();
 ado::Connection& adocntEmpresas();
+// Closes both, the company's first, whatever they are doing (a transaction
+// still open is rolled back); never raises. They are never destroyed: this
+// runs on every way out of the program (the end of the event loop, exit, the
+// return from main), and they may be opened again afterwards.
+void CerrarConexionesDelPrograma();
 
 // The program folder (where the executable, "reportes", "ayuda", the
 // template "QOLTA.mdb" and "Error.log" live). Tests may point it elsewhere.

@@ -15,12 +15,18 @@
 namespace fuzz {
 namespace {
 
+// One database for the whole run, closed before its folder goes.
+struct BaseDeLaCorrida {
+    QTemporaryDir carpeta;
+    ado::Connection cn;
+};
+
 ado::Connection& Base() {
-    static QTemporaryDir carpeta;
-    static ado::Connection cn;
+    static BaseDeLaCorrida base;
+    ado::Connection& cn = base.cn;
     if (cn.State() != ado::adStateOpen) {
-        FUZZ_EXIGIR(carpeta.isValid());
-        const QString ruta = carpeta.filePath(QStringLiteral("busqueda.mdb"));
+        FUZZ_EXIGIR(base.carpeta.isValid());
+        const QString ruta = base.carpeta.filePath(QStringLiteral("busqueda.mdb"));
         adox::Catalog().Create(ado::BuildConnectionString(QString(), ruta, QString()));
         cn.Open(ruta);
         cn.Execute(QStringLiteral("CREATE TABLE t (nombre TEXT(255))"));

@@ -13,7 +13,9 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -101,6 +103,36 @@ TEST(GuardadoInterrumpido, UnComprobanteQuedaEnteroONoQueda) {
         EXPECT_GE(ahora, antes + reportados) << "a committed voucher was lost";
         antes = ahora;
     }
+}
+
+// The disk fills up under the loop: the save that finds no room says so and
+// the process ends with its error status, the company still open, without a
+// crash on the way out. The small file system is mounted in a mount
+// namespace of the child's own (unshare); a system that allows none skips
+// the test.
+TEST(GuardadoInterrumpido, UnDiscoLlenoTerminaConSuError) {
+    prueba::Carpeta carpeta;
+    const QString plantilla = carpeta.Ruta(QStringLiteral("empresa.mdb"));
+    qolta::esquema::CrearPlantilla(plantilla, QString());
+    const QString disco = carpeta.Ruta(QStringLiteral("disco"));
+    QDir().mkpath(disco);
+    // Room for the company and a few dozen vouchers.
+    const qint64 kib = QFileInfo(plantilla).size() / 1024 + 64;
+
+    QProcess hijo;
+    hijo.start(QStringLiteral("unshare"),
+               {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=\"$1\"k tmpfs \"$2\" || exit 77; cp \"$3\" \"$2/empresa.mdb\" && "
+                               "exec \"$4\" \"$2/empresa.mdb\""),
+                QStringLiteral("sh"), QString::number(kib), disco, plantilla, QStringLiteral(QOLTA_GUARDAR_EN_BUCLE)});
+    ASSERT_TRUE(hijo.waitForFinished(kEsperaMaxima));
+    const QString error = QString::fromLocal8Bit(hijo.readAllStandardError());
+    if (hijo.exitCode() == 77 || error.contains(QLatin1String("unshare"))) GTEST_SKIP() << "no mount namespace here: " << error.toStdString();
+    EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit) << error.toStdString();
+    EXPECT_EQ(hijo.exitCode(), 1) << error.toStdString();
+    EXPECT_TRUE(hijo.readAllStandardOutput().startsWith("1\n"));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(" No queda espacio en el disco.\n"))) << error.toStdString();
+    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
 }
 
 }  // namespace
