@@ -428,9 +428,10 @@ TEST_F(Panel, AltSYAltLActuanUnaVezDesdeCualquierControl) {
     QTest::keyPress(Foco(), Qt::Key_S, Qt::AltModifier);
     QTest::keyRelease(Foco(), Qt::Key_S, Qt::NoModifier);
     EXPECT_EQ(siguiente.count(), veces + 2);
-    // Nothing acts a second time later (a button's own shortcut would, after
-    // its pressed look).
-    QTest::qWait(250);
+    // Nothing acts a second time later: a button's own shortcut would, after
+    // its pressed look, which no button shows.
+    for (const QAbstractButton* boton : p.findChildren<QAbstractButton*>()) EXPECT_FALSE(boton->isDown()) << boton->objectName().toStdString();
+    QCoreApplication::processEvents();
     EXPECT_EQ(siguiente.count(), veces + 2);
     EXPECT_EQ(limpiar.count(), veces + 1);
     EXPECT_TRUE(guion.Mostrados().empty());
