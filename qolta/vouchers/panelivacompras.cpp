@@ -94,6 +94,10 @@ PanelIVACompras::PanelIVACompras(QWidget* parent) : PanelHospedado(parent) {
 
 PanelIVACompras::~PanelIVACompras() {
     if (qApp) qApp->removeEventFilter(filtroTeclas_);
+    // The controls outlive this part of the panel while the widget goes: a
+    // cell being typed commits itself as the window hides, and its signal
+    // must not reach a panel that is no longer one.
+    for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
 }
 
 void PanelIVACompras::SetCompra(bool compra) {
