@@ -162,9 +162,10 @@ bool LargoPosible(std::int64_t esperado, std::int64_t largoStream, ErrorCompresi
 
 // The capacity rule of the compressed output, which bounds the source to
 // what the size field's signed 32-bit range allows.
+double Capacidad(std::int64_t n) { return com::RedondearBanquero(double(n) + 0.001 * double(n) + 15.0); }
+
 bool TamanoComprimible(std::int64_t n, ErrorCompresion& error) {
-    const double capacidad = com::RedondearBanquero(double(n) + 0.001 * double(n) + 15.0);
-    if (capacidad > double(kMaximoDeclarado)) return FalloDePlataforma(error, com::err::Overflow);
+    if (Capacidad(n) > double(kMaximoDeclarado)) return FalloDePlataforma(error, com::err::Overflow);
     return true;
 }
 
@@ -450,8 +451,7 @@ bool ZCompressByteArray(const Bytes& entrada, Bytes& salida, int nivel, bool con
         const std::size_t n = entrada.size();
         if (n == 0) return true;
         if (!TamanoComprimible(std::int64_t(n), error)) return false;
-        const double capacidad = com::RedondearBanquero(double(n) + 0.001 * double(n) + 15.0);
-        uLongf largo = std::max<uLong>(uLong(capacidad), compressBound(uLong(n)));
+        uLongf largo = std::max<uLong>(uLong(Capacidad(std::int64_t(n))), compressBound(uLong(n)));
         salida.resize(largo);
         const int codigo = compress2(salida.data(), &largo, entrada.data(), uLong(n), nivel);
         if (codigo != Z_OK) {

@@ -28,9 +28,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QProgressBar>
 #include <QToolBar>
-#include <algorithm>
 #include <vector>
 
 namespace qolta {
@@ -146,14 +146,15 @@ void PanelConfiguracion::RealizarRespaldo() {
                              QStringLiteral("RealizarRespaldo"));
         const QString escritura = UnirRuta(enCurso, QString());
         const QString clave = esquema::ClaveBD();
-        QStringList danadas;
+        // A damaged database is named with its file, so that it can be found.
+        QHash<QString, QString> danadas;
         const QStringList fallidos = Recorrer(archivos, [&](const Archivo& a) {
             ErrorCompresion error;
             if (RespaldarBaseDeDatos(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), clave, error)) return true;
             // What the user can act on is said: a full disk, a damaged
             // database, one that another program has taken for itself.
             const bool danada = error.Numero == com::err::DatabaseDamaged;
-            if (danada) danadas << a.nombre;
+            if (danada) danadas.insert(a.nombre, QStringLiteral("Base de datos dañada: ") + a.ruta);
             const bool conCausa = danada || error.Numero == com::err::DiskFull || error.Numero == ado::kFileInUse ||
                                   error.Numero == com::err::DB_SEC_E_AUTH_FAILED;
             ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre +
@@ -168,17 +169,8 @@ void PanelConfiguracion::RealizarRespaldo() {
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
         const QString destino = UnirRuta(carpeta, QString());
-        // A damaged database is named with its file, so that it can be found.
         QStringList noCopiadas;
-        for (int i = 0; i < fallidos.size(); ++i) {
-            const QString& nombre = fallidos[i];
-            if (!danadas.contains(nombre)) {
-                noCopiadas << nombre;
-                continue;
-            }
-            const auto fila = std::find_if(archivos.begin(), archivos.end(), [&](const Archivo& a) { return a.nombre == nombre; });
-            noCopiadas << QStringLiteral("Base de datos dañada: ") + (fila != archivos.end() ? fila->ruta : nombre);
-        }
+        for (const QString& nombre : fallidos) noCopiadas << danadas.value(nombre, nombre);
         Resultado(noCopiadas,
                   QStringLiteral("El respaldo se realizó de manera exitosa. Verifique los archivos generados en la siguiente ubicación '") +
                       destino + QLatin1Char('\''),

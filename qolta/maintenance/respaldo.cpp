@@ -25,10 +25,6 @@ const QString kBaseDanada = QStringLiteral("Base de datos dañada");
 // What SQLite keeps beside a database under its name.
 const QString kCompanerosDeBase[] = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
-// A hidden name in the same folder that nothing else uses; the start-up
-// pass knows it (restosrestauracion.h).
-QString NombreAparte(const QString& ruta, const QString& sufijo) { return NombreApartadoDeRestauracion(ruta, sufijo); }
-
 bool Existe(const QString& ruta) {
     const QFileInfo info(ruta);
     return info.exists() || info.isSymLink();
@@ -82,7 +78,7 @@ bool RespaldarBaseDeDatos(const QString& base, const QString& destino, const QSt
 }
 
 bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const QString& clave, ErrorCompresion& error) {
-    const QString temporal = NombreAparte(destino, QStringLiteral(".restaurando"));
+    const QString temporal = NombreApartadoDeRestauracion(destino, QStringLiteral(".restaurando"));
     if (!ZDecompressFile(respaldo, temporal, false, error)) return false;
     auto fallo = [&](const QString& descripcion, std::int32_t numero = com::err::PathFileAccessError) {
         QFile::remove(temporal);
@@ -112,7 +108,7 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const
     for (const QString& sufijo : kCompanerosDeBase) {
         const QString companero = destino + sufijo;
         if (!Existe(companero)) continue;
-        const QString aparte = NombreAparte(destino, sufijo + QStringLiteral(".anterior"));
+        const QString aparte = NombreApartadoDeRestauracion(destino, sufijo + QStringLiteral(".anterior"));
         if (!ado::RenameNoReplace(companero, aparte)) {
             devolver();
             return fallo(QStringLiteral("No se pudo apartar el archivo '%1'.").arg(companero));
