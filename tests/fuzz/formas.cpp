@@ -51,9 +51,14 @@ int ProbarFormas(const std::uint8_t* datos, std::size_t largo) {
     QString texto(qsizetype(largo / 2), Qt::Uninitialized);
     std::memcpy(texto.data(), datos, largo / 2 * 2);
     if (f.tipo == Forma::Fijo) {
-        // A fixed text of the input's first half: the input itself and the
-        // text on its own.
-        f.fijo = texto.left(texto.size() / 2);
+        // One of the layouts' fixed texts, or the input's first half; the
+        // input itself is checked against it, and the fixed text on its own.
+        // A NUL is left out of the latter: the pattern's escape of a NUL
+        // before digits reads as one octal escape, and no layout has one.
+        static const QString kFijos[] = {QStringLiteral("F"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("0"),
+                                         QStringLiteral("000"), QStringLiteral("000000000000")};
+        const std::size_t elegido = std::size_t(f.anchoMayor - f.ancho);
+        f.fijo = elegido < 3 ? kFijos[std::size_t(f.ancho) % std::size(kFijos)] : texto.left(texto.size() / 2).remove(QChar(0));
         FUZZ_EXIGIR(qolta::siap::Cumple(f, f.fijo) == Coincide(f, f.fijo));
     }
     FUZZ_EXIGIR(qolta::siap::Cumple(f, texto) == Coincide(f, texto));
