@@ -243,7 +243,9 @@ TEST_F(ExportacionSIAP, UnaLineaFueraDeFormatoNoDejaEscribirNada) {
         f.write("lineas de otra exportacion\r\n");
         f.close();
 
-        for (const QString& ruta : {viejo, carpeta.Ruta(QStringLiteral("nuevo.txt"))}) {
+        // In a folder that does not exist as well: the lines are named first.
+        for (const QString& ruta :
+             {viejo, carpeta.Ruta(QStringLiteral("nuevo.txt")), carpeta.Ruta(QStringLiteral("no-existe/nuevo.txt"))}) {
             try {
                 Exportar(c.escritor, ruta);
                 ADD_FAILURE() << "exportó";
