@@ -47,6 +47,10 @@ public:
     void MoveNext();
 
     int Count() const { return int(columns_.size()); }
+    // The name of field i as the statement gives it, and the kind of its
+    // declared type; i within 0..Count-1.
+    const QString& Name(int i) const { return columns_[std::size_t(i)].name; }
+    jet::ColumnKind Kind(int i) const { return columns_[std::size_t(i)].kind; }
     // The field of that name, case ignored ("tabla.campo" finds "campo");
     // the first one when two share it. 3265 when there is none.
     int Index(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "ado/recordset.h"
 
 #include "ado/connection.h"
+#include "ado/lector.h"
 #include "ado/motor.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -41,6 +42,14 @@ struct RecordsetData {
     CursorLocationEnum cursorLocation = adUseServer;
     CursorTypeEnum cursorType = adOpenForwardOnly;
     LockTypeEnum lockType = adLockReadOnly;
+    // The caller set the location to adUseServer itself (the default is
+    // read client-side all the same).
+    bool serverRequested = false;
+
+    // A server-side forward-only cursor: the rows come from the engine as
+    // it moves; `cells`, `rowCount` and `pos` are unused.
+    std::unique_ptr<Lector> reader;
+    bool readerEmpty = false;  // no row at all: BOF as well as EOF
 
     // Updating in place.
     std::shared_ptr<Database> db;
@@ -55,9 +64,13 @@ struct RecordsetData {
     void RequireOpen() const {
         if (!open) com::Raise(com::err::ObjectClosed, kSource);
     }
-    bool Eof() const { return rowCount == 0 || pos >= rowCount; }
-    bool Bof() const { return rowCount == 0 || pos < 0; }
+    bool Eof() const { return reader ? reader->Eof() : rowCount == 0 || pos >= rowCount; }
+    bool Bof() const { return reader ? readerEmpty : rowCount == 0 || pos < 0; }
     int Count() const { return int(columns.size()); }
+    // Moving back (or to an end) is not what a forward-only cursor does.
+    void RequireScrollable() const {
+        if (reader) com::Raise(com::err::NotSupported, kSource);
+    }
 
     const com::Variant& Cell(long row, int col) const { return (*cells)[std::size_t(row) * columns.size() + col]; }
     com::CeldasVariant& CellsToWrite() {
@@ -71,6 +84,7 @@ struct RecordsetData {
 
     com::Variant Value(int col) const {
         RequireOpen();
+        if (reader) return reader->Value(col);
         if (edit == adEditAdd) return pending[col].IsEmpty() ? com::Variant::Null() : pending[col];
         if (Eof() || Bof()) com::Raise(com::err::NoCurrentRecord, kFieldSource);
         if (edit == adEditInProgress && dirty[col]) return pending[col];
@@ -123,17 +137,7 @@ struct RecordsetData {
                 if (origin) c.originColumn = QString::fromUtf8(origin);
             }
         }
-        // The first field of a name wins, as it does by position.
-        for (int i = n - 1; i >= 0; --i) byName.insert(columns[i].name.toLower(), i);
-        // SQLite may name a selected "tabla.campo" after its whole text (in
-        // grouped joins, say); the field is still found by "campo", as long
-        // as no other field bears that name.
-        for (int i = 0; i < n; ++i) {
-            const QString nombre = columns[i].name.toLower();
-            const int punto = nombre.lastIndexOf(QLatin1Char('.'));
-            if (punto > 0 && !nombre.contains(QLatin1Char('(')) && !byName.contains(nombre.mid(punto + 1)))
-                byName.insert(nombre.mid(punto + 1), i);
-        }
+        IndexNames();
 
         std::vector<int> storage(n, SQLITE_NULL);
         for (; rc == SQLITE_ROW; rc = p.Step()) {
@@ -145,11 +149,46 @@ struct RecordsetData {
             ++rowCount;
         }
         for (int i = 0; i < n; ++i) columns[i].adoType = AdoType(columns[i].type, storage[i]);
-        fieldObjects.clear();
-        fieldObjects.reserve(n);
-        for (int i = 0; i < n; ++i) fieldObjects.push_back(Field(this, i));
+        MakeFields();
         pos = 0;
         open = true;
+    }
+
+    // Opens the reader's rows as a forward-only cursor on its first row.
+    void Stream(std::unique_ptr<Lector> r) {
+        reader = std::move(r);
+        const int n = reader->Count();
+        columns.resize(n);
+        for (int i = 0; i < n; ++i) {
+            columns[i].name = reader->Name(i);
+            columns[i].type.kind = reader->Kind(i);
+            columns[i].adoType = AdoType(columns[i].type, SQLITE_NULL);
+        }
+        IndexNames();
+        MakeFields();
+        readerEmpty = reader->Eof();
+        open = true;
+    }
+
+    void IndexNames() {
+        const int n = Count();
+        // The first field of a name wins, as it does by position.
+        for (int i = n - 1; i >= 0; --i) byName.insert(columns[i].name.toLower(), i);
+        // SQLite may name a selected "tabla.campo" after its whole text (in
+        // grouped joins, say); the field is still found by "campo", as long
+        // as no other field bears that name.
+        for (int i = 0; i < n; ++i) {
+            const QString nombre = columns[i].name.toLower();
+            const int punto = nombre.lastIndexOf(QLatin1Char('.'));
+            if (punto > 0 && !nombre.contains(QLatin1Char('(')) && !byName.contains(nombre.mid(punto + 1)))
+                byName.insert(nombre.mid(punto + 1), i);
+        }
+    }
+
+    void MakeFields() {
+        fieldObjects.clear();
+        fieldObjects.reserve(columns.size());
+        for (int i = 0; i < Count(); ++i) fieldObjects.push_back(Field(this, i));
     }
 
     static DataTypeEnum AdoType(const jet::ColumnType& t, int storage) {
@@ -311,6 +350,7 @@ CursorLocationEnum Recordset::CursorLocation() const { return d_->cursorLocation
 void Recordset::SetCursorLocation(CursorLocationEnum v) {
     if (d_->open) com::Raise(com::err::ObjectOpen, kSource);
     d_->cursorLocation = v;
+    d_->serverRequested = v == adUseServer;
 }
 CursorTypeEnum Recordset::CursorType() const { return d_->cursorType; }
 void Recordset::SetCursorType(CursorTypeEnum v) {
@@ -372,6 +412,12 @@ void Recordset::Open(const QString& source, Connection& connection, CursorTypeEn
         db->Run(st);  // a statement without rows leaves the recordset closed
         return;
     }
+    if (d_->serverRequested && d_->cursorType == adOpenForwardOnly && d_->lockType == adLockReadOnly) {
+        auto reader = std::make_unique<Lector>(connection, text);
+        d_->Stream(std::move(reader));
+        d_->source = source;
+        return;
+    }
     const bool wantsUpdate = d_->lockType == adLockOptimistic || d_->lockType == adLockPessimistic ||
                              d_->lockType == adLockBatchOptimistic;
     QString sql = st.sql;
@@ -394,6 +440,7 @@ void Recordset::Open(const QString& source, Connection& connection, CursorTypeEn
     built.d_->cursorLocation = d_->cursorLocation;
     built.d_->cursorType = d_->cursorType;
     built.d_->lockType = d_->lockType;
+    built.d_->serverRequested = d_->serverRequested;
     if (!table.isEmpty()) built.d_->table = table;
     *this = std::move(built);
 }
@@ -410,22 +457,26 @@ Recordset Recordset::FromQuery(const std::shared_ptr<detail::Database>& db, cons
 }
 
 void Recordset::SetActiveConnection(std::nullptr_t) {
+    // A server-side cursor reads through its connection to its end.
+    if (d_->reader) com::Raise(com::err::NotSupported, kSource);
     d_->CancelUpdate();
     d_->db.reset();
     d_->table.clear();
 }
 
-bool Recordset::IsConnected() const { return d_->db != nullptr; }
+bool Recordset::IsConnected() const { return d_->db != nullptr || d_->reader != nullptr; }
 
 void Recordset::Close() {
     d_->RequireOpen();
     const auto location = d_->cursorLocation;
     const auto type = d_->cursorType;
     const auto lock = d_->lockType;
+    const bool server = d_->serverRequested;
     d_ = std::make_unique<RecordsetData>();
     d_->cursorLocation = location;
     d_->cursorType = type;
     d_->lockType = lock;
+    d_->serverRequested = server;
 }
 
 ObjectStateEnum Recordset::State() const { return d_->open ? adStateOpen : adStateClosed; }
@@ -445,12 +496,14 @@ bool Recordset::Bof() const {
 // use as their "no data" path.
 void Recordset::MoveFirst() {
     d_->BeforeMove();
+    d_->RequireScrollable();
     if (d_->rowCount == 0) com::Raise(com::err::NoCurrentRecord, kSource);
     d_->pos = 0;
 }
 
 void Recordset::MoveLast() {
     d_->BeforeMove();
+    d_->RequireScrollable();
     if (d_->rowCount == 0) com::Raise(com::err::NoCurrentRecord, kSource);
     d_->pos = d_->rowCount - 1;
 }
@@ -458,11 +511,13 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
     d_->BeforeMove();
     if (d_->Eof()) com::Raise(com::err::NoCurrentRecord, kSource);
-    ++d_->pos;
+    if (d_->reader) d_->reader->MoveNext();
+    else ++d_->pos;
 }
 
 void Recordset::MovePrevious() {
     d_->BeforeMove();
+    d_->RequireScrollable();
     if (d_->Bof()) com::Raise(com::err::NoCurrentRecord, kSource);
     --d_->pos;
 }
@@ -470,18 +525,24 @@ void Recordset::MovePrevious() {
 void Recordset::Move(long rows) {
     d_->BeforeMove();
     if (rows == 0) return;
+    if (rows < 0) d_->RequireScrollable();
     if ((rows > 0 && d_->Eof()) || (rows < 0 && d_->Bof())) com::Raise(com::err::NoCurrentRecord, kSource);
+    if (d_->reader) {
+        for (long i = 0; i < rows && !d_->Eof(); ++i) d_->reader->MoveNext();
+        return;
+    }
     d_->pos = std::clamp<long>(d_->pos + rows, -1, d_->rowCount);
 }
 
 long Recordset::RecordCount() const {
     d_->RequireOpen();
+    if (d_->reader) return -1;  // not known before the end
     return d_->rowCount;
 }
 
 long Recordset::AbsolutePosition() const {
     d_->RequireOpen();
-    if (d_->rowCount == 0) return -1;  // adPosUnknown
+    if (d_->reader || d_->rowCount == 0) return -1;  // adPosUnknown
     if (d_->pos < 0) return -2;        // adPosBOF
     if (d_->pos >= d_->rowCount) return -3;  // adPosEOF
     return d_->pos + 1;
@@ -495,6 +556,14 @@ ado::Fields& Recordset::Fields() {
 com::Variant Recordset::GetRows(long rows) {
     d_->BeforeMove();
     if (d_->Eof()) com::Raise(com::err::NoCurrentRecord, kSource);
+    if (d_->reader) {
+        auto cells = std::make_shared<com::CeldasVariant>();
+        const int fields = d_->Count();
+        int n = 0;
+        for (; (rows < 0 || n < rows) && !d_->Eof(); ++n, d_->reader->MoveNext())
+            for (int i = 0; i < fields; ++i) cells->push_back(d_->reader->Value(i));
+        return com::Variant(std::make_shared<com::VariantMatrix>(fields, n, cells, std::size_t(0)));
+    }
     const long available = d_->rowCount - std::max<long>(d_->pos, 0);
     const long n = rows < 0 ? available : std::min(rows, available);
     const int fields = d_->Count();

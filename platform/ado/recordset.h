@@ -4,6 +4,14 @@
 // table (lock type optimistic or pessimistic); SetActiveConnection(nullptr)
 // disconnects it. Eof()/Bof() stand for the platform's EOF and BOF, names
 // that the C library takes.
+//
+// A recordset whose caller set its location to adUseServer and that is opened
+// forward-only and read-only is a server-side cursor instead, for reads too
+// large to hold: it reads each row from the engine when it reaches it (as
+// ado::Lector does, with the same read lasting until it is closed), so it
+// holds one row at a time. It moves only forward (MoveNext, Move with a
+// positive count, GetRows); moving back or to an end, disconnecting and
+// updating raise 3251; RecordCount and AbsolutePosition are -1.
 
 #include "ado/enums.h"
 #include "ado/jetsql.h"

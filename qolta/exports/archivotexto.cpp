@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -60,13 +59,6 @@ private:
 Conversor& ConversorDelHilo() {
     thread_local Conversor conversor;
     return conversor;
-}
-
-// A failed write of that many bytes that the disk had no room for; errno
-// is read first, before anything else can change it.
-bool SinEspacio(const QFileDevice& archivo, const QString& ruta, qint64 largo) {
-    const int sistema = errno;
-    return archivo.error() == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(ruta).absolutePath(), largo, sistema);
 }
 
 // Where a file written at that path goes: the file a symbolic link there
@@ -267,34 +259,58 @@ void ArchivoTexto::Descartar() {
 
 std::optional<QByteArray> EnWindows1252(const QString& texto) { return AWindows1252(texto); }
 
+bool AgregarEnWindows1252(QByteArray& linea, const QString& texto) {
+    // ASCII is the same bytes in the code page, copied straight in.
+    const qsizetype desde = linea.size();
+    linea.resize(desde + texto.size());
+    char* destino = linea.data() + desde;
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80) {
+            linea.resize(desde);
+            const auto bytes = AWindows1252(texto);
+            if (!bytes) return false;
+            linea += *bytes;
+            return true;
+        }
+        *destino++ = char(c.unicode());
+    }
+    return true;
+}
+
+void ArchivoDeRenglones::Crear(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (ruta.isEmpty() || info.fileName().isEmpty() || info.isDir()) com::Raise(com::err::BadFileNameOrNumber, origen_);
+    if (!info.absoluteDir().exists()) com::Raise(com::err::PathNotFound, origen_);
+    try {
+        archivo_.Crear(ruta);
+    } catch (const com::Error&) {
+        const bool vedado = !QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable());
+        com::Raise(vedado ? com::err::PermissionDenied : com::err::PathFileAccessError, origen_);
+    }
+}
+
+void ArchivoDeRenglones::Confirmar() {
+    try {
+        archivo_.Confirmar();
+    } catch (const com::Error& e) {
+        com::Raise(e.Number() == com::err::DiskFull ? com::err::DiskFull : com::err::DeviceIOError, origen_);
+    }
+}
+
 void GuardarArchivoTexto(const QString& ruta, const QStringList& lineas, const QString& origen) {
-    QByteArray contenido;
+    std::vector<QByteArray> bytes;
+    bytes.reserve(std::size_t(lineas.size()));
     for (const QString& linea : lineas) {
-        const auto bytes = EnWindows1252(linea);
-        if (!bytes)
+        auto convertida = EnWindows1252(linea);
+        if (!convertida)
             com::Raise(com::err::InvalidProcedureCall, origen,
                        QStringLiteral("La línea \"%1\" tiene caracteres que el archivo no admite.").arg(linea));
-        contenido += *bytes;
-        contenido += "\r\n";
+        bytes.push_back(std::move(*convertida));
     }
-
-    const QFileInfo info(ruta);
-    if (ruta.isEmpty() || info.fileName().isEmpty() || info.isDir()) com::Raise(com::err::BadFileNameOrNumber, origen);
-    if (!info.absoluteDir().exists()) com::Raise(com::err::PathNotFound, origen);
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || !SoloDelDueno(archivo)) {
-        const bool vedado = !QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable());
-        com::Raise(vedado ? com::err::PermissionDenied : com::err::PathFileAccessError, origen);
-    }
-    errno = 0;
-    // A short text stays in the file's buffer until the flush, whose failure
-    // the commit would not see.
-    if (archivo.write(contenido) != contenido.size() || !archivo.flush()) {
-        const bool lleno = SinEspacio(archivo, ruta, contenido.size());
-        archivo.cancelWriting();
-        com::Raise(lleno ? com::err::DiskFull : com::err::DeviceIOError, origen);
-    }
-    if (!archivo.commit()) com::Raise(SinEspacio(archivo, ruta, contenido.size()) ? com::err::DiskFull : com::err::DeviceIOError, origen);
+    ArchivoDeRenglones archivo(origen);
+    archivo.Crear(ruta);
+    for (const QByteArray& b : bytes) archivo.Escribir(b);
+    archivo.Confirmar();
 }
 
 }  // namespace qolta

@@ -65,6 +65,32 @@ private:
 
 // The same conversion for writers that need no culprit character.
 std::optional<QByteArray> EnWindows1252(const QString& texto);
+// Appends the text's Windows-1252 bytes to the line; false, and the line as
+// it was, when a character has no byte in that code page.
+bool AgregarEnWindows1252(QByteArray& linea, const QString& texto);
+
+// Lines written to a file as they are made, through an ArchivoTexto, with the
+// errors that GuardarArchivoTexto raises, `origen` as their source: 52 for a
+// name that cannot be a file, 76 for a missing folder, 70 when access is
+// denied (75 when the file cannot be made for another reason) from Crear; 61
+// or 57 from Confirmar when writing failed.
+class ArchivoDeRenglones {
+public:
+    explicit ArchivoDeRenglones(const QString& origen) : origen_(origen) {}
+    void Crear(const QString& ruta);
+    // The bytes and CR LF; nothing when the file was not made or was
+    // discarded.
+    void Escribir(const QByteArray& renglon) {
+        if (archivo_.Abierto()) archivo_.EscribirRenglon(renglon);
+    }
+    void Confirmar();
+    // Nothing is written; an earlier file of that name stays as it was.
+    void Descartar() { archivo_.Descartar(); }
+
+private:
+    ArchivoTexto archivo_;
+    QString origen_;
+};
 
 // Writes the lines into the file, each followed by CR LF, through a
 // temporary file that replaces the old one only when everything was written:

@@ -1,6 +1,7 @@
 #include "exports/frmexportpercep.h"
 
 #include "ado/connection.h"
+#include "ado/lector.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -56,11 +57,11 @@ bool EsJurisdiccion(const QString& codigo) {
     return codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The query's rows read client-side and detached at once.
+// The query's rows read forward as the writer reaches them, one at a time:
+// a period of any size is exported in little memory.
 void Abrir(ado::Recordset& rs, const QString& sql) {
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(sql, adocntEmpresaActual(), ado::adOpenStatic);
-    rs.SetActiveConnection(nullptr);
+    rs.SetCursorLocation(ado::adUseServer);
+    rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
 }
 
 // The perception or the retention layout of a provincial writer.
@@ -267,6 +268,9 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
         const QString filtro = QStringLiteral("periodo = ") + TextoSQL(txtExport[0]->text()) + QStringLiteral(" AND ") +
                                QStringLiteral("nombrecuenta = ") + TextoSQL(cboExport[0]->currentText()) + QStringLiteral(" ") +
                                QStringLiteral("ORDER BY fecha,NroComprobante");
+        // The sorts of both queries spill to files rather than grow in memory;
+        // made before the recordsets and gone after them.
+        ado::OrdenEnArchivos orden(adocntEmpresaActual());
         ado::Recordset rsDatos, rsImportes;
         Abrir(rsDatos, QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret FROM ") +
                            QStringLiteral("proveedores,FacturasCompras,cuentasimputacion ") +
@@ -277,6 +281,7 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
                               QStringLiteral("WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND ") +
                               QStringLiteral("importescompras.IdImputacion=cuentasimputacion.idcuenta AND ") +
                               QStringLiteral("facturascompras.idfacturacompra=importescompras.idfacturacompra AND ") + filtro);
+        orden.Ordenados();
         const QString ruta = RutaArchivoExportacion();
         const bool percepcion = opt[0]->isChecked();
         switch (aplicativo) {

@@ -7,7 +7,6 @@
 #include "exports/archivotexto.h"
 #include "exports/citiconversiones.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -19,42 +18,113 @@ namespace qolta {
 namespace siap {
 
 // A field of a layout: its name in the problem list and the form its text
-// must have, width included.
+// must have.
 struct Campo {
     QString nombre;
-    QRegularExpression forma;
+    Forma forma;
 };
 
-// A layout: its fields in line order and the texts of those fields for the
-// current record of a set.
+// The fields of a record that the layouts take, each read once.
+struct Registro {
+    com::Variant numero, fecha, cuit, importe, tipo, agente;
+    QString fechaTexto;  // "dd/mm/yyyy"; "" for a Null date
+};
+
+// A layout: its fields in line order and how their texts come from a record.
 struct Disposicion {
     std::vector<Campo> campos;
-    std::function<QStringList(ado::Recordset&)> valores;
+    bool leeTipo = false;    // idcomprobante
+    bool leeAgente = false;  // nroagenteret
+    // Puts the text of each field, in order, into valores[0..campos.size()).
+    std::function<void(const Registro&, QString* valores)> valores;
 };
 
 }  // namespace siap
 
 namespace {
 
-bool SoloDigitos(const QString& t) {
-    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool SoloDigitos(QStringView t) { return !t.isEmpty() && std::all_of(t.begin(), t.end(), EsDigito); }
+
+bool SonDigitos(QStringView t) { return std::all_of(t.begin(), t.end(), EsDigito); }
+
+// No lone surrogate.
+bool Utf16Valido(QStringView t) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) ++i;
+        else if (c.isSurrogate()) return false;
+    }
+    return true;
+}
+
+// The free text of the I.V.A. voucher number: `ancho` characters, none a
+// control character (below a blank, or DEL), the first not a blank.
+bool TextoSinControles(QStringView t, int ancho) {
+    int caracteres = 0;
+    for (qsizetype i = 0; i < t.size(); ++i, ++caracteres) {
+        const QChar c = t[i];
+        if (c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return false;
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (caracteres == 0 && u == 0x20)) return false;
+    }
+    return caracteres == ancho;
 }
 
 }  // namespace
 
 namespace siap {
 
+bool Cumple(const Forma& forma, QStringView t) {
+    switch (forma.tipo) {
+        case Forma::Digitos: return t.size() == forma.ancho && SonDigitos(t);
+        case Forma::Fijo: return t == forma.fijo && Utf16Valido(t);
+        case Forma::Cuit:
+            return t.size() == 13 && t[2] == u'-' && t[11] == u'-' && SonDigitos(t.first(2)) && SonDigitos(t.sliced(3, 8)) &&
+                   EsDigito(t[12]);
+        case Forma::Fecha:
+            return t.size() == 10 && t[2] == u'/' && t[5] == u'/' && SonDigitos(t.first(2)) && SonDigitos(t.sliced(3, 2)) &&
+                   SonDigitos(t.sliced(6));
+        case Forma::Importe: {
+            const int e = forma.ancho;
+            if (e < 1 || t.size() != e + 3 || t[e] != u',' || !SonDigitos(t.sliced(e + 1))) return false;
+            // A negative amount's "-" takes the first of the integer positions.
+            return SonDigitos(t.first(e)) || (t[0] == u'-' && SonDigitos(t.sliced(1, e - 1)));
+        }
+        case Forma::Alfanumerico:
+            return t.size() >= forma.ancho && t.size() <= forma.anchoMayor && std::all_of(t.begin(), t.end(), [](QChar c) {
+                       return EsDigito(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+                   });
+        case Forma::Letra: return t.size() == 1 && t[0] >= u'A' && t[0] <= u'Z';
+        case Forma::TipoComprobante: return t.size() == 1 && QStringView(u"FDCR ").contains(t[0]);
+        case Forma::Texto: return TextoSinControles(t, forma.ancho);
+    }
+    return false;
+}
+
 QString ConMascara(const com::Variant& v, const QString& mascara) {
     if (v.IsNull() || v.IsEmpty()) return {};
-    QString digitos = v.ToText();
-    if (!SoloDigitos(digitos)) return digitos;
-    while (digitos.size() > 1 && digitos.front() == u'0') digitos.remove(0, 1);
-    digitos = digitos.rightJustified(int(mascara.count(u'0')), u'0');
-    qsizetype k = digitos.size();
-    QString r = mascara;
-    for (qsizetype i = r.size() - 1; i >= 0; --i)
-        if (r[i] == u'0') r[i] = digitos[--k];
-    return digitos.left(k) + r;
+    const QString texto = v.ToText();
+    if (!SoloDigitos(texto)) return texto;
+    // The number's digits, without its leading zeros ("0" for zeros only).
+    qsizetype desde = 0;
+    while (desde + 1 < texto.size() && texto[desde] == u'0') ++desde;
+    qsizetype k = texto.size();
+    const qsizetype ceros = mascara.count(u'0');
+    // Digits beyond the picture go in front, whole.
+    const qsizetype delante = std::max<qsizetype>(0, k - desde - ceros);
+    QString r(delante + mascara.size(), Qt::Uninitialized);
+    std::copy(texto.begin() + desde, texto.begin() + desde + delante, r.begin());
+    for (qsizetype i = mascara.size() - 1; i >= 0; --i) {
+        const QChar m = mascara[i];
+        r[delante + i] = m != u'0' ? m : (k > desde + delante ? texto[--k] : QChar(u'0'));
+    }
+    return r;
 }
 
 QString Monto(const com::Variant& v, int enteros) {
@@ -64,10 +134,26 @@ QString Monto(const com::Variant& v, int enteros) {
     // as it is so that the check refuses it.
     if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) return QString::number(valor, 'f', 2);
     const std::int64_t centavos = com::Centavos(valor);
-    const std::int64_t absoluto = centavos < 0 ? -centavos : centavos;
-    const QString enteras = QString::number(absoluto / 100);
-    return (centavos < 0 ? u'-' + enteras.rightJustified(enteros - 1, u'0') : enteras.rightJustified(enteros, u'0')) + u',' +
-           QString::number(absoluto % 100).rightJustified(2, u'0');
+    std::uint64_t resto = std::uint64_t(centavos < 0 ? -centavos : centavos);
+    // Written from the right: two decimals, the comma, the integer digits
+    // zero-filled to their positions (one fewer after a "-"), never cut.
+    char cifras[64];
+    char* p = cifras + sizeof cifras;
+    *--p = char('0' + resto % 10);
+    resto /= 10;
+    *--p = char('0' + resto % 10);
+    resto /= 10;
+    *--p = ',';
+    const int posiciones = centavos < 0 ? enteros - 1 : enteros;
+    int escritas = 0;
+    do {
+        *--p = char('0' + resto % 10);
+        resto /= 10;
+        ++escritas;
+    } while (resto > 0);
+    for (; escritas < posiciones && p > cifras + 1; ++escritas) *--p = '0';
+    if (centavos < 0) *--p = '-';
+    return QString::fromLatin1(p, cifras + sizeof cifras - p);
 }
 
 }  // namespace siap
@@ -76,56 +162,36 @@ namespace {
 
 using siap::Campo;
 using siap::ConMascara;
-using siap::Monto;
 using siap::Disposicion;
+using siap::Forma;
+using siap::Monto;
+using siap::Registro;
 
-Campo Con(const QString& nombre, const QString& forma) {
-    return {nombre, QRegularExpression(QRegularExpression::anchoredPattern(forma))};
-}
-Campo Digitos(const QString& nombre, int ancho) { return Con(nombre, QStringLiteral("[0-9]{%1}").arg(ancho)); }
-Campo Fijo(const QString& texto) { return Con(QStringLiteral("fijo"), QRegularExpression::escape(texto)); }
-Campo Cuit() { return Con(QStringLiteral("CUIT"), QStringLiteral("[0-9]{2}-[0-9]{8}-[0-9]")); }
-Campo Fecha() { return Con(QStringLiteral("fecha"), QStringLiteral("[0-9]{2}/[0-9]{2}/[0-9]{4}")); }
-// A negative amount's "-" takes the first of the integer positions.
-Campo Importe(int enteros) {
-    return Con(QStringLiteral("importe"), QStringLiteral("(?:[0-9]{%1}|-[0-9]{%2}),[0-9]{2}").arg(enteros).arg(enteros - 1));
-}
-Campo Comprobante(int ancho, int anchoMayor) {
-    return Con(QStringLiteral("comprobante"), QStringLiteral("[A-Za-z0-9]{%1,%2}").arg(ancho).arg(anchoMayor));
-}
+Campo Digitos(const QString& nombre, int ancho) { return {nombre, {Forma::Digitos, ancho}}; }
+Campo Fijo(const QString& texto) { return {QStringLiteral("fijo"), {Forma::Fijo, 0, 0, texto}}; }
+Campo Cuit() { return {QStringLiteral("CUIT"), {Forma::Cuit}}; }
+Campo Fecha() { return {QStringLiteral("fecha"), {Forma::Fecha}}; }
+Campo Importe(int enteros) { return {QStringLiteral("importe"), {Forma::Importe, enteros}}; }
+Campo Comprobante(int ancho, int anchoMayor) { return {QStringLiteral("comprobante"), {Forma::Alfanumerico, ancho, anchoMayor}}; }
 
-QString FechaDe(ado::Recordset& rs) {
-    const com::Variant v = rs(QStringLiteral("fecha")).Value();
-    if (v.IsNull() || v.IsEmpty()) return {};
-    return v.CDate().Date().toString(QStringLiteral("dd/MM/yyyy"));
-}
+const QString kMascaraCuit = QStringLiteral("00-00000000-0");
 
-// The merge key: a Null date sorts first, as in the queries' order.
-std::optional<com::DateTime> ClaveDeFecha(ado::Recordset& rs) {
-    const com::Variant v = rs(QStringLiteral("fecha")).Value();
-    if (v.IsNull() || v.IsEmpty()) return std::nullopt;
-    return v.CDate();
-}
-
-QString CuitDe(ado::Recordset& rs) {
-    return ConMascara(rs(QStringLiteral("cuit")).Value(), QStringLiteral("00-00000000-0"));
-}
-com::Variant NumeroDe(ado::Recordset& rs) { return rs(QStringLiteral("nrocomprobante")).Value(); }
+const QString& FechaDe(const Registro& r) { return r.fechaTexto; }
+QString CuitDe(const Registro& r) { return ConMascara(r.cuit, kMascaraCuit); }
 // The stored number text with its point of sale and number zero-filled to
 // four and eight digits, as the layouts hold them: a six-digit number of
 // type 8 ("B0004000001") fits them like any other.
-com::Variant NumeroCompletoDe(ado::Recordset& rs) {
-    const com::Variant numero = NumeroDe(rs);
-    if (numero.IsNull() || numero.IsEmpty()) return numero;
-    return com::Variant(NumeroConPartesCompletas(numero.ToText()));
+com::Variant NumeroCompletoDe(const Registro& r) {
+    if (r.numero.IsNull() || r.numero.IsEmpty()) return r.numero;
+    return com::Variant(NumeroConPartesCompletas(r.numero.ToText()));
 }
-QString NumeroConMascara(ado::Recordset& rs, int ceros) { return ConMascara(NumeroCompletoDe(rs), QString(ceros, u'0')); }
-QString MontoDe(ado::Recordset& rs, int enteros) { return Monto(rs(QStringLiteral("importe")).Value(), enteros); }
+QString NumeroConMascara(const Registro& r, int ceros) { return ConMascara(NumeroCompletoDe(r), QString(ceros, u'0')); }
+QString MontoDe(const Registro& r, int enteros) { return Monto(r.importe, enteros); }
 
 // The supplier's retention-agent number in nine digits: zeros on the left,
 // the last nine characters of a longer one.
-QString AgenteDe(ado::Recordset& rs) {
-    const QString t = rs(QStringLiteral("nroagenteret")).Value().ToText();
+QString AgenteDe(const Registro& r) {
+    const QString t = r.agente.ToText();
     return t.isEmpty() ? QStringLiteral("000000000") : (QStringLiteral("0000000000") + t).right(9);
 }
 
@@ -148,9 +214,14 @@ Disposicion Cordoba(const QString& operacion, int ceros, const QStringList& fijo
                               Comprobante(13, ceros)};
     for (const QString& f : fijos) campos.push_back(Fijo(f));
     campos.push_back(Importe(enteros));
-    return {std::move(campos), [=](ado::Recordset& rs) {
-                return QStringList{CuitDe(rs), FechaDe(rs), operacion, AgenteDe(rs), NumeroConMascara(rs, ceros)} + fijos +
-                       QStringList{MontoDe(rs, enteros)};
+    return {std::move(campos), false, true, [=](const Registro& r, QString* v) {
+                *v++ = CuitDe(r);
+                *v++ = FechaDe(r);
+                *v++ = operacion;
+                *v++ = AgenteDe(r);
+                *v++ = NumeroConMascara(r, ceros);
+                for (const QString& f : fijos) *v++ = f;
+                *v = MontoDe(r, enteros);
             }};
 }
 
@@ -159,44 +230,125 @@ Disposicion Cordoba(const QString& operacion, int ceros, const QStringList& fijo
 Disposicion Sifere(const QString& jurisdiccion, bool retencion) {
     std::vector<Campo> campos{Digitos(QStringLiteral("jurisdicción"), 3), Cuit(), Fecha(),
                               Digitos(QStringLiteral("punto de venta y número"), 12), Fijo(QStringLiteral("F")),
-                              Con(QStringLiteral("letra"), QStringLiteral("[A-Z]"))};
-    const QStringList ceros = retencion ? QStringList{QStringLiteral("000000000000")} : QStringList{};
-    for (const QString& f : ceros) campos.push_back(Fijo(f));
+                              {QStringLiteral("letra"), {Forma::Letra}}};
+    const QString ceros = QStringLiteral("000000000000");
+    if (retencion) campos.push_back(Fijo(ceros));
     campos.push_back(Importe(8));
-    return {std::move(campos), [=](ado::Recordset& rs) {
-                const QString numero = NumeroConMascara(rs, 12);
-                return QStringList{jurisdiccion, CuitDe(rs), FechaDe(rs), numero.mid(1), QStringLiteral("F"), numero.left(1)} +
-                       ceros + QStringList{MontoDe(rs, 8)};
+    return {std::move(campos), false, false, [=](const Registro& r, QString* v) {
+                const QString numero = NumeroConMascara(r, 12);
+                *v++ = jurisdiccion;
+                *v++ = CuitDe(r);
+                *v++ = FechaDe(r);
+                *v++ = numero.mid(1);
+                *v++ = QStringLiteral("F");
+                *v++ = numero.left(1);
+                if (retencion) *v++ = ceros;
+                *v = MontoDe(r, 8);
             }};
 }
+
+// One of the two sets, at its current record.
+class Conjunto {
+public:
+    Conjunto(ado::Recordset& rs, const Disposicion& d) : rs_(rs), disposicion_(d) { Leer(); }
+
+    bool Fin() const { return fin_; }
+    // The merge key: a Null date sorts first, as in the queries' order.
+    const std::optional<com::DateTime>& Clave() const { return clave_; }
+    const Registro& Actual() const { return registro_; }
+    void Siguiente() {
+        rs_.MoveNext();
+        Leer();
+    }
+
+private:
+    void Leer() {
+        fin_ = rs_.Eof();
+        if (fin_) return;
+        // The fields are found by name once, at the first record.
+        if (!fecha_) {
+            numero_ = &rs_(QStringLiteral("nrocomprobante"));
+            fecha_ = &rs_(QStringLiteral("fecha"));
+            cuit_ = &rs_(QStringLiteral("cuit"));
+            importe_ = &rs_(QStringLiteral("importe"));
+            if (disposicion_.leeTipo) tipo_ = &rs_(QStringLiteral("idcomprobante"));
+            if (disposicion_.leeAgente) agente_ = &rs_(QStringLiteral("nroagenteret"));
+        }
+        registro_.fecha = fecha_->Value();
+        clave_ = registro_.fecha.IsNull() || registro_.fecha.IsEmpty() ? std::nullopt
+                                                                        : std::optional(registro_.fecha.CDate());
+        // Records come by date: one date's text serves the records of that day.
+        if (!clave_) {
+            registro_.fechaTexto.clear();
+            fechaEscrita_.reset();
+        }
+        else if (clave_ != fechaEscrita_) {
+            registro_.fechaTexto = clave_->Date().toString(QStringLiteral("dd/MM/yyyy"));
+            fechaEscrita_ = clave_;
+        }
+        registro_.numero = numero_->Value();
+        registro_.cuit = cuit_->Value();
+        registro_.importe = importe_->Value();
+        if (tipo_) registro_.tipo = tipo_->Value();
+        if (agente_) registro_.agente = agente_->Value();
+    }
+
+    ado::Recordset& rs_;
+    const Disposicion& disposicion_;
+    ado::Field *numero_ = nullptr, *fecha_ = nullptr, *cuit_ = nullptr, *importe_ = nullptr, *tipo_ = nullptr,
+               *agente_ = nullptr;
+    bool fin_ = true;
+    std::optional<com::DateTime> clave_;
+    std::optional<com::DateTime> fechaEscrita_;  // the date registro_.fechaTexto shows
+    Registro registro_;
+};
 
 }  // namespace
 
 void EscritorSIAP::Exportar(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const siap::Disposicion& disposicion,
                             const QString& strRutaArchivo, const QString& origen) {
     problemas_.clear();
-    QStringList lineas;
-    const auto cargar = [&](ado::Recordset& rs) {
-        const QStringList valores = disposicion.valores(rs);
-        Q_ASSERT(std::size_t(valores.size()) == disposicion.campos.size());
-        for (std::size_t i = 0; i < disposicion.campos.size(); ++i) {
-            const Campo& campo = disposicion.campos[i];
-            const QString& valor = valores[qsizetype(i)];
-            if (!campo.forma.match(valor).hasMatch() || !EnWindows1252(valor))
-                problemas_.push_back({int(lineas.size()) + 1, NumeroDe(rs).ToText(),
-                                      rs(QStringLiteral("cuit")).Value().ToText(), campo.nombre, valor});
-        }
-        lineas << valores.join(QString());
-        rs.MoveNext();
-    };
+    // A file that cannot be made is reported only once every line has been
+    // checked: lines out of their layout are named first.
+    ArchivoDeRenglones archivo(origen);
+    std::optional<com::Error> alCrear;
+    try {
+        archivo.Crear(strRutaArchivo);
+    } catch (const com::Error& e) {
+        alCrear = e;
+    }
+    const std::size_t campos = disposicion.campos.size();
+    std::vector<QString> valores(campos);
+    QByteArray linea;
+    int lineas = 0;
+    Conjunto datos(rsDatos, disposicion), importes(rsImportes, disposicion);
     // Date order; on the same date the header perceptions come first, and
     // each set keeps its own order.
-    while (!rsDatos.Eof() || !rsImportes.Eof()) {
-        const bool datos = rsImportes.Eof() || (!rsDatos.Eof() && ClaveDeFecha(rsDatos) <= ClaveDeFecha(rsImportes));
-        cargar(datos ? rsDatos : rsImportes);
+    while (!datos.Fin() || !importes.Fin()) {
+        Conjunto& c = importes.Fin() || (!datos.Fin() && datos.Clave() <= importes.Clave()) ? datos : importes;
+        const Registro& r = c.Actual();
+        ++lineas;
+        disposicion.valores(r, valores.data());
+        const std::size_t antes = problemas_.size();
+        linea.resize(0);
+        for (std::size_t i = 0; i < campos; ++i) {
+            const Campo& campo = disposicion.campos[i];
+            const QString& valor = valores[i];
+            bool bien = siap::Cumple(campo.forma, valor);
+            if (bien) bien = AgregarEnWindows1252(linea, valor);
+            if (!bien) problemas_.push_back({lineas, r.numero.ToText(), r.cuit.ToText(), campo.nombre, valor});
+        }
+        if (problemas_.empty()) {
+            if (!alCrear) archivo.Escribir(linea);
+        } else if (antes == 0) {
+            // Nothing of this export will be written.
+            archivo.Descartar();
+        }
+        c.Siguiente();
     }
     if (!problemas_.empty()) com::Raise(com::err::LineaFueraDeFormato, origen, Descripcion(problemas_));
-    GuardarArchivoTexto(strRutaArchivo, lineas, origen);
+    if (alCrear) throw *alCrear;
+    archivo.Confirmar();
 }
 
 void SIAP_IVA::ExportarReten_Percep(ado::Recordset& rsDatos, ado::Recordset& rsImportes, std::int32_t lngCodigoRegimen,
@@ -204,11 +356,15 @@ void SIAP_IVA::ExportarReten_Percep(ado::Recordset& rsDatos, ado::Recordset& rsI
     const QString regimen = QString::number(lngCodigoRegimen);
     // The number left-aligned in sixteen characters; it must not start blank.
     const Disposicion d{{Digitos(QStringLiteral("código de régimen"), 3), Cuit(), Fecha(),
-                         Con(QStringLiteral("comprobante"), QStringLiteral("[^\\x{0}-\\x{20}\\x{7f}][^\\x{0}-\\x{1f}\\x{7f}]{15}")),
-                         Importe(13)},
-                        [&](ado::Recordset& rs) {
-                            return QStringList{regimen, CuitDe(rs), FechaDe(rs),
-                                               (NumeroDe(rs).ToText() + QString(18, u' ')).left(16), MontoDe(rs, 13)};
+                         {QStringLiteral("comprobante"), {Forma::Texto, 16}}, Importe(13)},
+                        false,
+                        false,
+                        [&](const Registro& r, QString* v) {
+                            v[0] = regimen;
+                            v[1] = CuitDe(r);
+                            v[2] = FechaDe(r);
+                            v[3] = r.numero.ToText().leftJustified(16, u' ', true);
+                            v[4] = MontoDe(r, 13);
                         }};
     Exportar(rsDatos, rsImportes, d, strRutaArchivo, QStringLiteral("SIAP_IVA.ExportarReten_Percep"));
 }
@@ -225,22 +381,31 @@ QString SIAP_BSAS::LetraTipoComprobante(std::int32_t idComprobante) {
 
 void SIAP_BSAS::ExportarRetencion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo) {
     // Point of sale and number: the last twelve characters of the number text.
-    const Disposicion d{{Cuit(), Fecha(), Digitos(QStringLiteral("comprobante"), 12), Importe(7)}, [](ado::Recordset& rs) {
-                            const com::Variant numero = NumeroCompletoDe(rs);
+    const Disposicion d{{Cuit(), Fecha(), Digitos(QStringLiteral("comprobante"), 12), Importe(7)},
+                        false,
+                        false,
+                        [](const Registro& r, QString* v) {
+                            const com::Variant numero = NumeroCompletoDe(r);
                             const com::Variant ultimos = numero.IsNull() ? numero : com::Variant(numero.ToText().right(12));
-                            return QStringList{CuitDe(rs), FechaDe(rs), ConMascara(ultimos, QStringLiteral("000000000000")),
-                                               MontoDe(rs, 7)};
+                            v[0] = CuitDe(r);
+                            v[1] = FechaDe(r);
+                            v[2] = ConMascara(ultimos, QStringLiteral("000000000000"));
+                            v[3] = MontoDe(r, 7);
                         }};
     Exportar(rsDatos, rsImportes, d, strRutaArchivo, QStringLiteral("SIAP_BSAS.ExportarRetencion"));
 }
 
 void SIAP_BSAS::ExportarPercepcion(ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& strRutaArchivo) {
-    const Disposicion d{{Cuit(), Fecha(), Con(QStringLiteral("tipo de comprobante"), QStringLiteral("[FDCR ]")),
+    const Disposicion d{{Cuit(), Fecha(), {QStringLiteral("tipo de comprobante"), {Forma::TipoComprobante}},
                          Comprobante(13, 13), Importe(8)},
-                        [](ado::Recordset& rs) {
-                            const com::Variant tipo = rs(QStringLiteral("idcomprobante")).Value();
-                            return QStringList{CuitDe(rs), FechaDe(rs), LetraTipoComprobante(tipo.IsNull() ? 0 : tipo.CLng()),
-                                               NumeroConMascara(rs, 13), MontoDe(rs, 8)};
+                        true,
+                        false,
+                        [](const Registro& r, QString* v) {
+                            v[0] = CuitDe(r);
+                            v[1] = FechaDe(r);
+                            v[2] = LetraTipoComprobante(r.tipo.IsNull() ? 0 : r.tipo.CLng());
+                            v[3] = NumeroConMascara(r, 13);
+                            v[4] = MontoDe(r, 8);
                         }};
     Exportar(rsDatos, rsImportes, d, strRutaArchivo, QStringLiteral("SIAP_BSAS.ExportarPercepcion"));
 }

@@ -4,14 +4,20 @@
 // applications and SIFERE. Each export merges the period's voucher-header
 // perceptions (`rsDatos`) and amount rows (`rsImportes`), both ordered by date
 // and voucher number, into one line per record in date order (on the same
-// date the header perceptions first), checks every line against its layout
-// and only then writes the file: Windows-1252, CR LF after every line, through
-// a temporary file. A line that would not match its layout (a missing or
-// malformed CUIT or date, an amount too large for its field, a voucher number
-// or code of another width, a character the file cannot hold) refuses the
-// whole export: nothing is written, Problemas() tells which voucher and which
-// field, and the error com::err::LineaFueraDeFormato is raised. Both
-// recordsets are left at their end.
+// date the header perceptions first), checking each line against its layout
+// as it writes it to a temporary file, which takes the file's name only when
+// every line fit: Windows-1252, CR LF after every line. A line that would not
+// match its layout (a missing or malformed CUIT or date, an amount too large
+// for its field, a voucher number or code of another width, a character the
+// file cannot hold) refuses the whole export: nothing is written (an earlier
+// file of that name stays as it was), Problemas() tells which vouchers and
+// which fields, every line being checked, and the error
+// com::err::LineaFueraDeFormato is raised, before any error of the file
+// itself. Both recordsets are left at their end.
+//
+// The recordsets are read forward only, one record at a time, and the export
+// holds one line: server-side forward-only recordsets (see ado::Recordset)
+// bring the largest periods through in little memory.
 //
 // Fields: CUIT "00-00000000-0", date "dd/mm/yyyy", amounts from whole cents
 // with a decimal comma and two decimals, zero-filled to their field, a
@@ -56,6 +62,29 @@ QString ConMascara(const com::Variant& v, const QString& mascara);
 // note) has its "-" in the first integer position, so that its line keeps the
 // layout's width.
 QString Monto(const com::Variant& v, int enteros);
+
+// The form a field's text must have in its layout, width included.
+struct Forma {
+    enum Tipo {
+        Digitos,          // `ancho` digits 0-9
+        Fijo,             // the text `fijo` itself
+        Cuit,             // "00-00000000-0"
+        Fecha,            // "00/00/0000"
+        Importe,          // `ancho` digits, or "-" and `ancho` - 1 digits; ",", 2 digits
+        Alfanumerico,     // `ancho` to `anchoMayor` letters A-Z, a-z and digits
+        Letra,            // one capital letter A-Z
+        TipoComprobante,  // one of "F", "D", "C", "R" and a blank
+        Texto,            // `ancho` characters (a surrogate pair being one), none a control
+                          // character, the first not a blank either
+    };
+    Tipo tipo = Fijo;
+    int ancho = 0;
+    int anchoMayor = 0;
+    QString fijo;
+};
+// Whether the text has that form. A text that is no valid UTF-16 (a lone
+// surrogate) has none.
+bool Cumple(const Forma& forma, QStringView texto);
 }  // namespace siap
 
 class EscritorSIAP {

@@ -19,6 +19,9 @@ int ProbarArmado(const std::uint8_t* datos, std::size_t largo);
 int ProbarBusqueda(const std::uint8_t* datos, std::size_t largo);
 // Amounts and voucher numbers as the CITI and SIAP / SIFERE files write them.
 int ProbarConversiones(const std::uint8_t* datos, std::size_t largo);
+// A SIAP / SIFERE field form and a text: the form's check against the form's
+// regular expression.
+int ProbarFormas(const std::uint8_t* datos, std::size_t largo);
 
 }  // namespace fuzz
 

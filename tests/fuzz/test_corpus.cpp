@@ -18,6 +18,7 @@ TEST(CorpusDeFuzz, EveryInputPassesItsTargetsEntryPoint) {
         {"armado", fuzz::ProbarArmado},
         {"busqueda", fuzz::ProbarBusqueda},
         {"conversiones", fuzz::ProbarConversiones},
+        {"formas", fuzz::ProbarFormas},
     };
     for (const auto& objetivo : objetivos) {
         const QDir corpus(QStringLiteral(QOLTA_CORPUS_DIR "/") + QLatin1String(objetivo.carpeta));

@@ -175,3 +175,71 @@ TEST_F(BaseDePrueba, CampoCalificadoSeEncuentraPorSuNombre) {
     EXPECT_EQ(rs("IdFacturaCompra").Value().CLng(), rs(1).Value().CLng());
     EXPECT_EQ(rs("ImportesCompras.IdFacturaCompra").Value().CLng(), rs(1).Value().CLng());
 }
+
+// A server-side forward-only cursor gives the rows and values of a
+// client-side recordset of the same text, reading them as it moves: it holds
+// no count, moves only forward, keeps its connection, and is BOF and EOF at
+// once only without rows.
+TEST_F(BaseDePrueba, CursorDelServidorSoloHaciaAdelante) {
+    const QString sql = QStringLiteral(
+        "SELECT FacturasCompras.*,razonsocial FROM Proveedores INNER JOIN FacturasCompras ON "
+        "Proveedores.IdProveedor = FacturasCompras.IdProveedor ORDER BY IdFacturaCompra");
+    ado::Recordset cliente;
+    cliente.SetCursorLocation(ado::adUseClient);
+    cliente.Open(sql, *cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseServer);
+    rs.Open(sql, *cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_TRUE(rs.IsConnected());
+    ASSERT_EQ(rs.Fields().Count(), cliente.Fields().Count());
+    EXPECT_EQ(rs("Fecha").Type(), ado::adDate);
+    EXPECT_EQ(rs("FacturasCompras.Periodo").Value().ToText(), QStringLiteral("03-2024"));
+    int filas = 0;
+    for (; !rs.Eof(); rs.MoveNext(), cliente.MoveNext(), ++filas) {
+        ASSERT_FALSE(cliente.Eof());
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            SCOPED_TRACE(testing::Message() << "fila " << filas << ", campo " << rs(i).Name().toStdString());
+            EXPECT_EQ(rs(i).Name(), cliente(i).Name());
+            const com::Variant esperado = cliente(i).Value();
+            const com::Variant leido = rs(i).Value();
+            EXPECT_EQ(leido.Type(), esperado.Type());
+            EXPECT_TRUE(leido.IsNull() ? esperado.IsNull() : leido == esperado);
+        }
+        if (filas == 0) {
+            for (const auto& moverAtras : std::vector<std::function<void()>>{
+                     [&] { rs.MoveFirst(); }, [&] { rs.MovePrevious(); }, [&] { rs.MoveLast(); }, [&] { rs.Move(-1); },
+                     [&] { rs.SetActiveConnection(nullptr); }, [&] { rs(0).SetValue(com::Variant(7)); }, [&] { rs.AddNew(); }})
+                EXPECT_EQ(prueba::NumeroDeError(moverAtras), com::err::NotSupported);
+        }
+    }
+    EXPECT_EQ(filas, 3);
+    EXPECT_TRUE(cliente.Eof());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs(0).Value(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs.MoveNext(); }), com::err::NoCurrentRecord);
+    EXPECT_EQ(prueba::NumeroDeError([&] { rs.Move(1); }), com::err::NoCurrentRecord);
+
+    // GetRows takes the rest, from the current row on.
+    rs.Close();
+    rs.Open(sql, *cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    rs.MoveNext();
+    const com::Variant resto = rs.GetRows();
+    EXPECT_TRUE(rs.Eof());
+    ASSERT_TRUE(resto.Array());
+    EXPECT_EQ(resto.Array()->Size(2), 2);
+    EXPECT_EQ((*resto.Array())(0, 0).CLng(), 2);
+
+    ado::Recordset vacio;
+    vacio.SetCursorLocation(ado::adUseServer);
+    vacio.Open(QStringLiteral("SELECT * FROM Tasas WHERE IdTasa=99"), *cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_TRUE(vacio.Bof() && vacio.Eof());
+    EXPECT_EQ(vacio(1).Name(), QStringLiteral("Descripcion"));
+
+    // Without the caller asking for the server, forward-only is read whole.
+    ado::Recordset porDefecto;
+    porDefecto.Open(sql, *cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_EQ(porDefecto.RecordCount(), 3);
+}

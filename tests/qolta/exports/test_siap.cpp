@@ -10,6 +10,7 @@
 #include "qolta/exports/percepciones_prueba.h"
 #include "shell/variables.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <memory>
@@ -54,10 +55,15 @@ QByteArray Contenido(const QString& ruta) {
 
 class ExportacionSIAP : public prueba::ComprasConPercepciones {
 protected:
-    // The two sets of the export window for the period and the account.
+    // The two sets of the export window for the period and the account,
+    // opened forward-only on the server as the window opens them, or read
+    // whole on the client.
     void Consultar(const QString& periodo = QStringLiteral("03-2024")) {
-        for (ado::Recordset* rs : {&rsDatos, &rsImportes})
+        for (ado::Recordset* rs : {&rsDatos, &rsImportes}) {
             if (rs->State() == ado::adStateOpen) rs->Close();
+            rs->SetCursorLocation(enCliente ? ado::adUseClient : ado::adUseServer);
+            rs->SetCursorType(ado::adOpenForwardOnly);
+        }
         const QString filtro = QStringLiteral("periodo like '%1' AND nombrecuenta like 'Percepciones IIBB' "
                                               "ORDER BY fecha,NroComprobante").arg(periodo);
         rsDatos.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret "
@@ -87,6 +93,7 @@ protected:
     }
 
     ado::Recordset rsDatos, rsImportes;
+    bool enCliente = false;
     std::vector<ProblemaDeLinea> problemas;
 };
 
@@ -114,8 +121,10 @@ const std::vector<Disposicion>& Disposiciones() {
 }
 
 TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
+    for (const bool cliente : {false, true})
     for (const Disposicion& d : Disposiciones()) {
-        SCOPED_TRACE(d.escritor.nombre);
+        SCOPED_TRACE(d.escritor.nombre + std::string(cliente ? ", leído en el cliente" : ""));
+        enCliente = cliente;
         const QString ruta = carpeta.Ruta(QStringLiteral("percepciones.txt"));
         QFile viejo(ruta);
         ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
@@ -234,7 +243,9 @@ TEST_F(ExportacionSIAP, UnaLineaFueraDeFormatoNoDejaEscribirNada) {
         f.write("lineas de otra exportacion\r\n");
         f.close();
 
-        for (const QString& ruta : {viejo, carpeta.Ruta(QStringLiteral("nuevo.txt"))}) {
+        // In a folder that does not exist as well: the lines are named first.
+        for (const QString& ruta :
+             {viejo, carpeta.Ruta(QStringLiteral("nuevo.txt")), carpeta.Ruta(QStringLiteral("no-existe/nuevo.txt"))}) {
             try {
                 Exportar(c.escritor, ruta);
                 ADD_FAILURE() << "exportó";
@@ -248,8 +259,96 @@ TEST_F(ExportacionSIAP, UnaLineaFueraDeFormatoNoDejaEscribirNada) {
         }
         EXPECT_EQ(Contenido(viejo), QByteArray("lineas de otra exportacion\r\n"));
         EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("nuevo.txt"))));
+        // Nor a temporary file of either.
+        EXPECT_EQ(QDir(carpeta.Raiz()).entryList({QStringLiteral("viejo.txt?*"), QStringLiteral("nuevo.txt?*")},
+                                                 QDir::Files | QDir::Hidden),
+                  QStringList());
         Ejecutar(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra = 9"));
         Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor = 7"));
+    }
+}
+
+// Each field form against texts at and just past its edges: widths one short
+// and one long, a sign, separators, letters and digits outside ASCII, control
+// characters, and lone surrogates (no valid text at all).
+TEST(FormaDeCampo, AceptaJustoLosTextosDeSuForma) {
+    using qolta::siap::Forma;
+    const auto F = [](Forma::Tipo tipo, int ancho = 0, int anchoMayor = 0, const QString& fijo = {}) {
+        return Forma{tipo, ancho, anchoMayor, fijo};
+    };
+    const QString sustituto(QChar(0xD83D));
+    const QString parSustituto = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        Forma forma;
+        QString texto;
+        bool acepta;
+    } casos[] = {
+        {F(Forma::Digitos, 3), QStringLiteral("902"), true},
+        {F(Forma::Digitos, 3), QStringLiteral("90"), false},
+        {F(Forma::Digitos, 3), QStringLiteral("9020"), false},
+        {F(Forma::Digitos, 3), QStringLiteral("9 2"), false},
+        {F(Forma::Digitos, 3), QStringLiteral("12") + QChar(0x0663), false},  // an Arabic-Indic three
+        {F(Forma::Digitos, 3), QStringLiteral("12３"), false},
+        {F(Forma::Digitos, 12), QStringLiteral("000100000010"), true},
+        {F(Forma::Fijo, 0, 0, QStringLiteral("000")), QStringLiteral("000"), true},
+        {F(Forma::Fijo, 0, 0, QStringLiteral("000")), QStringLiteral("00"), false},
+        {F(Forma::Fijo, 0, 0, QStringLiteral("F")), QStringLiteral("f"), false},
+        {F(Forma::Fijo, 0, 0, QStringLiteral(".")), QStringLiteral("x"), false},
+        {F(Forma::Fijo, 0, 0, sustituto), sustituto, false},
+        {F(Forma::Cuit), QStringLiteral("30-71234567-8"), true},
+        {F(Forma::Cuit), QStringLiteral("30712345678"), false},
+        {F(Forma::Cuit), QStringLiteral("307-12345678-9"), false},
+        {F(Forma::Cuit), QStringLiteral("30-7123456-78"), false},
+        {F(Forma::Cuit), QStringLiteral("30-71234567-"), false},
+        {F(Forma::Cuit), QString(), false},
+        {F(Forma::Fecha), QStringLiteral("05/03/2024"), true},
+        {F(Forma::Fecha), QStringLiteral("5/03/2024"), false},
+        {F(Forma::Fecha), QStringLiteral("05-03-2024"), false},
+        {F(Forma::Fecha), QStringLiteral("05/03/24"), false},
+        {F(Forma::Fecha), QStringLiteral("05/03/20245"), false},
+        {F(Forma::Importe, 8), QStringLiteral("00000150,50"), true},
+        {F(Forma::Importe, 8), QStringLiteral("-0000030,25"), true},
+        {F(Forma::Importe, 8), QStringLiteral("-00000030,25"), false},
+        {F(Forma::Importe, 8), QStringLiteral("000000150,50"), false},
+        {F(Forma::Importe, 8), QStringLiteral("0000150,50"), false},
+        {F(Forma::Importe, 8), QStringLiteral("00000150.50"), false},
+        {F(Forma::Importe, 8), QStringLiteral("00000150,5"), false},
+        {F(Forma::Importe, 8), QStringLiteral("+0000150,50"), false},
+        {F(Forma::Importe, 8), QStringLiteral("0000-150,50"), false},
+        {F(Forma::Importe, 1), QStringLiteral("-,00"), true},
+        {F(Forma::Importe, 1), QStringLiteral("7,00"), true},
+        {F(Forma::Alfanumerico, 13, 14), QStringLiteral("A000100000010"), true},
+        {F(Forma::Alfanumerico, 13, 14), QStringLiteral("00000100000030"), true},
+        {F(Forma::Alfanumerico, 13, 14), QStringLiteral("A00010000001"), false},
+        {F(Forma::Alfanumerico, 13, 14), QStringLiteral("A0001100000090X"), false},
+        {F(Forma::Alfanumerico, 13, 13), QStringLiteral("A-00100000010"), false},
+        {F(Forma::Alfanumerico, 13, 13), QStringLiteral("Ñ000100000010"), false},
+        {F(Forma::Alfanumerico, 13, 13), QStringLiteral("A00010000001") + QChar(0x212A), false},  // the Kelvin sign
+        {F(Forma::Letra), QStringLiteral("A"), true},
+        {F(Forma::Letra), QStringLiteral("Z"), true},
+        {F(Forma::Letra), QStringLiteral("a"), false},
+        {F(Forma::Letra), QStringLiteral("0"), false},
+        {F(Forma::Letra), QStringLiteral("AB"), false},
+        {F(Forma::Letra), QString(), false},
+        {F(Forma::TipoComprobante), QStringLiteral(" "), true},
+        {F(Forma::TipoComprobante), QStringLiteral("R"), true},
+        {F(Forma::TipoComprobante), QStringLiteral("A"), false},
+        {F(Forma::TipoComprobante), QStringLiteral("FD"), false},
+        {F(Forma::Texto, 16), QStringLiteral("A000100000010   "), true},
+        {F(Forma::Texto, 16), QStringLiteral("Añ00100000010   "), true},
+        {F(Forma::Texto, 16), QStringLiteral(" A00010000001000"), false},
+        {F(Forma::Texto, 16), QStringLiteral("A00010000001000"), false},
+        {F(Forma::Texto, 16), QStringLiteral("A000100000010    "), false},
+        {F(Forma::Texto, 16), QStringLiteral("A0001\t0000010   "), false},
+        {F(Forma::Texto, 16), QStringLiteral("A0001") + QChar(0x7F) + QStringLiteral("0000010   "), false},
+        {F(Forma::Texto, 16), QStringLiteral("A0001") + QChar(0x80) + QStringLiteral("0000010   "), true},
+        {F(Forma::Texto, 16), QStringLiteral("A00010000001000") + parSustituto, true},
+        {F(Forma::Texto, 16), QStringLiteral("A00010000001000") + sustituto, false},
+        {F(Forma::Texto, 16), parSustituto + QStringLiteral("000100000010   "), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.forma.tipo) << " «" << c.texto.toStdString() << "»");
+        EXPECT_EQ(qolta::siap::Cumple(c.forma, c.texto), c.acepta);
     }
 }
 
