@@ -5,8 +5,10 @@
 // two statements run on raw sqlite3 (prepared, stepped, every column read), and
 // prints the ratio. Then prints the book to PDF through the report template and
 // the preview, and gives pages per second, and the peak resident memory:
-// of the book on screen (both grids filled once), after the comparison (the
-// raw statements run while a grid holds the book), and of the whole run.
+// of the book on screen (both grids filled once), with the bytes a voucher
+// that it takes above the program's resident memory before it, after the
+// comparison (the raw statements run while a grid holds the book), and of
+// the whole run.
 //
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared statements
@@ -15,6 +17,7 @@
 #include "ado/funciones.h"
 #include "ado/jetsql.h"
 #include "app/frmprincipal.h"
+#include "com/memoria.h"
 #include "books/frmlibroiva.h"
 #include "grid/grilla.h"
 #include "printer/document.h"
@@ -170,10 +173,23 @@ int main(int argc, char** argv) {
 
     empresa = std::make_unique<Empresa>(comprobantesLibro);
     // The book's own peak: both grids shown once, before the raw statements
-    // run beside a full grid.
+    // run beside a full grid. Its cost is measured from the resident memory
+    // of the program with the window loaded and the memory kept from the
+    // seeding handed back.
+    prueba::Libro();
+    com::DevolverMemoriaLiberada();
+    const double antes = bench::MemoriaResidenteMiB();
+    const bool picoPropio = bench::ReiniciarPicoDeMemoria();
     Mostrar(false);
     Mostrar(true);
     std::printf("memoria residente máxima del libro en pantalla: %.1f MiB\n", bench::MemoriaMaximaMiB());
+    if (picoPropio && antes > 0) {
+        const double pico = bench::PicoDeMemoriaMiB();
+        std::printf("libro en pantalla: base %.1f MiB, pico %.1f MiB, %.0f bytes por comprobante sobre la base\n", antes, pico,
+                    (pico - antes) * 1024.0 * 1024.0 / comprobantesLibro);
+    } else {
+        std::printf("libro en pantalla: el pico propio no se puede medir en este sistema\n");
+    }
     CompararLibro();
     std::printf("memoria residente máxima con las consultas crudas: %.1f MiB\n", bench::MemoriaMaximaMiB());
     ImprimirLibro();

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,11 +81,43 @@ inline int Cantidad(const char* variable, int porDefecto) {
     return (*fin == '\0' && n > 0 && n <= 100000000) ? int(n) : porDefecto;
 }
 
+// A "Vm...:" line of /proc/self/status, in MiB; 0 when there is none.
+inline double LineaDeEstadoMiB(const char* nombre) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char linea[256];
+    double kib = 0;
+    const std::size_t largo = std::strlen(nombre);
+    while (std::fgets(linea, sizeof linea, f))
+        if (std::strncmp(linea, nombre, largo) == 0) {
+            kib = std::strtod(linea + largo, nullptr);
+            break;
+        }
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
 // The process's peak resident memory so far, in MiB.
 inline double MemoriaMaximaMiB() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return double(uso.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The process's resident memory now, in MiB (0 when unknown).
+inline double MemoriaResidenteMiB() { return LineaDeEstadoMiB("VmRSS:"); }
+
+// The peak resident memory from the last ReiniciarPicoDeMemoria on (from the
+// start when it could not be reset), in MiB.
+inline double PicoDeMemoriaMiB() { return LineaDeEstadoMiB("VmHWM:"); }
+
+// The peak starts again from the resident memory now; false when the system
+// does not allow it.
+inline bool ReiniciarPicoDeMemoria() {
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool escrito = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && escrito;
 }
 
 inline void InformarMemoria() { std::printf("memoria residente máxima: %.1f MiB\n", MemoriaMaximaMiB()); }

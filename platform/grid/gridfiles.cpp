@@ -161,7 +161,7 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
                            .arg(l + 1)
                            .arg(fields.size())
                            .arg(DataColCount()));
-        com::Variant* cells = AddRow(fresh);
+        com::Variant* cells = fresh.buffer.data();
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const Column& column = columns_->At(int(f) + 1);
             bool ok = true;
@@ -174,6 +174,7 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
             if (!ok) v = com::Variant(fields[f]);  // kept as the text it was
             cells[f] = std::move(v);
         }
+        AddRow(fresh);
     }
     view_->CancelOpenEditor();
     InstallRows(std::move(fresh));

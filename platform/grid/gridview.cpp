@@ -258,17 +258,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
 
     const auto& dataRow = grid_->data_[std::size_t(b.index)];
-    const com::Variant& value = grid_->CellOf(dataRow, col);
     const com::VarType type = column.DataType();
+    // The cell's value, unpacked only for the roles that show it.
+    const auto cellValue = [&] { return grid_->CellOf(dataRow, col); };
     const Style* cellStyle = Grilla::CellStyleOf(dataRow, col);
     static const Style kPlain;
     const Style& rowStyle = dataRow.looks ? dataRow.looks->style : kPlain;
     switch (role) {
         case Qt::DisplayRole:
             if (type == com::VarType::Boolean) return {};
-            return grid_->DisplayText(value, column);
+            return grid_->DisplayText(cellValue(), column);
         case Qt::EditRole: {
-            const com::Variant& v = value;
+            const com::Variant v = cellValue();
             if (v.IsEmpty() || v.IsNull() || v.IsArray()) return QString();
             if (v.IsNumber() && IsNumericType(type)) return loc::NumberToText(v.CDbl());
             return v.ToText();
@@ -276,6 +277,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::CheckStateRole:
             if (type != com::VarType::Boolean) return {};
             try {
+                const com::Variant value = cellValue();
                 return (value.IsEmpty() || value.IsNull() || !value.CBool()) ? Qt::Unchecked
                                                                                             : Qt::Checked;
             } catch (const com::Error&) {

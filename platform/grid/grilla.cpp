@@ -200,7 +200,7 @@ com::Variant DataArray::Value(int row, int col) const {
 
 void DataArray::SetValue(int row, int col, const com::Variant& value) {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) OutOfRange();
-    grid_->CellOf(row, col + 1) = value;
+    grid_->SetCellOf(row, col + 1, value);
     // A grouped grid regroups as a whole and needs no body row; finding one
     // would regroup on every write, which makes a fill quadratic.
     if (grid_->group_)
@@ -260,17 +260,19 @@ Grilla::NewRows Grilla::StartRows(int count) const {
     NewRows fresh;
     const std::size_t n = std::size_t(std::max(count, 0));
     fresh.rows.reserve(n);
-    fresh.pool = BloquesDeCeldas(Stride());
+    fresh.pool = CeldasEmpaquetadas(Stride());
     fresh.pool.Reserve(n);
+    fresh.buffer.resize(Stride());
     return fresh;
 }
 
-com::Variant* Grilla::AddRow(NewRows& fresh) const {
+void Grilla::AddRow(NewRows& fresh) const {
     DataRow& row = fresh.rows.emplace_back();
     row.id = nextId_++;
     row.slot = std::uint32_t(fresh.rows.size() - 1);
     fresh.pool.Grow(1);
-    return fresh.pool.At(row.slot);
+    fresh.pool.Write(row.slot, fresh.buffer.data());
+    std::fill(fresh.buffer.begin(), fresh.buffer.end(), com::Variant());
 }
 
 void Grilla::InstallRows(NewRows&& fresh) {
@@ -280,14 +282,16 @@ void Grilla::InstallRows(NewRows&& fresh) {
     RowsReset();
 }
 
-const com::Variant& Grilla::EmptyValue() {
-    static const com::Variant empty;
-    return empty;
+void Grilla::SetCellOf(int dataIndex, int col, const com::Variant& value) {
+    DataRow& row = data_[std::size_t(dataIndex)];
+    if (col == 0)
+        Looks(row).headingValue = value;
+    else
+        pool_.Set(row.slot, std::size_t(col - 1), value);
 }
 
 void Grilla::ReleaseRow(const DataRow& row) {
-    com::Variant* cells = CellsOf(row);
-    std::fill(cells, cells + Stride(), com::Variant());
+    pool_.Clear(row.slot);
     freeSlots_.push_back(row.slot);
 }
 
@@ -298,14 +302,17 @@ void Grilla::RelayPoolIfMostlyFree() {
 void Grilla::RelayPool(int removedAt) {
     const std::size_t oldStride = pool_.Stride();
     const std::size_t stride = Stride();
-    BloquesDeCeldas pool(stride);
+    CeldasEmpaquetadas pool(stride);
+    pool.Reserve(data_.size());
     pool.Grow(data_.size());
+    std::vector<com::Variant> from(oldStride), to(stride);
     for (std::size_t i = 0; i < data_.size(); ++i) {
-        com::Variant* from = pool_.At(data_[i].slot);
-        com::Variant* to = pool.At(i);
+        pool_.Read(data_[i].slot, from.data());
+        std::fill(to.begin(), to.end(), com::Variant());
         std::size_t t = 0;
         for (std::size_t c = 0; c < oldStride && t < stride; ++c)
             if (int(c) != removedAt) to[t++] = std::move(from[c]);
+        pool.Write(i, to.data());
         data_[i].slot = std::uint32_t(i);
     }
     pool_ = std::move(pool);
@@ -333,7 +340,7 @@ void Grilla::SetDataRowCount(int n) {
         group_.reset();
         // An emptied grid gives its memory back: a large list is not kept.
         decltype(data_)().swap(data_);
-        pool_ = BloquesDeCeldas(Stride());
+        pool_ = CeldasEmpaquetadas(Stride());
         decltype(freeSlots_)().swap(freeSlots_);
         RowsReset();
         return;
@@ -511,7 +518,7 @@ void Grilla::StoreValue(int row, int col, const com::Variant& value) {
     }
     const BodyRow b = Body(row);
     if (b.type != RowType::Data) NotAllowed(QStringLiteral("Las filas de grupo no guardan valores."));
-    CellOf(b.index, col) = value;
+    SetCellOf(b.index, col, value);
     CellUpdated(row, col);
 }
 
@@ -563,11 +570,11 @@ QString Grilla::DisplayText(const com::Variant& value, const Column& column) con
 com::Variant Grilla::ArrayValue() const {
     auto m = std::make_shared<com::VariantMatrix>(DataRowCount(), DataColCount());
     com::VariantMatrix& out = *m;
-    for (int r = 0; r < DataRowCount(); ++r)
-        for (int c = 0; c < DataColCount(); ++c) {
-            const com::Variant& v = CellOf(r, c + 1);
-            out.Set(r, c, v);
-        }
+    std::vector<com::Variant> cells(Stride());
+    for (int r = 0; r < DataRowCount(); ++r) {
+        pool_.Read(data_[std::size_t(r)].slot, cells.data());
+        for (int c = 0; c < DataColCount(); ++c) out.Set(r, c, cells[std::size_t(c)]);
+    }
     return com::Variant(m);
 }
 
@@ -589,12 +596,19 @@ void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill
     if (keep && DataRowCount() > 0) {
         SetDataRowCount(count);
         const int cols = DataColCount();
+        std::vector<com::Variant> cells(Stride());
+        int r = 0;
         try {
-            for (int r = 0; r < count; ++r) {
-                RowValues values(CellsOf(data_[std::size_t(r)]), cols);
+            for (; r < count; ++r) {
+                const std::uint32_t slot = data_[std::size_t(r)].slot;
+                pool_.Read(slot, cells.data());
+                RowValues values(cells.data(), cols);
                 fill(r, values);
+                pool_.Write(slot, cells.data());
             }
         } catch (...) {
+            // What the row's fill wrote before it raised stays written.
+            if (r < count) pool_.Write(data_[std::size_t(r)].slot, cells.data());
             RowsWritten(count);
             throw;
         }
@@ -605,12 +619,14 @@ void Grilla::SetRows(int count, const std::function<void(int, RowValues&)>& fill
     const int cols = DataColCount();
     try {
         for (int r = 0; r < count; ++r) {
-            RowValues values(AddRow(fresh), cols);
+            RowValues values(fresh.buffer.data(), cols);
             fill(r, values);
+            AddRow(fresh);
         }
     } catch (...) {
         if (keep) {
-            // As SetDataRowCount(count) and writes into its rows would leave it.
+            // As SetDataRowCount(count) and writes into its rows would leave
+            // it, the row that raised with what it got.
             while (int(fresh.rows.size()) < count) AddRow(fresh);
             InstallRows(std::move(fresh));
         }
@@ -624,8 +640,9 @@ void Grilla::SetRowsWhile(const std::function<bool()>& more, const std::function
     NewRows fresh = StartRows(expected);
     const int cols = DataColCount();
     for (int r = 0; more(); ++r) {
-        RowValues values(AddRow(fresh), cols);
+        RowValues values(fresh.buffer.data(), cols);
         fill(r, values);
+        AddRow(fresh);
     }
     InstallRows(std::move(fresh));
 }

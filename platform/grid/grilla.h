@@ -10,9 +10,10 @@
 // Columns: position 0 is the heading column, data columns 1..DataColCount.
 //
 // Cells hold com::Variant values exactly as the caller put them in (Null stays
-// Null, a text stays a text); the column's data type decides how a value
-// shows (Text) and how a typed text is read back. The grid keeps nothing of
-// its own beyond what the caller put in.
+// Null, a text stays a text), kept packed (CeldasEmpaquetadas) and read back
+// as they were; the column's data type decides how a value shows (Text) and
+// how a typed text is read back. The grid keeps nothing of its own beyond
+// what the caller put in.
 //
 // Errors: a row, column or array element out of range raises 9; CellAt of a
 // row beyond the last raises ErrRowBeyondLast (vbObjectError + 8214).
@@ -24,7 +25,7 @@
 
 #include "com/errors.h"
 #include "com/variant.h"
-#include "grid/bloquesdeceldas.h"
+#include "grid/celdasempaquetadas.h"
 #include "grid/column.h"
 #include "grid/group.h"
 #include "grid/style.h"
@@ -206,7 +207,7 @@ public:
     // 9 when it has more columns than the grid, 13 when it is no array.
     void SetArray(const com::Variant& matrix);
     // The values of one row SetRows builds; column from 0, 9 outside the
-    // data columns.
+    // data columns. The row is stored once fill returns.
     class RowValues {
     public:
         void Set(int col, const com::Variant& value) {
@@ -386,7 +387,7 @@ private:
     struct DataRow {
         std::uint64_t id = 0;
         std::unique_ptr<RowLooks> looks;
-        std::uint32_t slot = 0;  // its data cells: pool_.At(slot)
+        std::uint32_t slot = 0;  // its data cells: pool_'s slot
         bool editable = true;
     };
     struct GroupRun {
@@ -408,28 +409,24 @@ private:
     // A row's cells in the pool: the data columns', column 1 first. The
     // heading column's cell, seldom written, lives with the row's looks.
     std::size_t Stride() const { return std::size_t(columns_->Count() - 1); }
-    com::Variant* CellsOf(const DataRow& row) { return pool_.At(row.slot); }
-    const com::Variant* CellsOf(const DataRow& row) const { return pool_.At(row.slot); }
     // A cell by column position, heading column included.
-    const com::Variant& CellOf(const DataRow& row, int col) const {
-        if (col == 0) return row.looks ? row.looks->headingValue : EmptyValue();
-        return CellsOf(row)[col - 1];
+    com::Variant CellOf(const DataRow& row, int col) const {
+        if (col == 0) return row.looks ? row.looks->headingValue : com::Variant();
+        return pool_.Get(row.slot, std::size_t(col - 1));
     }
-    com::Variant& CellOf(DataRow& row, int col) { return col == 0 ? Looks(row).headingValue : CellsOf(row)[col - 1]; }
-    const com::Variant& CellOf(int dataIndex, int col) const { return CellOf(data_[std::size_t(dataIndex)], col); }
-    com::Variant& CellOf(int dataIndex, int col) { return CellOf(data_[std::size_t(dataIndex)], col); }
-    static const com::Variant& EmptyValue();
+    com::Variant CellOf(int dataIndex, int col) const { return CellOf(data_[std::size_t(dataIndex)], col); }
+    void SetCellOf(int dataIndex, int col, const com::Variant& value);
     // Rows built apart from the grid's, for a fill that replaces them, with a
     // pool of their own: row r's cells at slot r.
     struct NewRows {
         std::vector<DataRow> rows;
-        BloquesDeCeldas pool;
+        CeldasEmpaquetadas pool;
+        std::vector<com::Variant> buffer;  // the row being filled, Stride cells
     };
-    // Room for `count` rows, so that no row's cells move while it is filled.
+    // Room for `count` rows.
     NewRows StartRows(int count) const;
-    // Appends a row of empty cells (made here, just before the fill writes
-    // them, so the memory is walked once); returns its cells.
-    com::Variant* AddRow(NewRows& fresh) const;
+    // Appends a row of the buffer's cells and empties the buffer.
+    void AddRow(NewRows& fresh) const;
     // The grid's rows become these; the view hears of it once.
     void InstallRows(NewRows&& fresh);
     // Gives the cells of a row that leaves back to the pool.
@@ -476,10 +473,10 @@ private:
 
     std::unique_ptr<grid::Columns> columns_;
     std::vector<DataRow> data_;
-    // Every row's cells, so that a row costs no allocation of its own; slots
-    // of rows removed are reused, and the cells are laid out again once most
-    // slots are free.
-    BloquesDeCeldas pool_;
+    // Every row's cells, packed, so that a row costs its values and no
+    // allocation of its own; slots of rows removed are reused, and the cells
+    // are laid out again once most slots are free.
+    CeldasEmpaquetadas pool_;
     std::vector<std::uint32_t> freeSlots_;
     mutable std::uint64_t nextId_ = 1;
     grid::Rows rows_;

@@ -86,8 +86,14 @@ public:
     virtual void Siguiente() = 0;
     virtual bool Fin() = 0;
 
-    // The amounts of the voucher with that key, in the order they were read.
-    std::span<const cifras::Fila> ImportesDe(std::int64_t clave) const { return importes_.De(clave); }
+    // The amounts of the voucher with that key, in the order they were read;
+    // good until the next call.
+    std::span<const cifras::Fila> ImportesDe(std::int64_t clave) {
+        delComprobante_.clear();
+        for (const Importe& i : importes_.De(clave))
+            delComprobante_.push_back(cifras::Fila{i.importe, i.ivaInscripto, 0, i.tipo, i.alicuota});
+        return delComprobante_;
+    }
     // How many vouchers have amounts.
     int ConImportes() const { return int(importes_.Claves()); }
 
@@ -111,15 +117,24 @@ protected:
             const cifras::Tipo tipo = cifras::TipoGuardado(fuente.Text(2));
             if (tipo == cifras::Tipo::Otro) continue;  // an amount type the book does not show
             importes_.Agregar(Entero(fuente.Value(clave))) =
-                cifras::Fila{EnCentavos(fuente.Value(0)), EnCentavos(fuente.Value(1)), 0, tipo,
-                             alicuota >= 0 ? alicuotaDe(fuente.Value(alicuota)) : cifras::kSinAlicuota};
+                Importe{EnCentavos(fuente.Value(0)), EnCentavos(fuente.Value(1)),
+                        alicuota >= 0 ? alicuotaDe(fuente.Value(alicuota)) : cifras::kSinAlicuota, tipo};
         }
         // A caller's amounts of one voucher may come apart.
         importes_.Cerrar();
     }
 
 private:
-    CorridasPorClave<cifras::Fila> importes_;
+    // An amount row as the book holds it until its voucher's line is made:
+    // what the book reads of it, in 24 bytes (a large book holds millions).
+    struct Importe {
+        std::int64_t importe;
+        std::int64_t ivaInscripto;
+        std::int32_t alicuota;
+        cifras::Tipo tipo;
+    };
+    CorridasPorClave<Importe> importes_;
+    std::vector<cifras::Fila> delComprobante_;
 };
 
 namespace {
@@ -181,7 +196,7 @@ public:
     // comprobantes: the vouchers in book order, the key first; sumas: the
     // amounts, by voucher key.
     LecturaDeConsultas(ado::Connection& cn, const QString& comprobantes, QString sumas)
-        : cn_(cn), comprobantes_(cn, comprobantes), sumas_(std::move(sumas)) {}
+        : cn_(cn), orden_(cn), comprobantes_(cn, SinCacheAmpliada(orden_, comprobantes)), sumas_(std::move(sumas)) {}
 
     // The period has no voucher.
     bool Vacia() const { return comprobantes_.Eof() && !preparada_; }
@@ -206,6 +221,15 @@ public:
 
 private:
     ado::Connection& cn_;
+    // A large book's two sorts go to files, in runs of the page cache's
+    // usual size: the vouchers' sort is held for as long as the grid fills,
+    // beside the amounts and the grid's rows, and an enlarged cache would
+    // cost a book of some thousand vouchers more than its rows.
+    static const QString& SinCacheAmpliada(ado::OrdenEnArchivos& orden, const QString& consulta) {
+        orden.Ordenados();
+        return consulta;
+    }
+    ado::OrdenEnArchivos orden_;
     ado::Lector comprobantes_;
     QString sumas_;
     bool preparada_ = false;
@@ -236,9 +260,9 @@ void frmLibroIva::Llenar(Lectura& lectura) {
     // A failed fill leaves no rows and no totals of an earlier book behind.
     grilla.SetDataRowCount(0);
     EscribirTotales(nullptr);
-    // Nor does the per-rate grid hidden behind a single-column book: a large
-    // book would be held twice.
-    if (&grilla == grdVisualizacion) grdDiscriminado->SetDataRowCount(0);
+    // Nor does the grid hidden behind it, whichever of the two: a large book
+    // would be held twice.
+    (&grilla == grdVisualizacion ? grdDiscriminado : grdVisualizacion)->SetDataRowCount(0);
 
     // The rates the per-rate pairs take are the keys of their net columns.
     Lectura::Claves claves{};

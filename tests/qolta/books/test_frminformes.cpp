@@ -23,7 +23,10 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QToolBar>
 
 using qolta::frmInformes;
 using qolta::frmLibroIva;
@@ -194,6 +197,44 @@ TEST_F(Informes, MostrarUnLibroLePasaElTipoLasFechasYElDiscriminado) {
         EXPECT_EQ(filas, c.comprobantes);
     }
     EXPECT_EQ(guion.Pendientes(), 0);
+}
+
+// Only the grid in front holds the book: shown with VAT by rate, the
+// single-column grid behind it is left without rows, and shown again
+// without, the per-rate grid. The user clicks the book, the box and the
+// toolbar's "Mostrar".
+namespace {
+// A click on the mark of an option or a check box, where a user aims.
+void ClicEnMarca(QAbstractButton* boton, QStyle::SubElement marca) {
+    QStyleOptionButton opcion;
+    opcion.initFrom(boton);
+    QTest::mouseClick(boton, Qt::LeftButton, Qt::NoModifier, boton->style()->subElementRect(marca, &opcion, boton).center());
+}
+}  // namespace
+
+TEST_F(Informes, LaGrillaDeAtrasDelLibroQuedaSinFilas) {
+    SembrarComprobantes();
+    frmInformes& f = Hub();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ClicEnMarca(f.optInformes[6], QStyle::SE_RadioButtonIndicator);
+    ASSERT_TRUE(f.optInformes[6]->isChecked());
+    QWidget* mostrar = f.tlb->widgetForAction(f.Boton(2));
+    ASSERT_NE(mostrar, nullptr);
+    for (const bool discriminar : {true, false, true}) {
+        SCOPED_TRACE(discriminar);
+        if (f.chkInformes[2]->isChecked() != discriminar) ClicEnMarca(f.chkInformes[2], QStyle::SE_CheckBoxIndicator);
+        ASSERT_EQ(f.chkInformes[2]->isChecked(), discriminar);
+        QTest::mouseClick(mostrar, Qt::LeftButton);
+        frmLibroIva& libro = Libro();
+        ASSERT_TRUE(libro.isVisible());
+        EXPECT_EQ(libro.DiscriminarIVAenColumnas(), discriminar);
+        EXPECT_EQ(libro.GrillaActiva().DataRowCount(), 3);
+        EXPECT_EQ((discriminar ? libro.grdVisualizacion : libro.grdDiscriminado)->DataRowCount(), 0);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    EXPECT_TRUE(guion.Mostrados().empty());
 }
 
 // The dates typed into the pickers are the ones the book receives: a whole
