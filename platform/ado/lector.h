@@ -47,6 +47,8 @@ public:
     void MoveNext();
 
     int Count() const { return int(columns_.size()); }
+    // The name of field i as the query gives it.
+    QString Name(int i) const { return columns_.at(std::size_t(i)).name; }
     // The field of that name, case ignored ("tabla.campo" finds "campo");
     // the first one when two share it. 3265 when there is none.
     int Index(const QString& name) const;

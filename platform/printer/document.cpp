@@ -15,12 +15,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Printer");
 
-QPageLayout LayoutOf(const PageSetup& setup) {
-    return QPageLayout(QPageSize(setup.size),
-                       setup.orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       setup.margins, QPageLayout::Millimeter);
-}
-
 // Lines keep a visible width on any resolution (a device pixel is a hairline
 // on a 1200 dpi printer).
 constexpr double kPenWidthMm = 0.15;
@@ -73,9 +67,21 @@ void DrawItem(QPainter& p, const Item& item, double pxPerMm, PageWriter::FontInU
 
 }  // namespace
 
-double PageSetup::PrintableWidth() const { return LayoutOf(*this).paintRect(QPageLayout::Millimeter).width(); }
+QPageLayout PageLayoutOf(const PageSetup& setup) {
+    return QPageLayout(QPageSize(setup.size),
+                       setup.orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       setup.margins, QPageLayout::Millimeter);
+}
 
-double PageSetup::PrintableHeight() const { return LayoutOf(*this).paintRect(QPageLayout::Millimeter).height(); }
+void DrawPage(QPainter& painter, const Page& page) {
+    const double pxPerMm = painter.device()->logicalDpiX() / 25.4;
+    PageWriter::FontInUse font;
+    for (const Item& item : page.items) DrawItem(painter, item, pxPerMm, font);
+}
+
+double PageSetup::PrintableWidth() const { return PageLayoutOf(*this).paintRect(QPageLayout::Millimeter).width(); }
+
+double PageSetup::PrintableHeight() const { return PageLayoutOf(*this).paintRect(QPageLayout::Millimeter).height(); }
 
 std::vector<const Item*> Page::Items(Item::Kind kind) const {
     std::vector<const Item*> out;
@@ -122,7 +128,7 @@ PageWriter::~PageWriter() {
 }
 
 void PageWriter::Add(const Page& page) {
-    const QPageLayout layout = LayoutOf(page.setup);
+    const QPageLayout layout = PageLayoutOf(page.setup);
     if (count_ == 0) {
         target_.setFullPage(false);
         target_.setPageLayout(layout);

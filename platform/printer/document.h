@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,13 @@ struct Document {
 
 // The font a recorded text is drawn with.
 QFont MakeFont(const QString& name, double points, bool bold, bool italic);
+
+// The paper, orientation and margins of a page set-up.
+QPageLayout PageLayoutOf(const PageSetup& setup);
+
+// Draws one page on a painter whose origin is the page's printable area's
+// top-left corner, in its device's resolution (a preview's page image).
+void DrawPage(QPainter& painter, const Page& page);
 
 // Draws pages one at a time on a QPrinter that is not yet printing, each with
 // its own size, orientation and margins; it keeps none of them. The device

@@ -10,6 +10,7 @@
 #include "support/fixtures.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
+#include "ui/vistaprevia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
@@ -526,10 +526,7 @@ TEST_F(ReportTest, WithoutKeptPagesThePreviewAndItsPrintLayThePagesOutAgain) {
     const prueba::SinGuardarDocumentos sinGuardar;
     const QString drawn = carpeta.Ruta(QStringLiteral("dibujo.pdf"));
     guion.VistaPrevia([&](const ui::PedidoVistaPrevia& vista) {
-        QPrinter preview(QPrinter::HighResolution);
-        preview.setOutputFormat(QPrinter::PdfFormat);
-        preview.setOutputFileName(drawn);
-        vista.dibujar(preview);
+        prueba::DibujarVistaEnPdf(vista, drawn);
         prueba::ImprimirEnPdf(PreviewPdf())(vista);
     });
     ReportEngine r;
@@ -597,10 +594,7 @@ TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     QTimer::singleShot(0, qApp, [&] {
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!window) return;
-        if (auto* preview = window->findChild<QPrintPreviewWidget*>()) {
-            preview->updatePreview();
-            pages = preview->pageCount();
-        }
+        if (auto* preview = window->findChild<ui::VistaPreviaPaginas*>()) pages = preview->Paginas();
         title = window->windowTitle();
         parent = window->parentWidget();
         window->reject();
@@ -637,7 +631,7 @@ TEST_F(ReportTest, ThePreviewsPrintActionPrintsWhereADirectPrintGoes) {
             QTimer::singleShot(0, qApp, [&] {
                 QWidget* window = QApplication::activeModalWidget();
                 if (!window) return;
-                previewShown = window->findChild<QPrintPreviewWidget*>() != nullptr;
+                previewShown = window->findChild<ui::VistaPreviaPaginas*>() != nullptr;
                 // The user presses the toolbar's "Imprimir".
                 for (QToolButton* button : window->findChildren<QToolButton*>())
                     if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("Imprimir"))
