@@ -44,7 +44,7 @@ T Read(const char*& p) {
 
 // The hundredths a figure is exactly, when it is one that reads back bit for bit.
 bool AsCents(double d, std::int32_t& cents) {
-    if (!(std::fabs(d) < 2.0e7)) return false;
+    if (!(std::fabs(d) < 2.0e7) || d == 0) return false;  // -0 keeps its sign as a double
     const double k = std::nearbyint(d * 100.0);
     if (std::bit_cast<std::uint64_t>(double(k) / 100.0) != std::bit_cast<std::uint64_t>(d)) return false;
     cents = std::int32_t(k);
