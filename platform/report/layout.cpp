@@ -33,7 +33,16 @@ QString FormatCellOrThrow(const com::Variant& value, const Column& c) {
     if (f == QLatin1String("entero")) return QString::number(value.CLng());
     if (f == QLatin1String("numero")) return loc::FormatNumber(value.CDbl(), c.decimals, true);
     if (f == QLatin1String("moneda")) return loc::FormatCurrency(value.CDbl());
-    if (f == QLatin1String("fecha")) return value.CDate().Date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (f == QLatin1String("fecha")) {
+        const QDate d = value.CDate().Date();
+        if (d.year() < 1000 || d.year() > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+        // Every line of a book has its date: written straight, as the format would.
+        const int parts[] = {d.day() / 10, d.day() % 10, -1, d.month() / 10, d.month() % 10, -1,
+                             d.year() / 1000, d.year() / 100 % 10, d.year() / 10 % 10, d.year() % 10};
+        QString out(10, Qt::Uninitialized);
+        for (int i = 0; i < 10; ++i) out[i] = parts[i] < 0 ? QLatin1Char('/') : QLatin1Char(char('0' + parts[i]));
+        return out;
+    }
     if (f == QLatin1String("si_no")) return value.CBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     if (f == QLatin1String("cuit")) {
         const QString digits = value.ToText().trimmed();
