@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -99,11 +100,15 @@ public:
     int Count() const { return count_; }
 
     struct FontInUse;
+    struct Glyphs;
 
 private:
+    Glyphs* GlyphsOf(const Item& item);
+
     QPrinter& target_;
     std::unique_ptr<QPainter> painter_;
     int count_ = 0;
+    std::vector<std::unique_ptr<Glyphs>> glyphs_;  // by font, for the whole printout
 };
 
 }  // namespace printer
