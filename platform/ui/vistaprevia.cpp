@@ -105,7 +105,11 @@ VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget*
     Actualizar();
 }
 
-VistaPreviaPaginas::~VistaPreviaPaginas() = default;
+VistaPreviaPaginas::~VistaPreviaPaginas() {
+    // The page box loses the focus as the window goes: nothing of this view
+    // is left to answer it.
+    QObject::disconnect(caja_, nullptr, this, nullptr);
+}
 
 double VistaPreviaPaginas::AnchoMm() const { return pedido_.pagina.fullRect(QPageLayout::Millimeter).width(); }
 
