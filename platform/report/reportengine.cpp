@@ -236,8 +236,13 @@ void ReportEngine::Execute() {
         pedido.paginas = marks.Pages();
         pedido.pagina = printer::PageLayoutOf(t.page);
         pedido.dibujar = [&run, &marks](int number, QPainter& painter) {
-            const std::optional<printer::Page> page = run.LayPage(marks, number);
-            if (page) printer::DrawPage(painter, *page);
+            try {
+                const std::optional<printer::Page> page = run.LayPage(marks, number);
+                if (page) printer::DrawPage(painter, *page);
+            } catch (const com::Error&) {
+                // The count laid every page out already; a page that still
+                // fails shows blank, and the print reports its own failures.
+            }
         };
         pedido.imprimir = print;
         ui::PresentadorActual().VistaPrevia(pedido);

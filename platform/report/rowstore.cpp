@@ -25,7 +25,11 @@ enum Tag : unsigned char {
     kDate,     // 8 bytes: a date's serial
     kLatin1,   // 1 byte of length, then that many Latin-1 characters
     kUtf16,    // 4 bytes of length, then that many UTF-16 units
+    kWord,     // 2 bytes: the number of a text the field keeps once
 };
+
+// Texts longer than this are never kept once: they seldom repeat.
+constexpr qsizetype kWordLength = 64;
 
 template <typename T>
 void Write(std::vector<char>& out, T value) {
@@ -62,13 +66,20 @@ bool AsDay(double serial, std::int32_t& day) {
 PackedRows::PackedRows(const QStringList& fields) {
     for (const QString& f : fields) names_ << f.toUpper();
     row_.resize(std::size_t(names_.size()));
+    words_.resize(std::size_t(names_.size()));
+    wordIndex_.resize(std::size_t(names_.size()));
 }
 
 int PackedRows::FieldIndex(const QString& name) const { return int(names_.indexOf(name.toUpper())); }
 
-std::size_t PackedRows::Bytes() const { return blocks_.size() * kBlock + offsets_.capacity() * sizeof(std::uint64_t); }
+std::size_t PackedRows::Bytes() const {
+    std::size_t words = 0;
+    for (const std::vector<QString>& w : words_)
+        for (const QString& s : w) words += sizeof(QString) + std::size_t(s.size()) * sizeof(char16_t) + 32;
+    return blocks_.size() * kBlock + offsets_.capacity() * sizeof(std::uint64_t) + words;
+}
 
-void PackedRows::Put(const com::Variant& v) {
+void PackedRows::Put(const com::Variant& v, std::size_t field) {
     std::vector<char>& out = pending_;
     if (v.IsNull()) return out.push_back(char(kNull));
     if (v.IsInteger()) {
@@ -104,6 +115,18 @@ void PackedRows::Put(const com::Variant& v) {
     }
     if (v.IsText()) {
         const QString& s = v.TextValue();
+        if (s.size() <= kWordLength) {
+            QHash<QString, quint16>& index = wordIndex_[field];
+            auto found = index.constFind(s);
+            if (found == index.constEnd() && int(words_[field].size()) < kWords) {
+                found = index.insert(s, quint16(words_[field].size()));
+                words_[field].push_back(s);
+            }
+            if (found != index.constEnd()) {
+                out.push_back(char(kWord));
+                return Write(out, found.value());
+            }
+        }
         bool latin1 = s.size() <= 255;
         for (QChar c : s)
             if (c.unicode() > 0xFF) {
@@ -147,13 +170,13 @@ char* PackedRows::Reserve(std::size_t bytes) {
 
 void PackedRows::Append(const ado::Lector& row) {
     pending_.clear();
-    for (int i = 0; i < row.Count(); ++i) Put(row.Value(i));
+    for (int i = 0; i < row.Count(); ++i) Put(row.Value(i), std::size_t(i));
     std::memcpy(Reserve(pending_.size()), pending_.data(), pending_.size());
 }
 
 void PackedRows::Append(const std::vector<com::Variant>& values) {
     pending_.clear();
-    for (const com::Variant& v : values) Put(v);
+    for (std::size_t i = 0; i < values.size(); ++i) Put(values[i], i);
     std::memcpy(Reserve(pending_.size()), pending_.data(), pending_.size());
 }
 
@@ -171,7 +194,7 @@ const std::vector<com::Variant>* PackedRows::Next() {
     const char* p = At(offsets_[next_++]);
     for (std::size_t i = 0; i < row_.size(); ++i) {
         com::Variant& v = row_[i];
-        const bool text = texts_.empty() || texts_[i];
+        const bool text = texts_.empty() || (i < texts_.size() && texts_[i]);
         switch (Tag(*p++)) {
             case kEmpty: v = com::Variant(); break;
             case kNull: v = com::Variant::Null(); break;
@@ -189,6 +212,12 @@ const std::vector<com::Variant>* PackedRows::Next() {
                 if (text) v = QString::fromLatin1(p, n);
                 else v = com::Variant();
                 p += n;
+                break;
+            }
+            case kWord: {
+                const auto n = Read<quint16>(p);
+                if (text) v = words_[i][n];
+                else v = com::Variant();
                 break;
             }
             case kUtf16: {

@@ -2,12 +2,15 @@
 // The detail rows of a printout, read whole before the first page and kept
 // packed: one byte buffer holds every value with a one-byte tag (Null, a
 // whole number, a figure, a date, a short text...), and each row is an
-// offset into it. A book of a million vouchers so costs about a tenth of
-// what the rows would as recordset rows. Rows are read back by position,
+// offset into it. A text a field repeats (a counterpart's name, a VAT
+// position) is kept once per field and named by its number. A book of a
+// million vouchers so costs about a tenth of what the rows would as
+// recordset rows. Rows are read back by position,
 // any number of times, as the values the database layer gave.
 
 #include "report/layout.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -41,7 +44,7 @@ public:
 private:
     static constexpr std::size_t kBlock = std::size_t(1) << 20;
     char* Reserve(std::size_t bytes);  // room for one row's values
-    void Put(const com::Variant& v);
+    void Put(const com::Variant& v, std::size_t field);
     const char* At(std::uint64_t offset) const;
 
     QStringList names_;  // upper case
@@ -50,6 +53,10 @@ private:
     std::vector<std::uint64_t> offsets_;
     std::vector<char> pending_;  // the row being added
     std::vector<com::Variant> row_;
+    // Per field, the texts kept once (up to kWords of them) and their numbers.
+    static constexpr int kWords = 4096;
+    std::vector<std::vector<QString>> words_;
+    std::vector<QHash<QString, quint16>> wordIndex_;
     std::vector<bool> texts_;  // the fields whose texts are read back; empty: all
     std::size_t next_ = 0;
 };

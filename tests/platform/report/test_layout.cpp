@@ -201,4 +201,28 @@ TEST(PackedRows, GiveBackTheValuesTheyWereGiven) {
     EXPECT_EQ(rows.Next()->at(18).TextValue(), QStringLiteral("€uro y 日本"));
 }
 
+// A field's texts are kept once each while they are few; past that, and for
+// long texts, each row keeps its own. Either way every row reads back its own.
+TEST(PackedRows, RepeatedTextsReadBackAsTheyWereGiven) {
+    PackedRows rows({QStringLiteral("Nombre"), QStringLiteral("Largo")});
+    const int n = 10000;
+    for (int i = 0; i < n; ++i)
+        rows.Append({com::Variant(QStringLiteral("Proveedor %1").arg(i % 7 == 0 ? i : i % 50)),
+                     com::Variant(QString(70, QLatin1Char('a' + i % 3)))});
+    std::vector<bool> none(1, false);  // shorter than the row: the fields past it are left out too
+    rows.ReadTexts(&none);
+    rows.Seek(5);
+    EXPECT_TRUE(rows.Next()->at(1).IsEmpty());
+    rows.ReadTexts(nullptr);
+    for (const int i : {0, 1, 7, 49, 50, 4999, 7000, 9996, n - 1}) {
+        rows.Seek(std::size_t(i));
+        const std::vector<com::Variant>* row = rows.Next();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->at(0).TextValue(), QStringLiteral("Proveedor %1").arg(i % 7 == 0 ? i : i % 50)) << i;
+        EXPECT_EQ(row->at(1).TextValue(), QString(70, QLatin1Char('a' + i % 3))) << i;
+    }
+    // Few texts cost little: far less than a row each.
+    EXPECT_LT(rows.Bytes(), std::size_t(4) << 20);
+}
+
 }  // namespace
