@@ -5,8 +5,9 @@
 // counted), from then to the first page drawn on screen, and from typing
 // the last page's number to that page drawn. Memory: the growth of the
 // resident memory over the whole preview (its peak, reset before the click,
-// over what the process held before it) and the preview's own, from the
-// moment it opens to its close. One untimed run, then three timed ones
+// over what the process held before it: the read's peak included), what is
+// still held when the preview opens (the rows and the page marks), and the
+// preview's own, from the moment it opens to its close. One untimed run, then three timed ones
 // (QOLTA_BENCH_VECES); minimum and median of each figure, and the process's
 // peak.
 //
@@ -83,6 +84,8 @@ struct Medida {
     double ultimaHoja = 0;     // s, last page typed to on screen
     double crecimiento = 0;    // MiB, whole preview
     double crecimientoVista = 0;  // MiB, from the preview's opening
+    double retenida = 0;       // MiB, held when the preview opens (rows, page marks) over before the click
+    double antesClic = 0;
     double pico = 0;           // MiB, the process's
     int paginas = 0;
     std::size_t dibujadas = 0;
@@ -101,6 +104,7 @@ public:
         medida->hastaVista = std::chrono::duration<double>(abierta - click).count();
         medida->paginas = pedido.paginas;
         const double antes = EstadoMiB("VmRSS");
+        medida->retenida = std::max(0.0, antes - medida->antesClic);
         ReiniciarPico();
         Reloj::time_point pedida;
         int paso = 0;
@@ -136,6 +140,7 @@ Medida Abrir(Presentador& presentador) {
     ReiniciarPico();
     malloc_trim(0);
     const double antes = EstadoMiB("VmRSS");
+    m.antesClic = antes;
     presentador.click = Reloj::now();
     prueba::Libro().TipoDeInforme(3);
     prueba::Libro().DiscriminarIVAenColumnas(false);
@@ -167,7 +172,7 @@ int main(int argc, char** argv) {
     medidas.push_back(Abrir(presentador));  // warm
     for (int vez = 0; vez < veces; ++vez) medidas.push_back(Abrir(presentador));
     if (veces > 0) medidas.erase(medidas.begin());
-    std::vector<double> hasta, primera, ultima, crec, crecVista;
+    std::vector<double> hasta, primera, ultima, crec, crecVista, retenida;
     double pico = 0;
     for (const Medida& m : medidas) {
         hasta.push_back(m.hastaVista);
@@ -175,6 +180,7 @@ int main(int argc, char** argv) {
         ultima.push_back(m.ultimaHoja);
         crec.push_back(m.crecimiento);
         crecVista.push_back(m.crecimientoVista);
+        retenida.push_back(m.retenida);
         pico = std::max(pico, m.pico);
     }
     std::printf("vista previa del libro IVA compras definitivo de %d comprobantes: %d páginas, %zu dibujadas por vista (%d corridas tras una "
@@ -184,6 +190,7 @@ int main(int argc, char** argv) {
     Informar("de la vista a la primera hoja en pantalla", primera, "s");
     Informar("de escribir la última hoja a verla", ultima, "s");
     Informar("memoria de toda la vista previa", crec, "MiB");
+    Informar("memoria retenida al abrir la vista (filas y marcas de página)", retenida, "MiB");
     Informar("memoria de la vista abierta", crecVista, "MiB");
     std::printf("  pico del proceso: %.1f MiB\n", pico);
     ui::InstalarPresentador(antes);
