@@ -3,6 +3,7 @@
 #include "com/redondeo.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace loc {
@@ -48,6 +49,36 @@ void ResetFromSystem() {
 
 QString FormatNumber(double value, int decimals, bool grouping) {
     const double r = com::Redondear(value, decimals);
+    const Separators& sep = State();
+    // A book formats every figure of every line: the common case is written
+    // straight into the result, the same text as below.
+    if (decimals >= 0 && decimals <= 15 && std::fabs(r) * std::pow(10.0, decimals) < 1e15 && sep.decimal.size() == 1 && sep.thousands.size() == 1) {
+        char digits[48];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, std::fabs(r), std::chars_format::fixed, decimals);
+        if (written.ec == std::errc()) {
+            const int n = int(written.ptr - digits);
+            int whole = n;
+            for (int i = 0; i < n; ++i)
+                if (digits[i] == '.') {
+                    whole = i;
+                    break;
+                }
+            const bool negative = r < 0 && (r * std::pow(10.0, decimals)) <= -0.5;
+            const int groups = grouping && whole > 3 ? (whole - 1) / 3 : 0;
+            QString out(qsizetype(negative) + whole + groups + (n - whole), Qt::Uninitialized);
+            QChar* o = out.data();
+            if (negative) *o++ = QLatin1Char('-');
+            for (int i = 0; i < whole; ++i) {
+                if (groups > 0 && i > 0 && (whole - i) % 3 == 0) *o++ = sep.thousands.front();
+                *o++ = QLatin1Char(digits[i]);
+            }
+            if (whole < n) {
+                *o++ = sep.decimal.front();
+                for (int i = whole + 1; i < n; ++i) *o++ = QLatin1Char(digits[i]);
+            }
+            return out;
+        }
+    }
     QString digits = QString::number(std::fabs(r), 'f', decimals);
     QString intPart = digits;
     QString frac;

@@ -11,9 +11,11 @@
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,13 @@ struct Document {
 // The font a recorded text is drawn with.
 QFont MakeFont(const QString& name, double points, bool bold, bool italic);
 
+// The paper, orientation and margins of a page set-up.
+QPageLayout PageLayoutOf(const PageSetup& setup);
+
+// Draws one page on a painter whose origin is the page's printable area's
+// top-left corner, in its device's resolution (a preview's page image).
+void DrawPage(QPainter& painter, const Page& page);
+
 // Draws pages one at a time on a QPrinter that is not yet printing, each with
 // its own size, orientation and margins; it keeps none of them. The device
 // starts with the first page (com::Error 482 when it cannot); Finish ends it
@@ -91,11 +100,15 @@ public:
     int Count() const { return count_; }
 
     struct FontInUse;
+    struct Glyphs;
 
 private:
+    Glyphs* GlyphsOf(const Item& item);
+
     QPrinter& target_;
     std::unique_ptr<QPainter> painter_;
     int count_ = 0;
+    std::vector<std::unique_ptr<Glyphs>> glyphs_;  // by font, for the whole printout
 };
 
 }  // namespace printer

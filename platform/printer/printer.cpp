@@ -227,6 +227,12 @@ const QFontMetricsF& Printer::Metrics() const {
         metricsItalic_ = italic_;
         mmPerPxX_ = 25.4 / device->logicalDpiX();
         mmPerPxY_ = 25.4 / device->logicalDpiY();
+        advances_.fill(-1);
+        const QFontMetricsF& fm = *fontMetrics_;
+        const double f = fm.horizontalAdvance(QLatin1Char('f'));
+        joinsF_ = false;
+        for (const char* pair : {"fi", "fl", "ff", "ft", "fj", "fb", "fh", "fk"})
+            if (fm.horizontalAdvance(QLatin1String(pair)) != f + fm.horizontalAdvance(QLatin1Char(pair[1]))) joinsF_ = true;
     }
     return *fontMetrics_;
 }
@@ -296,9 +302,24 @@ double Printer::LineHeightMm() const {
     return std::max(fm.height(), fm.lineSpacing()) * mmPerPxY_;
 }
 
-double Printer::WidthMm(const QString& line) const { return Metrics().horizontalAdvance(line) * mmPerPxX_; }
+double Printer::WidthMm(const QString& line) const {
+    const QFontMetricsF& fm = Metrics();
+    // A book measures every figure and name it prints.
+    double px = 0;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        // Controls, the soft hyphen and anything past Latin-1 are left to the shaper.
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u > 0xFF || (joinsF_ && u == u'f'))
+            return fm.horizontalAdvance(line) * mmPerPxX_;
+        double& a = advances_[u];
+        if (a < 0) a = fm.horizontalAdvance(c);
+        px += a;
+    }
+    return px * mmPerPxX_;
+}
 
 double Printer::TextWidth(const QString& text) const {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return FromMm(WidthMm(text));
     double widest = 0;
     for (const QString& line : SplitLines(text)) widest = std::max(widest, WidthMm(line));
     return FromMm(widest);
@@ -355,6 +376,12 @@ Item Printer::NewText(const QString& text, double x, double y) const {
 
 void Printer::Print(const QString& text) {
     const double lineHeight = LineHeightMm();
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        if (!text.isEmpty()) CurrentPage().items.push_back(NewText(text, x_, y_));
+        x_ = 0;
+        y_ += lineHeight;
+        return;
+    }
     const QStringList lines = SplitLines(text);
     double x = x_;
     double y = y_;

@@ -36,6 +36,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -252,6 +253,12 @@ private:
     mutable double metricsSize_ = 0;
     mutable bool metricsBold_ = false, metricsItalic_ = false;
     mutable double mmPerPxX_ = 0, mmPerPxY_ = 0;  // on the measuring device
+    // Advances (px) of the Latin-1 characters in the current font, measured
+    // once each (< 0: not yet): a text of them is as wide as their sum, since
+    // kerning is off. Where the font joins letters ("fi"), texts with an "f"
+    // are measured whole.
+    mutable std::array<double, 256> advances_{};
+    mutable bool joinsF_ = false;
 
     PageSetup setup_;
     int copies_ = 1;

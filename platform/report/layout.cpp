@@ -33,7 +33,16 @@ QString FormatCellOrThrow(const com::Variant& value, const Column& c) {
     if (f == QLatin1String("entero")) return QString::number(value.CLng());
     if (f == QLatin1String("numero")) return loc::FormatNumber(value.CDbl(), c.decimals, true);
     if (f == QLatin1String("moneda")) return loc::FormatCurrency(value.CDbl());
-    if (f == QLatin1String("fecha")) return value.CDate().Date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (f == QLatin1String("fecha")) {
+        const QDate d = value.CDate().Date();
+        if (d.year() < 1000 || d.year() > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+        // Every line of a book has its date: written straight, as the format would.
+        const int parts[] = {d.day() / 10, d.day() % 10, -1, d.month() / 10, d.month() % 10, -1,
+                             d.year() / 1000, d.year() / 100 % 10, d.year() / 10 % 10, d.year() % 10};
+        QString out(10, Qt::Uninitialized);
+        for (int i = 0; i < 10; ++i) out[i] = parts[i] < 0 ? QLatin1Char('/') : QLatin1Char(char('0' + parts[i]));
+        return out;
+    }
     if (f == QLatin1String("si_no")) return value.CBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     if (f == QLatin1String("cuit")) {
         const QString digits = value.ToText().trimmed();
@@ -45,10 +54,39 @@ QString FormatCellOrThrow(const com::Variant& value, const Column& c) {
     return value.ToText();
 }
 
+}  // namespace
+
+// Where the layout stood at a row boundary.
+struct PageMarks::Mark {
+    struct Open {
+        com::Variant value;
+        int count = 0;
+        std::vector<std::int64_t> sums;
+    };
+    std::size_t row = 0;  // rows laid out before it
+    int page = 1;
+    double y = 0;
+    int pageLines = 0;
+    std::vector<std::int64_t> pageSums;
+    std::vector<std::int64_t> totals;
+    std::vector<Open> open;
+};
+
+PageMarks::PageMarks() = default;
+PageMarks::~PageMarks() = default;
+PageMarks::PageMarks(PageMarks&&) noexcept = default;
+PageMarks& PageMarks::operator=(PageMarks&&) noexcept = default;
+
+const PageMarks::Mark* PageMarks::Before(int page) const {
+    if (page < 2 || page - 2 >= int(marks_.size())) return nullptr;
+    return &marks_[std::size_t(page - 2)];
+}
+
 class PageMaker {
 public:
-    PageMaker(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink)
-        : t_(t), detail_(detail), lookup_(lookup), drawing_(bool(sink)) {
+    // `target`: the one page drawn (0: every page, when there is a sink).
+    PageMaker(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink, int target = 0)
+        : t_(t), detail_(detail), lookup_(lookup), sink_(bool(sink)), target_(target) {
         pr_.SetDestinationRecordOnly();
         pr_.SetPageSink(sink);
         pr_.SetScaleMode(printer::vbMillimeters);
@@ -81,62 +119,146 @@ public:
         pageBottom_ = footerTop_ - 1;
         if (t.pageTotals.present) pageBottom_ -= lineHeight_ + 1;
         pageSums_.assign(t.columns.size(), 0);
+        totals_.assign(t.columns.size(), 0);
     }
 
-    int Run() {
-        struct Open {
-            com::Variant value;
-            int count = 0;
-            Sums sums;
-        };
-        std::vector<Open> open;  // one per group level while inside it
-        Sums totals(t_.columns.size(), 0);
-        int n = 0;
-
+    // The whole layout from its first row; the number of pages.
+    int Run(PageMarks* marks) {
+        marks_ = marks;
+        if (marks_) {
+            marks_->marks_.clear();
+            marks_->pages_ = 0;
+        }
+        detail_.Seek(0);
+        n_ = 0;
         PageHeader();
-        while (const std::vector<com::Variant>* next = detail_.Next()) {
+        Continue();
+        // Counting, nothing was drawn: the pages are the ones begun.
+        pr_.EndDoc();
+        const int pages = sink_ ? pr_.LastDocument().PageCount() : page_;
+        if (marks_) marks_->pages_ = page_;
+        return pages;
+    }
+
+    // Only page target_, from the mark before it.
+    void RunFrom(const PageMarks::Mark* mark) {
+        if (!mark) {
+            detail_.Seek(0);
+            PageHeader();
+        } else {
+            detail_.Seek(mark->row);
+            n_ = mark->row;
+            page_ = mark->page;
+            y_ = mark->y;
+            pageLines_ = mark->pageLines;
+            pageSums_ = mark->pageSums;
+            totals_ = mark->totals;
+            open_.clear();
+            for (const PageMarks::Mark::Open& o : mark->open) open_.push_back({o.value, o.count, o.sums});
+        }
+        try {
+            Continue();
+        } catch (const PastTarget&) {
+            // The page is whole: the next one has begun.
+        }
+        pr_.EndDoc();
+    }
+
+private:
+    struct PastTarget {};
+
+    // Whether what is laid out now is drawn.
+    bool Drawing() const { return sink_ && (target_ == 0 || page_ == target_); }
+
+    // Where the layout stands, before the row about to be laid out.
+    void Remember() {
+        PageMarks::Mark& m = pending_;
+        m.row = n_;
+        m.page = page_;
+        m.y = y_;
+        m.pageLines = pageLines_;
+        m.pageSums = pageSums_;
+        m.totals = totals_;
+        m.open.resize(open_.size());
+        for (std::size_t g = 0; g < open_.size(); ++g) {
+            m.open[g].value = open_[g].value;
+            m.open[g].count = open_[g].count;
+            m.open[g].sums = open_[g].sums;
+        }
+    }
+
+    // The pages begun since the mark was taken start from it.
+    void Mark(int pageBefore) {
+        for (int p = pageBefore + 1; p <= page_; ++p) marks_->marks_.push_back(pending_);
+    }
+
+    void Continue() {
+        // Counting: only the groups' texts matter.
+        std::vector<bool> texts;
+        if (!sink_) {
+            for (int f : columnField_)
+                if (std::size_t(f) >= texts.size()) texts.resize(std::size_t(f) + 1, false);
+            for (int f : groupField_) {
+                if (std::size_t(f) >= texts.size()) texts.resize(std::size_t(f) + 1, false);
+                texts[std::size_t(f)] = true;
+            }
+            detail_.ReadTexts(&texts);
+        }
+        struct Reset {
+            RowSource& d;
+            ~Reset() { d.ReadTexts(nullptr); }
+        } reset{detail_};
+        const std::size_t columns = t_.columns.size();
+        for (;;) {
+            if (marks_) Remember();
+            const int pageBefore = page_;
+            const std::vector<com::Variant>* next = detail_.Next();
+            if (!next) break;
             const std::vector<com::Variant>& row = *next;
-            ++n;
+            ++n_;
             // The first level whose value changed closes itself and every inner level.
-            int changed = int(open.size());
-            for (int g = 0; g < int(open.size()); ++g)
-                if (!(row[groupField_[g]] == open[g].value)) {
+            int changed = int(open_.size());
+            for (int g = 0; g < int(open_.size()); ++g)
+                if (!(row[groupField_[g]] == open_[g].value)) {
                     changed = g;
                     break;
                 }
-            while (int(open.size()) > changed) {
-                const int g = int(open.size()) - 1;
-                GroupFooter(t_.groups[g], open[g].value, open[g].count, open[g].sums, t_.groups[g].sums);
-                open.pop_back();
+            while (int(open_.size()) > changed) {
+                const int g = int(open_.size()) - 1;
+                GroupFooter(t_.groups[g], open_[g].value, open_[g].count, open_[g].sums, t_.groups[g].sums);
+                open_.pop_back();
             }
-            while (int(open.size()) < int(t_.groups.size())) {
-                const int g = int(open.size());
-                open.push_back({row[groupField_[g]], 0, Sums(t_.columns.size(), 0)});
+            while (int(open_.size()) < int(t_.groups.size())) {
+                const int g = int(open_.size());
+                open_.push_back({row[groupField_[g]], 0, Sums(columns, 0)});
                 if (!t_.groups[g].header.isEmpty()) {
                     Room(2 * lineHeight_);  // a header is never left alone at a page's foot
                     BodyFont(true);
-                    PrintAt(Expand(t_.groups[g].header, &open[g].value, 0), 0, y_);
+                    PrintAt(Expand(t_.groups[g].header, &open_[g].value, 0), 0, y_);
                     y_ += lineHeight_;
                 }
             }
             Room(lineHeight_);
             BodyFont(false);
-            for (int c = 0; c < int(t_.columns.size()); ++c) {
-                const com::Variant& v = row[columnField_[c]];
-                if (drawing_) PrintCell(FormatCell(v, t_.columns[c]), t_.columns[c], c);
-                const std::int64_t amount = Units(v, c);
-                totals[c] += amount;
+            const bool drawing = Drawing();
+            if (drawing) PrintRow(row);
+            for (std::size_t c = 0; c < columns; ++c) {
+                const std::int64_t amount = Units(row[std::size_t(columnField_[c])], int(c));
+                if (amount == 0) continue;
+                totals_[c] += amount;
                 pageSums_[c] += amount;
-                for (Open& o : open) o.sums[c] += amount;
+                for (Open& o : open_) o.sums[c] += amount;
             }
-            for (Open& o : open) ++o.count;
+            for (Open& o : open_) ++o.count;
             ++pageLines_;
             y_ += lineHeight_;
+            if (marks_ && page_ != pageBefore) Mark(pageBefore);
         }
-        while (!open.empty()) {
-            const int g = int(open.size()) - 1;
-            GroupFooter(t_.groups[g], open[g].value, open[g].count, open[g].sums, t_.groups[g].sums);
-            open.pop_back();
+        const int pageBefore = page_;
+        while (!open_.empty()) {
+            const int g = int(open_.size()) - 1;
+            GroupFooter(t_.groups[g], open_[g].value, open_[g].count, open_[g].sums, t_.groups[g].sums);
+            open_.pop_back();
         }
         // The report's total stays on the page whose totals close the lines.
         if (t_.totals.present) Room(lineHeight_ + 1);
@@ -144,13 +266,10 @@ public:
         if (t_.totals.present) {
             Rule(0, y_ + 0.5, width_, y_ + 0.5);
             y_ += 1;
-            SumsAt(t_.totals.text, nullptr, n, totals, t_.totals.sums);
+            SumsAt(t_.totals.text, nullptr, int(n_), totals_, t_.totals.sums);
         }
         PageFooter();
-        // Counting, nothing was drawn: the pages are the ones begun.
-        const int begun = pr_.Page();
-        pr_.EndDoc();
-        return drawing_ ? pr_.LastDocument().PageCount() : begun;
+        if (marks_ && page_ != pageBefore) Mark(pageBefore);
     }
 
 private:
@@ -202,8 +321,8 @@ private:
             if (close < 0) Fail(QStringLiteral("falta \"}\" en \"%1\"").arg(text));
             const QString name = text.mid(i + 1, close - i - 1).trimmed().toUpper();
             i = close;
-            if (name == QLatin1String("PAGINA")) out += QString::number(pr_.Page());
-            else if (name.startsWith(QLatin1String("PAGINA+"))) out += QString::number(pr_.Page() + Offset(name.mid(7).trimmed()));
+            if (name == QLatin1String("PAGINA")) out += QString::number(page_);
+            else if (name.startsWith(QLatin1String("PAGINA+"))) out += QString::number(page_ + Offset(name.mid(7).trimmed()));
             else if (name == QLatin1String("FECHA")) out += QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             else if (name == QLatin1String("HORA")) out += QTime::currentTime().toString(QStringLiteral("HH:mm"));
             else if (name == QLatin1String("VALOR") && group) out += group->ToText();
@@ -246,7 +365,7 @@ private:
     }
 
     void PrintAt(const QString& text, double x, double y) {
-        if (!drawing_ || text.isEmpty()) return;
+        if (!Drawing() || text.isEmpty()) return;
         pr_.SetCurrentX(x);
         pr_.SetCurrentY(y);
         pr_.Print(text);
@@ -273,12 +392,17 @@ private:
     }
 
     void Rule(double x1, double y1, double x2, double y2) {
-        if (drawing_) pr_.Line(x1, y1, x2, y2);
+        if (Drawing()) pr_.Line(x1, y1, x2, y2);
+    }
+
+    void PrintRow(const std::vector<com::Variant>& row) {
+        for (int c = 0; c < int(t_.columns.size()); ++c)
+            PrintCell(FormatCell(row[std::size_t(columnField_[c])], t_.columns[c]), t_.columns[c], c);
     }
 
     // A text is cut to its cell; a figure never is.
     void PrintCell(const QString& text, const Column& col, int c) {
-        if (!drawing_) return;
+        if (!Drawing()) return;
         const double room = col.width - 2 * kCellPadding;
         const QString shown = IsNumericFormat(col.format) ? text : Fit(text, room);
         PrintAt(shown, AlignedX(shown, columnX_[c] + kCellPadding, room, col.align), y_);
@@ -327,7 +451,13 @@ private:
         if (y_ + height <= pageBottom_) return;
         PageTotals();
         PageFooter();
-        pr_.NewPage();
+        ++page_;
+        if (target_ != 0) {
+            // Only one page is drawn, and it is over.
+            if (page_ > target_) throw PastTarget{};
+        } else {
+            pr_.NewPage();
+        }
         PageHeader();
     }
 
@@ -374,7 +504,19 @@ private:
     const Template& t_;
     RowSource& detail_;
     const Lookup& lookup_;
-    const bool drawing_;  // false: the pages are only counted
+    const bool sink_;  // false: the pages are only counted
+    const int target_;
+    PageMarks* marks_ = nullptr;
+    PageMarks::Mark pending_;
+    struct Open {
+        com::Variant value;
+        int count = 0;
+        Sums sums;
+    };
+    std::vector<Open> open_;  // one per group level while inside it
+    Sums totals_;
+    std::size_t n_ = 0;  // rows laid out
+    int page_ = 1;
     printer::Printer pr_;
     double width_ = 0;
     double lineHeight_ = 0;
@@ -389,8 +531,6 @@ private:
     std::vector<int> groupField_;
 };
 
-}  // namespace
-
 QString FormatCell(const com::Variant& value, const Column& column) {
     try {
         return FormatCellOrThrow(value, column);
@@ -400,9 +540,19 @@ QString FormatCell(const com::Variant& value, const Column& column) {
     }
 }
 
-int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink) {
+int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink, PageMarks* marks) {
     PageMaker maker(t, detail, lookup, sink);
-    return maker.Run();
+    return maker.Run(marks);
+}
+
+std::optional<printer::Page> LayOutPage(const Template& t, RowSource& detail, const Lookup& lookup, const PageMarks& marks,
+                                        int page) {
+    if (page < 1 || page > marks.Pages()) return std::nullopt;
+    std::optional<printer::Page> out;
+    const PageSink keep = [&out](printer::Page&& p) { out = std::move(p); };
+    PageMaker maker(t, detail, lookup, keep, page);
+    maker.RunFrom(marks.Before(page));
+    return out;
 }
 
 }  // namespace report

@@ -2,8 +2,11 @@
 // Lays a template's lines out in pages through the printer layer: title and
 // column heads on every page, group headers and footers with their sums,
 // page totals, report totals, page footer. The detail rows are read one at a
-// time and each page is handed on as soon as it is finished, so neither the
-// rows nor the pages are held. Internal to the engine.
+// time and each page is handed on as soon as it is finished, so no page is
+// held. A counting pass can leave a mark per page (where the layout stood at
+// the last row boundary before the page began), from which any one page is
+// laid out again alone: a preview draws the pages it shows and no other.
+// Internal to the engine.
 
 #include "com/variant.h"
 #include "printer/document.h"
@@ -24,6 +27,32 @@ public:
     virtual int FieldIndex(const QString& name) const = 0;
     // The next row's values by field position; nullptr past the last row.
     virtual const std::vector<com::Variant>* Next() = 0;
+    // The rows read so far, and back or forward to a row (0: the first).
+    virtual std::size_t Position() const = 0;
+    virtual void Seek(std::size_t row) = 0;
+    // Only the texts of these fields are wanted (the others may come back
+    // Empty); nullptr: every field's.
+    virtual void ReadTexts(const std::vector<bool>* fields) { (void)fields; }
+};
+
+// Where the layout stood before each page began, recorded by a counting
+// pass: enough to lay out any one page alone.
+class PageMarks {
+public:
+    PageMarks();
+    ~PageMarks();
+    PageMarks(PageMarks&&) noexcept;
+    PageMarks& operator=(PageMarks&&) noexcept;
+    int Pages() const { return pages_; }
+
+    struct Mark;
+    // The mark page `page` is laid out from; nullptr for the first page.
+    const Mark* Before(int page) const;
+
+private:
+    friend class PageMaker;
+    std::vector<Mark> marks_;  // for pages 2, 3, ...
+    int pages_ = 0;
 };
 
 // Where each finished page goes.
@@ -38,6 +67,12 @@ QString FormatCell(const com::Variant& value, const Column& column);
 
 // Lays the rows out and gives the number of pages. Without a sink the pages
 // are only counted: the same page breaks, nothing drawn.
-int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink);
+// With `marks`, a counting pass leaves in it what LayOutPage needs.
+int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink, PageMarks* marks = nullptr);
+
+// Page `page` (from 1) of the layout that left `marks`, exactly as the whole
+// layout draws it; nothing past the last page.
+std::optional<printer::Page> LayOutPage(const Template& t, RowSource& detail, const Lookup& lookup, const PageMarks& marks,
+                                        int page);
 
 }  // namespace report

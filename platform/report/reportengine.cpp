@@ -2,12 +2,14 @@
 
 #include "ado/command.h"
 #include "ado/connection.h"
+#include "ado/lector.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "printer/printer.h"
 #include "report/binding.h"
 #include "report/layout.h"
+#include "report/rowstore.h"
 #include "report/template.h"
 #include "ui/presentador.h"
 
@@ -20,56 +22,28 @@ namespace report {
 
 namespace {
 
-// The detail query's rows, read whole when the printout begins and then
-// walked once per layout (the preview, its print, the count of pages). The
-// read ends before the first page is drawn, so other programs on the same
-// file can save while a long book prints, and every layout shows the same
-// rows. The rows are held as the recordset keeps them; the pages are not.
-class DetailReader : public RowSource {
-public:
-    DetailReader(const QString& connectionText, const BoundQuery& query) {
-        connection_.Open(connectionText);
-        ado::Command command;
-        command.SetActiveConnection(connection_);
-        command.SetCommandText(query.sql);
-        command.Parameters() = query.parameters;
-        rows_ = command.Execute();
-        const int n = rows_.Fields().Count();
-        row_.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i) names_ << rows_.Fields().Item(i).Name().toUpper();
+// The detail query's rows, read whole when the printout begins and kept
+// packed for every layout (the count of pages, the pages the preview shows,
+// the print). The read ends before the first page is drawn, so other
+// programs on the same file can save while a long book is looked at or
+// printed, and every layout shows the same rows.
+std::unique_ptr<PackedRows> ReadDetail(const QString& connectionText, const BoundQuery& query) {
+    ado::Connection connection;
+    connection.Open(connectionText);
+    std::unique_ptr<PackedRows> rows;
+    {
+        // A sorted book of any size is sorted by the engine in files, not in memory.
+        ado::OrdenEnArchivos orden(connection);
+        ado::Lector reader(connection, query.sql, query.parameters);
+        orden.Ordenados();
+        QStringList names;
+        for (int i = 0; i < reader.Count(); ++i) names << reader.Name(i);
+        rows = std::make_unique<PackedRows>(names);
+        for (; !reader.Eof(); reader.MoveNext()) rows->Append(reader);
     }
-    ~DetailReader() override {
-        if (rows_.State() != ado::adStateClosed) rows_.Close();
-        connection_.Close();
-    }
-
-    bool HasRows() const { return !empty_(); }
-
-    // Back before the first row, for another layout.
-    void Rewind() {
-        started_ = false;
-        if (!empty_()) rows_.MoveFirst();
-    }
-
-    int FieldIndex(const QString& name) const override { return int(names_.indexOf(name.toUpper())); }
-
-    const std::vector<com::Variant>* Next() override {
-        if (empty_()) return nullptr;
-        if (started_) rows_.MoveNext();
-        started_ = true;
-        if (rows_.Eof()) return nullptr;
-        for (int i = 0; i < int(row_.size()); ++i) row_[std::size_t(i)] = rows_.Fields().Item(i).Value();
-        return &row_;
-    }
-
-private:
-    bool empty_() const { return rows_.Eof() && rows_.Bof(); }
-    ado::Connection connection_;
-    ado::Recordset rows_;
-    QStringList names_;
-    std::vector<com::Variant> row_;
-    bool started_ = false;
-};
+    connection.Close();
+    return rows;
+}
 
 // The first row of a query that texts name ({EMPRESA.RazonSocial}).
 struct FirstRow {
@@ -151,7 +125,7 @@ public:
             const BoundQuery query = Bind(alias);
             const QString text = ConnectionText(alias);
             if (alias == t_.detailAlias) {
-                detail_ = std::make_unique<DetailReader>(text, query);
+                detail_ = ReadDetail(text, query);
                 continue;
             }
             ado::Connection cn;
@@ -165,15 +139,22 @@ public:
             rs.Close();
             cn.Close();
         }
-        if (!detail_ || !detail_->HasRows())
+        if (!detail_ || detail_->Count() == 0)
             Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));
     }
 
     // Lays the detail rows out, from the rows Query read; the number of pages.
-    int Lay(const PageSink& sink) {
-        detail_->Rewind();
-        DetailReader* reader = detail_.get();
-        const Lookup lookup = [this](const QString& name) -> std::optional<com::Variant> {
+    // With `marks`, what laying out one page alone needs is left there.
+    int Lay(const PageSink& sink, PageMarks* marks = nullptr) { return LayOut(t_, *detail_, Values(), sink, marks); }
+
+    // One page of the layout that left `marks`.
+    std::optional<printer::Page> LayPage(const PageMarks& marks, int page) {
+        return LayOutPage(t_, *detail_, Values(), marks, page);
+    }
+
+private:
+    Lookup Values() const {
+        return [this](const QString& name) -> std::optional<com::Variant> {
             const int dot = name.indexOf(QLatin1Char('.'));
             if (dot < 0) return Parameter(name);
             const auto first = firstRows_.find(name.left(dot));
@@ -183,15 +164,13 @@ public:
             if (!first->second.row) return com::Variant();
             return (*first->second.row)[std::size_t(field)];
         };
-        return LayOut(t_, *reader, lookup, sink);
     }
 
-private:
     const Template& t_;
     const QMap<QString, com::Variant>& params_;
     const QMap<QString, QString>& connections_;
     std::map<QString, FirstRow> firstRows_;
-    std::unique_ptr<DetailReader> detail_;
+    std::unique_ptr<PackedRows> detail_;
 };
 
 }  // namespace
@@ -225,7 +204,7 @@ void ReportEngine::Execute() {
     // The first layout leaves its record: every page for tests that asked
     // for documents, the page count otherwise. Later ones leave none.
     bool recorded = false;
-    const auto lay = [&](const PageSink& sink) {
+    const auto lay = [&](const PageSink& sink, PageMarks* marks) {
         const bool record = !recorded;
         recorded = true;
         const bool keep = record && printer::Printer::KeepDocuments();
@@ -235,7 +214,7 @@ void ReportEngine::Execute() {
                 if (keep) last_.pages.push_back(page);
                 if (sink) sink(std::move(page));
             };
-        const int pages = run.Lay(each);
+        const int pages = run.Lay(each, marks);
         if (record && !keep) last_.dropped = pages;
     };
     // One way to paper for every print, from the preview or without it: the
@@ -243,25 +222,26 @@ void ReportEngine::Execute() {
     // pages go there as they are laid out.
     const auto print = [&] {
         const std::unique_ptr<printer::Output> output = system.BeginOutput();
-        lay([&output](printer::Page&& page) { output->Add(page); });
+        lay([&output](printer::Page&& page) { output->Add(page); }, nullptr);
         output->Finish();
         printed_ = true;
     };
     if (preview_) {
-        lay({});
-        const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
+        // The count of pages leaves a mark per page; the preview then lays
+        // out and draws the pages it shows, and no other.
+        PageMarks marks;
+        lay({}, &marks);
         ui::PedidoVistaPrevia pedido;
         pedido.titulo = t.name;
-        pedido.paginas = last_.PageCount();
-        pedido.impresora = target.get();
-        pedido.dibujar = [&lay](QPrinter& destino) {
+        pedido.paginas = marks.Pages();
+        pedido.pagina = printer::PageLayoutOf(t.page);
+        pedido.dibujar = [&run, &marks](int number, QPainter& painter) {
             try {
-                printer::PageWriter writer(destino);
-                lay([&writer](printer::Page&& page) { writer.Add(page); });
-                writer.Finish();
+                const std::optional<printer::Page> page = run.LayPage(marks, number);
+                if (page) printer::DrawPage(painter, *page);
             } catch (const com::Error&) {
-                // A preview device that cannot start shows no pages; the
-                // print itself reports its own failures.
+                // The count laid every page out already; a page that still
+                // fails shows blank, and the print reports its own failures.
             }
         };
         pedido.imprimir = print;
@@ -272,7 +252,7 @@ void ReportEngine::Execute() {
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         if (!ui::PresentadorActual().Impresora(*target, QString())) return;
         printer::PageWriter writer(*target);
-        lay([&writer](printer::Page&& page) { writer.Add(page); });
+        lay([&writer](printer::Page&& page) { writer.Add(page); }, nullptr);
         writer.Finish();
         printed_ = true;
         return;

@@ -12,9 +12,12 @@
 // values, lays the pages out through the printer layer and shows them in a
 // print preview or, without preview, prints them. The detail rows are read
 // whole before the first page (the read is over before drawing starts, so
-// other programs can save meanwhile) and each page goes on as soon as it is
-// laid out: the preview and its print lay the pages out again from the same
-// rows, so that a book of thousands of pages never sits whole in memory. Either way a print goes to
+// other programs can save meanwhile) and kept packed (report/rowstore.h).
+// The preview's page count comes from a layout that draws nothing and marks
+// where each page starts; each page is then laid out and drawn when it is
+// shown, and its print lays the pages out again from the same rows, each page
+// going on as soon as it is laid out: a book of thousands of pages opens at
+// once and never sits whole in memory. Either way a print goes to
 // the system printer's destination (printer::Printer::PrintDocument): the
 // system's printer, or without one a PDF file that the printer's notice
 // names. The preview and the print dialog go through the user-interface seam

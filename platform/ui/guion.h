@@ -73,7 +73,7 @@ public:
     }
     // Print preview: closed at once, after the step (if any) did with the
     // pages what the user would, such as printing them into a PDF file
-    // (pedido.dibujar on a printer of the test's own).
+    // (pedido.imprimir, or pedido.dibujar of a page on a painter of its own).
     Guion& VistaPrevia(std::function<void(const PedidoVistaPrevia&)> paso = {});
 
     const std::vector<Mostrado>& Mostrados() const { return mostrados_; }

@@ -1,6 +1,5 @@
 #include "ui/presentador.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -8,18 +7,16 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "ui/mensajes.h"
+#include "ui/vistaprevia.h"
 
 namespace ui {
 
@@ -233,64 +230,21 @@ void PresentadorQt::VistaPrevia(const PedidoVistaPrevia& pedido) {
     {
         FlechaMientrasTanto flecha;
         DevolverAlFrente frente;
-        QPrinter propia;
         QDialog ventana(frente.Padre());
         ventana.setWindowTitle(QStringLiteral("Vista previa - %1").arg(pedido.titulo));
         ventana.resize(900, 700);
-        auto* vista = new QPrintPreviewWidget(pedido.impresora ? pedido.impresora : &propia, &ventana);
-        QObject::connect(vista, &QPrintPreviewWidget::paintRequested, &ventana, [&pedido](QPrinter* destino) {
-            if (pedido.dibujar)
-                pedido.dibujar(*destino);
-        });
-
+        auto* vista = new VistaPreviaPaginas(pedido, &ventana);
         // The print action hands the pages to the program's own print path
         // (pedido.imprimir), never to a dialog of its own with a file of its
         // own choosing.
-        auto* barra = new QToolBar(&ventana);
-        QAction* accionImprimir = barra->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
-        accionImprimir->setShortcut(QKeySequence::Print);
-        accionImprimir->setEnabled(bool(pedido.imprimir));
-        QObject::connect(accionImprimir, &QAction::triggered, &ventana, [&] {
+        QObject::connect(vista, &VistaPreviaPaginas::imprimirPedido, &ventana, [&] {
             imprimir = true;
             ventana.accept();
         });
-        barra->addSeparator();
-        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-width")), QStringLiteral("Ajustar al ancho")),
-                         &QAction::triggered, vista, &QPrintPreviewWidget::fitToWidth);
-        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), QStringLiteral("Página entera")),
-                         &QAction::triggered, vista, &QPrintPreviewWidget::fitInView);
-        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-in")), QStringLiteral("Acercar")), &QAction::triggered,
-                         vista, [vista] { vista->zoomIn(); });
-        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-out")), QStringLiteral("Alejar")), &QAction::triggered,
-                         vista, [vista] { vista->zoomOut(); });
-        barra->addSeparator();
-        QAction* anterior = barra->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("Página anterior"));
-        auto* pagina = new QLabel(barra);
-        pagina->setContentsMargins(6, 0, 6, 0);
-        barra->addWidget(pagina);
-        QAction* siguiente = barra->addAction(QIcon::fromTheme(QStringLiteral("go-next")), QStringLiteral("Página siguiente"));
-        const auto mostrarPagina = [vista, pagina, anterior, siguiente] {
-            const int total = vista->pageCount();
-            const int actual = total > 0 ? vista->currentPage() : 0;
-            pagina->setText(QStringLiteral("Página %1 de %2").arg(actual).arg(total));
-            anterior->setEnabled(actual > 1);
-            siguiente->setEnabled(actual < total);
-        };
-        QObject::connect(anterior, &QAction::triggered, vista, [vista] { vista->setCurrentPage(vista->currentPage() - 1); });
-        QObject::connect(siguiente, &QAction::triggered, vista, [vista] { vista->setCurrentPage(vista->currentPage() + 1); });
-        QObject::connect(vista, &QPrintPreviewWidget::previewChanged, pagina, mostrarPagina);
-        barra->addSeparator();
-        QObject::connect(barra->addAction(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("Cerrar")),
-                         &QAction::triggered, &ventana, &QDialog::reject);
-        barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-
+        QObject::connect(vista, &VistaPreviaPaginas::cerrarPedido, &ventana, &QDialog::reject);
         auto* disposicion = new QVBoxLayout(&ventana);
         disposicion->setContentsMargins(0, 0, 0, 0);
-        disposicion->setSpacing(0);
-        disposicion->addWidget(barra);
-        disposicion->addWidget(vista, 1);
-        vista->fitToWidth();
-        mostrarPagina();
+        disposicion->addWidget(vista);
         ventana.exec();
     }
     // The preview is gone before the print runs: what the print says (the

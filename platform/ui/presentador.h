@@ -3,11 +3,13 @@
 // presenter; a test installs a script (ui::Guion) in its place for as long as
 // the script lives.
 
+#include <QPageLayout>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -37,13 +39,14 @@ struct PedidoArchivo {
     long flags = 0;
 };
 
-// A print preview of pages that the caller has laid out.
+// A print preview of pages that the caller lays out as they are shown.
 struct PedidoVistaPrevia {
     QString titulo;                 // the report's name
     int paginas = 0;
-    QPrinter* impresora = nullptr;  // the caller's: page set-up of the preview
-    // Draws every page on a printer that is not printing yet (the preview's).
-    std::function<void(QPrinter&)> dibujar;
+    QPageLayout pagina{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter};
+    // Draws page `numero` (from 1) on a painter whose origin is the page's
+    // printable area's top-left corner, in its device's resolution.
+    std::function<void(int numero, QPainter& pintor)> dibujar;
     // Prints the pages the way every printout of the program goes; the
     // preview's print action calls it once the preview has closed, and its
     // failures reach the caller of VistaPrevia. Empty: nothing to print with.

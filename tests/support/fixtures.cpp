@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 
 #include <stdexcept>
@@ -70,6 +72,21 @@ std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& p
         printer::Printer::Instance().SetDestinationPdf(pdf);
         vista.imprimir();
     };
+}
+
+void DibujarVistaEnPdf(const ui::PedidoVistaPrevia& vista, const QString& pdf) {
+    QPrinter destino(QPrinter::HighResolution);
+    destino.setOutputFormat(QPrinter::PdfFormat);
+    destino.setOutputFileName(pdf);
+    destino.setFullPage(false);
+    destino.setPageLayout(vista.pagina);
+    QPainter pintor(&destino);
+    for (int n = 1; n <= vista.paginas; ++n) {
+        if (n > 1) destino.newPage();
+        pintor.save();
+        vista.dibujar(n, pintor);
+        pintor.restore();
+    }
 }
 
 SinGuardarDocumentos::SinGuardarDocumentos() { printer::Printer::SetKeepDocuments(false); }

@@ -67,6 +67,9 @@ std::unique_ptr<ado::Connection> AbrirBase(const QString& ruta, const QString& c
 // the preview's print action while the system printer writes to that PDF
 // file (its destination is put back afterwards).
 std::function<void(const ui::PedidoVistaPrevia&)> ImprimirEnPdf(const QString& pdf);
+// Draws every page of a preview, one by one as the preview draws the page it
+// shows, into a PDF file of the test's own.
+void DibujarVistaEnPdf(const ui::PedidoVistaPrevia& vista, const QString& pdf);
 // For as long as it lives the user's home is a temporary folder of its own
 // (HOME), so that what the program writes there (printouts without a
 // printer, in "Documents/QOLTA") stays out of the real one.

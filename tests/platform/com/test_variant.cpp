@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <vector>
 #include <optional>
 
 using com::Variant;
@@ -235,4 +238,39 @@ TEST_F(ConSeparadoresArgentinos, FormatoDeMoneda) {
     EXPECT_EQ(loc::FormatCurrency(-1234.5), QStringLiteral("-$ 1.234,50"));
     EXPECT_EQ(loc::FormatCurrency(1234567.005), QStringLiteral("$ 1.234.567,01"));
     EXPECT_EQ(loc::FormatNumber(0.004, 2, true), QStringLiteral("0,00"));
+}
+
+// The figures of a book are written the way the number's own text gives
+// them, grouped: every size, sign, count of decimals and rounding edge.
+TEST_F(ConSeparadoresArgentinos, FormatoDeNumeroComoElTextoDelNumero) {
+    const auto referencia = [](double value, int decimals, bool grouping) {
+        const double r = com::Redondear(value, decimals);
+        QString digits = QString::number(std::fabs(r), 'f', decimals);
+        QString intPart = digits, frac;
+        const int dot = int(digits.indexOf(QLatin1Char('.')));
+        if (dot >= 0) {
+            intPart = digits.left(dot);
+            frac = digits.mid(dot + 1);
+        }
+        if (grouping)
+            for (int i = int(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(i, QLatin1Char('.'));
+        QString out = intPart;
+        if (!frac.isEmpty()) out += QLatin1Char(',') + frac;
+        const bool negative = r < 0 && (r * std::pow(10.0, decimals)) <= -0.5;
+        return negative ? QLatin1Char('-') + out : out;
+    };
+    std::vector<double> values = {0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.125, 2.5, -2.5, 999.995, 1000, -1000, 123456789.125,
+                                  99999999999999.99, 1e15, -1e15, 1e20, 1e-9, 1.005, 0.1 + 0.2};
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const double scale = std::pow(10.0, double(x % 16)) / 1000.0;
+        values.push_back((double(x % 2000003) - 1000000.0) / 997.0 * scale);
+    }
+    for (const double v : values)
+        for (const int decimals : {0, 1, 2, 3, 6})
+            for (const bool grouping : {true, false})
+                ASSERT_EQ(loc::FormatNumber(v, decimals, grouping), referencia(v, decimals, grouping)) << v << " " << decimals;
 }

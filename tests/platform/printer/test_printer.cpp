@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using printer::Item;
 using printer::Printer;
@@ -539,3 +541,90 @@ TEST(PrinterInstance, IsOneObjectForTheProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each word of a PDF with its left edge and baseline, in points, as
+// pdftotext reads them.
+std::vector<std::pair<QString, QPointF>> PdfWords(const QString& pdf) {
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<std::pair<QString, QPointF>> out;
+    const QRegularExpression re(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())});
+    }
+    return out;
+}
+
+}  // namespace
+
+// A printout writes each line's texts of one font as one run of glyphs: the
+// words stand where drawing each text on its own puts them, with the texts a
+// run cannot hold (a character past Latin-1, a joined "fi") drawn as texts.
+TEST_F(PrinterTest, ALineDrawnAsRunsOfGlyphsPutsEachWordWhereItsOwnTextWould) {
+    printer::Page page;
+    const auto text = [&page](const QString& t, double x, double y, double size, bool bold, QColor color = Qt::black) {
+        printer::Item item;
+        item.text = t;
+        item.x = x;
+        item.y = y;
+        item.fontName = QStringLiteral("Arial");
+        item.fontSize = size;
+        item.bold = bold;
+        item.color = color;
+        page.items.push_back(item);
+    };
+    text(QStringLiteral("01/03/2024"), 1, 10, 7, false);
+    text(QStringLiteral("FAC-A0001-00001234"), 18.3, 10, 7, false);
+    text(QStringLiteral("Ñandú S.R.L. oficina"), 49, 10, 7, false);
+    text(QStringLiteral("1.234.567,89"), 101.7, 10, 7, false);
+    text(QStringLiteral("Total"), 130, 10, 7, true);
+    text(QStringLiteral("€ 12,50"), 150, 10, 7, false);
+    text(QStringLiteral("日本 Ltda"), 170, 10, 7, false);
+    text(QStringLiteral("rojo"), 200, 10, 7, false, Qt::red);
+    text(QStringLiteral("9.876,54"), 220.25, 10, 7, false);
+    text(QStringLiteral("Hoja 1"), 1, 30, 9, true);
+    printer::Item line;
+    line.kind = printer::Item::Line;
+    line.x = 0;
+    line.y = 12;
+    line.x2 = 250;
+    line.y2 = 12;
+    page.items.push_back(line);
+    text(QStringLiteral("después de la raya"), 5, 12.5, 7, false);
+    page.setup.orientation = printer::vbPRORLandscape;
+
+    const QString runs = carpeta.Ruta(QStringLiteral("runs.pdf"));
+    const QString texts = carpeta.Ruta(QStringLiteral("texts.pdf"));
+    {
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(runs);
+        printer::PageWriter writer(target);
+        writer.Add(page);
+        writer.Add(page);
+        writer.Finish();
+    }
+    {
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(texts);
+        target.setFullPage(false);
+        target.setPageLayout(printer::PageLayoutOf(page.setup));
+        QPainter painter(&target);
+        printer::DrawPage(painter, page);
+        target.newPage();
+        printer::DrawPage(painter, page);
+    }
+    EXPECT_EQ(PdfText(runs), PdfText(texts));
+    const auto expected = PdfWords(texts);
+    const auto got = PdfWords(runs);
+    ASSERT_GE(expected.size(), 30u);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].first, expected[i].first) << i;
+        EXPECT_NEAR(got[i].second.x(), expected[i].second.x(), 0.01) << got[i].first.toStdString();
+        EXPECT_NEAR(got[i].second.y(), expected[i].second.y(), 0.01) << got[i].first.toStdString();
+    }
+}

@@ -10,6 +10,7 @@
 #include "support/fixtures.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
+#include "ui/vistaprevia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
@@ -526,10 +527,7 @@ TEST_F(ReportTest, WithoutKeptPagesThePreviewAndItsPrintLayThePagesOutAgain) {
     const prueba::SinGuardarDocumentos sinGuardar;
     const QString drawn = carpeta.Ruta(QStringLiteral("dibujo.pdf"));
     guion.VistaPrevia([&](const ui::PedidoVistaPrevia& vista) {
-        QPrinter preview(QPrinter::HighResolution);
-        preview.setOutputFormat(QPrinter::PdfFormat);
-        preview.setOutputFileName(drawn);
-        vista.dibujar(preview);
+        prueba::DibujarVistaEnPdf(vista, drawn);
         prueba::ImprimirEnPdf(PreviewPdf())(vista);
     });
     ReportEngine r;
@@ -597,10 +595,7 @@ TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     QTimer::singleShot(0, qApp, [&] {
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!window) return;
-        if (auto* preview = window->findChild<QPrintPreviewWidget*>()) {
-            preview->updatePreview();
-            pages = preview->pageCount();
-        }
+        if (auto* preview = window->findChild<ui::VistaPreviaPaginas*>()) pages = preview->Paginas();
         title = window->windowTitle();
         parent = window->parentWidget();
         window->reject();
@@ -612,6 +607,45 @@ TEST_F(ReportTest, TheRealPreviewOpensOverTheMainWindowAndShowsEveryPage) {
     EXPECT_GE(r.LastDocument().PageCount(), 2);
     EXPECT_EQ(pages, r.LastDocument().PageCount());
     EXPECT_FALSE(r.Printed());  // the preview's own drawing is no print
+}
+
+// The real preview over the engine lays out the pages the user goes to and
+// no other: the first when it opens, then the next, then one typed in the
+// page box; then its print hands every page to the printer.
+TEST_F(ReportTest, TheRealPreviewLaysOutOnlyThePagesItShows) {
+    for (int i = 1; i <= 300; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    RealDialogs real;
+    std::vector<int> drawn;
+    int pages = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window) return;
+        auto* preview = window->findChild<ui::VistaPreviaPaginas*>();
+        if (!preview) return;
+        window->show();
+        pages = preview->Paginas();
+        QTRY_COMPARE(preview->Dibujadas().size(), 1u);
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("Página siguiente"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(preview->Dibujadas().size(), 2u);
+        auto* box = window->findChild<QLineEdit*>(QStringLiteral("pagina"));
+        if (box) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::number(pages));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QTRY_COMPARE(preview->Dibujadas().size(), 3u);
+        drawn = preview->Dibujadas();
+        window->reject();
+    });
+    ReportEngine r;
+    ImprimirListado(r);
+    ASSERT_GE(pages, 5);
+    EXPECT_EQ(pages, r.LastDocument().PageCount());
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, pages}));
 }
 
 // A print from the preview's own print action goes where a print without
@@ -637,7 +671,7 @@ TEST_F(ReportTest, ThePreviewsPrintActionPrintsWhereADirectPrintGoes) {
             QTimer::singleShot(0, qApp, [&] {
                 QWidget* window = QApplication::activeModalWidget();
                 if (!window) return;
-                previewShown = window->findChild<QPrintPreviewWidget*>() != nullptr;
+                previewShown = window->findChild<ui::VistaPreviaPaginas*>() != nullptr;
                 // The user presses the toolbar's "Imprimir".
                 for (QToolButton* button : window->findChildren<QToolButton*>())
                     if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("Imprimir"))

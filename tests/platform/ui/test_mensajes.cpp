@@ -15,7 +15,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintPreviewWidget>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -31,6 +34,7 @@
 #include "ui/mensajes.h"
 #include "ui/presentador.h"
 #include "ui/puntero.h"
+#include "ui/vistaprevia.h"
 
 using ui::Clase;
 using ui::Guion;
@@ -164,11 +168,12 @@ TEST(Guion, LaVistaPreviaQuedaRegistradaYElPasoRecibeSusPaginas) {
     ui::PedidoVistaPrevia pedido;
     pedido.titulo = QStringLiteral("Listado de empresas");
     pedido.paginas = 3;
-    pedido.dibujar = [&dibujadas](QPrinter&) { ++dibujadas; };
+    pedido.dibujar = [&dibujadas](int, QPainter&) { ++dibujadas; };
     Guion guion;
     guion.VistaPrevia().VistaPrevia([](const ui::PedidoVistaPrevia& p) {
-        QPrinter pdf;
-        p.dibujar(pdf);
+        QImage hoja(10, 10, QImage::Format_RGB32);
+        QPainter pintor(&hoja);
+        p.dibujar(1, pintor);
     });
     ui::PresentadorActual().VistaPrevia(pedido);
     EXPECT_EQ(dibujadas, 0);  // closed unseen
@@ -600,26 +605,92 @@ TEST(VentanaPrincipal, SinVentanaRegistradaOYaDestruidaEsLaVentanaActiva) {
     EXPECT_EQ(ui::VentanaPrincipal(), &activa);
 }
 
-TEST_F(ConVentanaPrincipal, LaVistaPreviaMuestraLasPaginasDibujadasConSuTitulo) {
+QToolButton* BotonDeLaBarra(QWidget* ventana, const QString& texto) {
+    for (QToolButton* boton : ventana->findChildren<QToolButton*>())
+        if (boton->defaultAction() && boton->defaultAction()->text() == texto)
+            return boton;
+    ADD_FAILURE() << "no button " << texto.toStdString();
+    return nullptr;
+}
+
+// The preview draws the page it shows when it is shown, and no other: the
+// first at once, then the ones the user goes to with the toolbar and the
+// page box; a page seen again a moment ago is not drawn again.
+TEST_F(ConVentanaPrincipal, LaVistaPreviaDibujaSoloLasPaginasQueMuestra) {
     ui::PedidoVistaPrevia pedido;
-    pedido.titulo = QStringLiteral("Listado de empresas");
-    pedido.paginas = 3;
-    pedido.dibujar = [](QPrinter& impresora) {
-        QPainter pintor(&impresora);
-        for (int i = 1; i < 3; ++i)
-            impresora.newPage();
+    pedido.titulo = QStringLiteral("Libro IVA Compras");
+    pedido.paginas = 18519;
+    pedido.pagina = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(8, 10, 8, 10), QPageLayout::Millimeter);
+    std::vector<int> dibujadas;
+    QPoint origen(-1, -1);
+    pedido.dibujar = [&](int numero, QPainter& pintor) {
+        dibujadas.push_back(numero);
+        origen = pintor.transform().map(QPoint(0, 0));
+        pintor.drawText(QPointF(10, 40), QStringLiteral("Hoja %1").arg(numero));
     };
-    QString titulo;
-    int paginas = -1;
+    QString titulo, rotulo;
+    std::vector<int> vistas;
+    bool cerrada = false;
     AlAbrirse([&](QWidget* w) {
         titulo = w->windowTitle();
-        if (auto* vista = w->findChild<QPrintPreviewWidget*>()) {
-            vista->updatePreview();
-            paginas = vista->pageCount();
-        }
-        qobject_cast<QDialog*>(w)->reject();
+        auto* vista = w->findChild<ui::VistaPreviaPaginas*>();
+        ASSERT_NE(vista, nullptr);
+        w->show();
+        QTRY_COMPARE(dibujadas, std::vector<int>{1});
+        EXPECT_EQ(vista->Paginas(), 18519);
+        // The printable area starts at the margins, whatever the zoom.
+        EXPECT_NEAR(origen.x(), 8 * vista->Escala(), 1.5);
+        EXPECT_NEAR(origen.y(), 10 * vista->Escala(), 1.5);
+        auto* caja = w->findChild<QLineEdit*>(QStringLiteral("pagina"));
+        ASSERT_NE(caja, nullptr);
+        EXPECT_EQ(caja->text(), QStringLiteral("1"));
+        QToolButton* anterior = BotonDeLaBarra(w, QStringLiteral("Página anterior"));
+        QToolButton* siguiente = BotonDeLaBarra(w, QStringLiteral("Página siguiente"));
+        ASSERT_TRUE(anterior && siguiente);
+        EXPECT_FALSE(anterior->isEnabled());
+        QTest::mouseClick(siguiente, Qt::LeftButton);
+        QTRY_COMPARE(dibujadas.size(), 2u);
+        EXPECT_EQ(caja->text(), QStringLiteral("2"));
+        // A page number typed in the box, then Enter.
+        caja->setFocus();
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caja, QStringLiteral("9260"));
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_COMPARE(dibujadas.size(), 3u);
+        EXPECT_EQ(vista->PaginaActual(), 9260);
+        QTest::mouseClick(anterior, Qt::LeftButton);
+        QTRY_COMPARE(dibujadas.size(), 4u);
+        // Back to a page drawn a moment ago: shown from what is kept.
+        QTest::mouseClick(siguiente, Qt::LeftButton);
+        QTRY_COMPARE(vista->PaginaActual(), 9260);
+        // The last page, typed; past it the box keeps to the last.
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caja, QStringLiteral("18519"));
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_COMPARE(vista->PaginaActual(), 18519);
+        EXPECT_FALSE(siguiente->isEnabled());
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("de ")))
+                rotulo = l->text();
+        // Zoom changes redraw the page on screen only.
+        const double antes = vista->Escala();
+        QTest::mouseClick(BotonDeLaBarra(w, QStringLiteral("Acercar")), Qt::LeftButton);
+        EXPECT_GT(vista->Escala(), antes);
+        QTest::mouseClick(BotonDeLaBarra(w, QStringLiteral("Página entera")), Qt::LeftButton);
+        QTest::mouseClick(BotonDeLaBarra(w, QStringLiteral("Ajustar al ancho")), Qt::LeftButton);
+        EXPECT_NEAR(vista->Escala(), antes, 1e-9);
+        QTRY_VERIFY(dibujadas.size() >= 6u);
+        vistas = vista->Dibujadas();
+        QTest::mouseClick(BotonDeLaBarra(w, QStringLiteral("Cerrar")), Qt::LeftButton);
+        cerrada = true;
     });
     ui::PresentadorActual().VistaPrevia(pedido);
-    EXPECT_EQ(titulo, QStringLiteral("Vista previa - Listado de empresas"));
-    EXPECT_EQ(paginas, 3);
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(titulo, QStringLiteral("Vista previa - Libro IVA Compras"));
+    EXPECT_EQ(rotulo, QStringLiteral("de 18519"));
+    ASSERT_GE(dibujadas.size(), 5u);
+    EXPECT_EQ(std::vector<int>(dibujadas.begin(), dibujadas.begin() + 5), (std::vector<int>{1, 2, 9260, 9259, 18519}));
+    for (std::size_t i = 5; i < dibujadas.size(); ++i)
+        EXPECT_EQ(dibujadas[i], 18519);
+    EXPECT_EQ(vistas, dibujadas);
 }

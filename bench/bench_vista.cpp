@@ -1,0 +1,200 @@
+// The print preview of the final purchases VAT book: 100,000 vouchers (or as
+// many as QOLTA_BENCH_COMPROBANTES says) of three amount rows each, opened
+// from the book window's print button in the program's real preview. Timed:
+// from the click to the preview asked for (the rows read and the pages
+// counted), from then to the first page drawn on screen, and from typing
+// the last page's number to that page drawn. Memory: the growth of the
+// resident memory over the whole preview (its peak, reset before the click,
+// over what the process held before it: the read's peak included), what is
+// still held when the preview opens (the rows and the page marks), and the
+// preview's own, from the moment it opens to its close. One untimed run, then three timed ones
+// (QOLTA_BENCH_VECES); minimum and median of each figure, and the process's
+// peak.
+//
+// The company is the one the book tests make current in the main window
+// (open period 03-2024); its vouchers are written with raw prepared
+// statements in one transaction, which is not what is measured.
+#include "books/frmlibroiva.h"
+#include "ui/mensajes.h"
+#include "ui/presentador.h"
+#include "ui/vistaprevia.h"
+#include "qolta/books/libro_prueba.h"
+#include "support/fixtures.h"
+
+#define SQLITE_HAS_CODEC 1
+#include "comparar.h"
+#include "sembrado.h"
+
+#include <malloc.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+void Fallar(const char* que) {
+    std::fprintf(stderr, "bench_vista: %s\n", que);
+    std::exit(1);
+}
+
+double EstadoMiB(const char* campo) {
+    std::ifstream estado("/proc/self/status");
+    std::string linea;
+    const std::string buscado = std::string(campo) + ":";
+    while (std::getline(estado, linea))
+        if (linea.rfind(buscado, 0) == 0) return std::strtod(linea.c_str() + buscado.size(), nullptr) / 1024.0;
+    return 0;
+}
+
+void ReiniciarPico() {
+    std::ofstream reiniciar("/proc/self/clear_refs");
+    reiniciar << "5";
+}
+
+class Empresa : public prueba::LibroIva {
+public:
+    explicit Empresa(int comprobantes) {
+        SetUp();
+        if (::testing::Test::HasFatalFailure()) Fallar("no company");
+        const QString error =
+            bench::SembrarComprasDeMarzo(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")), comprobantes);
+        if (!error.isEmpty()) Fallar(qPrintable(error));
+    }
+    ~Empresa() override { TearDown(); }
+
+private:
+    void TestBody() override {}
+};
+
+struct Medida {
+    double hastaVista = 0;     // s, click to preview asked for
+    double primeraHoja = 0;    // s, preview asked for to page 1 on screen
+    double ultimaHoja = 0;     // s, last page typed to on screen
+    double crecimiento = 0;    // MiB, whole preview
+    double crecimientoVista = 0;  // MiB, from the preview's opening
+    double retenida = 0;       // MiB, held when the preview opens (rows, page marks) over before the click
+    double antesClic = 0;
+    double pico = 0;           // MiB, the process's
+    int paginas = 0;
+    std::size_t dibujadas = 0;
+};
+
+// The real preview, timed; the folio question answered No.
+class Presentador : public ui::PresentadorQt {
+public:
+    Medida* medida = nullptr;
+    Reloj::time_point click;
+
+    int Mensaje(const ui::PedidoMensaje&) override { return ui::vbNo; }
+
+    void VistaPrevia(const ui::PedidoVistaPrevia& pedido) override {
+        const Reloj::time_point abierta = Reloj::now();
+        medida->hastaVista = std::chrono::duration<double>(abierta - click).count();
+        medida->paginas = pedido.paginas;
+        const double antes = EstadoMiB("VmRSS");
+        medida->retenida = std::max(0.0, antes - medida->antesClic);
+        ReiniciarPico();
+        Reloj::time_point pedida;
+        int paso = 0;
+        auto* vigia = new QTimer(qApp);
+        vigia->setInterval(1);
+        QObject::connect(vigia, &QTimer::timeout, [&, vigia] {
+            auto* ventana = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* vista = ventana ? ventana->findChild<ui::VistaPreviaPaginas*>() : nullptr;
+            if (!vista) return;
+            if (paso == 0 && !vista->Dibujadas().empty()) {
+                medida->primeraHoja = std::chrono::duration<double>(Reloj::now() - abierta).count();
+                paso = 1;
+                pedida = Reloj::now();
+                vista->IrA(vista->Paginas());
+            } else if (paso == 1 && vista->Dibujadas().back() == vista->Paginas()) {
+                medida->ultimaHoja = std::chrono::duration<double>(Reloj::now() - pedida).count();
+                medida->dibujadas = vista->Dibujadas().size();
+                paso = 2;
+                vigia->stop();
+                vigia->deleteLater();
+                ventana->reject();
+            }
+        });
+        vigia->start();
+        ui::PresentadorQt::VistaPrevia(pedido);
+        medida->crecimientoVista = std::max(0.0, EstadoMiB("VmHWM") - antes);
+    }
+};
+
+Medida Abrir(Presentador& presentador) {
+    Medida m;
+    presentador.medida = &m;
+    ReiniciarPico();
+    malloc_trim(0);
+    const double antes = EstadoMiB("VmRSS");
+    m.antesClic = antes;
+    presentador.click = Reloj::now();
+    prueba::Libro().TipoDeInforme(3);
+    prueba::Libro().DiscriminarIVAenColumnas(false);
+    prueba::Libro().tlb_ButtonClick(3);
+    // The preview's own peak reset the mark: the whole preview's is the larger.
+    m.pico = EstadoMiB("VmHWM");
+    m.crecimiento = std::max(m.crecimientoVista, m.pico - antes);
+    if (m.paginas == 0) Fallar("no preview was shown");
+    return m;
+}
+
+void Informar(const char* que, std::vector<double> v, const char* unidad) {
+    std::printf("  %s: mínimo %.3f %s, mediana %.3f %s\n", que, *std::min_element(v.begin(), v.end()), unidad, bench::Mediana(v), unidad);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bench::EntornoPropio entorno;
+    QApplication app(argc, argv);
+    const int comprobantes = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
+    auto empresa = std::make_unique<Empresa>(comprobantes);
+    Presentador presentador;
+    ui::Presentador* antes = ui::InstalarPresentador(&presentador);
+
+    const char* pedidas = std::getenv("QOLTA_BENCH_VECES");
+    const int veces = pedidas && *pedidas ? std::clamp(std::atoi(pedidas), 0, 100) : 3;
+    std::vector<Medida> medidas;
+    medidas.push_back(Abrir(presentador));  // warm
+    for (int vez = 0; vez < veces; ++vez) medidas.push_back(Abrir(presentador));
+    if (veces > 0) medidas.erase(medidas.begin());
+    std::vector<double> hasta, primera, ultima, crec, crecVista, retenida;
+    double pico = 0;
+    for (const Medida& m : medidas) {
+        hasta.push_back(m.hastaVista);
+        primera.push_back(m.primeraHoja);
+        ultima.push_back(m.ultimaHoja);
+        crec.push_back(m.crecimiento);
+        crecVista.push_back(m.crecimientoVista);
+        retenida.push_back(m.retenida);
+        pico = std::max(pico, m.pico);
+    }
+    std::printf("vista previa del libro IVA compras definitivo de %d comprobantes: %d páginas, %zu dibujadas por vista (%d corridas tras una "
+                "de calentamiento)\n",
+                comprobantes, medidas.back().paginas, medidas.back().dibujadas, veces);
+    Informar("del clic a la vista (filas leídas y páginas contadas)", hasta, "s");
+    Informar("de la vista a la primera hoja en pantalla", primera, "s");
+    Informar("de escribir la última hoja a verla", ultima, "s");
+    Informar("memoria de toda la vista previa", crec, "MiB");
+    Informar("memoria retenida al abrir la vista (filas y marcas de página)", retenida, "MiB");
+    Informar("memoria de la vista abierta", crecVista, "MiB");
+    std::printf("  pico del proceso: %.1f MiB\n", pico);
+    ui::InstalarPresentador(antes);
+    empresa.reset();
+    bench::InformarMemoria();
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "ui/vistaprevia.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr int kGuardadas = 4;     // pages kept drawn
+constexpr int kBorde = 12;        // px of grey around the page
+constexpr double kPaso = 1.25;    // zoom step
+constexpr double kMinima = 0.5;   // px per mm
+constexpr double kMaxima = 40.0;
+
+}  // namespace
+
+// The page on screen, drawn only when Qt paints it.
+class VistaPreviaPaginas::Hoja : public QWidget {
+public:
+    explicit Hoja(VistaPreviaPaginas& vista) : vista_(vista) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        if (vista_.Paginas() <= 0) return;
+        const QImage& imagen = vista_.Imagen();
+        const QPoint donde((width() - imagen.width()) / 2, kBorde);
+        p.drawImage(donde, imagen);
+        p.setPen(Qt::black);
+        p.drawRect(QRect(donde, imagen.size()).adjusted(-1, -1, 0, 0));
+    }
+
+private:
+    VistaPreviaPaginas& vista_;
+};
+
+VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget* padre) : QWidget(padre), pedido_(pedido) {
+    auto* barra = new QToolBar(this);
+    QAction* imprimir = barra->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
+    imprimir->setShortcut(QKeySequence::Print);
+    imprimir->setEnabled(bool(pedido_.imprimir));
+    connect(imprimir, &QAction::triggered, this, &VistaPreviaPaginas::imprimirPedido);
+    barra->addSeparator();
+    connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-width")), QStringLiteral("Ajustar al ancho")), &QAction::triggered,
+            this, &VistaPreviaPaginas::AjustarAlAncho);
+    connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), QStringLiteral("Página entera")), &QAction::triggered,
+            this, &VistaPreviaPaginas::PaginaEntera);
+    connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-in")), QStringLiteral("Acercar")), &QAction::triggered, this,
+            &VistaPreviaPaginas::Acercar);
+    connect(barra->addAction(QIcon::fromTheme(QStringLiteral("zoom-out")), QStringLiteral("Alejar")), &QAction::triggered, this,
+            &VistaPreviaPaginas::Alejar);
+    barra->addSeparator();
+    anterior_ = barra->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("Página anterior"));
+    connect(anterior_, &QAction::triggered, this, [this] { IrA(actual_ - 1); });
+    auto* rotulo = new QLabel(QStringLiteral("Página"), barra);
+    rotulo->setContentsMargins(6, 0, 4, 0);
+    barra->addWidget(rotulo);
+    caja_ = new QLineEdit(barra);
+    caja_->setObjectName(QStringLiteral("pagina"));
+    caja_->setAlignment(Qt::AlignRight);
+    caja_->setValidator(new QIntValidator(1, std::max(1, pedido_.paginas), caja_));
+    caja_->setMaximumWidth(caja_->fontMetrics().horizontalAdvance(QString::number(std::max(1, pedido_.paginas)) + QStringLiteral("000")));
+    barra->addWidget(caja_);
+    total_ = new QLabel(barra);
+    total_->setContentsMargins(4, 0, 6, 0);
+    barra->addWidget(total_);
+    // The page typed is shown on Enter; a box left with a number not shown
+    // goes back to the page on screen.
+    connect(caja_, &QLineEdit::returnPressed, this, [this] { IrA(caja_->text().toInt()); });
+    connect(caja_, &QLineEdit::editingFinished, this, [this] { caja_->setText(QString::number(actual_)); });
+    siguiente_ = barra->addAction(QIcon::fromTheme(QStringLiteral("go-next")), QStringLiteral("Página siguiente"));
+    connect(siguiente_, &QAction::triggered, this, [this] { IrA(actual_ + 1); });
+    barra->addSeparator();
+    connect(barra->addAction(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("Cerrar")), &QAction::triggered, this,
+            &VistaPreviaPaginas::cerrarPedido);
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    area_ = new QScrollArea(this);
+    area_->setBackgroundRole(QPalette::Dark);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hoja_ = new Hoja(*this);
+    area_->setWidget(hoja_);
+    area_->viewport()->installEventFilter(this);
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(barra);
+    disposicion->addWidget(area_, 1);
+    actual_ = pedido_.paginas > 0 ? 1 : 0;
+    AjustarEscala();
+    Actualizar();
+}
+
+VistaPreviaPaginas::~VistaPreviaPaginas() {
+    // The page box loses the focus as the window goes: nothing of this view
+    // is left to answer it.
+    QObject::disconnect(caja_, nullptr, this, nullptr);
+}
+
+double VistaPreviaPaginas::AnchoMm() const { return pedido_.pagina.fullRect(QPageLayout::Millimeter).width(); }
+
+double VistaPreviaPaginas::AltoMm() const { return pedido_.pagina.fullRect(QPageLayout::Millimeter).height(); }
+
+void VistaPreviaPaginas::IrA(int pagina) {
+    if (pedido_.paginas <= 0) return;
+    actual_ = std::clamp(pagina, 1, pedido_.paginas);
+    Actualizar();
+    area_->verticalScrollBar()->setValue(0);
+}
+
+void VistaPreviaPaginas::AjustarAlAncho() {
+    ajuste_ = Ajuste::Ancho;
+    AjustarEscala();
+    Actualizar();
+}
+
+void VistaPreviaPaginas::PaginaEntera() {
+    ajuste_ = Ajuste::Entera;
+    AjustarEscala();
+    Actualizar();
+}
+
+void VistaPreviaPaginas::Acercar() {
+    ajuste_ = Ajuste::Libre;
+    escala_ = std::min(kMaxima, escala_ * kPaso);
+    Actualizar();
+}
+
+void VistaPreviaPaginas::Alejar() {
+    ajuste_ = Ajuste::Libre;
+    escala_ = std::max(kMinima, escala_ / kPaso);
+    Actualizar();
+}
+
+void VistaPreviaPaginas::AjustarEscala() {
+    if (AnchoMm() <= 0 || AltoMm() <= 0) return;
+    const QSize vista = area_->viewport()->size();
+    const double ancho = std::max(1, vista.width() - 2 * kBorde - area_->verticalScrollBar()->sizeHint().width()) / AnchoMm();
+    const double alto = std::max(1, vista.height() - 2 * kBorde) / AltoMm();
+    if (ajuste_ == Ajuste::Ancho) escala_ = ancho;
+    if (ajuste_ == Ajuste::Entera) escala_ = std::min(ancho, alto);
+    escala_ = std::clamp(escala_, kMinima, kMaxima);
+}
+
+void VistaPreviaPaginas::Actualizar() {
+    caja_->setText(QString::number(actual_));
+    total_->setText(QStringLiteral("de %1").arg(std::max(0, pedido_.paginas)));
+    anterior_->setEnabled(actual_ > 1);
+    siguiente_->setEnabled(actual_ < pedido_.paginas);
+    const QSize tamano(int(std::lround(AnchoMm() * escala_)), int(std::lround(AltoMm() * escala_)));
+    hoja_->resize(std::max(tamano.width() + 2 * kBorde, area_->viewport()->width()), tamano.height() + 2 * kBorde);
+    hoja_->update();
+}
+
+const QImage& VistaPreviaPaginas::Imagen() {
+    for (auto it = guardadas_.begin(); it != guardadas_.end(); ++it)
+        if (it->pagina == actual_ && it->escala == escala_) {
+            if (it != guardadas_.begin()) {
+                Guardada g = std::move(*it);
+                guardadas_.erase(it);
+                guardadas_.push_front(std::move(g));
+            }
+            return guardadas_.front().imagen;
+        }
+    const QSize tamano(std::max(1, int(std::lround(AnchoMm() * escala_))), std::max(1, int(std::lround(AltoMm() * escala_))));
+    QImage imagen(tamano, QImage::Format_RGB32);
+    // The page is drawn at the screen's scale: its fonts take their size from it.
+    imagen.setDotsPerMeterX(int(std::lround(escala_ * 1000)));
+    imagen.setDotsPerMeterY(int(std::lround(escala_ * 1000)));
+    imagen.fill(Qt::white);
+    if (pedido_.dibujar) {
+        QPainter pintor(&imagen);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF imprimible = pedido_.pagina.paintRect(QPageLayout::Millimeter);
+        pintor.translate(imprimible.left() * escala_, imprimible.top() * escala_);
+        pedido_.dibujar(actual_, pintor);
+    }
+    dibujadas_.push_back(actual_);
+    guardadas_.push_front({actual_, escala_, std::move(imagen)});
+    while (int(guardadas_.size()) > kGuardadas) guardadas_.pop_back();
+    return guardadas_.front().imagen;
+}
+
+bool VistaPreviaPaginas::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == area_->viewport() && evento->type() == QEvent::Resize && ajuste_ != Ajuste::Libre) {
+        AjustarEscala();
+        Actualizar();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace ui

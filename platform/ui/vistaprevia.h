@@ -1,0 +1,77 @@
+#pragma once
+// The print preview's window content: a toolbar ("Imprimir", zoom, page
+// navigation with a box to type a page number, "Cerrar") over the page
+// shown. Only the page on screen is drawn, when it is shown, through the
+// request's drawing function; the last few drawn stay at hand, so that
+// going back and forth does not lay them out again. A book of any length
+// opens at once and costs the memory of a few pages.
+
+#include "ui/presentador.h"
+
+#include <QImage>
+#include <QWidget>
+#include <deque>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace ui {
+
+class VistaPreviaPaginas : public QWidget {
+    Q_OBJECT
+public:
+    explicit VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget* padre = nullptr);
+    ~VistaPreviaPaginas() override;
+
+    int Paginas() const { return pedido_.paginas; }
+    int PaginaActual() const { return actual_; }
+    // Goes to a page (kept within 1..Paginas).
+    void IrA(int pagina);
+    void AjustarAlAncho();
+    void PaginaEntera();
+    void Acercar();
+    void Alejar();
+    // Screen pixels per millimetre of paper.
+    double Escala() const { return escala_; }
+    // The pages drawn so far, in the order they were drawn.
+    const std::vector<int>& Dibujadas() const { return dibujadas_; }
+
+signals:
+    void imprimirPedido();
+    void cerrarPedido();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    class Hoja;
+    enum class Ajuste { Ancho, Entera, Libre };
+    const QImage& Imagen();  // the page shown, drawn if it is not at hand
+    void Actualizar();
+    void AjustarEscala();
+    double AnchoMm() const;
+    double AltoMm() const;
+
+    PedidoVistaPrevia pedido_;
+    int actual_ = 1;
+    double escala_ = 1;
+    Ajuste ajuste_ = Ajuste::Ancho;
+    QScrollArea* area_ = nullptr;
+    Hoja* hoja_ = nullptr;
+    QLineEdit* caja_ = nullptr;
+    QLabel* total_ = nullptr;
+    QAction* anterior_ = nullptr;
+    QAction* siguiente_ = nullptr;
+    struct Guardada {
+        int pagina;
+        double escala;
+        QImage imagen;
+    };
+    std::deque<Guardada> guardadas_;  // most recent first
+    std::vector<int> dibujadas_;
+};
+
+}  // namespace ui
