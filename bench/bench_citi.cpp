@@ -21,6 +21,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "base_bench.h"
 #include "comparar.h"
+#include "renglones.h"
 
 #include <sqlite3.h>
 
@@ -88,31 +89,6 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
     return ruta;
 }
 
-// The SHA-256 of a file, in hex.
-QByteArray Suma(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result().toHex();
-}
-
-QList<QByteArray> Renglones(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    QList<QByteArray> renglones = f.readAll().split('\n');
-    renglones.removeLast();
-    for (QByteArray& r : renglones) r.chop(1);
-    return renglones;
-}
-
-void Escribir(const QString& ruta, const QList<QByteArray>& renglones) {
-    qolta::ArchivoTexto archivo;
-    archivo.Crear(ruta);
-    for (const QByteArray& r : renglones) archivo.EscribirRenglon(r);
-    archivo.Confirmar();
-}
-
 // The export wrote a line for every voucher.
 void Comprobar(const QList<QByteArray>& renglones, const char* archivo) {
     if (renglones.size() != comprobantesPeriodo) {
@@ -176,13 +152,13 @@ int main() {
     // export's own peak is taken before they are held.
     exportar();
     std::printf("memoria residente máxima de la exportación: %.1f MiB\n", bench::MemoriaMaximaMiB());
-    std::printf("sha256 comprobantes %s\nsha256 alícuotas    %s\n", Suma(rutaCbte).constData(), Suma(rutaAlic).constData());
-    const QList<QByteArray> cbte = Renglones(rutaCbte), alic = Renglones(rutaAlic);
+    std::printf("sha256 comprobantes %s\nsha256 alícuotas    %s\n", bench::Suma(rutaCbte).constData(), bench::Suma(rutaAlic).constData());
+    const QList<QByteArray> cbte = bench::Renglones(rutaCbte), alic = bench::Renglones(rutaAlic);
     Comprobar(cbte, "comprobantes");
     Comprobar(alic, "alícuotas");
     auto escribir = [&] {
-        Escribir(rutaAlic + QStringLiteral(".copia"), alic);
-        Escribir(rutaCbte + QStringLiteral(".copia"), cbte);
+        bench::Escribir(rutaAlic + QStringLiteral(".copia"), alic);
+        bench::Escribir(rutaCbte + QStringLiteral(".copia"), cbte);
     };
 
     const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 5), {{"ExportarCompras", exportar},

@@ -40,7 +40,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,15 +51,6 @@ void Fallar(const char* que) {
     std::exit(1);
 }
 
-// A field of /proc/self/status, in MiB.
-double EstadoMiB(const char* campo) {
-    std::ifstream estado("/proc/self/status");
-    std::string linea;
-    const std::string buscado = std::string(campo) + ":";
-    while (std::getline(estado, linea))
-        if (linea.rfind(buscado, 0) == 0) return std::strtod(linea.c_str() + buscado.size(), nullptr) / 1024.0;
-    return 0;
-}
 
 // The process's resident peak during the last measured step, in MiB.
 double picoPaso = 0;
@@ -68,16 +58,13 @@ double picoPaso = 0;
 // Runs `paso` and gives how far the resident memory rose above what it was
 // before, at its peak: the peak mark is reset first.
 double CrecimientoMiB(const std::function<void()>& paso) {
-    {
-        std::ofstream reiniciar("/proc/self/clear_refs");
-        reiniciar << "5";
-    }
+    bench::ReiniciarPicoDeMemoria();
     // What the last step freed goes back first, so that it does not hide
     // what this one takes.
     malloc_trim(0);
-    const double antes = EstadoMiB("VmRSS");
+    const double antes = bench::MemoriaResidenteMiB();
     paso();
-    picoPaso = EstadoMiB("VmHWM");
+    picoPaso = bench::PicoDeMemoriaMiB();
     return std::max(0.0, picoPaso - antes);
 }
 

@@ -27,6 +27,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "base_bench.h"
 #include "comparar.h"
+#include "renglones.h"
 
 #include <sqlite3.h>
 
@@ -131,31 +132,6 @@ QString BaseConComprobantes(QTemporaryDir& dir) {
     return ruta;
 }
 
-// The SHA-256 of a file, in hex.
-QByteArray Suma(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result().toHex();
-}
-
-QList<QByteArray> Renglones(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    QList<QByteArray> renglones = f.readAll().split('\n');
-    renglones.removeLast();
-    for (QByteArray& r : renglones) r.chop(1);
-    return renglones;
-}
-
-void Escribir(const QString& ruta, const QList<QByteArray>& renglones) {
-    qolta::ArchivoTexto archivo;
-    archivo.Crear(ruta);
-    for (const QByteArray& r : renglones) archivo.EscribirRenglon(r);
-    archivo.Confirmar();
-}
-
 void LeerCrudo(const QString& archivo) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -251,17 +227,17 @@ int main() {
     }
     for (std::size_t k = 0; k < std::size(exportaciones); ++k) {
         const Exportacion& e = exportaciones[k];
-        const QList<QByteArray> renglones = Renglones(e.ruta);
+        const QList<QByteArray> renglones = bench::Renglones(e.ruta);
         if (renglones.size() != 2 * comprobantesPeriodo) {
             std::fprintf(stderr, "bench_siap: el archivo %s no tiene una línea por registro\n", e.nombre);
             return 1;
         }
-        std::printf("%s: sha256 %s, %lld bytes\n", e.nombre, Suma(e.ruta).constData(), QFile(e.ruta).size());
+        std::printf("%s: sha256 %s, %lld bytes\n", e.nombre, bench::Suma(e.ruta).constData(), QFile(e.ruta).size());
         const QString copia = e.ruta + QStringLiteral(".copia");
         const auto r = bench::Comparar(veces, {{e.nombre, exportar(e)},
                                                {"leer crudo y escribir", [&] {
                                                     LeerCrudo(archivo);
-                                                    Escribir(copia, renglones);
+                                                    bench::Escribir(copia, renglones);
                                                 }}});
         const auto minimo = [](const bench::Resultado& x) { return *std::min_element(x.tiempos.begin(), x.tiempos.end()); };
         for (const bench::Resultado& x : r)

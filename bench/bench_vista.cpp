@@ -35,7 +35,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,19 +48,6 @@ void Fallar(const char* que) {
     std::exit(1);
 }
 
-double EstadoMiB(const char* campo) {
-    std::ifstream estado("/proc/self/status");
-    std::string linea;
-    const std::string buscado = std::string(campo) + ":";
-    while (std::getline(estado, linea))
-        if (linea.rfind(buscado, 0) == 0) return std::strtod(linea.c_str() + buscado.size(), nullptr) / 1024.0;
-    return 0;
-}
-
-void ReiniciarPico() {
-    std::ofstream reiniciar("/proc/self/clear_refs");
-    reiniciar << "5";
-}
 
 class Empresa : public prueba::LibroIva {
 public:
@@ -103,9 +89,9 @@ public:
         const Reloj::time_point abierta = Reloj::now();
         medida->hastaVista = std::chrono::duration<double>(abierta - click).count();
         medida->paginas = pedido.paginas;
-        const double antes = EstadoMiB("VmRSS");
+        const double antes = bench::MemoriaResidenteMiB();
         medida->retenida = std::max(0.0, antes - medida->antesClic);
-        ReiniciarPico();
+        bench::ReiniciarPicoDeMemoria();
         Reloj::time_point pedida;
         int paso = 0;
         auto* vigia = new QTimer(qApp);
@@ -130,23 +116,23 @@ public:
         });
         vigia->start();
         ui::PresentadorQt::VistaPrevia(pedido);
-        medida->crecimientoVista = std::max(0.0, EstadoMiB("VmHWM") - antes);
+        medida->crecimientoVista = std::max(0.0, bench::PicoDeMemoriaMiB() - antes);
     }
 };
 
 Medida Abrir(Presentador& presentador) {
     Medida m;
     presentador.medida = &m;
-    ReiniciarPico();
+    bench::ReiniciarPicoDeMemoria();
     malloc_trim(0);
-    const double antes = EstadoMiB("VmRSS");
+    const double antes = bench::MemoriaResidenteMiB();
     m.antesClic = antes;
     presentador.click = Reloj::now();
     prueba::Libro().TipoDeInforme(3);
     prueba::Libro().DiscriminarIVAenColumnas(false);
     prueba::Libro().tlb_ButtonClick(3);
     // The preview's own peak reset the mark: the whole preview's is the larger.
-    m.pico = EstadoMiB("VmHWM");
+    m.pico = bench::PicoDeMemoriaMiB();
     m.crecimiento = std::max(m.crecimientoVista, m.pico - antes);
     if (m.paginas == 0) Fallar("no preview was shown");
     return m;
