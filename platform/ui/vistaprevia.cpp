@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,10 @@ VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget*
     hoja_ = new Hoja(*this);
     area_->setWidget(hoja_);
     area_->viewport()->installEventFilter(this);
+    // Page Up and Page Down turn the pages, from the page or from the page
+    // box, as scrolling through the book did.
+    area_->installEventFilter(this);
+    caja_->installEventFilter(this);
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +202,13 @@ const QImage& VistaPreviaPaginas::Imagen() {
 }
 
 bool VistaPreviaPaginas::eventFilter(QObject* objeto, QEvent* evento) {
+    if ((objeto == area_ || objeto == caja_) && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->modifiers() == Qt::NoModifier && (tecla->key() == Qt::Key_PageDown || tecla->key() == Qt::Key_PageUp)) {
+            IrA(actual_ + (tecla->key() == Qt::Key_PageDown ? 1 : -1));
+            return true;
+        }
+    }
     if (objeto == area_->viewport() && evento->type() == QEvent::Resize && ajuste_ != Ajuste::Libre) {
         AjustarEscala();
         Actualizar();

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QPrinter>
 #include <QPushButton>
@@ -658,8 +659,19 @@ TEST_F(ConVentanaPrincipal, LaVistaPreviaDibujaSoloLasPaginasQueMuestra) {
         QTest::keyClick(caja, Qt::Key_Return);
         QTRY_COMPARE(dibujadas.size(), 3u);
         EXPECT_EQ(vista->PaginaActual(), 9260);
-        QTest::mouseClick(anterior, Qt::LeftButton);
+        // Page Up and Page Down turn the pages, from the page box or from
+        // the page itself.
+        QTest::keyClick(caja, Qt::Key_PageDown);
         QTRY_COMPARE(dibujadas.size(), 4u);
+        EXPECT_EQ(vista->PaginaActual(), 9261);
+        auto* area = w->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_PageUp);
+        QTRY_COMPARE(vista->PaginaActual(), 9260);
+        QTest::mouseClick(anterior, Qt::LeftButton);
+        QTRY_COMPARE(dibujadas.size(), 5u);
+        EXPECT_EQ(vista->PaginaActual(), 9259);
         // Back to a page drawn a moment ago: shown from what is kept.
         QTest::mouseClick(siguiente, Qt::LeftButton);
         QTRY_COMPARE(vista->PaginaActual(), 9260);
@@ -688,9 +700,9 @@ TEST_F(ConVentanaPrincipal, LaVistaPreviaDibujaSoloLasPaginasQueMuestra) {
     EXPECT_TRUE(cerrada);
     EXPECT_EQ(titulo, QStringLiteral("Vista previa - Libro IVA Compras"));
     EXPECT_EQ(rotulo, QStringLiteral("de 18519"));
-    ASSERT_GE(dibujadas.size(), 5u);
-    EXPECT_EQ(std::vector<int>(dibujadas.begin(), dibujadas.begin() + 5), (std::vector<int>{1, 2, 9260, 9259, 18519}));
-    for (std::size_t i = 5; i < dibujadas.size(); ++i)
+    ASSERT_GE(dibujadas.size(), 6u);
+    EXPECT_EQ(std::vector<int>(dibujadas.begin(), dibujadas.begin() + 6), (std::vector<int>{1, 2, 9260, 9261, 9259, 18519}));
+    for (std::size_t i = 6; i < dibujadas.size(); ++i)
         EXPECT_EQ(dibujadas[i], 18519);
     EXPECT_EQ(vistas, dibujadas);
 }
