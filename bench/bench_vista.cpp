@@ -64,6 +64,12 @@ private:
     void TestBody() override {}
 };
 
+// The heap's bytes in use, small and mapped blocks, in MiB.
+double MonticuloEnUsoMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1048576.0;
+}
+
 struct Medida {
     double hastaVista = 0;     // s, click to preview asked for
     double primeraHoja = 0;    // s, preview asked for to page 1 on screen
@@ -71,6 +77,8 @@ struct Medida {
     double crecimiento = 0;    // MiB, whole preview
     double crecimientoVista = 0;  // MiB, from the preview's opening
     double retenida = 0;       // MiB, held when the preview opens (rows, page marks) over before the click
+    double enUso = 0;          // MiB, of that the heap in use (what is freed but kept for reuse aside)
+    double enUsoAntes = 0;
     double antesClic = 0;
     double pico = 0;           // MiB, the process's
     int paginas = 0;
@@ -91,6 +99,7 @@ public:
         medida->paginas = pedido.paginas;
         const double antes = bench::MemoriaResidenteMiB();
         medida->retenida = std::max(0.0, antes - medida->antesClic);
+        medida->enUso = std::max(0.0, MonticuloEnUsoMiB() - medida->enUsoAntes);
         bench::ReiniciarPicoDeMemoria();
         Reloj::time_point pedida;
         int paso = 0;
@@ -127,6 +136,7 @@ Medida Abrir(Presentador& presentador) {
     malloc_trim(0);
     const double antes = bench::MemoriaResidenteMiB();
     m.antesClic = antes;
+    m.enUsoAntes = MonticuloEnUsoMiB();
     presentador.click = Reloj::now();
     prueba::Libro().TipoDeInforme(3);
     prueba::Libro().DiscriminarIVAenColumnas(false);
@@ -158,7 +168,7 @@ int main(int argc, char** argv) {
     medidas.push_back(Abrir(presentador));  // warm
     for (int vez = 0; vez < veces; ++vez) medidas.push_back(Abrir(presentador));
     if (veces > 0) medidas.erase(medidas.begin());
-    std::vector<double> hasta, primera, ultima, crec, crecVista, retenida;
+    std::vector<double> hasta, primera, ultima, crec, crecVista, retenida, enUso;
     double pico = 0;
     for (const Medida& m : medidas) {
         hasta.push_back(m.hastaVista);
@@ -167,6 +177,7 @@ int main(int argc, char** argv) {
         crec.push_back(m.crecimiento);
         crecVista.push_back(m.crecimientoVista);
         retenida.push_back(m.retenida);
+        enUso.push_back(m.enUso);
         pico = std::max(pico, m.pico);
     }
     std::printf("vista previa del libro IVA compras definitivo de %d comprobantes: %d páginas, %zu dibujadas por vista (%d corridas tras una "
@@ -177,6 +188,7 @@ int main(int argc, char** argv) {
     Informar("de escribir la última hoja a verla", ultima, "s");
     Informar("memoria de toda la vista previa", crec, "MiB");
     Informar("memoria retenida al abrir la vista (filas y marcas de página)", retenida, "MiB");
+    Informar("de ella, en uso en el montículo (sin lo liberado que se guarda para reusar)", enUso, "MiB");
     Informar("memoria de la vista abierta", crecVista, "MiB");
     std::printf("  pico del proceso: %.1f MiB\n", pico);
     ui::InstalarPresentador(antes);
