@@ -42,7 +42,7 @@ Lector::Lector(Connection& connection, const QString& jetSql, const Parameters& 
 
 Lector::~Lector() = default;
 
-OrdenEnArchivos::OrdenEnArchivos(Connection& connection) {
+OrdenEnArchivos::OrdenEnArchivos(Connection& connection, Corridas corridas) {
     if (connection.State() != adStateOpen) com::Raise(com::err::ConnectionInvalid, kSource);
     if (connection.Database()->Encrypted()) return;
     db_ = connection.Database();
@@ -51,9 +51,15 @@ OrdenEnArchivos::OrdenEnArchivos(Connection& connection) {
         detail::Prepared cache(*db_, QStringLiteral("PRAGMA cache_size"));
         if (cache.Step() == SQLITE_ROW) cacheSize_ = sqlite3_column_int(cache.get(), 0);
     }
+    sqlite3_exec(db, "PRAGMA temp_store=FILE", nullptr, nullptr, nullptr);
+    if (corridas == Corridas::Chicas) {
+        sqlite3_exec(db, "PRAGMA threads=2", nullptr, nullptr, nullptr);
+        enDosHilos_ = true;
+        return;
+    }
     // Each run of a spilled sort holds as much as the page cache may: a few
     // larger runs are merged in fewer passes than many small ones.
-    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
 }
 
 void OrdenEnArchivos::Ordenados() {
@@ -66,6 +72,7 @@ OrdenEnArchivos::~OrdenEnArchivos() {
     if (!db_ || !db_->IsOpen()) return;
     Ordenados();
     sqlite3_exec(db_->Handle(), "PRAGMA temp_store=DEFAULT", nullptr, nullptr, nullptr);
+    if (enDosHilos_) sqlite3_exec(db_->Handle(), "PRAGMA threads=0", nullptr, nullptr, nullptr);
 }
 
 void Lector::MoveNext() {

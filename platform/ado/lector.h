@@ -105,9 +105,15 @@ private:
 // sorted read of any size costs the program little memory. A file with a
 // password keeps its sorts in memory: none of its content is written to disk
 // unencrypted. Made before the readers it is for, and gone after them.
+//
+// Runs: Grandes holds each run in an enlarged page cache, so that a few large
+// runs merge in fewer passes; Chicas keeps the page cache's usual size (for a
+// sort held while much else is in memory) and has a second thread sort and
+// write one run while the next is read, so the small runs cost little time.
 class OrdenEnArchivos {
 public:
-    explicit OrdenEnArchivos(Connection& connection);
+    enum class Corridas { Grandes, Chicas };
+    explicit OrdenEnArchivos(Connection& connection, Corridas corridas = Corridas::Grandes);
     ~OrdenEnArchivos();
     // The readers' sorts are made (a reader sorts when it is opened): the
     // page cache, enlarged to make them, goes back to its size.
@@ -118,6 +124,7 @@ public:
 private:
     std::shared_ptr<detail::Database> db_;
     int cacheSize_ = -2000;
+    bool enDosHilos_ = false;
 };
 
 }  // namespace ado

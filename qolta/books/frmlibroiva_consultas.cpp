@@ -196,7 +196,7 @@ public:
     // comprobantes: the vouchers in book order, the key first; sumas: the
     // amounts, by voucher key.
     LecturaDeConsultas(ado::Connection& cn, const QString& comprobantes, QString sumas)
-        : cn_(cn), orden_(cn), comprobantes_(cn, SinCacheAmpliada(orden_, comprobantes)), sumas_(std::move(sumas)) {}
+        : cn_(cn), orden_(cn, ado::OrdenEnArchivos::Corridas::Chicas), comprobantes_(cn, comprobantes), sumas_(std::move(sumas)) {}
 
     // The period has no voucher.
     bool Vacia() const { return comprobantes_.Eof() && !preparada_; }
@@ -225,10 +225,6 @@ private:
     // usual size: the vouchers' sort is held for as long as the grid fills,
     // beside the amounts and the grid's rows, and an enlarged cache would
     // cost a book of some thousand vouchers more than its rows.
-    static const QString& SinCacheAmpliada(ado::OrdenEnArchivos& orden, const QString& consulta) {
-        orden.Ordenados();
-        return consulta;
-    }
     ado::OrdenEnArchivos orden_;
     ado::Lector comprobantes_;
     QString sumas_;

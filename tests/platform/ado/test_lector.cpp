@@ -125,15 +125,23 @@ TEST_F(BaseDePrueba, LectorConParametrosLosTomaComoValores) {
 }
 
 // While an OrdenEnArchivos lives, a plain file's sorts spill to temporary
-// files and a file with a password keeps them in memory; afterwards the
+// files (large runs in an enlarged cache, or small runs sorted by a second
+// thread) and a file with a password keeps them in memory; afterwards the
 // connection is as it was, and a sorted read gives the same rows either way.
 TEST(LectorOrdenEnArchivos, SoloSinClaveYSoloMientrasVive) {
+    using Corridas = ado::OrdenEnArchivos::Corridas;
     const struct {
         const char* clave;
+        Corridas corridas;
         int durante;
-    } casos[] = {{"", 1}, {"clave de prueba", 0}};
+        int hilos;
+        bool cacheAmpliada;
+    } casos[] = {{"", Corridas::Grandes, 1, 0, true},
+                 {"", Corridas::Chicas, 1, 2, false},
+                 {"clave de prueba", Corridas::Grandes, 0, 0, false},
+                 {"clave de prueba", Corridas::Chicas, 0, 0, false}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.clave);
+        SCOPED_TRACE(testing::Message() << c.clave << " corridas " << int(c.corridas));
         prueba::Carpeta carpeta;
         auto cn = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("orden.mdb")), QLatin1String(c.clave));
         for (const QString& s : prueba::EsquemaChico()) cn->Execute(s);
@@ -148,8 +156,10 @@ TEST(LectorOrdenEnArchivos, SoloSinClaveYSoloMientrasVive) {
         const QString antes = prueba::Filas(*cn, kJoin);
         const int cache = pragma("cache_size");
         {
-            ado::OrdenEnArchivos orden(*cn);
+            ado::OrdenEnArchivos orden(*cn, c.corridas);
             EXPECT_EQ(pragma("temp_store"), c.durante);
+            EXPECT_EQ(pragma("threads"), c.hilos);
+            EXPECT_EQ(pragma("cache_size") != cache, c.cacheAmpliada);
             QStringList filas;
             for (ado::Lector lector(*cn, kJoin); !lector.Eof(); lector.MoveNext())
                 filas << lector.Text(0) + QLatin1Char('|') + lector.Text(lector.Count() - 2);
@@ -158,6 +168,7 @@ TEST(LectorOrdenEnArchivos, SoloSinClaveYSoloMientrasVive) {
         EXPECT_EQ(prueba::Filas(*cn, kJoin), antes);
         EXPECT_EQ(pragma("temp_store"), 0);
         EXPECT_EQ(pragma("cache_size"), cache);
+        EXPECT_EQ(pragma("threads"), 0);
     }
 }
 
