@@ -42,51 +42,37 @@ int comprobantesPeriodo = 100000;
 // A company database with one supplier and the period's vouchers, loaded
 // straight through SQLite: loading is not what is measured.
 QString BaseConComprobantes(QTemporaryDir& dir) {
-    const QString guardada = qEnvironmentVariable("QOLTA_BENCH_BASE");
-    const QString ruta = guardada.isEmpty() ? dir.filePath(QStringLiteral("empresa.mdb")) : guardada;
-    const QString hecha = ruta + QStringLiteral(".%1").arg(comprobantesPeriodo);
-    if (!guardada.isEmpty() && QFile::exists(hecha)) return ruta;
-    QFile::remove(ruta);
-    qolta::esquema::CrearPlantilla(ruta, QString());
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    ado::detail::RegisterJetFunctions(db);
-    sqlite3_exec(db,
-                 "BEGIN; INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) "
-                 "VALUES (5,'Proveedor SA','20-12345678-6',4,80)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt *cabecera = nullptr, *fila = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
-                       "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
-                       "VALUES (?,1,?,?,5,1.25,'2',0,'','03-2024','')",
-                       -1, &cabecera, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
-                       "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
-                       -1, &fila, nullptr);
-    const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
-    for (int i = 1; i <= comprobantesPeriodo; ++i) {
-        // Every tenth voucher ties with the one before it on date and number.
-        const int n = i % 10 == 0 ? i - 1 : i;
-        const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray numero = QStringLiteral("A0001%1").arg(n, 8, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_int(cabecera, 1, i);
-        sqlite3_bind_text(cabecera, 2, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
-        sqlite3_step(cabecera);
-        sqlite3_reset(cabecera);
-        bench::InsertarImportes(fila, filas, i);
-    }
-    sqlite3_finalize(cabecera);
-    sqlite3_finalize(fila);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    if (!guardada.isEmpty()) {
-        QFile marca(hecha);
-        marca.open(QIODevice::WriteOnly);
-    }
-    return ruta;
+    return bench::BaseReutilizable(dir, comprobantesPeriodo, [](sqlite3* db) {
+        sqlite3_exec(db,
+                     "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) "
+                     "VALUES (5,'Proveedor SA','20-12345678-6',4,80)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *cabecera = nullptr, *fila = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                           "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,NroDespachoImportacion) "
+                           "VALUES (?,1,?,?,5,1.25,'2',0,'','03-2024','')",
+                           -1, &cabecera, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
+                           "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
+                           -1, &fila, nullptr);
+        const bench::FilaImporte filas[] = {{100, "1", 21, "NG"}, {50.5, "4", 0, "EX"}, {3.1, "2", 0, "RET"}};
+        for (int i = 1; i <= comprobantesPeriodo; ++i) {
+            // Every tenth voucher ties with the one before it on date and number.
+            const int n = i % 10 == 0 ? i - 1 : i;
+            const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray numero = QStringLiteral("A0001%1").arg(n, 8, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_int(cabecera, 1, i);
+            sqlite3_bind_text(cabecera, 2, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(cabecera, 3, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
+            sqlite3_step(cabecera);
+            sqlite3_reset(cabecera);
+            bench::InsertarImportes(fila, filas, i);
+        }
+        sqlite3_finalize(cabecera);
+        sqlite3_finalize(fila);
+    });
 }
 
 // The export wrote a line for every voucher.

@@ -23,6 +23,7 @@
 
 #define SQLITE_HAS_CODEC 1
 #include "comparar.h"
+#include "empresa_libro.h"
 #include "sembrado.h"
 
 #include <sqlite3.h>
@@ -68,22 +69,12 @@ double CrecimientoMiB(const std::function<void()>& paso) {
     return std::max(0.0, picoPaso - antes);
 }
 
-// The book tests' company, current in the main window, with the vouchers.
-class Empresa : public prueba::LibroIva {
+// The book's company, with the two PDF files of the comparison beside it.
+class Empresa : public bench::EmpresaDelLibro {
 public:
-    explicit Empresa(int comprobantes) {
-        SetUp();
-        if (::testing::Test::HasFatalFailure()) Fallar("no company");
-        const QString error =
-            bench::SembrarComprasDeMarzo(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")), comprobantes);
-        if (!error.isEmpty()) Fallar(qPrintable(error));
-    }
-    ~Empresa() override { TearDown(); }
+    using EmpresaDelLibro::EmpresaDelLibro;
     QString Pdf() const { return carpeta.Ruta(QStringLiteral("libro.pdf")); }
     QString PdfBase() const { return carpeta.Ruta(QStringLiteral("base.pdf")); }
-
-private:
-    void TestBody() override {}
 };
 
 // The final purchases book printed from the preview into the PDF file, as

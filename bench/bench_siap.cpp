@@ -67,69 +67,55 @@ const QString kImportes = QStringLiteral(
 // A company database with the suppliers, both accounts and the period's
 // vouchers, loaded straight through SQLite: loading is not what is measured.
 QString BaseConComprobantes(QTemporaryDir& dir) {
-    const QString guardada = qEnvironmentVariable("QOLTA_BENCH_BASE");
-    const QString ruta = guardada.isEmpty() ? dir.filePath(QStringLiteral("empresa.mdb")) : guardada;
-    const QString hecha = ruta + QStringLiteral(".%1").arg(comprobantesPeriodo);
-    if (!guardada.isEmpty() && QFile::exists(hecha)) return ruta;
-    QFile::remove(ruta);
-    qolta::esquema::CrearPlantilla(ruta, QString());
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    ado::detail::RegisterJetFunctions(db);
-    sqlite3_exec(db,
-                 "BEGIN; INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo) VALUES ('90','Percepciones IIBB','Compra');"
-                 "INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo) VALUES ('91','Insumos del benchmark','Compra')",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt *proveedor = nullptr, *cabecera = nullptr, *fila = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,nroagenteret) VALUES (?,?,?,4,?)",
-                       -1, &proveedor, nullptr);
-    for (int p = 1; p <= kProveedores; ++p) {
-        sqlite3_bind_int(proveedor, 1, p);
-        bench::LigarTexto(proveedor, 2, QStringLiteral("Proveedor %1 SA").arg(p));
-        bench::LigarTexto(proveedor, 3, bench::CuitValido(p));
-        // Some suppliers are no retention agents.
-        if (p % 3 == 0) sqlite3_bind_null(proveedor, 4);
-        else bench::LigarTexto(proveedor, 4, QString::number(100000 + p * 7));
-        sqlite3_step(proveedor);
-        sqlite3_reset(proveedor);
-    }
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
-                       "ImpuestoInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) VALUES (?,?,?,?,?,0,?,'90','03-2024')",
-                       -1, &cabecera, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
-                       "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
-                       -1, &fila, nullptr);
-    for (int i = 1; i <= comprobantesPeriodo; ++i) {
-        // Dates scattered over the month, so that both queries sort.
-        const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + (i * 7) % 28, 2, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray numero = QStringLiteral("A%1%2").arg(1 + i % 9, 4, 10, QLatin1Char('0')).arg(i, 8, 10, QLatin1Char('0')).toUtf8();
-        // Every fiftieth voucher a credit note.
-        const bool credito = i % 50 == 0;
-        const double percepcion = (credito ? -1 : 1) * ((i % 5000) * 0.37 + 0.01);
-        sqlite3_bind_int(cabecera, 1, i);
-        sqlite3_bind_int(cabecera, 2, credito ? 3 : 1 + i % 2);
-        sqlite3_bind_text(cabecera, 3, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(cabecera, 4, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(cabecera, 5, 1 + i % kProveedores);
-        sqlite3_bind_double(cabecera, 6, percepcion);
-        sqlite3_step(cabecera);
-        sqlite3_reset(cabecera);
-        const bench::FilaImporte filas[] = {{(credito ? -1 : 1) * ((i % 3000) * 1.13 + 0.5), "90", 0, "PER"},
-                                            {100, "91", 21, "NG"}};
-        bench::InsertarImportes(fila, filas, i);
-    }
-    sqlite3_finalize(proveedor);
-    sqlite3_finalize(cabecera);
-    sqlite3_finalize(fila);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    if (!guardada.isEmpty()) {
-        QFile marca(hecha);
-        marca.open(QIODevice::WriteOnly);
-    }
-    return ruta;
+    return bench::BaseReutilizable(dir, comprobantesPeriodo, [](sqlite3* db) {
+        sqlite3_exec(db,
+                     "INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo) VALUES ('90','Percepciones IIBB','Compra');"
+                     "INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo) VALUES ('91','Insumos del benchmark','Compra')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *proveedor = nullptr, *cabecera = nullptr, *fila = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,nroagenteret) VALUES (?,?,?,4,?)",
+                           -1, &proveedor, nullptr);
+        for (int p = 1; p <= kProveedores; ++p) {
+            sqlite3_bind_int(proveedor, 1, p);
+            bench::LigarTexto(proveedor, 2, QStringLiteral("Proveedor %1 SA").arg(p));
+            bench::LigarTexto(proveedor, 3, bench::CuitValido(p));
+            // Some suppliers are no retention agents.
+            if (p % 3 == 0) sqlite3_bind_null(proveedor, 4);
+            else bench::LigarTexto(proveedor, 4, QString::number(100000 + p * 7));
+            sqlite3_step(proveedor);
+            sqlite3_reset(proveedor);
+        }
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                           "ImpuestoInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) VALUES (?,?,?,?,?,0,?,'90','03-2024')",
+                           -1, &cabecera, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
+                           "IdFacturaCompra) VALUES (?,?,?,0,?,?)",
+                           -1, &fila, nullptr);
+        for (int i = 1; i <= comprobantesPeriodo; ++i) {
+            // Dates scattered over the month, so that both queries sort.
+            const QByteArray fecha = QStringLiteral("2024-03-%1").arg(1 + (i * 7) % 28, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray numero = QStringLiteral("A%1%2").arg(1 + i % 9, 4, 10, QLatin1Char('0')).arg(i, 8, 10, QLatin1Char('0')).toUtf8();
+            // Every fiftieth voucher a credit note.
+            const bool credito = i % 50 == 0;
+            const double percepcion = (credito ? -1 : 1) * ((i % 5000) * 0.37 + 0.01);
+            sqlite3_bind_int(cabecera, 1, i);
+            sqlite3_bind_int(cabecera, 2, credito ? 3 : 1 + i % 2);
+            sqlite3_bind_text(cabecera, 3, fecha.constData(), int(fecha.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(cabecera, 4, numero.constData(), int(numero.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(cabecera, 5, 1 + i % kProveedores);
+            sqlite3_bind_double(cabecera, 6, percepcion);
+            sqlite3_step(cabecera);
+            sqlite3_reset(cabecera);
+            const bench::FilaImporte filas[] = {{(credito ? -1 : 1) * ((i % 3000) * 1.13 + 0.5), "90", 0, "PER"},
+                                                {100, "91", 21, "NG"}};
+            bench::InsertarImportes(fila, filas, i);
+        }
+        sqlite3_finalize(proveedor);
+        sqlite3_finalize(cabecera);
+        sqlite3_finalize(fila);
+    });
 }
 
 void LeerCrudo(const QString& archivo) {

@@ -23,6 +23,7 @@
 
 #define SQLITE_HAS_CODEC 1
 #include "comparar.h"
+#include "empresa_libro.h"
 #include "sembrado.h"
 
 #include <malloc.h>
@@ -47,22 +48,6 @@ void Fallar(const char* que) {
     std::fprintf(stderr, "bench_vista: %s\n", que);
     std::exit(1);
 }
-
-
-class Empresa : public prueba::LibroIva {
-public:
-    explicit Empresa(int comprobantes) {
-        SetUp();
-        if (::testing::Test::HasFatalFailure()) Fallar("no company");
-        const QString error =
-            bench::SembrarComprasDeMarzo(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")), comprobantes);
-        if (!error.isEmpty()) Fallar(qPrintable(error));
-    }
-    ~Empresa() override { TearDown(); }
-
-private:
-    void TestBody() override {}
-};
 
 // The heap's bytes in use, small and mapped blocks, in MiB.
 double MonticuloEnUsoMiB() {
@@ -158,7 +143,7 @@ int main(int argc, char** argv) {
     const bench::EntornoPropio entorno;
     QApplication app(argc, argv);
     const int comprobantes = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
-    auto empresa = std::make_unique<Empresa>(comprobantes);
+    auto empresa = std::make_unique<bench::EmpresaDelLibro>(comprobantes);
     Presentador presentador;
     ui::Presentador* antes = ui::InstalarPresentador(&presentador);
 

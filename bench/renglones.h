@@ -1,8 +1,17 @@
 #pragma once
-// The text files the export benchmarks write and compare: their checksum,
-// their lines, and the same lines written again as the exports write them.
+// What the export benchmarks share: the company file they load once, and the
+// text files they write and compare (their checksum, their lines, and the
+// same lines written again as the exports write them).
 
+#include "ado/funciones.h"
 #include "exports/archivotexto.h"
+#include "shell/esquema.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <functional>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -11,6 +20,31 @@
 #include <QString>
 
 namespace bench {
+
+// A company file of `comprobantes` vouchers: the one QOLTA_BENCH_BASE names
+// when an earlier run has loaded it already; otherwise a new one from the
+// template (in `dir`, or under that name and kept for later runs), whose
+// rows `cargar` writes straight through SQLite inside one transaction.
+inline QString BaseReutilizable(QTemporaryDir& dir, int comprobantes, const std::function<void(sqlite3*)>& cargar) {
+    const QString guardada = qEnvironmentVariable("QOLTA_BENCH_BASE");
+    const QString ruta = guardada.isEmpty() ? dir.filePath(QStringLiteral("empresa.mdb")) : guardada;
+    const QString hecha = ruta + QStringLiteral(".%1").arg(comprobantes);
+    if (!guardada.isEmpty() && QFile::exists(hecha)) return ruta;
+    QFile::remove(ruta);
+    qolta::esquema::CrearPlantilla(ruta, QString());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    ado::detail::RegisterJetFunctions(db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    cargar(db);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (!guardada.isEmpty()) {
+        QFile marca(hecha);
+        marca.open(QIODevice::WriteOnly);
+    }
+    return ruta;
+}
 
 // The SHA-256 of a file, in hex.
 inline QByteArray Suma(const QString& ruta) {
