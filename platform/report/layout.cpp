@@ -124,6 +124,14 @@ public:
 
     // The whole layout from its first row; the number of pages.
     int Run(PageMarks* marks) {
+        Start(marks);
+        Rows();
+        return Finish();
+    }
+
+    // A layout fed as the rows come: Start, Rows whenever the source has
+    // more, Finish once it has them all.
+    void Start(PageMarks* marks) {
         marks_ = marks;
         if (marks_) {
             marks_->marks_.clear();
@@ -132,13 +140,26 @@ public:
         detail_.Seek(0);
         n_ = 0;
         PageHeader();
-        Continue();
+    }
+
+    // Lays out the rows the source has past those laid out already. The
+    // pages before the one under way are whole.
+    void Rows() {
+        detail_.Seek(n_);
+        RowsToEnd();
+        if (marks_) marks_->pages_ = page_ - 1;
+    }
+
+    int Finish() {
+        End();
         // Counting, nothing was drawn: the pages are the ones begun.
         pr_.EndDoc();
         const int pages = sink_ ? pr_.LastDocument().PageCount() : page_;
         if (marks_) marks_->pages_ = page_;
         return pages;
     }
+
+    std::size_t RowsLaidOut() const { return n_; }
 
     // Only page target_, from the mark before it.
     void RunFrom(const PageMarks::Mark* mark) {
@@ -157,7 +178,8 @@ public:
             for (const PageMarks::Mark::Open& o : mark->open) open_.push_back({o.value, o.count, o.sums});
         }
         try {
-            Continue();
+            RowsToEnd();
+            End();
         } catch (const PastTarget&) {
             // The page is whole: the next one has begun.
         }
@@ -192,7 +214,7 @@ private:
         for (int p = pageBefore + 1; p <= page_; ++p) marks_->marks_.push_back(pending_);
     }
 
-    void Continue() {
+    void RowsToEnd() {
         // Counting: only the groups' texts matter.
         std::vector<bool> texts;
         if (!sink_) {
@@ -254,6 +276,11 @@ private:
             y_ += lineHeight_;
             if (marks_ && page_ != pageBefore) Mark(pageBefore);
         }
+    }
+
+    // After the last row: the groups' footers, the totals, the last page's foot.
+    void End() {
+        if (marks_) Remember();
         const int pageBefore = page_;
         while (!open_.empty()) {
             const int g = int(open_.size()) - 1;
@@ -544,6 +571,17 @@ int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const Pag
     PageMaker maker(t, detail, lookup, sink);
     return maker.Run(marks);
 }
+
+PageCounter::PageCounter(const Template& t, RowSource& detail, const Lookup& lookup, PageMarks& marks)
+    : lookup_(lookup), maker_(std::make_unique<PageMaker>(t, detail, lookup_, PageSink())) {
+    maker_->Start(&marks);
+}
+
+PageCounter::~PageCounter() = default;
+
+void PageCounter::Rows() { maker_->Rows(); }
+
+int PageCounter::Finish() { return maker_->Finish(); }
 
 std::optional<printer::Page> LayOutPage(const Template& t, RowSource& detail, const Lookup& lookup, const PageMarks& marks,
                                         int page) {

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,28 @@ QString FormatCell(const com::Variant& value, const Column& column);
 // are only counted: the same page breaks, nothing drawn.
 // With `marks`, a counting pass leaves in it what LayOutPage needs.
 int LayOut(const Template& t, RowSource& detail, const Lookup& lookup, const PageSink& sink, PageMarks* marks = nullptr);
+
+class PageMaker;
+
+// A counting layout fed while the rows are still being read: each call to
+// Rows lays out the rows the source has gained, marking each page as it
+// begins (every page before the one under way is then whole and can be laid
+// out alone); Finish, once the source has every row, closes the last page.
+// The template and the source outlive it.
+class PageCounter {
+public:
+    PageCounter(const Template& t, RowSource& detail, const Lookup& lookup, PageMarks& marks);
+    ~PageCounter();
+    PageCounter(const PageCounter&) = delete;
+    PageCounter& operator=(const PageCounter&) = delete;
+    void Rows();
+    // The number of pages.
+    int Finish();
+
+private:
+    Lookup lookup_;
+    std::unique_ptr<PageMaker> maker_;
+};
 
 // Page `page` (from 1) of the layout that left `marks`, exactly as the whole
 // layout draws it; nothing past the last page.

@@ -14,6 +14,8 @@
 #include "ui/presentador.h"
 
 #include <QPrinter>
+#include <chrono>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,28 +24,63 @@ namespace report {
 
 namespace {
 
-// The detail query's rows, read whole when the printout begins and kept
-// packed for every layout (the count of pages, the pages the preview shows,
-// the print). The read ends before the first page is drawn, so other
-// programs on the same file can save while a long book is looked at or
-// printed, and every layout shows the same rows.
-std::unique_ptr<PackedRows> ReadDetail(const QString& connectionText, const BoundQuery& query) {
-    ado::Connection connection;
-    connection.Open(connectionText);
-    std::unique_ptr<PackedRows> rows;
-    {
-        // A sorted book of any size is sorted by the engine in files, not in memory.
-        ado::OrdenEnArchivos orden(connection);
-        ado::Lector reader(connection, query.sql, query.parameters);
-        orden.Ordenados();
+// The detail query's rows, read into packed rows (kept for every layout:
+// the count of pages, the pages the preview shows, the print). A print
+// reads them whole before its first page; the preview shows its first page
+// as soon as that page's rows are in and reads the rest while it is looked
+// at. Either way each row is read once, in one read of the file, and every
+// layout shows the same rows; once the read is over other programs can save.
+class DetailRead {
+public:
+    DetailRead(const QString& connectionText, const BoundQuery& query) {
+        connection_.Open(connectionText);
+        // A query the engine must sort sorts in files, not in memory.
+        order_.emplace(connection_);
+        reader_.emplace(connection_, query.sql, query.parameters);
+        order_->Ordenados();
         QStringList names;
-        for (int i = 0; i < reader.Count(); ++i) names << reader.Name(i);
-        rows = std::make_unique<PackedRows>(names);
-        for (; !reader.Eof(); reader.MoveNext()) rows->Append(reader);
+        for (int i = 0; i < reader_->Count(); ++i) names << reader_->Name(i);
+        rows_ = std::make_unique<PackedRows>(names);
+        if (reader_->Eof()) End();
     }
-    connection.Close();
-    return rows;
-}
+    ~DetailRead() { End(); }
+    DetailRead(const DetailRead&) = delete;
+    DetailRead& operator=(const DetailRead&) = delete;
+
+    // Reads up to `count` more rows; whether the read is over. A read that
+    // failed fails again: its rows are never taken for the whole report.
+    bool Read(std::size_t count) {
+        if (failure_) std::rethrow_exception(failure_);
+        if (!reader_) return true;
+        try {
+            for (; count > 0 && !reader_->Eof(); --count) {
+                rows_->Append(*reader_);
+                reader_->MoveNext();
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+            End();
+            throw;
+        }
+        if (reader_->Eof()) End();
+        return !reader_;
+    }
+    bool Over() const { return !reader_; }
+    PackedRows& Rows() { return *rows_; }
+
+private:
+    void End() {
+        reader_.reset();
+        order_.reset();
+        if (connection_.State() == ado::adStateOpen) connection_.Close();
+    }
+
+    ado::Connection connection_;
+    std::optional<ado::OrdenEnArchivos> order_;
+    std::optional<ado::Lector> reader_;
+    std::unique_ptr<PackedRows> rows_;
+    std::exception_ptr failure_;
+};
 
 // The first row of a query that texts name ({EMPRESA.RazonSocial}).
 struct FirstRow {
@@ -125,7 +162,7 @@ public:
             const BoundQuery query = Bind(alias);
             const QString text = ConnectionText(alias);
             if (alias == t_.detailAlias) {
-                detail_ = ReadDetail(text, query);
+                detail_ = std::make_unique<DetailRead>(text, query);
                 continue;
             }
             ado::Connection cn;
@@ -139,20 +176,51 @@ public:
             rs.Close();
             cn.Close();
         }
-        if (!detail_ || detail_->Count() == 0)
+        if (!detail_ || (detail_->Over() && detail_->Rows().Count() == 0))
             Fail(com::err::E_UNEXPECTED, QStringLiteral("La consulta del informe no devolvió registros"));
     }
 
-    // Lays the detail rows out, from the rows Query read; the number of pages.
-    // With `marks`, what laying out one page alone needs is left there.
-    int Lay(const PageSink& sink, PageMarks* marks = nullptr) { return LayOut(t_, *detail_, Values(), sink, marks); }
+    // The rest of the detail rows.
+    void ReadAll() {
+        while (!detail_->Read(std::size_t(1) << 20)) {
+        }
+    }
+
+    // Lays the detail rows out, once they are all read; the number of pages.
+    int Lay(const PageSink& sink) {
+        ReadAll();
+        return LayOut(t_, detail_->Rows(), values_, sink);
+    }
+
+    // The count of pages, as the rows are read: each page is marked as it
+    // begins. Reads on for about `slice` (until page `page` is whole, when
+    // given) and says how far the count has come; the count's number of
+    // pages once the read is over.
+    ui::PedidoVistaPrevia::Avance Count(PageMarks& marks, int page, std::chrono::milliseconds slice) {
+        if (!counter_) counter_ = std::make_unique<PageCounter>(t_, detail_->Rows(), values_, marks);
+        const auto until = std::chrono::steady_clock::now() + slice;
+        while (!counted_) {
+            const bool over = detail_->Read(kRowsAtATime);
+            counter_->Rows();
+            if (over) {
+                counter_->Finish();
+                counted_ = true;
+            } else if (page > 0 ? marks.Pages() >= page : std::chrono::steady_clock::now() >= until) {
+                break;
+            }
+        }
+        return {marks.Pages(), counted_, false};
+    }
+    bool Counted() const { return counted_; }
 
     // One page of the layout that left `marks`.
     std::optional<printer::Page> LayPage(const PageMarks& marks, int page) {
-        return LayOutPage(t_, *detail_, Values(), marks, page);
+        return LayOutPage(t_, detail_->Rows(), values_, marks, page);
     }
 
 private:
+    static constexpr std::size_t kRowsAtATime = 256;
+
     Lookup Values() const {
         return [this](const QString& name) -> std::optional<com::Variant> {
             const int dot = name.indexOf(QLatin1Char('.'));
@@ -170,7 +238,10 @@ private:
     const QMap<QString, com::Variant>& params_;
     const QMap<QString, QString>& connections_;
     std::map<QString, FirstRow> firstRows_;
-    std::unique_ptr<PackedRows> detail_;
+    const Lookup values_ = Values();
+    std::unique_ptr<DetailRead> detail_;
+    std::unique_ptr<PageCounter> counter_;
+    bool counted_ = false;
 };
 
 }  // namespace
@@ -201,10 +272,10 @@ void ReportEngine::Execute() {
     Run run(t, params_, connections_);
     run.Query();
     printer::Printer& system = printer::Printer::Instance();
-    // The first layout leaves its record: every page for tests that asked
-    // for documents, the page count otherwise. Later ones leave none.
+    // The first whole layout leaves its record: every page for tests that
+    // asked for documents, the page count otherwise. Later ones leave none.
     bool recorded = false;
-    const auto lay = [&](const PageSink& sink, PageMarks* marks) {
+    const auto lay = [&](const PageSink& sink) {
         const bool record = !recorded;
         recorded = true;
         const bool keep = record && printer::Printer::KeepDocuments();
@@ -214,7 +285,7 @@ void ReportEngine::Execute() {
                 if (keep) last_.pages.push_back(page);
                 if (sink) sink(std::move(page));
             };
-        const int pages = run.Lay(each, marks);
+        const int pages = run.Lay(each);
         if (record && !keep) last_.dropped = pages;
     };
     // One way to paper for every print, from the preview or without it: the
@@ -222,37 +293,64 @@ void ReportEngine::Execute() {
     // pages go there as they are laid out.
     const auto print = [&] {
         const std::unique_ptr<printer::Output> output = system.BeginOutput();
-        lay([&output](printer::Page&& page) { output->Add(page); }, nullptr);
+        lay([&output](printer::Page&& page) { output->Add(page); });
         output->Finish();
         printed_ = true;
     };
     if (preview_) {
-        // The count of pages leaves a mark per page; the preview then lays
-        // out and draws the pages it shows, and no other.
+        // The preview opens on the first page as soon as its rows are read;
+        // the rest is read and counted while it is shown, a page being
+        // marked as it begins. A page is then laid out and drawn only when
+        // it is shown.
         PageMarks marks;
-        lay({}, &marks);
+        std::exception_ptr failure;
+        const auto count = [&](int page, std::chrono::milliseconds slice) -> ui::PedidoVistaPrevia::Avance {
+            if (failure) return {marks.Pages(), true, true};
+            try {
+                const ui::PedidoVistaPrevia::Avance avance = run.Count(marks, page, slice);
+                // The pages of a test that keeps its documents are those of
+                // the whole layout; a printout only has its count.
+                if (avance.completo && !recorded) {
+                    if (printer::Printer::KeepDocuments()) {
+                        lay({});
+                    } else {
+                        last_.dropped = avance.paginas;
+                        recorded = true;
+                    }
+                }
+                return avance;
+            } catch (...) {
+                failure = std::current_exception();
+                return {marks.Pages(), true, true};
+            }
+        };
+        count(1, std::chrono::milliseconds(0));
+        if (failure) std::rethrow_exception(failure);
         ui::PedidoVistaPrevia pedido;
         pedido.titulo = t.name;
         pedido.paginas = marks.Pages();
         pedido.pagina = printer::PageLayoutOf(t.page);
+        if (!run.Counted())
+            pedido.avanzar = [&count](int page) { return count(page, std::chrono::milliseconds(page > 0 ? 0 : 20)); };
         pedido.dibujar = [&run, &marks](int number, QPainter& painter) {
             try {
                 const std::optional<printer::Page> page = run.LayPage(marks, number);
                 if (page) printer::DrawPage(painter, *page);
             } catch (const com::Error&) {
-                // The count laid every page out already; a page that still
+                // The count laid the page out already; a page that still
                 // fails shows blank, and the print reports its own failures.
             }
         };
         pedido.imprimir = print;
         ui::PresentadorActual().VistaPrevia(pedido);
+        if (failure) std::rethrow_exception(failure);
         return;
     }
     if (showPrintDialog_) {
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         if (!ui::PresentadorActual().Impresora(*target, QString())) return;
         printer::PageWriter writer(*target);
-        lay([&writer](printer::Page&& page) { writer.Add(page); }, nullptr);
+        lay([&writer](printer::Page&& page) { writer.Add(page); });
         writer.Finish();
         printed_ = true;
         return;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "ui/mensajes.h"
 
@@ -284,10 +285,22 @@ bool Guion::AbrirDocumento(const QString& ruta) {
 }
 
 void Guion::VistaPrevia(const PedidoVistaPrevia& pedido) {
-    const Mostrado m{.clase = Clase::VistaPrevia, .texto = pedido.titulo, .titulo = pedido.titulo, .paginas = pedido.paginas};
+    // A script sees the whole count, as a user who waits for it does; a
+    // read that fails closes the preview before the step can act on it.
+    PedidoVistaPrevia entero = pedido;
+    bool fallo = false;
+    if (entero.avanzar) {
+        PedidoVistaPrevia::Avance avance;
+        do avance = entero.avanzar(std::numeric_limits<int>::max());
+        while (!avance.completo);
+        fallo = avance.fallo;
+        entero.paginas = avance.paginas;
+        entero.avanzar = {};
+    }
+    const Mostrado m{.clase = Clase::VistaPrevia, .texto = entero.titulo, .titulo = entero.titulo, .paginas = entero.paginas};
     const std::optional<Paso> paso = Tomar(m, {Clase::VistaPrevia});
-    if (paso && paso->vista)
-        paso->vista(pedido);
+    if (paso && paso->vista && !fallo)
+        paso->vista(entero);
 }
 
 }  // namespace ui

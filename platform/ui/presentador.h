@@ -47,6 +47,18 @@ struct PedidoVistaPrevia {
     // Draws page `numero` (from 1) on a painter whose origin is the page's
     // printable area's top-left corner, in its device's resolution.
     std::function<void(int numero, QPainter& pintor)> dibujar;
+    // How far the count of pages has come while the report is still read.
+    struct Avance {
+        int paginas = 0;       // pages whole so far
+        bool completo = true;  // the count is final
+        bool fallo = false;    // the read failed: the preview closes, and its caller raises the failure
+    };
+    // Set while the report is still being read (`paginas` is then the pages
+    // whole so far): reads and lays out more of it. With `pagina` 0 it works
+    // a short while, a few hundredths of a second; otherwise until that page
+    // is whole or the report is over. The preview calls it until the count
+    // is complete, drawing only pages already whole.
+    std::function<Avance(int pagina)> avanzar;
     // Prints the pages the way every printout of the program goes; the
     // preview's print action calls it once the preview has closed, and its
     // failures reach the caller of VistaPrevia. Empty: nothing to print with.

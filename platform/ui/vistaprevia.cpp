@@ -1,5 +1,7 @@
 #include "ui/vistaprevia.h"
 
+#include "ui/puntero.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -36,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
-        if (vista_.Paginas() <= 0) return;
+        if (vista_.Paginas() <= 0 || vista_.PaginaActual() <= 0) return;
         const QImage& imagen = vista_.Imagen();
         const QPoint donde((width() - imagen.width()) / 2, kBorde);
         p.drawImage(donde, imagen);
@@ -48,7 +51,8 @@ private:
     VistaPreviaPaginas& vista_;
 };
 
-VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget* padre) : QWidget(padre), pedido_(pedido) {
+VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget* padre)
+    : QWidget(padre), pedido_(pedido), paginas_(pedido.paginas), completa_(!pedido.avanzar) {
     auto* barra = new QToolBar(this);
     QAction* imprimir = barra->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
     imprimir->setShortcut(QKeySequence::Print);
@@ -72,8 +76,10 @@ VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget*
     caja_ = new QLineEdit(barra);
     caja_->setObjectName(QStringLiteral("pagina"));
     caja_->setAlignment(Qt::AlignRight);
-    caja_->setValidator(new QIntValidator(1, std::max(1, pedido_.paginas), caja_));
-    caja_->setMaximumWidth(caja_->fontMetrics().horizontalAdvance(QString::number(std::max(1, pedido_.paginas)) + QStringLiteral("000")));
+    // While the count grows any page may be typed; it is read up to.
+    validador_ = new QIntValidator(1, completa_ ? std::max(1, paginas_) : 9999999, caja_);
+    caja_->setValidator(validador_);
+    caja_->setMaximumWidth(caja_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     barra->addWidget(caja_);
     total_ = new QLabel(barra);
     total_->setContentsMargins(4, 0, 6, 0);
@@ -105,9 +111,16 @@ VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget*
     disposicion->setSpacing(0);
     disposicion->addWidget(barra);
     disposicion->addWidget(area_, 1);
-    actual_ = pedido_.paginas > 0 ? 1 : 0;
+    actual_ = paginas_ > 0 ? 1 : 0;
     AjustarEscala();
     Actualizar();
+    if (!completa_) {
+        // The rest of the report is read in short turns, the user's events in between.
+        lectura_ = new QTimer(this);
+        lectura_->setInterval(0);
+        connect(lectura_, &QTimer::timeout, this, [this] { Avanzar(0); });
+        lectura_->start();
+    }
 }
 
 VistaPreviaPaginas::~VistaPreviaPaginas() {
@@ -120,9 +133,30 @@ double VistaPreviaPaginas::AnchoMm() const { return pedido_.pagina.fullRect(QPag
 
 double VistaPreviaPaginas::AltoMm() const { return pedido_.pagina.fullRect(QPageLayout::Millimeter).height(); }
 
+void VistaPreviaPaginas::Avanzar(int pagina) {
+    if (completa_) return;
+    const PedidoVistaPrevia::Avance avance = pedido_.avanzar(pagina);
+    paginas_ = std::max(paginas_, avance.paginas);
+    completa_ = avance.completo;
+    if (completa_) {
+        lectura_->stop();
+        validador_->setTop(std::max(1, paginas_));
+    }
+    if (avance.fallo) {
+        // What failed is the caller's to say, once the preview is closed.
+        emit cerrarPedido();
+        return;
+    }
+    Cuenta();
+}
+
 void VistaPreviaPaginas::IrA(int pagina) {
-    if (pedido_.paginas <= 0) return;
-    actual_ = std::clamp(pagina, 1, pedido_.paginas);
+    if (!completa_ && pagina > paginas_) {
+        RelojArena reloj;
+        Avanzar(pagina);
+    }
+    if (paginas_ <= 0) return;
+    actual_ = std::clamp(pagina, 1, paginas_);
     Actualizar();
     area_->verticalScrollBar()->setValue(0);
 }
@@ -161,11 +195,15 @@ void VistaPreviaPaginas::AjustarEscala() {
     escala_ = std::clamp(escala_, kMinima, kMaxima);
 }
 
+void VistaPreviaPaginas::Cuenta() {
+    total_->setText((completa_ ? QStringLiteral("de %1") : QStringLiteral("de %1…")).arg(std::max(0, paginas_)));
+    anterior_->setEnabled(actual_ > 1);
+    siguiente_->setEnabled(actual_ < paginas_ || !completa_);
+}
+
 void VistaPreviaPaginas::Actualizar() {
     caja_->setText(QString::number(actual_));
-    total_->setText(QStringLiteral("de %1").arg(std::max(0, pedido_.paginas)));
-    anterior_->setEnabled(actual_ > 1);
-    siguiente_->setEnabled(actual_ < pedido_.paginas);
+    Cuenta();
     const QSize tamano(int(std::lround(AnchoMm() * escala_)), int(std::lround(AltoMm() * escala_)));
     hoja_->resize(std::max(tamano.width() + 2 * kBorde, area_->viewport()->width()), tamano.height() + 2 * kBorde);
     hoja_->update();

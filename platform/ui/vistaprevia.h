@@ -4,7 +4,10 @@
 // shown. Only the page on screen is drawn, when it is shown, through the
 // request's drawing function; the last few drawn stay at hand, so that
 // going back and forth does not lay them out again. A book of any length
-// opens at once and costs the memory of a few pages.
+// opens at once and costs the memory of a few pages. While the report is
+// still being read the count of pages grows in the toolbar ("de 120…"),
+// read in short turns between the user's own events; a page typed beyond
+// it is read up to at once.
 
 #include "ui/presentador.h"
 
@@ -14,6 +17,8 @@
 #include <vector>
 
 class QAction;
+class QIntValidator;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -26,7 +31,9 @@ public:
     explicit VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget* padre = nullptr);
     ~VistaPreviaPaginas() override;
 
-    int Paginas() const { return pedido_.paginas; }
+    // The pages whole so far, and whether that is all of them.
+    int Paginas() const { return paginas_; }
+    bool Completa() const { return completa_; }
     int PaginaActual() const { return actual_; }
     // Goes to a page (kept within 1..Paginas).
     void IrA(int pagina);
@@ -50,12 +57,18 @@ private:
     class Hoja;
     enum class Ajuste { Ancho, Entera, Libre };
     const QImage& Imagen();  // the page shown, drawn if it is not at hand
+    void Avanzar(int pagina);  // reads on (see PedidoVistaPrevia::avanzar)
     void Actualizar();
+    void Cuenta();  // the count and the buttons it enables
     void AjustarEscala();
     double AnchoMm() const;
     double AltoMm() const;
 
     PedidoVistaPrevia pedido_;
+    int paginas_ = 0;
+    bool completa_ = true;
+    QTimer* lectura_ = nullptr;
+    QIntValidator* validador_ = nullptr;
     int actual_ = 1;
     double escala_ = 1;
     Ajuste ajuste_ = Ajuste::Ancho;

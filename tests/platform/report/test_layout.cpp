@@ -143,6 +143,53 @@ TEST(LayOutPage, EachPageAloneIsThePageOfTheWholeLayout) {
     }
 }
 
+// A count fed while the rows are still coming, in uneven steps, marks the
+// same pages as one over every row; each page it calls whole, laid out
+// alone from the rows read so far, is already the page of the whole layout.
+TEST(PageCounter, FedInStepsItMarksThePagesOfTheWholeLayout) {
+    for (const bool pageTotals : {true, false}) {
+        SCOPED_TRACE(pageTotals ? "with page totals" : "without page totals");
+        const report::Template t = Plantilla(pageTotals);
+        PackedRows all = Filas(1500);
+        std::vector<printer::Page> whole;
+        const int drawn = report::LayOut(t, all, Valores, [&whole](printer::Page&& p) { whole.push_back(std::move(p)); });
+
+        PackedRows rows({QStringLiteral("Provincia"), QStringLiteral("Fecha"), QStringLiteral("Nombre"), QStringLiteral("Importe"),
+                         QStringLiteral("Cantidad")});
+        report::PageMarks marks;
+        report::PageCounter counter(t, rows, Valores, marks);
+        all.Seek(0);
+        int step = 1, checked = 0;
+        for (const std::vector<com::Variant>* row = all.Next(); row;) {
+            const std::vector<com::Variant> copy = *row;  // the next Next reuses the row
+            rows.Append(copy);
+            row = all.Next();
+            if (rows.Count() % std::size_t(step) != 0 && row) continue;
+            step = step % 97 + 13;
+            counter.Rows();
+            ASSERT_LT(marks.Pages(), drawn);
+            // The newest whole page, laid out while more rows are still to come.
+            if (marks.Pages() > checked) {
+                checked = marks.Pages();
+                const std::optional<printer::Page> alone = report::LayOutPage(t, rows, Valores, marks, checked);
+                ASSERT_TRUE(alone.has_value());
+                MismaHoja(*alone, whole[std::size_t(checked - 1)]);
+            }
+            EXPECT_FALSE(report::LayOutPage(t, rows, Valores, marks, marks.Pages() + 1).has_value());
+        }
+        EXPECT_EQ(counter.Finish(), drawn);
+        ASSERT_EQ(marks.Pages(), drawn);
+        for (int k = drawn; k >= 1; k -= 5) {
+            const std::optional<printer::Page> alone = report::LayOutPage(t, rows, Valores, marks, k);
+            ASSERT_TRUE(alone.has_value());
+            MismaHoja(*alone, whole[std::size_t(k - 1)]);
+        }
+        const std::optional<printer::Page> last = report::LayOutPage(t, rows, Valores, marks, drawn);
+        ASSERT_TRUE(last.has_value());
+        EXPECT_TRUE(Tiene(*last, QStringLiteral("Total general (1500)")));
+    }
+}
+
 TEST(PackedRows, GiveBackTheValuesTheyWereGiven) {
     const std::vector<com::Variant> values = {
         com::Variant(),

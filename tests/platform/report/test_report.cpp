@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -624,6 +625,7 @@ TEST_F(ReportTest, TheRealPreviewLaysOutOnlyThePagesItShows) {
         auto* preview = window->findChild<ui::VistaPreviaPaginas*>();
         if (!preview) return;
         window->show();
+        QTRY_VERIFY(preview->Completa());
         pages = preview->Paginas();
         QTRY_COMPARE(preview->Dibujadas().size(), 1u);
         for (QToolButton* button : window->findChildren<QToolButton*>())
@@ -646,6 +648,153 @@ TEST_F(ReportTest, TheRealPreviewLaysOutOnlyThePagesItShows) {
     ASSERT_GE(pages, 5);
     EXPECT_EQ(pages, r.LastDocument().PageCount());
     EXPECT_EQ(drawn, (std::vector<int>{1, 2, pages}));
+}
+
+// A report far longer than its first page: the preview opens on page 1
+// while the rest is still read and counted; a page typed beyond the count is
+// read up to at once, and the count ends where a whole layout does.
+TEST_F(ReportTest, TheRealPreviewOpensBeforeTheReportIsReadAndReadsUpToAPageTyped) {
+    cn->BeginTrans();
+    for (int i = 1; i <= 3000; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    cn->CommitTrans();
+    ReportEngine whole;
+    guion.VistaPrevia();
+    ImprimirListado(whole);
+    const int expected = whole.LastDocument().PageCount();
+    ASSERT_GE(expected, 40);
+
+    const prueba::SinGuardarDocumentos sinGuardar;
+    RealDialogs real;
+    bool completeAtOpen = true;
+    int pagesAtOpen = -1, current = -1, pages = -1;
+    QString countAtOpen, countAtEnd;
+    std::vector<int> drawn;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window) return;
+        auto* preview = window->findChild<ui::VistaPreviaPaginas*>();
+        auto* box = window->findChild<QLineEdit*>(QStringLiteral("pagina"));
+        if (!preview || !box) return window->reject();
+        QLabel* count = nullptr;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("de "))) count = label;
+        completeAtOpen = preview->Completa();
+        pagesAtOpen = preview->Paginas();
+        if (count) countAtOpen = count->text();
+        window->show();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(expected - 2));
+        QTest::keyClick(box, Qt::Key_Return);
+        current = preview->PaginaActual();
+        QTRY_VERIFY(!preview->Dibujadas().empty() && preview->Dibujadas().back() == expected - 2);
+        QTRY_VERIFY(preview->Completa());
+        pages = preview->Paginas();
+        if (count) countAtEnd = count->text();
+        drawn = preview->Dibujadas();
+        window->reject();
+    });
+    ReportEngine r;
+    ImprimirListado(r);
+    EXPECT_FALSE(completeAtOpen);
+    EXPECT_GE(pagesAtOpen, 1);
+    EXPECT_LT(pagesAtOpen, expected - 2);
+    EXPECT_EQ(countAtOpen, QStringLiteral("de %1…").arg(pagesAtOpen));
+    EXPECT_EQ(current, expected - 2);
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(countAtEnd, QStringLiteral("de %1").arg(expected));
+    // Typed before the first paint: only the page typed was ever drawn.
+    EXPECT_EQ(drawn, (std::vector<int>{expected - 2}));
+    EXPECT_EQ(r.LastDocument().PageCount(), expected);
+}
+
+// "Imprimir" pressed before the count is over prints the whole report.
+TEST_F(ReportTest, APrintFromThePreviewBeforeTheReportIsReadPrintsItWhole) {
+    if (!printer::Printer::Printers().isEmpty()) GTEST_SKIP() << "a printer is installed: a print would reach paper";
+    cn->BeginTrans();
+    for (int i = 1; i <= 3000; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    cn->CommitTrans();
+    prueba::HogarTemporal hogar;
+    printer::Printer& pr = printer::Printer::Instance();
+    pr.SetDestinationDefault();
+    QStringList avisados;
+    pr.SetPdfWrittenNotice([&avisados](const QString& pdf) { avisados << pdf; });
+    const prueba::SinGuardarDocumentos sinGuardar;
+    RealDialogs real;
+    bool completeWhenPressed = true;
+    QTimer::singleShot(0, qApp, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window) return;
+        auto* preview = window->findChild<ui::VistaPreviaPaginas*>();
+        if (preview) completeWhenPressed = preview->Completa();
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("Imprimir"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    ReportEngine r;
+    ImprimirListado(r);
+    pr.SetPdfWrittenNotice({});
+    EXPECT_FALSE(completeWhenPressed);
+    EXPECT_TRUE(r.Printed());
+    ASSERT_EQ(avisados.size(), 1);
+    const QString text = prueba::TextoDePdf(avisados[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("Empresa 3000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cantidad de empresas: 3000")));
+    EXPECT_EQ(prueba::PaginasDePdf(avisados[0]), r.LastDocument().PageCount());
+}
+
+// A read that fails after the first page is shown closes the preview, and
+// the failure reaches the caller as it would without a preview; nothing is
+// printed from rows read only in part.
+TEST_F(ReportTest, AReadThatFailsWhileThePreviewIsOpenClosesItAndRaises) {
+    cn->BeginTrans();
+    for (int i = 1; i <= 3000; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    cn->CommitTrans();
+    // Company 2500's date does not read: the engine fails on that row.
+    const QString path = Plantilla(QStringLiteral("falla.rep"), R"json({
+      "nombre": "Falla",
+      "consultas": {"IVA": "SELECT IdEmpresa, RazonSocial, CDate(IIf(IdEmpresa = 2500, 'no es fecha', '2024-01-01')) AS Alta FROM Empresas ORDER BY IdEmpresa"},
+      "detalle": "IVA",
+      "columnas": [{"campo": "RazonSocial", "ancho": 80}, {"campo": "Alta", "ancho": 30, "formato": "fecha"}],
+      "pie": {"derecha": "Página {PAGINA}"}
+    })json");
+    const auto run = [&] {
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetPreview(true);
+        r.Execute();
+    };
+    const prueba::SinGuardarDocumentos sinGuardar;
+    {
+        SCOPED_TRACE("a script");
+        bool shown = false;
+        guion.VistaPrevia([&](const ui::PedidoVistaPrevia&) { shown = true; });
+        QString description;
+        EXPECT_NE(ErrorOf(run, &description), 0);
+        EXPECT_FALSE(shown);
+    }
+    {
+        SCOPED_TRACE("the real preview");
+        RealDialogs real;
+        bool openedWithPages = false, closedItself = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!window) return;
+            auto* preview = window->findChild<ui::VistaPreviaPaginas*>();
+            openedWithPages = preview && preview->Paginas() >= 1 && !preview->Completa();
+            window->show();
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
+            closedItself = !window->isVisible();
+            if (!closedItself) window->reject();
+        });
+        EXPECT_NE(ErrorOf(run), 0);
+        EXPECT_TRUE(openedWithPages);
+        EXPECT_TRUE(closedItself);
+    }
 }
 
 // A print from the preview's own print action goes where a print without
