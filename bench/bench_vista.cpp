@@ -1,13 +1,14 @@
 // The print preview of the final purchases VAT book: 100,000 vouchers (or as
 // many as QOLTA_BENCH_COMPROBANTES says) of three amount rows each, opened
 // from the book window's print button in the program's real preview. Timed:
-// from the click to the preview asked for (the rows read and the pages
-// counted), from then to the first page drawn on screen, and from typing
-// the last page's number to that page drawn. Memory: the growth of the
-// resident memory over the whole preview (its peak, reset before the click,
-// over what the process held before it: the read's peak included), what is
-// still held when the preview opens (the rows and the page marks), and the
-// preview's own, from the moment it opens to its close. One untimed run, then three timed ones
+// from the click to the first page drawn on screen (the preview is asked for
+// once that page's rows are read), from the preview's opening to the count
+// of pages complete (every row read, between the preview's events), and from
+// typing the last page's number to that page drawn. Memory: the growth of
+// the resident memory over the whole preview (its peak, reset before the
+// click, over what the process held before it), what is held once the count
+// is complete (the rows and the page marks), and the preview's own, from the
+// moment it opens to its close. One untimed run, then three timed ones
 // (QOLTA_BENCH_VECES); minimum and median of each figure, and the process's
 // peak.
 //
@@ -56,16 +57,18 @@ double MonticuloEnUsoMiB() {
 }
 
 struct Medida {
-    double hastaVista = 0;     // s, click to preview asked for
+    double hastaVista = 0;     // s, click to preview asked for (page 1's rows read)
     double primeraHoja = 0;    // s, preview asked for to page 1 on screen
+    double cuenta = 0;         // s, preview asked for to the count complete (every row read)
     double ultimaHoja = 0;     // s, last page typed to on screen
     double crecimiento = 0;    // MiB, whole preview
     double crecimientoVista = 0;  // MiB, from the preview's opening
-    double retenida = 0;       // MiB, held when the preview opens (rows, page marks) over before the click
+    double retenida = 0;       // MiB, held once the count is complete (rows, page marks) over before the click
     double enUso = 0;          // MiB, of that the heap in use (what is freed but kept for reuse aside)
     double enUsoAntes = 0;
     double antesClic = 0;
     double pico = 0;           // MiB, the process's
+    int paginasAlAbrir = 0;
     int paginas = 0;
     std::size_t dibujadas = 0;
 };
@@ -81,10 +84,8 @@ public:
     void VistaPrevia(const ui::PedidoVistaPrevia& pedido) override {
         const Reloj::time_point abierta = Reloj::now();
         medida->hastaVista = std::chrono::duration<double>(abierta - click).count();
-        medida->paginas = pedido.paginas;
+        medida->paginasAlAbrir = pedido.paginas;
         const double antes = bench::MemoriaResidenteMiB();
-        medida->retenida = std::max(0.0, antes - medida->antesClic);
-        medida->enUso = std::max(0.0, MonticuloEnUsoMiB() - medida->enUsoAntes);
         bench::ReiniciarPicoDeMemoria();
         Reloj::time_point pedida;
         int paso = 0;
@@ -97,12 +98,18 @@ public:
             if (paso == 0 && !vista->Dibujadas().empty()) {
                 medida->primeraHoja = std::chrono::duration<double>(Reloj::now() - abierta).count();
                 paso = 1;
+            } else if (paso == 1 && vista->Completa()) {
+                medida->cuenta = std::chrono::duration<double>(Reloj::now() - abierta).count();
+                medida->retenida = std::max(0.0, bench::MemoriaResidenteMiB() - medida->antesClic);
+                medida->enUso = std::max(0.0, MonticuloEnUsoMiB() - medida->enUsoAntes);
+                medida->paginas = vista->Paginas();
+                paso = 2;
                 pedida = Reloj::now();
                 vista->IrA(vista->Paginas());
-            } else if (paso == 1 && vista->Dibujadas().back() == vista->Paginas()) {
+            } else if (paso == 2 && vista->Dibujadas().back() == vista->Paginas()) {
                 medida->ultimaHoja = std::chrono::duration<double>(Reloj::now() - pedida).count();
                 medida->dibujadas = vista->Dibujadas().size();
-                paso = 2;
+                paso = 3;
                 vigia->stop();
                 vigia->deleteLater();
                 ventana->reject();
@@ -153,11 +160,13 @@ int main(int argc, char** argv) {
     medidas.push_back(Abrir(presentador));  // warm
     for (int vez = 0; vez < veces; ++vez) medidas.push_back(Abrir(presentador));
     if (veces > 0) medidas.erase(medidas.begin());
-    std::vector<double> hasta, primera, ultima, crec, crecVista, retenida, enUso;
+    std::vector<double> hasta, primera, clicPrimera, cuenta, ultima, crec, crecVista, retenida, enUso;
     double pico = 0;
     for (const Medida& m : medidas) {
         hasta.push_back(m.hastaVista);
         primera.push_back(m.primeraHoja);
+        clicPrimera.push_back(m.hastaVista + m.primeraHoja);
+        cuenta.push_back(m.cuenta);
         ultima.push_back(m.ultimaHoja);
         crec.push_back(m.crecimiento);
         crecVista.push_back(m.crecimientoVista);
@@ -165,14 +174,16 @@ int main(int argc, char** argv) {
         enUso.push_back(m.enUso);
         pico = std::max(pico, m.pico);
     }
-    std::printf("vista previa del libro IVA compras definitivo de %d comprobantes: %d páginas, %zu dibujadas por vista (%d corridas tras una "
-                "de calentamiento)\n",
-                comprobantes, medidas.back().paginas, medidas.back().dibujadas, veces);
-    Informar("del clic a la vista (filas leídas y páginas contadas)", hasta, "s");
-    Informar("de la vista a la primera hoja en pantalla", primera, "s");
+    std::printf("vista previa del libro IVA compras definitivo de %d comprobantes: %d páginas (%d contadas al abrir), %zu dibujadas por "
+                "vista (%d corridas tras una de calentamiento)\n",
+                comprobantes, medidas.back().paginas, medidas.back().paginasAlAbrir, medidas.back().dibujadas, veces);
+    Informar("del clic a la primera hoja en pantalla", clicPrimera, "s");
+    Informar("  del clic a la vista (filas de la primera hoja leídas)", hasta, "s");
+    Informar("  de la vista a la primera hoja en pantalla", primera, "s");
+    Informar("de la vista a la cuenta de páginas completa (todas las filas leídas)", cuenta, "s");
     Informar("de escribir la última hoja a verla", ultima, "s");
     Informar("memoria de toda la vista previa", crec, "MiB");
-    Informar("memoria retenida al abrir la vista (filas y marcas de página)", retenida, "MiB");
+    Informar("memoria retenida con la cuenta completa (filas y marcas de página)", retenida, "MiB");
     Informar("de ella, en uso en el montículo (sin lo liberado que se guarda para reusar)", enUso, "MiB");
     Informar("memoria de la vista abierta", crecVista, "MiB");
     std::printf("  pico del proceso: %.1f MiB\n", pico);

@@ -203,6 +203,8 @@ std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, 
 
 bool IndexExists(Connection& cn, const QString& index) { return cn.Database()->HasIndex(index); }
 
+bool IsEncrypted(Connection& cn) { return cn.Database()->Encrypted(); }
+
 long Connection::BeginTrans() { return Database()->Begin(); }
 void Connection::CommitTrans() { Database()->Commit(); }
 void Connection::RollbackTrans() { Database()->Rollback(); }

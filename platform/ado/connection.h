@@ -149,6 +149,10 @@ std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, 
 // DeclaredColumnType reads it. 3709 when closed.
 bool IndexExists(Connection& cn, const QString& index);
 
+// Whether the connection's open file is encrypted under a password: what is
+// read from it must then not be written to disk in the clear. 3709 when closed.
+bool IsEncrypted(Connection& cn);
+
 // A reference to a connection that someone else owns and may destroy first:
 // it never keeps the connection alive and gives nullptr once it is gone.
 class ConnectionRef {

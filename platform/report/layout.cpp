@@ -78,8 +78,9 @@ PageMarks::PageMarks(PageMarks&&) noexcept = default;
 PageMarks& PageMarks::operator=(PageMarks&&) noexcept = default;
 
 const PageMarks::Mark* PageMarks::Before(int page) const {
-    if (page < 2 || page - 2 >= int(marks_.size())) return nullptr;
-    return &marks_[std::size_t(page - 2)];
+    if (page < 2) return nullptr;
+    const std::size_t i = std::size_t(page - 2) / kEvery;
+    return i < marks_.size() ? &marks_[i] : nullptr;
 }
 
 class PageMaker {
@@ -209,9 +210,11 @@ private:
         }
     }
 
-    // The pages begun since the mark was taken start from it.
+    // The pages begun since the mark was taken start from it; one page in
+    // kEvery keeps it.
     void Mark(int pageBefore) {
-        for (int p = pageBefore + 1; p <= page_; ++p) marks_->marks_.push_back(pending_);
+        for (int p = pageBefore + 1; p <= page_; ++p)
+            if ((p - 2) % PageMarks::kEvery == 0) marks_->marks_.push_back(pending_);
     }
 
     void RowsToEnd() {

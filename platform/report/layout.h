@@ -47,12 +47,17 @@ public:
     int Pages() const { return pages_; }
 
     struct Mark;
-    // The mark page `page` is laid out from; nullptr for the first page.
+    // The mark page `page` is laid out from: its own or one a few pages
+    // before it (the pages between are laid out again, not drawn); nullptr
+    // for the first pages.
     const Mark* Before(int page) const;
 
 private:
     friend class PageMaker;
-    std::vector<Mark> marks_;  // for pages 2, 3, ...
+    // A mark is kept for one page in kEvery: a book of any length has few
+    // of them, and a page is laid out from at most kEvery - 1 pages before it.
+    static constexpr int kEvery = 16;
+    std::vector<Mark> marks_;  // for pages 2, 2 + kEvery, ...
     int pages_ = 0;
 };
 

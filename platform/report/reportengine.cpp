@@ -13,6 +13,7 @@
 #include "report/template.h"
 #include "ui/presentador.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <chrono>
 #include <exception>
@@ -40,7 +41,9 @@ public:
         order_->Ordenados();
         QStringList names;
         for (int i = 0; i < reader_->Count(); ++i) names << reader_->Name(i);
-        rows_ = std::make_unique<PackedRows>(names);
+        // The rows of a long book wait in a file of their own, not in
+        // memory; those of a file with a password stay in memory.
+        rows_ = std::make_unique<PackedRows>(names, ado::IsEncrypted(connection_) ? QString() : QDir::tempPath());
         if (reader_->Eof()) End();
     }
     ~DetailRead() { End(); }

@@ -1,6 +1,16 @@
 #include "report/rowstore.h"
 
 #include "ado/lector.h"
+#include "com/error.h"
+#include "com/errors.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <bit>
 #include <cmath>
@@ -63,11 +73,38 @@ bool AsDay(double serial, std::int32_t& day) {
 
 }  // namespace
 
-PackedRows::PackedRows(const QStringList& fields) {
+PackedRows::PackedRows(const QStringList& fields, const QString& spillFolder) {
     for (const QString& f : fields) names_ << f.toUpper();
     row_.resize(std::size_t(names_.size()));
     words_.resize(std::size_t(names_.size()));
     wordIndex_.resize(std::size_t(names_.size()));
+    if (spillFolder.isEmpty()) return;
+    const QByteArray folder = QFile::encodeName(spillFolder);
+    // Owner-only and without a name: nobody else opens it, and nothing is
+    // left behind whatever way the program ends.
+    file_.fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (file_.fd < 0) {
+        QByteArray name = folder + "/qolta-filas-XXXXXX";
+        file_.fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (file_.fd >= 0) ::unlink(name.constData());
+    }
+    spilling_ = file_.fd >= 0;
+}
+
+PackedRows::~PackedRows() = default;
+PackedRows::PackedRows(PackedRows&&) noexcept = default;
+PackedRows& PackedRows::operator=(PackedRows&&) noexcept = default;
+
+PackedRows::File& PackedRows::File::operator=(File&& o) noexcept {
+    if (this != &o) {
+        if (fd >= 0) ::close(fd);
+        fd = std::exchange(o.fd, -1);
+    }
+    return *this;
+}
+
+PackedRows::File::~File() {
+    if (fd >= 0) ::close(fd);
 }
 
 int PackedRows::FieldIndex(const QString& name) const { return int(names_.indexOf(name.toUpper())); }
@@ -76,7 +113,11 @@ std::size_t PackedRows::Bytes() const {
     std::size_t words = 0;
     for (const std::vector<QString>& w : words_)
         for (const QString& s : w) words += sizeof(QString) + std::size_t(s.size()) * sizeof(char16_t) + 32;
-    return blocks_.size() * kBlock + offsets_.capacity() * sizeof(std::uint64_t) + words;
+    std::size_t held = blocks_.capacity() * sizeof(Block);
+    for (const Block& b : blocks_)
+        if (b.data) held += b.size;
+    for (const Cached& c : cache_) held += blocks_[c.block].size;
+    return held + words;
 }
 
 void PackedRows::Put(const com::Variant& v, std::size_t field) {
@@ -150,39 +191,129 @@ void PackedRows::Put(const com::Variant& v, std::size_t field) {
     out.push_back(char(kEmpty));
 }
 
-char* PackedRows::Reserve(std::size_t bytes) {
-    if (bytes > kBlock) {
+void PackedRows::Store() {
+    const std::size_t bytes = pending_.size();
+    if (blocks_.empty() || !blocks_.back().data || blocks_.back().size - blocks_.back().used < bytes) {
+        if (!blocks_.empty() && blocks_.back().data) Spill(blocks_.back(), blocks_.size() - 1);
+        Block b;
+        b.firstRow = count_;
         // A row larger than a block has one of its own.
-        blocks_.push_back(std::make_unique<char[]>(bytes));
-        offsets_.push_back(std::uint64_t(blocks_.size() - 1) * kBlock);
-        used_ = kBlock;
-        return blocks_.back().get();
+        b.size = std::max(kBlock, bytes);
+        b.data = std::make_unique<char[]>(b.size);
+        blocks_.push_back(std::move(b));
     }
-    if (kBlock - used_ < bytes) {
-        blocks_.push_back(std::make_unique<char[]>(kBlock));
-        used_ = 0;
+    Block& b = blocks_.back();
+    std::memcpy(b.data.get() + b.used, pending_.data(), bytes);
+    b.used += bytes;
+    ++b.rows;
+    ++count_;
+}
+
+// A full block goes to the file; it stays at hand among the blocks read
+// back, as the count reads it next. A file that cannot take a block (a full
+// disk) takes no more: the rows from then on stay in memory.
+void PackedRows::Spill(Block& block, std::size_t index) {
+    if (!spilling_) return;
+    std::size_t done = 0;
+    while (done < block.used) {
+        const ssize_t n = ::pwrite(file_.fd, block.data.get() + done, block.used - done, off_t(fileEnd_ + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            spilling_ = false;  // the blocks already there stay readable
+            return;
+        }
+        done += std::size_t(n);
     }
-    offsets_.push_back(std::uint64_t(blocks_.size() - 1) * kBlock + used_);
-    char* p = blocks_.back().get() + used_;
-    used_ += bytes;
+    block.fileOffset = fileEnd_;
+    fileEnd_ += block.used;
+    Keep(index, std::move(block.data));
+}
+
+void PackedRows::Keep(std::size_t block, std::unique_ptr<char[]> data) {
+    cache_.push_front({block, std::move(data)});
+    while (cache_.size() > kCached) {
+        if (cache_.back().block == cursorBlock_) cursorBlock_ = kNone;
+        cache_.pop_back();
+    }
+}
+
+const char* PackedRows::Load(std::size_t index) {
+    const Block& block = blocks_[index];
+    if (block.data) return block.data.get();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->block == index) {
+            if (it != cache_.begin()) {
+                Cached c = std::move(*it);
+                cache_.erase(it);
+                cache_.push_front(std::move(c));
+            }
+            return cache_.front().data.get();
+        }
+    auto data = std::make_unique<char[]>(block.size);
+    std::size_t done = 0;
+    while (done < block.used) {
+        const ssize_t n = ::pread(file_.fd, data.get() + done, block.used - done, off_t(block.fileOffset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            com::Raise(com::err::E_FAIL, QStringLiteral("Informe"),
+                       QStringLiteral("No se pudieron volver a leer las filas del informe guardadas en el disco"));
+        done += std::size_t(n);
+    }
+    Keep(index, std::move(data));
+    return cache_.front().data.get();
+}
+
+const char* PackedRows::Skip(const char* p) const {
+    for (std::size_t i = 0; i < row_.size(); ++i) {
+        switch (Tag(*p++)) {
+            case kEmpty:
+            case kNull:
+            case kFalse:
+            case kTrue:
+            case kZero: break;
+            case kInt32:
+            case kCents:
+            case kDay: p += 4; break;
+            case kInt64:
+            case kDouble:
+            case kDate: p += 8; break;
+            case kLatin1: p += 1 + static_cast<unsigned char>(*p); break;
+            case kWord: p += 2; break;
+            case kUtf16: {
+                std::uint32_t n;
+                std::memcpy(&n, p, sizeof n);
+                p += 4 + std::size_t(n) * sizeof(char16_t);
+                break;
+            }
+        }
+    }
     return p;
+}
+
+void PackedRows::Place(std::size_t row) {
+    // The block whose rows reach past `row`.
+    const auto it = std::upper_bound(blocks_.begin(), blocks_.end(), row, [](std::size_t r, const Block& b) { return r < b.firstRow; });
+    const std::size_t index = std::size_t(it - blocks_.begin()) - 1;
+    const char* p = Load(index);
+    for (std::size_t r = blocks_[index].firstRow; r < row; ++r) p = Skip(p);
+    cursorBlock_ = index;
+    cursorRow_ = row;
+    cursor_ = p;
 }
 
 void PackedRows::Append(const ado::Lector& row) {
     pending_.clear();
     for (int i = 0; i < row.Count(); ++i) Put(row.Value(i), std::size_t(i));
-    std::memcpy(Reserve(pending_.size()), pending_.data(), pending_.size());
+    Store();
 }
 
 void PackedRows::Append(const std::vector<com::Variant>& values) {
     pending_.clear();
     for (std::size_t i = 0; i < values.size(); ++i) Put(values[i], i);
-    std::memcpy(Reserve(pending_.size()), pending_.data(), pending_.size());
+    Store();
 }
 
-const char* PackedRows::At(std::uint64_t offset) const { return blocks_[std::size_t(offset / kBlock)].get() + offset % kBlock; }
-
-void PackedRows::Seek(std::size_t row) { next_ = std::min(row, offsets_.size()); }
+void PackedRows::Seek(std::size_t row) { next_ = std::min(row, count_); }
 
 void PackedRows::ReadTexts(const std::vector<bool>* fields) {
     if (fields) texts_ = *fields;
@@ -190,8 +321,10 @@ void PackedRows::ReadTexts(const std::vector<bool>* fields) {
 }
 
 const std::vector<com::Variant>* PackedRows::Next() {
-    if (next_ >= offsets_.size()) return nullptr;
-    const char* p = At(offsets_[next_++]);
+    if (next_ >= count_) return nullptr;
+    if (cursorBlock_ == kNone || cursorRow_ != next_ || next_ >= blocks_[cursorBlock_].firstRow + blocks_[cursorBlock_].rows)
+        Place(next_);
+    const char* p = cursor_;
     for (std::size_t i = 0; i < row_.size(); ++i) {
         com::Variant& v = row_[i];
         const bool text = texts_.empty() || (i < texts_.size() && texts_[i]);
@@ -234,6 +367,9 @@ const std::vector<com::Variant>* PackedRows::Next() {
             }
         }
     }
+    cursor_ = p;
+    ++cursorRow_;
+    ++next_;
     return &row_;
 }
 

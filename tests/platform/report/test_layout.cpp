@@ -5,7 +5,9 @@
 #include "report/rowstore.h"
 
 #include "printer/document.h"
+#include "support/fixtures.h"
 
+#include <QDir>
 #include <QStringList>
 #include <bit>
 #include <functional>
@@ -270,6 +272,55 @@ TEST(PackedRows, RepeatedTextsReadBackAsTheyWereGiven) {
     }
     // Few texts cost little: far less than a row each.
     EXPECT_LT(rows.Bytes(), std::size_t(4) << 20);
+}
+
+// Rows whose blocks went to a file read back as the ones kept in memory, in
+// any order and read while more are added, a row larger than a block among
+// them; the memory they hold stays that of a few blocks however many there
+// are. A folder where no file can be made keeps them all in memory.
+TEST(PackedRows, RowsInAFileReadBackAsRowsInMemory) {
+    const prueba::Carpeta carpeta;
+    const QStringList names = {QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Importe"), QStringLiteral("Nota")};
+    const auto fila = [](int i) {
+        return std::vector<com::Variant>{com::Variant(i), com::Variant(QStringLiteral("Comprobante FAC-A-%1").arg(i, 8, 10, QLatin1Char('0'))),
+                                         com::Variant(double(i % 100000) / 100.0),
+                                         com::Variant(i == 15000 ? QString(700000, QChar(u'ñ')) : QStringLiteral("n%1").arg(i % 9))};
+    };
+    const auto same = [&](const std::vector<com::Variant>* row, int i) {
+        if (!row) return false;
+        const std::vector<com::Variant> want = fila(i);
+        for (std::size_t c = 0; c < want.size(); ++c)
+            if (!((*row)[c] == want[c]) || (*row)[c].Type() != want[c].Type()) return false;
+        return true;
+    };
+    const int n = 60000;
+    for (const bool spill : {true, false}) {
+        SCOPED_TRACE(spill ? "in a file" : "in a folder that does not exist");
+        PackedRows rows(names, spill ? carpeta.Raiz() : carpeta.Ruta(QStringLiteral("no/existe")));
+        for (int i = 0; i < n; ++i) {
+            rows.Append(fila(i));
+            // A reader that keeps up with the writer, as the count of pages does.
+            if (i % 1000 == 999) {
+                rows.Seek(std::size_t(i - 998));
+                for (int k = i - 998; k <= i; ++k) ASSERT_TRUE(same(rows.Next(), k)) << k;
+            }
+        }
+        ASSERT_EQ(rows.Count(), std::size_t(n));
+        EXPECT_EQ(rows.Spilled(), spill);
+        if (spill) EXPECT_LT(rows.Bytes(), std::size_t(8) << 20);
+        else EXPECT_GT(rows.Bytes(), std::size_t(2) << 20);
+        for (const int i : {n - 1, 0, 15000, 14999, 15001, 31234, 1, n / 2, n - 2}) {
+            rows.Seek(std::size_t(i));
+            EXPECT_TRUE(same(rows.Next(), i)) << i;
+            EXPECT_TRUE(i + 1 == n || same(rows.Next(), i + 1)) << i + 1;
+        }
+        rows.Seek(0);
+        int read = 0;
+        while (const std::vector<com::Variant>* row = rows.Next()) ASSERT_TRUE(same(row, read++)) << read;
+        EXPECT_EQ(read, n);
+    }
+    // Nothing is left in the folder: the file has no name.
+    EXPECT_TRUE(QDir(carpeta.Raiz()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace
