@@ -347,6 +347,8 @@ void ReportEngine::Execute() {
         pedido.imprimir = print;
         ui::PresentadorActual().VistaPrevia(pedido);
         if (failure) std::rethrow_exception(failure);
+        // Closed before the count was over: the pages counted by then.
+        if (!recorded) last_.dropped = marks.Pages();
         return;
     }
     if (showPrintDialog_) {
