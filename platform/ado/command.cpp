@@ -1,5 +1,7 @@
 #include "ado/command.h"
 
+#include "ado/jetsql.h"
+
 #include "com/error.h"
 #include "com/errors.h"
 
@@ -22,6 +24,17 @@ const Parameter* Parameters::Find(const QString& name) const {
     for (const Parameter& p : items_)
         if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
+}
+
+QStringList PlainPatternNames(const Parameters& parameters) {
+    QStringList names;
+    for (int i = 0; i < parameters.Count(); ++i) {
+        const Parameter& p = parameters.Item(i);
+        // A :NAME takes the first value of its name.
+        if (p.name.isEmpty() || parameters.Find(p.name) != &p) continue;
+        if (p.value.IsText() && jet::PatternReadsAsItself(p.value.TextValue())) names << p.name;
+    }
+    return names;
 }
 
 }  // namespace ado

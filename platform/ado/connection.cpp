@@ -184,7 +184,7 @@ Recordset Connection::Run(const QString& commandText, const ado::Parameters& par
     QString text = commandText;
     if (options != adCmdUnspecified && (options & adCmdTable) && !(options & adCmdText))
         text = QStringLiteral("SELECT * FROM [%1]").arg(commandText);
-    const jet::Statement st = jet::Translate(text);
+    const jet::Statement st = jet::Translate(text, PlainPatternNames(parameters));
     if (st.kind == jet::Statement::Kind::Query) {
         Recordset rs = Recordset::FromQuery(db, st.sql, commandText, false, parameters);
         if (recordsAffected) *recordsAffected = -1;

@@ -253,6 +253,17 @@ bool MayReadAsNumber(const QString& text) {
     return i == n;
 }
 
+}  // namespace
+
+bool PatternReadsAsItself(const QString& pattern) {
+    if (MayReadAsNumber(pattern)) return false;
+    for (const QChar c : pattern)
+        if (c.unicode() >= 0x80 || c == QLatin1Char('%') || c == QLatin1Char('_')) return false;
+    return true;
+}
+
+namespace {
+
 // Words that end or join conditions and so never name a column.
 bool IsKeyword(const Token& t) {
     static const char* const words[] = {"not",  "and",  "or",   "where", "on",  "having", "select", "when", "then",
@@ -295,19 +306,25 @@ int ColumnRefStart(const std::vector<Token>& t, int end) {
 // serve the equality: the equality holds whenever the LIKE does (both fold
 // the case of every character the same way for an ASCII pattern), and the
 // LIKE keeps the final say. Only where nothing binds tighter on either side
-// and the pattern cannot be taken for a number by a numeric column.
-std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t) {
+// and the pattern cannot be taken for a number by a numeric column. A
+// ":NAME" placeholder named in `plainParameters` (to be bound to such a
+// text) is rewritten the same way and stays a placeholder.
+std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t, const QStringList& plainParameters) {
     std::vector<Token> out;
     std::size_t copied = 0;
     for (int i = 0; i < int(t.size()); ++i) {
         if (!t[i].IsWord("like")) continue;
         const int lit = NextSig(t, i);
-        if (lit >= int(t.size()) || t[lit].kind != Token::String) continue;
-        const QString& pattern = t[lit].text;
-        bool plain = !MayReadAsNumber(pattern);
-        for (const QChar c : pattern)
-            if (c.unicode() >= 0x80 || c == QLatin1Char('%') || c == QLatin1Char('_')) plain = false;
-        if (!plain) continue;
+        if (lit >= int(t.size())) continue;
+        if (t[lit].kind == Token::String) {
+            if (!PatternReadsAsItself(t[lit].text)) continue;
+        } else if (t[lit].kind == Token::Param) {
+            if (!t[lit].text.startsWith(QLatin1Char(':')) ||
+                !plainParameters.contains(t[lit].text.mid(1), Qt::CaseInsensitive))
+                continue;
+        } else {
+            continue;
+        }
         const int after = NextSig(t, lit);
         if (after < int(t.size()) && !t[after].IsOp(")") && !t[after].IsOp(",") && !t[after].IsWord("and") &&
             !t[after].IsWord("or") && !t[after].IsWord("order") && !t[after].IsWord("group") &&
@@ -589,17 +606,30 @@ QString Emit(const std::vector<Token>& tokens) {
 
 namespace {
 
-Statement TranslateText(const QString& jetSql);
+Statement TranslateText(const QString& jetSql, const QStringList& plainParameters);
 
 }  // namespace
 
+Statement Translate(const QString& jetSql) { return Translate(jetSql, QStringList()); }
+
 // The same texts come again and again (a company's record at each selection,
-// the lists the windows fill): the latest translations are kept. A text that
+// the lists the windows fill): the latest translations are kept, each under
+// its text and the placeholders it was given as plain patterns. A text that
 // is refused is not kept, so it is refused again.
-Statement Translate(const QString& jetSql) {
+Statement Translate(const QString& jetSql, const QStringList& plainParameters) {
     constexpr qsizetype kLargoMaximo = 4096;
     constexpr qsizetype kTraducciones = 256;
-    if (jetSql.size() > kLargoMaximo) return TranslateText(jetSql);
+    // A text with a NUL is refused (Tokenize), so a NUL parts a kept text
+    // from its names.
+    if (jetSql.size() > kLargoMaximo || jetSql.contains(QChar(u'\0'))) return TranslateText(jetSql, plainParameters);
+    QString clave = jetSql;
+    if (!plainParameters.isEmpty()) {
+        QStringList nombres;
+        for (const QString& n : plainParameters) nombres << n.toLower();
+        nombres.sort();
+        nombres.removeDuplicates();
+        clave += QChar(u'\0') + nombres.join(QLatin1Char(' '));
+    }
     struct Traducidas {
         QMutex mutex;
         QHash<QString, Statement> porTexto;
@@ -609,18 +639,18 @@ Statement Translate(const QString& jetSql) {
     static Traducidas* const traducidas = new Traducidas;
     {
         const QMutexLocker bloqueo(&traducidas->mutex);
-        if (const auto hecha = traducidas->porTexto.constFind(jetSql); hecha != traducidas->porTexto.cend()) return *hecha;
+        if (const auto hecha = traducidas->porTexto.constFind(clave); hecha != traducidas->porTexto.cend()) return *hecha;
     }
-    Statement s = TranslateText(jetSql);
+    Statement s = TranslateText(jetSql, plainParameters);
     const QMutexLocker bloqueo(&traducidas->mutex);
     if (traducidas->porTexto.size() >= kTraducciones) traducidas->porTexto.clear();
-    traducidas->porTexto.insert(jetSql, s);
+    traducidas->porTexto.insert(clave, s);
     return s;
 }
 
 namespace {
 
-Statement TranslateText(const QString& jetSql) {
+Statement TranslateText(const QString& jetSql, const QStringList& plainParameters) {
     std::vector<Token> t = Tokenize(jetSql);
     // Trailing blanks and semicolons end the statement; anything after a
     // semicolon is a second statement, which Jet refuses.
@@ -651,7 +681,7 @@ Statement TranslateText(const QString& jetSql) {
     }
 
     t = RewriteExpressions(std::move(t));
-    t = RewriteLiteralLike(t);
+    t = RewriteLiteralLike(t, plainParameters);
     const std::vector<int> match = MatchParens(t);
     const std::vector<Token> out = isSelect ? RewriteScope(t, 0, int(t.size()), match) : RewriteRange(t, 0, int(t.size()), match);
     s.kind = isQuery ? Statement::Kind::Query : Statement::Kind::Command;

@@ -11,13 +11,15 @@
 //   x LIKE 'p' ESCAPE 'c' stays as written (the layer's LIKE takes the escape)
 //   column LIKE 'text' without % or _ (ASCII, no number) -> (column = 'text'
 //     COLLATE ESPANOL AND column LIKE 'text'): the same rows, and an index on
-//     the column serves them
+//     the column serves them; column LIKE :NAME the same way when the value
+//     the placeholder will take is such a text (Translate with its name)
 //   :NAME and ? outside literals and names stay placeholders (parameters.h)
 //   DDL with Jet types: text widths kept as CHECK constraints, the Spanish
 //   collation on text columns, COUNTER as the autonumber key.
 // Failures are com::Error with the syntax-error number and what could not be read.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -73,6 +75,15 @@ struct Statement {
 };
 
 Statement Translate(const QString& jetSql);
+// The same, where the ":NAME" placeholders named in plainParameters (case
+// ignored) will be bound to texts for which PatternReadsAsItself holds: a
+// "column LIKE :NAME" among them is rewritten as a literal plain pattern is,
+// the placeholder kept. "?" placeholders are never rewritten.
+Statement Translate(const QString& jetSql, const QStringList& plainParameters);
+// Whether a LIKE pattern matches only the texts equal to it but for case and
+// cannot be taken for a number: no % or _, every character ASCII, not
+// number-like.
+bool PatternReadsAsItself(const QString& pattern);
 
 // A text value as a Jet SQL literal: between apostrophes, every apostrophe
 // inside doubled ("D'Amico" gives 'D''Amico'). A NUL, which would end the

@@ -23,7 +23,7 @@ Lector::Lector(Connection& connection, const QString& jetSql) : Lector(connectio
 Lector::Lector(Connection& connection, const QString& jetSql, const Parameters& parameters) {
     if (connection.State() != adStateOpen) com::Raise(com::err::ConnectionInvalid, kSource);
     db_ = connection.Database();
-    const jet::Statement st = jet::Translate(jetSql.trimmed());
+    const jet::Statement st = jet::Translate(jetSql.trimmed(), PlainPatternNames(parameters));
     if (st.kind != jet::Statement::Kind::Query) com::Raise(com::err::InvalidArgument, kSource);
     statement_ = std::make_unique<detail::Prepared>(*db_, st.sql);
     statement_->BindAll(parameters);

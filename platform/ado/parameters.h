@@ -12,6 +12,7 @@
 #include "com/variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace ado {
@@ -33,5 +34,10 @@ public:
 private:
     std::vector<Parameter> items_;
 };
+
+// The names whose :NAME placeholder takes a text that a LIKE reads as itself
+// (jet::PatternReadsAsItself): what jet::Translate is given so that
+// "column LIKE :NAME" can use an index on the column.
+QStringList PlainPatternNames(const Parameters& parameters);
 
 }  // namespace ado

@@ -413,6 +413,10 @@ void frmPrincipal::grdEmpresas_DblClick() {
             if (pendientes.version171) ActualizarBaseVersion171();
             if (pendientes.version20) ActualizarBaseVersion20();
             if (pendientes.nroComprobante) AmpliarCampoNroComprobante();
+            // A file made with the one-column period indexes gets those in
+            // the books' order; one that cannot take them now is tried again
+            // at the next selection.
+            esquema::AgregarIndicesDePeriodo(adocntEmpresaActual());
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));

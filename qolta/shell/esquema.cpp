@@ -2,12 +2,14 @@
 
 #include "ado/catalog.h"
 #include "ado/connection.h"
+#include "com/error.h"
 #include "settings/settings.h"
 
 #include <QFile>
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -123,6 +125,62 @@ const std::vector<std::pair<int, QString>>& TiposDeDocumento() {
     return filas;
 }
 
+namespace {
+
+// A period's vouchers in the order the books print them (the key ends every
+// index): the books read them in order without sorting a whole period.
+struct IndicePeriodo {
+    const char* nombre;
+    const char* anterior;  // the one-column form it replaces
+    const char* tabla;
+    const char* columnas;
+};
+constexpr IndicePeriodo kIndicesDePeriodo[] = {
+    {"FacturasComprasPeriodoFecha", "FacturasComprasPeriodo", "FacturasCompras", "Periodo, Fecha"},
+    {"FacturasVentasPeriodoFecha", "FacturasVentasPeriodo", "FacturasVentas", "Periodo, Fecha, NroComprobante"},
+};
+
+QString SentenciaIndice(const IndicePeriodo& i) {
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(QLatin1String(i.nombre), QLatin1String(i.tabla), QLatin1String(i.columnas));
+}
+
+QStringList IndicesDePeriodo() {
+    QStringList s;
+    for (const IndicePeriodo& i : kIndicesDePeriodo) s << SentenciaIndice(i);
+    return s;
+}
+
+}  // namespace
+
+void AgregarIndicesDePeriodo(ado::Connection& empresa) {
+    try {
+        std::vector<const IndicePeriodo*> faltan;
+        for (const IndicePeriodo& i : kIndicesDePeriodo)
+            if (!ado::IndexExists(empresa, QLatin1String(i.nombre))) faltan.push_back(&i);
+        if (faltan.empty()) return;
+        // Another program writing to the file is never waited for: the
+        // indexes then come at a later selection.
+        struct SinEspera {
+            ado::Connection& cn;
+            const int segundos = cn.CommandTimeout();
+            explicit SinEspera(ado::Connection& c) : cn(c) { cn.SetCommandTimeout(0); }
+            ~SinEspera() {
+                if (cn.State() == ado::adStateOpen) cn.SetCommandTimeout(segundos);
+            }
+        } sinEspera(empresa);
+        ado::Transaccion t(empresa);
+        for (const IndicePeriodo* i : faltan) {
+            if (ado::IndexExists(empresa, QLatin1String(i->anterior)))
+                empresa.Execute(QStringLiteral("DROP INDEX %1 ON %2").arg(QLatin1String(i->anterior), QLatin1String(i->tabla)));
+            empresa.Execute(SentenciaIndice(*i));
+        }
+        t.Commit();
+    } catch (const com::Error&) {
+        // A file that cannot be written now (held, read-only, a full disk)
+        // keeps its indexes and reads as before.
+    }
+}
+
 QStringList SentenciasEmpresa() {
     QStringList s;
     // Positional inserts and reads rely on the column order of Clientes,
@@ -160,8 +218,7 @@ QStringList SentenciasEmpresa() {
                         "CONSTRAINT CuentasImportesVentas FOREIGN KEY (IdImputacion) REFERENCES cuentasimputacion (idcuenta))")
       << QStringLiteral("CREATE INDEX ImportesComprasFactura ON ImportesCompras (IdFacturaCompra)")
       << QStringLiteral("CREATE INDEX ImportesVentasFactura ON ImportesVentas (IdFacturaVenta)")
-      << QStringLiteral("CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)")
-      << QStringLiteral("CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)")
+      << IndicesDePeriodo()
       << QStringLiteral("CREATE TABLE MontosTotales (IdMonto COUNTER PRIMARY KEY, Mes INTEGER, año INTEGER, TipoComprobante TEXT(3), "
                         "NetoGravado DOUBLE DEFAULT 0, Exento DOUBLE DEFAULT 0, ImpuestoInterno DOUBLE DEFAULT 0, "
                         "IvaInscripto DOUBLE DEFAULT 0, IvaNoInscripto DOUBLE DEFAULT 0, Percepciones DOUBLE DEFAULT 0, "

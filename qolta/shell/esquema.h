@@ -42,6 +42,15 @@ extern const char* const kIndiceEmpresas;
 // Adds the index when the open master lacks it.
 void AgregarIndiceDeEmpresas(ado::Connection& maestra);
 
+// The vouchers' period indexes hold the books' order (period, date, and
+// for sales the number). A company file made with the one-column form gets
+// them, in one transaction, when it is selected: looked up in the schema the
+// engine holds, so an up-to-date file costs no read. Never waits for another
+// program that is writing to the file and never raises: a file that cannot
+// take them now (held, read-only, a full disk) is left as it is and tried
+// again at the next selection.
+void AgregarIndicesDePeriodo(ado::Connection& empresa);
+
 // Runs the statements on an open, empty database, in one transaction.
 void CrearEsquemaEmpresa(ado::Connection& cn);
 void CrearEsquemaMaestra(ado::Connection& cn);

@@ -6,6 +6,8 @@
 #include "ado/connection.h"
 #include "ado/funciones.h"
 #include "ado/jetsql.h"
+#include "ado/lector.h"
+#include "ado/parameters.h"
 #include "ado/recordset.h"
 #include "ado/catalog.h"
 #include "com/error.h"
@@ -69,6 +71,15 @@ int ProbarBusqueda(const std::uint8_t* datos, std::size_t largo) {
     ado::Recordset hallados = cn.Execute(QStringLiteral("SELECT count(*) AS n FROM t WHERE nombre") + condicion);
     FUZZ_EXIGIR(hallados(QStringLiteral("n")).Value().CLng() == 1);
     ado::jet::Translate(QStringLiteral("SELECT * FROM t WHERE nombre") + condicion + QStringLiteral(" ORDER BY nombre"));
+
+    // The typed text as a bound LIKE pattern, stays a value and finds what
+    // the matcher finds, whether or not the statement was rewritten so that
+    // an index can serve it.
+    ado::Parameters valores;
+    valores.Append(QStringLiteral("P"), com::Variant(texto));
+    int filas = 0;
+    for (ado::Lector l(cn, QStringLiteral("SELECT nombre FROM t WHERE nombre LIKE :P"), valores); !l.Eof(); l.MoveNext()) ++filas;
+    FUZZ_EXIGIR(filas == (ado::detail::LikeMatch(texto, texto) ? 1 : 0));
     return 0;
 }
 

@@ -2,8 +2,13 @@
 // as a value of its own type and compares with the stored columns as a
 // literal of that type would.
 #include "ado/command.h"
+#include "ado/lector.h"
+#include "ado/motor.h"
 #include "base_prueba.h"
 #include "com/errors.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 
 #include <QDate>
 #include <functional>
@@ -121,4 +126,61 @@ TEST_F(ConParametros, UnLugarSinValorOUnValorQueNoEsUnoFallan) {
     };
     for (const Caso& c : casos) EXPECT_EQ(prueba::NumeroDeError(c.llamada), c.numero) << c.que;
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Tasas")), QStringLiteral("2"));
+}
+
+// A LIKE whose pattern comes through a :NAME placeholder finds what the LIKE
+// finds as written, whatever the value; when the value is a text that reads
+// as itself an index on the column serves it, the value still bound.
+TEST_F(ConParametros, LikeConMarcadorDaLasMismasFilasYElIndiceLoSirve) {
+    cn->Execute(QStringLiteral("CREATE TABLE Textos (id INTEGER, t TEXT(20), n INTEGER)"));
+    cn->Execute(QStringLiteral("CREATE INDEX TextosT ON Textos (t)"));
+    cn->Execute(QStringLiteral("CREATE INDEX TextosN ON Textos (n)"));
+    const char* const filas[] = {"1,'03-2024',3",   "2,'03-2024 ',100", "3,'032024',NULL", "4,'ABC',5",      "5,'abc',50",
+                                 "6,'Córdoba',100", "7,'CORDOBA',1",    "8,'100',2",       "9,'100.0',100",  "10,'03x2024',7",
+                                 "11,'03_2024',8",  "12,NULL,9",        "13,'',10",        "14,'03-20245',11"};
+    for (const char* f : filas) cn->Execute(QStringLiteral("INSERT INTO Textos VALUES (%1)").arg(QString::fromUtf8(f)));
+
+    const com::Variant valores[] = {com::Variant(QStringLiteral("03-2024")), com::Variant(QStringLiteral("ABC")),
+                                    com::Variant(QStringLiteral("03-20%")),  com::Variant(QStringLiteral("03_2024")),
+                                    com::Variant(QStringLiteral("córdoba")), com::Variant(QStringLiteral("100")),
+                                    com::Variant(QStringLiteral(" 1e2 ")),   com::Variant(QString()),
+                                    com::Variant::Null(),                    com::Variant(100),
+                                    com::Variant(100.0)};
+    for (const char* columna : {"t", "n"}) {
+        const QString jet = QStringLiteral("SELECT id FROM Textos WHERE %1 LIKE :P ORDER BY id").arg(QLatin1String(columna));
+        for (const com::Variant& valor : valores) {
+            SCOPED_TRACE(testing::Message() << columna << " LIKE " << valor.ToText().toStdString() << " (tipo "
+                                            << int(valor.Type()) << ")");
+            ado::Parameters p;
+            p.Append(QStringLiteral("P"), valor);
+            // The LIKE as written, bound as the command binds it.
+            QStringList esperadas;
+            {
+                ado::detail::Prepared tal(*cn->Database(), ado::jet::Translate(jet).sql);
+                tal.BindAll(p);
+                while (tal.Step() == SQLITE_ROW) esperadas << QString::number(sqlite3_column_int(tal.get(), 0));
+            }
+            EXPECT_EQ(Consultar(jet, {{QStringLiteral("P"), valor}}), esperadas.join(QLatin1Char(';')));
+            QStringList leidas;
+            for (ado::Lector l(*cn, jet, p); !l.Eof(); l.MoveNext()) leidas << l.Text(0);
+            EXPECT_EQ(leidas, esperadas);
+
+            const QString sql = ado::jet::Translate(jet, ado::PlainPatternNames(p)).sql;
+            EXPECT_FALSE(sql.contains(valor.ToText()) && !valor.ToText().isEmpty()) << sql.toStdString();
+            QString plan;
+            ado::detail::Prepared explicado(*cn->Database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (explicado.Step() == SQLITE_ROW)
+                plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(explicado.get(), 3))) + QLatin1Char('\n');
+            // The text column's index, under the text collation; a number
+            // column's index orders by number and serves no text equality.
+            const bool sirve = QLatin1String(columna) == QLatin1String("t") && valor.IsText() &&
+                               QStringList{QStringLiteral("03-2024"), QStringLiteral("ABC"), QString()}.contains(valor.ToText());
+            EXPECT_EQ(plan.contains(QStringLiteral("(%1=?)").arg(QLatin1String(columna))), sirve) << plan.toStdString();
+        }
+    }
+    // A "?" is left as it is.
+    ado::Parameters p;
+    p.Append(QString(), com::Variant(QStringLiteral("03-2024")));
+    EXPECT_EQ(ado::jet::Translate(QStringLiteral("SELECT id FROM Textos WHERE t LIKE ?"), ado::PlainPatternNames(p)).sql,
+              QStringLiteral("SELECT id FROM Textos WHERE t LIKE ?"));
 }

@@ -376,6 +376,28 @@ TEST(DialectoTraduccion, LikeSinComodinesTambienPideIgualdad) {
         EXPECT_EQ(ado::jet::Translate(QString::fromUtf8(c.jet)).sql, QString::fromUtf8(c.sqlite ? c.sqlite : c.jet)) << c.jet;
 }
 
+// A :NAME placeholder whose value will be a plain pattern gets the same
+// rewrite as a literal one, the placeholder kept; any other is left as written.
+TEST(DialectoTraduccion, LikeConMarcadorDeValorSimpleTambienPideIgualdad) {
+    const QString jet = QStringLiteral("SELECT a FROM t WHERE periodo like :PERIODO AND b LIKE :otro OR c like ?");
+    struct Caso {
+        QStringList simples;
+        const char* sqlite;  // nullptr: as written
+    } const casos[] = {
+        {{QStringLiteral("periodo")},
+         "SELECT a FROM t WHERE (periodo = :PERIODO COLLATE ESPANOL AND periodo like :PERIODO) AND b LIKE :otro OR c like ?"},
+        {{QStringLiteral("OTRO"), QStringLiteral("PERIODO")},
+         "SELECT a FROM t WHERE (periodo = :PERIODO COLLATE ESPANOL AND periodo like :PERIODO) AND (b = :otro COLLATE ESPANOL AND b "
+         "LIKE :otro) OR c like ?"},
+        {{QStringLiteral("b"), QStringLiteral("?")}, nullptr},
+        {{}, nullptr},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ado::jet::Translate(jet, c.simples).sql, QString::fromUtf8(c.sqlite ? c.sqlite : "SELECT a FROM t WHERE periodo like "
+                                                                                                  ":PERIODO AND b LIKE :otro OR c like ?"))
+            << c.simples.join(QLatin1Char(',')).toStdString();
+}
+
 // Typed texts as SQL: quoted, apostrophes doubled, a NUL left out; in a LIKE
 // condition their own % and _ escaped, the ESCAPE clause only when needed.
 TEST(DialectoTraduccion, TextosYCondicionesLikeDeLoQueSeEscribe) {

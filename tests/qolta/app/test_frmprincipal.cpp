@@ -920,3 +920,40 @@ TEST_F(Principal, UnCodigoDeSeisCifrasSeElige) {
     EXPECT_TRUE(guion.Mostrados().empty());
     EXPECT_EQ(f.CodigoEmpresa(), 123456);
 }
+
+// A company file made with the one-column period indexes gets those in the
+// books' order when it is selected. While another program is writing to it
+// the selection goes ahead without them and the file opens as always; the
+// next selection adds them.
+TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) {
+    Empresa(1, QStringLiteral("Vieja SA"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    const QString indices = QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name LIKE 'Facturas%' ORDER BY name");
+    {
+        auto cn = prueba::AbrirBase(Base(QStringLiteral("20111111112.mdb")));
+        for (const char* s : {"DROP INDEX FacturasComprasPeriodoFecha ON FacturasCompras",
+                              "DROP INDEX FacturasVentasPeriodoFecha ON FacturasVentas",
+                              "CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)",
+                              "CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)",
+                              "INSERT INTO Proveedores (idproveedor,razonsocial) VALUES (1,'P')",
+                              "INSERT INTO FacturasCompras (IdComprobante,Fecha,IdProveedor,Periodo) VALUES (1,#2024/03/05#,1,'03-2024')"})
+            cn->Execute(QString::fromUtf8(s));
+    }
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    {
+        auto otro = prueba::AbrirBase(Base(QStringLiteral("20111111112.mdb")));
+        otro->BeginTrans();
+        otro->Execute(QStringLiteral("INSERT INTO Provincias VALUES (99,'Otra')"));
+        Elegir(f, 1);
+        ASSERT_EQ(f.CodigoEmpresa(), 1);
+        EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasPeriodo"), QStringLiteral("FacturasVentasPeriodo")}));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE Periodo LIKE '03-2024'")), QStringList{QStringLiteral("1")});
+        otro->RollbackTrans();
+    }
+    Elegir(f, 1);
+    ASSERT_EQ(f.CodigoEmpresa(), 1);
+    EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasPeriodoFecha"), QStringLiteral("FacturasVentasPeriodoFecha")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE Periodo LIKE '03-2024'")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
+}

@@ -222,3 +222,47 @@ TEST(EsquemaConClave, NingunProcesoHijoRecibeLaClaveDelEntorno) {
     EXPECT_EXIT(std::_Exit(FallasSinClaveEnElEntorno(clave) == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
     qunsetenv("QOLTA_CLAVE_BD");
 }
+
+namespace {
+
+QString IndicesDeFacturas(ado::Connection& cn) {
+    return prueba::Filas(cn, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name LIKE 'Facturas%' "
+                                            "ORDER BY name"));
+}
+
+}  // namespace
+
+// The period indexes hold the books' order. A file made with the one-column
+// form gets them in place of the old ones; one that another connection is
+// writing to is left as it is, without waiting or failing, and gets them the
+// next time.
+TEST_F(Esquema, LosIndicesDePeriodoLlevanElOrdenDeLosLibros) {
+    const QString nuevos = QStringLiteral(
+        "FacturasComprasPeriodoFecha|CREATE INDEX \"FacturasComprasPeriodoFecha\" ON \"FacturasCompras\" (\"Periodo\", \"Fecha\");"
+        "FacturasVentasPeriodoFecha|CREATE INDEX \"FacturasVentasPeriodoFecha\" ON \"FacturasVentas\" (\"Periodo\", \"Fecha\", "
+        "\"NroComprobante\")");
+    ASSERT_EQ(IndicesDeFacturas(*empresa), nuevos);
+
+    for (const char* s : {"DROP INDEX FacturasComprasPeriodoFecha ON FacturasCompras", "DROP INDEX FacturasVentasPeriodoFecha ON FacturasVentas",
+                          "CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)",
+                          "CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)"})
+        empresa->Execute(QString::fromUtf8(s));
+    const QString viejos = IndicesDeFacturas(*empresa);
+    // Any wait for the other connection would outlast the suite's time limit.
+    empresa->SetCommandTimeout(3600);
+    {
+        auto otra = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("QOLTA.mdb")));
+        otra->BeginTrans();
+        otra->Execute(QStringLiteral("INSERT INTO Provincias VALUES (99,'Otra')"));
+        esq::AgregarIndicesDePeriodo(*empresa);
+        EXPECT_EQ(IndicesDeFacturas(*empresa), viejos);
+        EXPECT_EQ(empresa->CommandTimeout(), 3600);
+        otra->RollbackTrans();
+    }
+    esq::AgregarIndicesDePeriodo(*empresa);
+    EXPECT_EQ(IndicesDeFacturas(*empresa), nuevos);
+    EXPECT_EQ(empresa->CommandTimeout(), 3600);
+    // An up-to-date file is left alone.
+    esq::AgregarIndicesDePeriodo(*empresa);
+    EXPECT_EQ(IndicesDeFacturas(*empresa), nuevos);
+}
