@@ -32,7 +32,7 @@ QStringList PlainPatternNames(const Parameters& parameters) {
         const Parameter& p = parameters.Item(i);
         // A :NAME takes the first value of its name.
         if (p.name.isEmpty() || parameters.Find(p.name) != &p) continue;
-        if (p.value.IsText() && jet::PatternReadsAsItself(p.value.TextValue())) names << p.name;
+        if (p.value.IsText() && jet::PatternIsExactText(p.value.TextValue())) names << p.name;
     }
     return names;
 }

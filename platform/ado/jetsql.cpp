@@ -262,6 +262,13 @@ bool PatternReadsAsItself(const QString& pattern) {
     return true;
 }
 
+bool PatternIsExactText(const QString& pattern) {
+    if (!PatternReadsAsItself(pattern)) return false;
+    for (const QChar c : pattern)
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) return false;
+    return true;
+}
+
 namespace {
 
 // Words that end or join conditions and so never name a column.
@@ -307,8 +314,9 @@ int ColumnRefStart(const std::vector<Token>& t, int end) {
 // the case of every character the same way for an ASCII pattern), and the
 // LIKE keeps the final say. Only where nothing binds tighter on either side
 // and the pattern cannot be taken for a number by a numeric column. A
-// ":NAME" placeholder named in `plainParameters` (to be bound to such a
-// text) is rewritten the same way and stays a placeholder.
+// ":NAME" placeholder named in `plainParameters` (to be bound to a text
+// without letters, which the LIKE matches only character for character) is
+// rewritten with a binary equality and stays a placeholder.
 std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t, const QStringList& plainParameters) {
     std::vector<Token> out;
     std::size_t copied = 0;
@@ -316,6 +324,7 @@ std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t, const QString
         if (!t[i].IsWord("like")) continue;
         const int lit = NextSig(t, i);
         if (lit >= int(t.size())) continue;
+        const bool bound = t[lit].kind == Token::Param;
         if (t[lit].kind == Token::String) {
             if (!PatternReadsAsItself(t[lit].text)) continue;
         } else if (t[lit].kind == Token::Param) {
@@ -342,7 +351,8 @@ std::vector<Token> RewriteLiteralLike(const std::vector<Token>& t, const QString
         out.push_back(Token{Token::Op, QStringLiteral("("), t[col].pos});
         out.insert(out.end(), column.begin(), column.end());
         out.insert(out.end(), {Sp(), Token{Token::Op, QStringLiteral("=")}, Sp(), t[lit], Sp(), Word(QStringLiteral("COLLATE")),
-                               Sp(), Word(QLatin1String(kCollation)), Sp(), Word(QStringLiteral("AND")), Sp()});
+                               Sp(), Word(bound ? QStringLiteral("BINARY") : QLatin1String(kCollation)), Sp(),
+                               Word(QStringLiteral("AND")), Sp()});
         out.insert(out.end(), column.begin(), column.end());
         out.insert(out.end(), {Sp(), t[i], Sp(), t[lit], Token{Token::Op, QStringLiteral(")")}});
         copied = std::size_t(lit) + 1;

@@ -76,14 +76,21 @@ struct Statement {
 
 Statement Translate(const QString& jetSql);
 // The same, where the ":NAME" placeholders named in plainParameters (case
-// ignored) will be bound to texts for which PatternReadsAsItself holds: a
-// "column LIKE :NAME" among them is rewritten as a literal plain pattern is,
-// the placeholder kept. "?" placeholders are never rewritten.
+// ignored) will be bound to texts for which PatternIsExactText holds: a
+// "column LIKE :NAME" among them is written "(column = :NAME COLLATE BINARY
+// AND column LIKE :NAME)", the placeholder kept, so that an index on the
+// column in binary order (the books' ordered period index) serves it; the
+// indexes in the column's own order stay for the literal patterns. "?"
+// placeholders are never rewritten.
 Statement Translate(const QString& jetSql, const QStringList& plainParameters);
 // Whether a LIKE pattern matches only the texts equal to it but for case and
 // cannot be taken for a number: no % or _, every character ASCII, not
 // number-like.
 bool PatternReadsAsItself(const QString& pattern);
+// Whether a LIKE pattern matches only the text equal to it character for
+// character: one that reads as itself and holds no letter, whose case the
+// LIKE would fold (a period "03-2024").
+bool PatternIsExactText(const QString& pattern);
 
 // A text value as a Jet SQL literal: between apostrophes, every apostrophe
 // inside doubled ("D'Amico" gives 'D''Amico'). A NUL, which would end the

@@ -312,11 +312,30 @@ Statement AlterTable(const std::vector<Token>& t, Cursor& c) {
     SyntaxError(QStringLiteral("ALTER TABLE"));
 }
 
+// An index's columns: as NameList, and a column may be kept in binary order
+// ("Periodo COLLATE BINARY") instead of its own.
+QString IndexColumns(Cursor& c) {
+    c.ExpectOp("(");
+    QStringList names;
+    do {
+        QString column = Quote(c.Name());
+        if (c.TakeWord("collate")) {
+            if (!c.TakeWord("binary")) SyntaxError(QStringLiteral("CREATE INDEX: solo se admite COLLATE BINARY"));
+            column += QStringLiteral(" COLLATE BINARY");
+        }
+        c.TakeWord("asc");
+        c.TakeWord("desc");
+        names << column;
+    } while (c.TakeOp(","));
+    c.ExpectOp(")");
+    return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 Statement CreateIndex(Cursor& c, bool unique) {
     const QString name = c.Name();
     c.ExpectWord("on");
     const QString table = c.Name();
-    const QString cols = NameList(c);
+    const QString cols = IndexColumns(c);
     if (c.TakeWord("with")) {
         while (!c.Done()) ++c.i;  // PRIMARY / DISALLOW NULL / IGNORE NULL: nothing to keep
     }

@@ -36,7 +36,7 @@ private:
 };
 
 // The names whose :NAME placeholder takes a text that a LIKE reads as itself
-// (jet::PatternReadsAsItself): what jet::Translate is given so that
+// character for character (jet::PatternIsExactText): what jet::Translate is given so that
 // "column LIKE :NAME" can use an index on the column.
 QStringList PlainPatternNames(const Parameters& parameters);
 

@@ -128,16 +128,19 @@ const std::vector<std::pair<int, QString>>& TiposDeDocumento() {
 namespace {
 
 // A period's vouchers in the order the books print them (the key ends every
-// index): the books read them in order without sorting a whole period.
+// index): a book's printout reads them in order without sorting a whole
+// period. The period is in binary order, so that only the printouts, which
+// ask for it by a binary equality, use these indexes; every other statement
+// keeps the one-column period index, which reads a period's vouchers and
+// their amounts in the order they were saved.
 struct IndicePeriodo {
     const char* nombre;
-    const char* anterior;  // the one-column form it replaces
     const char* tabla;
     const char* columnas;
 };
 constexpr IndicePeriodo kIndicesDePeriodo[] = {
-    {"FacturasComprasPeriodoFecha", "FacturasComprasPeriodo", "FacturasCompras", "Periodo, Fecha"},
-    {"FacturasVentasPeriodoFecha", "FacturasVentasPeriodo", "FacturasVentas", "Periodo, Fecha, NroComprobante"},
+    {"FacturasComprasLibro", "FacturasCompras", "Periodo COLLATE BINARY, Fecha"},
+    {"FacturasVentasLibro", "FacturasVentas", "Periodo COLLATE BINARY, Fecha, NroComprobante"},
 };
 
 QString SentenciaIndice(const IndicePeriodo& i) {
@@ -169,11 +172,7 @@ void AgregarIndicesDePeriodo(ado::Connection& empresa) {
             }
         } sinEspera(empresa);
         ado::Transaccion t(empresa);
-        for (const IndicePeriodo* i : faltan) {
-            if (ado::IndexExists(empresa, QLatin1String(i->anterior)))
-                empresa.Execute(QStringLiteral("DROP INDEX %1 ON %2").arg(QLatin1String(i->anterior), QLatin1String(i->tabla)));
-            empresa.Execute(SentenciaIndice(*i));
-        }
+        for (const IndicePeriodo* i : faltan) empresa.Execute(SentenciaIndice(*i));
         t.Commit();
     } catch (const com::Error&) {
         // A file that cannot be written now (held, read-only, a full disk)
@@ -218,6 +217,8 @@ QStringList SentenciasEmpresa() {
                         "CONSTRAINT CuentasImportesVentas FOREIGN KEY (IdImputacion) REFERENCES cuentasimputacion (idcuenta))")
       << QStringLiteral("CREATE INDEX ImportesComprasFactura ON ImportesCompras (IdFacturaCompra)")
       << QStringLiteral("CREATE INDEX ImportesVentasFactura ON ImportesVentas (IdFacturaVenta)")
+      << QStringLiteral("CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)")
+      << QStringLiteral("CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)")
       << IndicesDePeriodo()
       << QStringLiteral("CREATE TABLE MontosTotales (IdMonto COUNTER PRIMARY KEY, Mes INTEGER, año INTEGER, TipoComprobante TEXT(3), "
                         "NetoGravado DOUBLE DEFAULT 0, Exento DOUBLE DEFAULT 0, ImpuestoInterno DOUBLE DEFAULT 0, "

@@ -42,9 +42,10 @@ extern const char* const kIndiceEmpresas;
 // Adds the index when the open master lacks it.
 void AgregarIndiceDeEmpresas(ado::Connection& maestra);
 
-// The vouchers' period indexes hold the books' order (period, date, and
-// for sales the number). A company file made with the one-column form gets
-// them, in one transaction, when it is selected: looked up in the schema the
+// Beside the one-column period indexes, the vouchers have indexes in the
+// books' printed order (period, date, and for sales the number), which the
+// printouts read. A company file made without them gets them, in one
+// transaction, when it is selected: looked up in the schema the
 // engine holds, so an up-to-date file costs no read. Never waits for another
 // program that is writing to the file and never raises: a file that cannot
 // take them now (held, read-only, a full disk) is left as it is and tried

@@ -130,10 +130,12 @@ TEST_F(ConParametros, UnLugarSinValorOUnValorQueNoEsUnoFallan) {
 
 // A LIKE whose pattern comes through a :NAME placeholder finds what the LIKE
 // finds as written, whatever the value; when the value is a text that reads
-// as itself an index on the column serves it, the value still bound.
+// as itself character for character an index on the column in binary order
+// serves it, the value still bound.
 TEST_F(ConParametros, LikeConMarcadorDaLasMismasFilasYElIndiceLoSirve) {
     cn->Execute(QStringLiteral("CREATE TABLE Textos (id INTEGER, t TEXT(20), n INTEGER)"));
     cn->Execute(QStringLiteral("CREATE INDEX TextosT ON Textos (t)"));
+    cn->Execute(QStringLiteral("CREATE INDEX TextosBinario ON Textos (t COLLATE BINARY)"));
     cn->Execute(QStringLiteral("CREATE INDEX TextosN ON Textos (n)"));
     const char* const filas[] = {"1,'03-2024',3",   "2,'03-2024 ',100", "3,'032024',NULL", "4,'ABC',5",      "5,'abc',50",
                                  "6,'Córdoba',100", "7,'CORDOBA',1",    "8,'100',2",       "9,'100.0',100",  "10,'03x2024',7",
@@ -171,10 +173,11 @@ TEST_F(ConParametros, LikeConMarcadorDaLasMismasFilasYElIndiceLoSirve) {
             ado::detail::Prepared explicado(*cn->Database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
             while (explicado.Step() == SQLITE_ROW)
                 plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(explicado.get(), 3))) + QLatin1Char('\n');
-            // The text column's index, under the text collation; a number
-            // column's index orders by number and serves no text equality.
-            const bool sirve = QLatin1String(columna) == QLatin1String("t") && valor.IsText() &&
-                               QStringList{QStringLiteral("03-2024"), QStringLiteral("ABC"), QString()}.contains(valor.ToText());
+            // An index in binary order, for a text without letters (whose
+            // case the LIKE would fold): the text column's, or the number
+            // column's, which finds no number equal to such a text, as the
+            // LIKE finds none that reads as it.
+            const bool sirve = valor.IsText() && QStringList{QStringLiteral("03-2024"), QString()}.contains(valor.ToText());
             EXPECT_EQ(plan.contains(QStringLiteral("(%1=?)").arg(QLatin1String(columna))), sirve) << plan.toStdString();
         }
     }

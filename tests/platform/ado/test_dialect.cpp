@@ -316,6 +316,12 @@ TEST(DialectoTraduccion, LosLugaresDeParametroQuedanComoLugares) {
     for (const Caso& c : casos) EXPECT_EQ(ado::jet::Translate(QString::fromUtf8(c.jet)).sql, QString::fromUtf8(c.sqlite)) << c.jet;
 }
 
+// An index column may be kept in binary order instead of its own.
+TEST(DialectoTraduccion, UnIndiceGuardaUnaColumnaEnOrdenBinario) {
+    EXPECT_EQ(ado::jet::Translate(QStringLiteral("CREATE INDEX Libro ON Facturas (Periodo COLLATE BINARY, Fecha DESC)")).sql,
+              QStringLiteral("CREATE INDEX \"Libro\" ON \"Facturas\" (\"Periodo\" COLLATE BINARY, \"Fecha\")"));
+}
+
 TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
     struct Malo {
         QString jet;
@@ -330,6 +336,7 @@ TEST(DialectoTraduccion, LoQueNoSePuedeLeerEsErrorDeSintaxisQueDiceQue) {
         {QStringLiteral("TRANSFORM Sum(x) SELECT y FROM t PIVOT z"), "SELECT"},
         {QStringLiteral("SELECT TOP 10 PERCENT * FROM t"), "PERCENT"},
         {QStringLiteral("CREATE TABLE t (a VARIANTE)"), "VARIANTE"},
+        {QStringLiteral("CREATE INDEX i ON t (a COLLATE NOCASE)"), "COLLATE BINARY"},
         // SQLite would stop reading at the NUL, inside the literal.
         {QStringLiteral("SELECT * FROM t WHERE a='x") + QChar(0) + QStringLiteral("y'"), "carácter nulo"},
     };
@@ -376,18 +383,23 @@ TEST(DialectoTraduccion, LikeSinComodinesTambienPideIgualdad) {
         EXPECT_EQ(ado::jet::Translate(QString::fromUtf8(c.jet)).sql, QString::fromUtf8(c.sqlite ? c.sqlite : c.jet)) << c.jet;
 }
 
-// A :NAME placeholder whose value will be a plain pattern gets the same
-// rewrite as a literal one, the placeholder kept; any other is left as written.
+// A :NAME placeholder whose value will be a text without letters or wildcards
+// gets the literal's rewrite with a binary equality, the placeholder kept;
+// any other is left as written.
 TEST(DialectoTraduccion, LikeConMarcadorDeValorSimpleTambienPideIgualdad) {
+    EXPECT_TRUE(ado::jet::PatternIsExactText(QStringLiteral("03-2024")));
+    EXPECT_TRUE(ado::jet::PatternIsExactText(QString()));
+    for (const char* no : {"mar-2024", "03-20%", "03_2024", "2024", "03-2024 ñ"})
+        EXPECT_FALSE(ado::jet::PatternIsExactText(QString::fromUtf8(no))) << no;
     const QString jet = QStringLiteral("SELECT a FROM t WHERE periodo like :PERIODO AND b LIKE :otro OR c like ?");
     struct Caso {
         QStringList simples;
         const char* sqlite;  // nullptr: as written
     } const casos[] = {
         {{QStringLiteral("periodo")},
-         "SELECT a FROM t WHERE (periodo = :PERIODO COLLATE ESPANOL AND periodo like :PERIODO) AND b LIKE :otro OR c like ?"},
+         "SELECT a FROM t WHERE (periodo = :PERIODO COLLATE BINARY AND periodo like :PERIODO) AND b LIKE :otro OR c like ?"},
         {{QStringLiteral("OTRO"), QStringLiteral("PERIODO")},
-         "SELECT a FROM t WHERE (periodo = :PERIODO COLLATE ESPANOL AND periodo like :PERIODO) AND (b = :otro COLLATE ESPANOL AND b "
+         "SELECT a FROM t WHERE (periodo = :PERIODO COLLATE BINARY AND periodo like :PERIODO) AND (b = :otro COLLATE BINARY AND b "
          "LIKE :otro) OR c like ?"},
         {{QStringLiteral("b"), QStringLiteral("?")}, nullptr},
         {{}, nullptr},

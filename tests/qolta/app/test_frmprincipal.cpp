@@ -921,8 +921,8 @@ TEST_F(Principal, UnCodigoDeSeisCifrasSeElige) {
     EXPECT_EQ(f.CodigoEmpresa(), 123456);
 }
 
-// A company file made with the one-column period indexes gets those in the
-// books' order when it is selected. While another program is writing to it
+// A company file made with only the one-column period indexes gets those in
+// the books' order too when it is selected. While another program is writing to it
 // the selection goes ahead without them and the file opens as always; the
 // next selection adds them.
 TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) {
@@ -930,10 +930,8 @@ TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) 
     const QString indices = QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name LIKE 'Facturas%' ORDER BY name");
     {
         auto cn = prueba::AbrirBase(Base(QStringLiteral("20111111112.mdb")));
-        for (const char* s : {"DROP INDEX FacturasComprasPeriodoFecha ON FacturasCompras",
-                              "DROP INDEX FacturasVentasPeriodoFecha ON FacturasVentas",
-                              "CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)",
-                              "CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)",
+        for (const char* s : {"DROP INDEX FacturasComprasLibro ON FacturasCompras",
+                              "DROP INDEX FacturasVentasLibro ON FacturasVentas",
                               "INSERT INTO Proveedores (idproveedor,razonsocial) VALUES (1,'P')",
                               "INSERT INTO FacturasCompras (IdComprobante,Fecha,IdProveedor,Periodo) VALUES (1,#2024/03/05#,1,'03-2024')"})
             cn->Execute(QString::fromUtf8(s));
@@ -952,7 +950,8 @@ TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) 
     }
     Elegir(f, 1);
     ASSERT_EQ(f.CodigoEmpresa(), 1);
-    EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasPeriodoFecha"), QStringLiteral("FacturasVentasPeriodoFecha")}));
+    EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasLibro"), QStringLiteral("FacturasComprasPeriodo"),
+                                           QStringLiteral("FacturasVentasLibro"), QStringLiteral("FacturasVentasPeriodo")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE Periodo LIKE '03-2024'")), QStringList{QStringLiteral("1")});
     EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
     EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));

@@ -266,8 +266,8 @@ TEST_F(ConsultasDeLibros, LeenElPeriodoEnOrdenSinOrdenarNiArmarSumasAntes) {
         ado::detail::Prepared explicado(*cn->Database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         while (explicado.Step() == SQLITE_ROW)
             plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(explicado.get(), 3))) + QLatin1Char('\n');
-        const QString indice = QLatin1String(r.plantilla).startsWith(QLatin1String("iva_compras")) ? QStringLiteral("FacturasComprasPeriodoFecha")
-                                                                                                 : QStringLiteral("FacturasVentasPeriodoFecha");
+        const QString indice = QLatin1String(r.plantilla).startsWith(QLatin1String("iva_compras")) ? QStringLiteral("FacturasComprasLibro")
+                                                                                                 : QStringLiteral("FacturasVentasLibro");
         EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX %1 (Periodo=?)").arg(indice))) << plan.toStdString();
         EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
         EXPECT_FALSE(plan.contains(QLatin1String("MATERIALIZE"))) << plan.toStdString();

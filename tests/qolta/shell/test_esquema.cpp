@@ -232,20 +232,20 @@ QString IndicesDeFacturas(ado::Connection& cn) {
 
 }  // namespace
 
-// The period indexes hold the books' order. A file made with the one-column
-// form gets them in place of the old ones; one that another connection is
-// writing to is left as it is, without waiting or failing, and gets them the
-// next time.
+// Beside the one-column period indexes, the vouchers have indexes in the
+// books' order. A file made without them gets them; one that another
+// connection is writing to is left as it is, without waiting or failing, and
+// gets them the next time.
 TEST_F(Esquema, LosIndicesDePeriodoLlevanElOrdenDeLosLibros) {
     const QString nuevos = QStringLiteral(
-        "FacturasComprasPeriodoFecha|CREATE INDEX \"FacturasComprasPeriodoFecha\" ON \"FacturasCompras\" (\"Periodo\", \"Fecha\");"
-        "FacturasVentasPeriodoFecha|CREATE INDEX \"FacturasVentasPeriodoFecha\" ON \"FacturasVentas\" (\"Periodo\", \"Fecha\", "
-        "\"NroComprobante\")");
+        "FacturasComprasLibro|CREATE INDEX \"FacturasComprasLibro\" ON \"FacturasCompras\" (\"Periodo\" COLLATE BINARY, \"Fecha\");"
+        "FacturasComprasPeriodo|CREATE INDEX \"FacturasComprasPeriodo\" ON \"FacturasCompras\" (\"Periodo\");"
+        "FacturasVentasLibro|CREATE INDEX \"FacturasVentasLibro\" ON \"FacturasVentas\" (\"Periodo\" COLLATE BINARY, \"Fecha\", "
+        "\"NroComprobante\");"
+        "FacturasVentasPeriodo|CREATE INDEX \"FacturasVentasPeriodo\" ON \"FacturasVentas\" (\"Periodo\")");
     ASSERT_EQ(IndicesDeFacturas(*empresa), nuevos);
 
-    for (const char* s : {"DROP INDEX FacturasComprasPeriodoFecha ON FacturasCompras", "DROP INDEX FacturasVentasPeriodoFecha ON FacturasVentas",
-                          "CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)",
-                          "CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)"})
+    for (const char* s : {"DROP INDEX FacturasComprasLibro ON FacturasCompras", "DROP INDEX FacturasVentasLibro ON FacturasVentas"})
         empresa->Execute(QString::fromUtf8(s));
     const QString viejos = IndicesDeFacturas(*empresa);
     // Any wait for the other connection would outlast the suite's time limit.
