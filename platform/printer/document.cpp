@@ -76,7 +76,7 @@ void DrawItem(QPainter& p, const Item& item, double pxPerMm, PageWriter::FontInU
             if (!font.set || font.name != item.fontName || font.size != item.fontSize || font.bold != item.bold ||
                 font.italic != item.italic) {
                 p.setFont(MakeFont(item.fontName, item.fontSize, item.bold, item.italic));
-                font = {true, item.fontName, item.fontSize, item.bold, item.italic, p.fontMetrics().ascent()};
+                font = {true, item.fontName, item.fontSize, item.bold, item.italic, static_cast<double>(p.fontMetrics().ascent())};
             }
             p.setPen(item.color);
             p.drawText(pt(item.x, item.y) + QPointF(0, font.ascent), item.text);
@@ -231,7 +231,7 @@ void PageWriter::Add(const Page& page) {
         if (!font.set || font.name != item.fontName || font.size != item.fontSize || font.bold != item.bold || font.italic != item.italic) {
             flush();
             p.setFont(MakeFont(item.fontName, item.fontSize, item.bold, item.italic));
-            font = {true, item.fontName, item.fontSize, item.bold, item.italic, p.fontMetrics().ascent()};
+            font = {true, item.fontName, item.fontSize, item.bold, item.italic, static_cast<double>(p.fontMetrics().ascent())};
             glyphs = GlyphsOf(item);
         }
         if (item.y != runY || item.color != runColor) flush();
