@@ -109,12 +109,8 @@ int main() {
     com::ConservarMemoriaLiberada();  // as the program does at its start
     comprobantesPeriodo = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 100000);
     QTemporaryDir dir;
-    ado::Connection& cn = qolta::adocntEmpresaActual();
-    cn.SetProvider(QLatin1String(ado::kJetProvider));
     const QString archivo = BaseConComprobantes(dir);
-    cn.SetConnectionString(archivo);
-    cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
-    cn.Open();
+    ado::Connection& cn = bench::AbrirEmpresaActual(archivo);
     const QString prefijo = dir.filePath(QStringLiteral("202403_20123456786"));
 
     QString rutaCbte, rutaAlic;

@@ -153,12 +153,8 @@ int main() {
     const bool estatica = qEnvironmentVariable("QOLTA_BENCH_APERTURA") == QLatin1String("estatica");
     const int veces = bench::Cantidad("QOLTA_BENCH_VECES", 3);
     QTemporaryDir dir;
-    ado::Connection& cn = qolta::adocntEmpresaActual();
-    cn.SetProvider(QLatin1String(ado::kJetProvider));
     const QString archivo = BaseConComprobantes(dir);
-    cn.SetConnectionString(archivo);
-    cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
-    cn.Open();
+    ado::Connection& cn = bench::AbrirEmpresaActual(archivo);
 
     // The two queries opened as the export window opens them, then the
     // writer's export.

@@ -1,11 +1,13 @@
 #pragma once
-// What the export benchmarks share: the company file they load once, and the
-// text files they write and compare (their checksum, their lines, and the
+// What the export benchmarks share: the company file they load once and open
+// as the current company, and the text files they write and compare (their checksum, their lines, and the
 // same lines written again as the exports write them).
 
+#include "ado/connection.h"
 #include "ado/funciones.h"
 #include "exports/archivotexto.h"
 #include "shell/esquema.h"
+#include "shell/variables.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -44,6 +46,17 @@ inline QString BaseReutilizable(QTemporaryDir& dir, int comprobantes, const std:
         marca.open(QIODevice::WriteOnly);
     }
     return ruta;
+}
+
+// The current company's connection, open on that file (without a password),
+// as selecting the company leaves it.
+inline ado::Connection& AbrirEmpresaActual(const QString& archivo) {
+    ado::Connection& cn = qolta::adocntEmpresaActual();
+    cn.SetProvider(QLatin1String(ado::kJetProvider));
+    cn.SetConnectionString(archivo);
+    cn.Properties()(QLatin1String(ado::kPasswordProperty)).SetValue(QString());
+    cn.Open();
+    return cn;
 }
 
 // The SHA-256 of a file, in hex.
