@@ -21,6 +21,8 @@
 #include "ui/ventana.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/importesdelcomprobante.h"
+#include "vouchers/panelivacompras_guardar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,10 +139,10 @@ void PanelIVACompras::RealizarAccion(std::int32_t accion) {
                 cboIvaCompras->setFocus();
                 break;
             case kGuardar:
-                if (sinCambiosPendientes_)
-                    DeshabilitarCtles();
-                else
+                if (!sinCambiosPendientes_)
                     SiguienteComprobante();
+                else if (CerrarSinGuardar())
+                    DeshabilitarCtles();
                 break;
             case kBuscar: BuscarPeriodoComprobante(); break;
             case kCancelar:
@@ -167,6 +169,8 @@ void PanelIVACompras::LimpiarControles() {
         restoDeFila_.clear();
         filasIvaTecleado_.clear();
         celdasEnPesos_.clear();
+        modoDeFila_.clear();
+        totalCierreZ_.clear();
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -377,10 +381,7 @@ void PanelIVACompras::SiguienteComprobante() {
     }
 }
 
-void PanelIVACompras::Limpiar() {
-    LimpiarControles();
-    impuestoInternoCargado_ = false;
-}
+void PanelIVACompras::Limpiar() { LimpiarControles(); }
 
 void PanelIVACompras::ElegirTipoComprobante() {
     try {
@@ -420,18 +421,15 @@ void PanelIVACompras::TildarImportacion(bool tildado) {
 void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
     try {
         const std::uint64_t id = IdDeFila(args.row);
-        ultimaEdicion_ = {id, args.col, !(args.oldValue == args.newValue)};
-        if (ultimaEdicion_.cambio) {
-            // An amount or VAT typed anew is in the currency of the voucher.
-            celdasEnPesos_.remove({id, args.col});
-            if (args.col == kIvaInscripto) filasIvaTecleado_.insert(id);
-        }
+        ultimaEdicion_ = {id, args.col, !(args.oldValue == args.newValue), false};
         switch (args.col) {
             case kTipoImporte:
-                if (impuestoInternoCargado_ &&
-                    grid::SameStoredValue(grdImporte->CellAt(args.row, kTipoImporte).Value(), com::Variant(ImpuestoInterno))) {
+                if (grid::SameStoredValue(grdImporte->CellAt(args.row, kTipoImporte).Value(), com::Variant(ImpuestoInterno)) &&
+                    ImpuestoInternoCargado(args.row)) {
                     AvisarImpuestoInternoRepetido();
                     args.cancel = true;
+                    ultimaEdicion_ = {};
+                    return;
                 }
                 break;
             case kCuenta:
@@ -439,47 +437,93 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
                     .SetValue(TasaRelacionadaImputacion(grdImporte->CellAt(args.row, kCuenta).Value().ToText()));
                 break;
             case kIvaInscripto:
+                // A Z closing's VAT typed anew splits its total again: a VAT
+                // the total cannot hold is refused, the cell keeps its value.
+                if (ultimaEdicion_.cambio && totalCierreZ_.contains(id) && !compra_ && idTipoComprobante_ == CierreZ &&
+                    !PartesCierreZ(totalCierreZ_.value(id), NumeroOCero(args.newValue), TasaDeVentas(args.row))) {
+                    AvisarIvaDeCierreZ();
+                    args.cancel = true;
+                    ultimaEdicion_ = {};
+                    return;
+                }
                 // A VAT typed by hand stays, but tickets and Z closings compute it again.
-                omitirCalculoFila_ = idTipoComprobante_ != Tique && idTipoComprobante_ != CierreZ;
+                ultimaEdicion_.omitirCalculoFila = idTipoComprobante_ != Tique && idTipoComprobante_ != CierreZ;
                 break;
             default: break;
+        }
+        if (ultimaEdicion_.cambio) {
+            // An amount or VAT typed anew is in the currency of the voucher.
+            celdasEnPesos_.remove({id, args.col});
+            if (args.col == kIvaInscripto) filasIvaTecleado_.insert(id);
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("grdImporte_ValidateEdit"));
     }
 }
 
+bool PanelIVACompras::ImpuestoInternoCargado(int fila) const {
+    for (int otra = 1; otra <= grdImporte->DataRowCount(); ++otra) {
+        if (otra == fila) continue;
+        if (grid::SameStoredValue(grdImporte->CellAt(otra, kTipoImporte).Value(), com::Variant(ImpuestoInterno)) &&
+            NumeroOCero(grdImporte->CellAt(otra, kImporte).Value()) != 0)
+            return true;
+    }
+    return false;
+}
+
 void PanelIVACompras::TerminarEdicion() {
     try {
         const Edicion edicion = std::exchange(ultimaEdicion_, Edicion{});
-        const int fila = grdImporte->Row();
-        if (fila < 1 || fila > grdImporte->DataRowCount()) return;
-        // An amount or amount type typed anew makes the row one to split
-        // again, even after a split: what it holds now is what was typed.
-        if (edicion.cambio && edicion.fila == IdDeFila(fila) && (edicion.col == kImporte || edicion.col == kTipoImporte))
-            filasDivididas_.remove(edicion.fila);
-        for (int col : {kImporte, kTipoImporte, kCuenta})
-            if (grdImporte->CellAt(fila, col).Text().isEmpty()) return;
-        const bool netos = OpcionSeleccionada(Opciones()) == 0;
-        switch (grdImporte->CellAt(fila, kTipoImporte).Value().CLng()) {
-            case NetoGravado:
-            case TotalComprobante:
-                if (omitirCalculoFila_)
-                    omitirCalculoFila_ = false;
-                else
-                    CalcularFila(fila);
-                CalcularMontoTotal();
-                break;
-            case ImpuestoInterno:
-                cuentaImpuestoInterno_ = grdImporte->CellAt(fila, kCuenta).Value().ToText();
-                CalcularMontoTotal();
-                if (netos) impuestoInternoCargado_ = true;
-                break;
-            default: CalcularMontoTotal(); break;
+        int fila = edicion.fila != 0 ? FilaDeId(edicion.fila) : 0;
+        if (fila == 0) fila = grdImporte->Row();
+        // Whatever the edit left, complete row or not, the boxes show what a
+        // save of the rows stores.
+        if (fila < 1 || fila > grdImporte->DataRowCount()) {
+            CalcularMontoTotal();
+            return;
         }
+        const std::uint64_t id = IdDeFila(fila);
+        const bool enEstaFila = edicion.fila == id;
+        // An amount or amount type typed anew is read in the mode chosen now,
+        // as a row to split again even after a split, and with no VAT but
+        // what its computation gives (a VAT the user typed stays).
+        const bool leidaDeNuevo = edicion.cambio && enEstaFila && (edicion.col == kImporte || edicion.col == kTipoImporte);
+        if (leidaDeNuevo) {
+            filasDivididas_.remove(id);
+            totalCierreZ_.remove(id);
+            modoDeFila_.insert(id, OpcionSeleccionada(Opciones()));
+            if (!filasIvaTecleado_.contains(id)) {
+                grdImporte->CellAt(fila, kIvaInscripto).SetValue(com::Variant());
+                grdImporte->CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
+            }
+        }
+        QuitarIvaSinImporte(fila);
+        bool completa = true;
+        for (int col : {kImporte, kTipoImporte, kCuenta})
+            if (grdImporte->CellAt(fila, col).Text().isEmpty()) completa = false;
+        if (completa) {
+            const std::int32_t tipo = grdImporte->CellAt(fila, kTipoImporte).Value().CLng();
+            if (edicion.cambio && enEstaFila && edicion.col == kIvaInscripto && totalCierreZ_.contains(id))
+                DividirDeNuevoCierreZ(fila);
+            else if ((tipo == NetoGravado || tipo == TotalComprobante) && !(enEstaFila && edicion.omitirCalculoFila))
+                CalcularFila(fila, ModoDeFila(fila));
+        }
+        CalcularMontoTotal();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("grdImporte_AfterEdit"));
     }
+}
+
+void PanelIVACompras::QuitarIvaSinImporte(int fila) {
+    grid::Grilla& g = *grdImporte;
+    const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
+    const bool neta = tipo.IsEmpty() || tipo.IsNull() || tipo.CLng() == NetoGravado || tipo.CLng() == TotalComprobante;
+    const std::uint64_t id = IdDeFila(fila);
+    const bool sinImporte = NumeroOCero(g.CellAt(fila, kImporte).Value()) == 0 && !filasIvaTecleado_.contains(id);
+    if (neta && !sinImporte) return;
+    for (int col : {kIvaInscripto, kIvaNoInscripto})
+        if (!g.CellAt(fila, col).Value().IsEmpty()) g.CellAt(fila, col).SetValue(com::Variant());
+    if (!neta) filasIvaTecleado_.remove(id);
 }
 
 com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta) {
@@ -575,9 +619,12 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
             }
         }
         IrAlPrimerImporte();
+        // The rows are replaced: the boxes follow, as after a user's edit.
+        CalcularMontoTotal();
         ui::SetMousePointer(ui::vbDefault);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
+        CalcularMontoTotal();
         MostrarMensajeError(e, QStringLiteral("BuscarUltComprobanteCargado"));
     }
 }

@@ -36,6 +36,9 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +63,8 @@ class DTPicker;
 namespace qolta {
 
 struct ComprobanteAGuardar;
+struct FilaDeImporte;
+struct ImportesDelComprobante;
 
 class PanelIVACompras : public PanelHospedado {
     Q_OBJECT
@@ -152,6 +157,14 @@ private:
     void DividirTotalCigarrillos(int fila);
     // A Z closing's total split with the VAT typed in its row, at that rate.
     void DividirCierreZ(int fila, double tasa);
+    // The parts of a Z closing's total: the net of the VAT typed at the
+    // rate, and the exempt rest; nothing when the total cannot hold them
+    // (a part of the other sign). The rate is not 0.
+    struct PartesZ {
+        double neto = 0, iva = 0, resto = 0;
+    };
+    static std::optional<PartesZ> PartesCierreZ(double total, double iva, double tasa);
+    static void AvisarIvaDeCierreZ();
     class FiltroTeclas;
 
     void ConstruirControles();
@@ -175,6 +188,14 @@ private:
     // The grid's events.
     void ValidarEdicion(grid::ValidateEditArgs& args);
     void TerminarEdicion();
+    // Whether a row other than `fila` holds an internal tax (an amount of
+    // that type): one per voucher, on the row that holds it.
+    bool ImpuestoInternoCargado(int fila) const;
+    // The VAT and surcharge cells of a row emptied where the row can carry
+    // none: a type other than net taxed, or a VAT the panel computed from an
+    // amount that is gone. A VAT the user typed beside no amount stays, for
+    // the save to name.
+    void QuitarIvaSinImporte(int fila);
     void TeclaEnCelda(grid::EditKeyPressArgs& args);
 
     void HabilitarCtles();
@@ -219,23 +240,44 @@ private:
     // leading digits).
     void GuardarComprobante();
     bool ComprobanteDelPanel(ComprobanteAGuardar& comprobante);
+    // The header and amounts on screen as a save would store them, without
+    // a word; the amount rows' reading is left in `importes`.
+    ComprobanteAGuardar ComprobanteEnPantalla(ImportesDelComprobante& importes) const;
+    // The amount rows as their cells hold them, and read as stored.
+    std::vector<FilaDeImporte> FilasDeLaGrilla() const;
+    ImportesDelComprobante ImportesDeLaGrilla() const;
+    // Action 1 with nothing typed since the last save: with the amounts
+    // kept, a voucher on screen that is not the one stored (its number
+    // advanced or changed) is stored or left only as the user says. False
+    // when the user chose to go on typing.
+    bool CerrarSinGuardar();
     void IncrementarNroComprobante();
 
     // The amount computations: a row's VAT and surcharge, the splits of the
     // calculation modes, the eight totals boxes, and the rates they use.
     void CalcularMontoTotal();
     // A row's computation as an edit end of the row runs it (its VAT, or the
-    // split of the calculation mode), keeping track of what it wrote: the
-    // cells it wrote are in the currency of the row's amount, and a VAT it
-    // wrote is no longer one the user typed.
-    void CalcularFila(int fila);
+    // split of the calculation mode `modo`), keeping track of what it wrote:
+    // the cells it wrote are in the currency of the row's amount, and a VAT
+    // it wrote is no longer one the user typed.
+    void CalcularFila(int fila, int modo);
+    // The calculation mode a row's amount was read in: the mode chosen when
+    // its amount or type was last typed. A mode chosen later is for the
+    // amounts typed after it; the rows already typed keep their reading.
+    int ModoDeFila(int fila);
     // The rows computed again for the counterpart found by the last lookup,
-    // when it is not the one they were computed for: every amount row's VAT
-    // and surcharge are what typing the row now would give; a VAT the user
-    // typed and the rows a split made (whose VAT comes from the total) stay.
+    // when it is not the one they were computed for: every net row's VAT
+    // and surcharge are what typing the row now, in the mode it was read
+    // in, would give; a VAT the user typed and the rows a split made (whose
+    // VAT comes from the total) stay.
     void RecalcularParaContraparte();
     void CalcularMontoIVA(int fila);
-    void CalcularMontoIVAVentas(int fila);
+    void CalcularMontoIVAVentas(int fila, int modo);
+    // The rate a sales row's VAT is worked out at: its own, else the company's.
+    double TasaDeVentas(int fila) const;
+    // A Z closing split again from the total it was split from, with the VAT
+    // typed anew into its net row.
+    void DividirDeNuevoCierreZ(int fila);
     void RealizarCalculosEspecialesIVA(int fila, int modo);
     void BuscarTasasProveedor();
     void BuscarTasasEmpresa();
@@ -285,11 +327,12 @@ private:
     std::int32_t posicionIVAProveedor_ = 0;
     std::int32_t idTipoComprobante_ = 0;
     bool buscandoProveedor_ = false;
-    bool omitirCalculoFila_ = false;
-    bool impuestoInternoCargado_ = false;
     bool sinCambiosPendientes_ = true;
-    // The account of the internal tax row (the tag of the internal tax box).
+    // The account of the internal tax row (the tag of the internal tax box),
+    // as the totals last read it from the rows.
     QString cuentaImpuestoInterno_;
+    // The last voucher stored from this panel, as stored.
+    std::unique_ptr<ComprobanteAGuardar> ultimoGuardado_;
     // Amount rows by their grid identity: those a split of the calculation
     // modes left (not split again unless their amount or type is typed
     // again), with the row each split appended for its rest (used again by
@@ -305,11 +348,18 @@ private:
     QHash<std::uint64_t, std::uint64_t> restoDeFila_;
     QSet<std::uint64_t> filasIvaTecleado_;
     QSet<std::pair<std::uint64_t, int>> celdasEnPesos_;
+    // The mode each row's amount was read in (ModoDeFila), and the total a
+    // Z closing's net row was split from.
+    QHash<std::uint64_t, int> modoDeFila_;
+    QHash<std::uint64_t, double> totalCierreZ_;
     // The cell the grid's last accepted edit changed (the edit end reads it).
+    // OmitirCalculoFila belongs to that one edit: a VAT typed by hand in a
+    // row is kept by the edit end of that cell, and by nothing after it.
     struct Edicion {
         std::uint64_t fila = 0;
         int col = 0;
         bool cambio = false;
+        bool omitirCalculoFila = false;
     };
     Edicion ultimaEdicion_;
     // The counterpart the amount rows were computed for: its VAT position

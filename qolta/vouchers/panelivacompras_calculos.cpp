@@ -23,7 +23,9 @@
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
+#include "shell/imputaciones.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/importesdelcomprobante.h"
 
 #include <QLineEdit>
 #include <iterator>
@@ -103,34 +105,14 @@ void PartirConResto(grid::Grilla& g, int fila, int filaResto, double neto, doubl
 void PanelIVACompras::CalcularMontoTotal() {
     try {
         ui::RelojArena reloj;
-        grid::Grilla& g = *grdImporte;
-        // Each row in cents, as the save stores it.
-        std::vector<cifras::Fila> filas;
-        cifras::Cabecera cabecera;
-        for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
-            const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
-            if (tipo.IsEmpty() || tipo.IsNull()) continue;
-            const std::int32_t codigo = tipo.CLng();
-            const std::int64_t importe = com::Centavos(Valor(g, fila, kImporte));
-            // The internal-tax rows are the header's internal tax: the save
-            // stores the box's sum there.
-            if (codigo == ImpuestoInterno) {
-                cabecera.impuestoInterno += importe;
-                continue;
-            }
-            // A voucher total still unsplit is no amount the save stores: it
-            // counts nowhere, so the boxes show what is stored.
-            const cifras::Tipo clase = cifras::TipoDeCodigo(codigo);
-            if (clase == cifras::Tipo::Otro) continue;
-            const bool neto = clase == cifras::Tipo::NetoGravado;
-            filas.push_back({importe, neto ? com::Centavos(Valor(g, fila, kIvaInscripto)) : 0,
-                             neto ? com::Centavos(Valor(g, fila, kIvaNoInscripto)) : 0, clase});
-        }
-        const cifras::Cifras c = cifras::Calcular(filas, cabecera);
+        // The rows read as the save reads them: a row it would not store
+        // counts nowhere, and the internal tax's account is the row's.
+        const ImportesDelComprobante importes = ImportesDeLaGrilla();
+        cuentaImpuestoInterno_ = importes.cuentaImpuestoInterno;
+        const cifras::Cifras c = importes.Cifras();
         const std::pair<int, std::int64_t> cajas[] = {{3, c.netoGravado},   {4, c.exento},         {5, c.impuestoInterno},
                                                       {6, c.ivaInscripto},  {7, c.ivaNoInscripto}, {8, c.retenciones},
                                                       {9, c.Percepciones()}, {10, c.Total(cifras::kTotalDelPanel)}};
-        // The save reads the internal tax back from its box: shown whole.
         for (const auto& [caja, centavos] : cajas)
             PonerTotal(*txtIVA[caja], loc::FormatCurrency(com::DeCentavos(centavos)), kLargoTotal);
     } catch (const com::Error& e) {
@@ -138,9 +120,37 @@ void PanelIVACompras::CalcularMontoTotal() {
     }
 }
 
+std::vector<FilaDeImporte> PanelIVACompras::FilasDeLaGrilla() const {
+    grid::Grilla& g = *grdImporte;
+    std::vector<FilaDeImporte> filas;
+    filas.reserve(std::size_t(g.DataRowCount()));
+    const auto numero = [&g](int fila, int col) -> std::optional<double> {
+        if (g.CellAt(fila, col).Text().isEmpty()) return std::nullopt;
+        return Valor(g, fila, col);
+    };
+    for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
+        FilaDeImporte f;
+        f.importe = numero(fila, kImporte);
+        const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
+        if (!tipo.IsEmpty() && !tipo.IsNull() && !g.CellAt(fila, kTipoImporte).Text().isEmpty()) f.tipo = tipo.CLng();
+        f.cuenta = g.CellAt(fila, kCuenta).Value().ToText();
+        // A name shown without its id is the account of that name, if any.
+        if (f.cuenta.isEmpty() && !g.CellAt(fila, kCuenta).Text().isEmpty()) {
+            f.cuenta = Imputaciones().CodigoImputacion(g.CellAt(fila, kCuenta).Text());
+            if (f.cuenta == QLatin1String("0")) f.cuenta.clear();
+        }
+        f.ivaInscripto = numero(fila, kIvaInscripto);
+        f.ivaNoInscripto = numero(fila, kIvaNoInscripto);
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+ImportesDelComprobante PanelIVACompras::ImportesDeLaGrilla() const { return LeerImportes(FilasDeLaGrilla()); }
+
 // ---- a row's VAT ----------------------------------------------------------------
 
-void PanelIVACompras::CalcularFila(int fila) {
+void PanelIVACompras::CalcularFila(int fila, int modo) {
     grid::Grilla& g = *grdImporte;
     const std::uint64_t id = IdDeFila(fila);
     constexpr int kCeldas[] = {kImporte, kIvaInscripto, kIvaNoInscripto};
@@ -149,9 +159,8 @@ void PanelIVACompras::CalcularFila(int fila) {
     const bool eraTotal = g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante;
     const bool enPesos = celdasEnPesos_.contains({id, kImporte});
 
-    const int modo = OpcionSeleccionada(Opciones());
     if (!compra_)
-        CalcularMontoIVAVentas(fila);
+        CalcularMontoIVAVentas(fila, modo);
     else if (modo == 0)
         CalcularMontoIVA(fila);
     else
@@ -174,6 +183,14 @@ void PanelIVACompras::CalcularFila(int fila) {
     if (eraTotal && g.CellAt(fila, kTipoImporte).Value().CLng() == NetoGravado) filasDivididas_.insert(id);
 }
 
+int PanelIVACompras::ModoDeFila(int fila) {
+    const std::uint64_t id = IdDeFila(fila);
+    if (const auto modo = modoDeFila_.constFind(id); modo != modoDeFila_.cend()) return *modo;
+    const int modo = OpcionSeleccionada(Opciones());
+    modoDeFila_.insert(id, modo);
+    return modo;
+}
+
 PanelIVACompras::Contraparte PanelIVACompras::ContraparteActual() const {
     return {posicionIVAProveedor_, {tasaIVAInscriptoProveedor_, tasaIVANoInscriptoProveedor_, tasaRetencionProveedor_}};
 }
@@ -189,13 +206,16 @@ void PanelIVACompras::RecalcularParaContraparte() {
             continue;
         const std::int32_t tipo = g.CellAt(fila, kTipoImporte).Value().CLng();
         const std::uint64_t id = IdDeFila(fila);
-        if ((tipo != NetoGravado && tipo != TotalComprobante) || filasDivididas_.contains(id) ||
-            filasIvaTecleado_.contains(id) || Valor(g, fila, kImporte) == 0)
+        // Only a net keeps being read as a net: a voucher total still
+        // unsplit waits for what the user types next (a Z closing's VAT).
+        if (tipo != NetoGravado || filasDivididas_.contains(id) || filasIvaTecleado_.contains(id) ||
+            Valor(g, fila, kImporte) == 0)
             continue;
-        // As the row typed now: no VAT but what the computation gives.
+        // As the row typed now, in the mode it was read in: no VAT but what
+        // the computation gives.
         g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
         g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
-        CalcularFila(fila);
+        CalcularFila(fila, ModoDeFila(fila));
     }
     CalcularMontoTotal();
 }
@@ -236,13 +256,17 @@ void PanelIVACompras::CalcularMontoIVA(int fila) {
     }
 }
 
-void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
+double PanelIVACompras::TasaDeVentas(int fila) const {
+    grid::Grilla& g = *grdImporte;
+    return g.CellAt(fila, kTasa).Text().isEmpty() ? tasaIVAInscriptoProveedor_ : Valor(g, fila, kTasa);
+}
+
+void PanelIVACompras::CalcularMontoIVAVentas(int fila, int modo) {
     try {
         grid::Grilla& g = *grdImporte;
-        const double tasa = g.CellAt(fila, kTasa).Text().isEmpty() ? tasaIVAInscriptoProveedor_ : Valor(g, fila, kTasa);
+        const double tasa = TasaDeVentas(fila);
         const double importe = Valor(g, fila, kImporte);
         const bool esTotal = g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante;
-        const int modo = OpcionSeleccionada(Opciones());
         switch (modo) {
             case 0:
                 switch (idTipoComprobante_) {
@@ -291,31 +315,57 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila) {
 // A Z closing's total split with the VAT the user typed: the net that VAT
 // belongs to, and the rest as an exempt row on the same account. A VAT that
 // leaves the total no room for its net is refused, the row left as typed.
+// The total is kept: a VAT typed anew into the net row splits it again, so
+// the cells may be filled in any order (the VAT after the account too).
 void PanelIVACompras::DividirCierreZ(int fila, double tasa) {
     grid::Grilla& g = *grdImporte;
-    const double total = Valor(g, fila, kImporte);
-    const double iva = com::Redondear(Valor(g, fila, kIvaInscripto));
+    const double total = com::Redondear(Valor(g, fila, kImporte));
     if (tasa == 0) DivisionPorCero();
-    const double neto = com::Redondear(iva / (tasa / 100));
-    const double resto = com::Redondear(total - (iva + neto));
-    const auto conSuSigno = [total](double parte) { return total < 0 ? parte <= 0 : parte >= 0; };
-    if (!conSuSigno(iva) || !conSuSigno(neto) || !conSuSigno(resto)) {
-        ui::MsgBox(QStringLiteral("El IVA ingresado no corresponde al total del comprobante: el neto gravado y el IVA "
-                                  "suman más que el total.") +
-                       ui::vbCrLf + QStringLiteral("Corrija el IVA o el total."),
-                   ui::vbInformation, QStringLiteral("Cierre Z"));
+    const std::optional<PartesZ> partes = PartesCierreZ(total, Valor(g, fila, kIvaInscripto), tasa);
+    if (!partes) {
+        AvisarIvaDeCierreZ();
         return;
     }
     const int agregada = FilaDelResto(fila);
-    PonerImporte(g, fila, kImporte, neto);
+    PonerImporte(g, fila, kImporte, partes->neto);
     g.CellAt(fila, kTasa).SetValue(com::Variant(tasa));
-    PonerImporte(g, fila, kIvaInscripto, iva);
+    PonerImporte(g, fila, kIvaInscripto, partes->iva);
     PonerTipo(g, fila, NetoGravado);
-    PonerImporte(g, agregada, kImporte, resto);
+    PonerImporte(g, agregada, kImporte, partes->resto);
     g.CellAt(agregada, kTasa).SetValue(com::Variant(0.0));
     PonerImporte(g, agregada, kIvaInscripto, 0);
     PonerTipo(g, agregada, Exento);
     g.CellAt(agregada, kCuenta).SetValue(g.CellAt(fila, kCuenta).Value());
+    totalCierreZ_.insert(IdDeFila(fila), total);
+}
+
+std::optional<PanelIVACompras::PartesZ> PanelIVACompras::PartesCierreZ(double total, double iva, double tasa) {
+    PartesZ partes;
+    partes.iva = com::Redondear(iva);
+    partes.neto = com::Redondear(partes.iva / (tasa / 100));
+    partes.resto = com::Redondear(total - (partes.iva + partes.neto));
+    const auto conSuSigno = [total](double parte) { return total < 0 ? parte <= 0 : parte >= 0; };
+    if (!conSuSigno(partes.iva) || !conSuSigno(partes.neto) || !conSuSigno(partes.resto)) return std::nullopt;
+    return partes;
+}
+
+void PanelIVACompras::AvisarIvaDeCierreZ() {
+    ui::MsgBox(QStringLiteral("El IVA ingresado no corresponde al total del comprobante: el neto gravado y el IVA "
+                              "suman más que el total.") +
+                   ui::vbCrLf + QStringLiteral("Corrija el IVA o el total."),
+               ui::vbInformation, QStringLiteral("Cierre Z"));
+}
+
+void PanelIVACompras::DividirDeNuevoCierreZ(int fila) {
+    grid::Grilla& g = *grdImporte;
+    const std::uint64_t id = IdDeFila(fila);
+    const double tasa = TasaDeVentas(fila);
+    if (tasa == 0 || !PartesCierreZ(totalCierreZ_.value(id), Valor(g, fila, kIvaInscripto), tasa)) return;
+    // The row is the total again, with the VAT typed, and is split as then.
+    PonerImporte(g, fila, kImporte, totalCierreZ_.value(id));
+    PonerTipo(g, fila, TotalComprobante);
+    filasDivididas_.remove(id);
+    CalcularFila(fila, 0);
 }
 
 // ---- splits of a voucher total in the purchase book --------------------------------

@@ -18,6 +18,7 @@
 #include "ui/mensajes.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/importesdelcomprobante.h"
 #include "vouchers/panelivacompras.h"
 
 #include <QCheckBox>
@@ -118,10 +119,9 @@ void PanelIVACompras::GuardarComprobante() {
         }
         ComprobanteAGuardar comprobante;
         if (!ComprobanteDelPanel(comprobante)) return;
-        comprobante.nroComprobante = numero;
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
-        comprobante.idContraparte = codigo->toInt();
         GuardarComprobanteEnBase(comprobante, true);
+        ultimoGuardado_ = std::make_unique<ComprobanteAGuardar>(std::move(comprobante));
     } catch (const com::Error& e) {
         if (e.Number() == ErrContraparteInexistente) {
             // Deleted since it was looked up: the code names no counterpart now.
@@ -138,42 +138,64 @@ void PanelIVACompras::GuardarComprobante() {
     LimpiarControles();
     if (!compra_ && chkIVA[1]->isChecked()) IncrementarNroComprobante();
     datosCorrectos_ = true;
-    impuestoInternoCargado_ = false;
 }
 
 bool PanelIVACompras::ComprobanteDelPanel(ComprobanteAGuardar& comprobante) {
+    ImportesDelComprobante importes;
+    comprobante = ComprobanteEnPantalla(importes);
+    if (importes.falta == FaltaDeFila::Ninguna) return true;
+    // A row that cannot be stored is named, never dropped: the user
+    // completes or deletes it, and nothing is stored meanwhile.
+    const AvisoDeFila aviso = AvisoDeFalta(importes.falta, importes.filaConFalta);
+    ui::MsgBox(aviso.texto, ui::vbInformation, aviso.titulo);
+    int col = kImporte;
+    switch (importes.falta) {
+        case FaltaDeFila::Tipo:
+        case FaltaDeFila::TotalComprobante: col = kTipoImporte; break;
+        case FaltaDeFila::Cuenta:
+        case FaltaDeFila::OtroImpuestoInterno: col = kCuenta; break;
+        default: break;
+    }
+    if (grdImporte->isEnabled()) {
+        grdImporte->SetRow(importes.filaConFalta);
+        grdImporte->SetCol(col);
+        grdImporte->setFocus();
+    }
+    return false;
+}
+
+ComprobanteAGuardar PanelIVACompras::ComprobanteEnPantalla(ImportesDelComprobante& importes) const {
+    ComprobanteAGuardar comprobante;
     comprobante.compra = compra_;
     comprobante.idTipoComprobante = idTipoComprobante_;
     comprobante.fecha = dteIVACompras->Value().Date();
+    comprobante.nroComprobante = NumeroComprobante();
+    const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
+    comprobante.idContraparte = codigo ? codigo->toInt() : 0;
     comprobante.periodo = EmpresaActual().periodo;
-    comprobante.idImpInterno = cuentaImpuestoInterno_;
     comprobante.nroDespachoImportacion = compra_ ? txtIVA[14]->text() : QString();
-    const std::optional<double> impuestoInterno = loc::ParseNumber(txtIVA[5]->text());
-    if (!impuestoInterno) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
-    comprobante.impuestoInterno = com::Redondear(*impuestoInterno);
+    // The amounts as the totals boxes show them: both are this one reading.
+    importes = ImportesDeLaGrilla();
+    comprobante.impuestoInterno = com::DeCentavos(importes.impuestoInterno);
+    comprobante.idImpInterno = importes.cuentaImpuestoInterno;
+    comprobante.importes = importes.importes;
+    return comprobante;
+}
 
-    for (int fila = 1; fila <= grdImporte->DataRowCount(); ++fila) {
-        const auto celda = [&](int col) { return grdImporte->CellAt(fila, col); };
-        const double importe = NumeroOCero(celda(kImporte).Value());
-        if (importe == 0 || celda(kTipoImporte).Text().isEmpty()) continue;
-        const std::int32_t tipo = celda(kTipoImporte).Value().CLng();
-        // A voucher total is only input to the computations and has no amount
-        // row: left in the grid, its amount would be lost without a word.
-        if (tipo == tipoimporte::TotalComprobante) {
-            ui::MsgBox(QStringLiteral("El comprobante tiene una fila de tipo \"Total comprobante\", que no se guarda.") +
-                           ui::vbCrLf +
-                           QStringLiteral("Cambie el tipo de esa fila por el del importe que corresponda y vuelva a "
-                                          "guardar el comprobante."),
-                       ui::vbInformation, QStringLiteral("Total comprobante"));
-            return false;
-        }
-        if (celda(kImporte).Text().isEmpty() || celda(kCuenta).Text().isEmpty()) continue;
-        QString cuenta = celda(kCuenta).Value().ToText();
-        if (cuenta.isEmpty()) cuenta = Imputaciones().CodigoImputacion(celda(kCuenta).Text());
-        comprobante.importes.push_back({com::Redondear(importe), cuenta, tipo, com::Redondear(NumeroOCero(celda(kIvaInscripto).Value())),
-                                        com::Redondear(NumeroOCero(celda(kIvaNoInscripto).Value()))});
+bool PanelIVACompras::CerrarSinGuardar() {
+    if (!chkIVA[0]->isChecked() || !ultimoGuardado_) return true;
+    ImportesDelComprobante importes;
+    const ComprobanteAGuardar enPantalla = ComprobanteEnPantalla(importes);
+    const bool sinImportes = importes.importes.empty() && importes.impuestoInterno == 0 && importes.falta == FaltaDeFila::Ninguna;
+    if (sinImportes || enPantalla == *ultimoGuardado_) return true;
+    switch (ui::MsgBox(QStringLiteral("El comprobante que se muestra no se ha guardado: no es el último comprobante "
+                                      "guardado.") +
+                           ui::vbCrLf + QStringLiteral("¿Desea guardarlo?"),
+                       ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Guardar comprobante"))) {
+        case ui::vbYes: SiguienteComprobante(); return false;
+        case ui::vbNo: datosCorrectos_ = true; return true;
+        default: datosCorrectos_ = false; return false;
     }
-    return true;
 }
 
 void PanelIVACompras::IncrementarNroComprobante() {

@@ -26,6 +26,7 @@ struct ImporteAGuardar {
     std::int32_t tipoImporte = 0;
     double ivaInscripto = 0;
     double ivaNoInscripto = 0;
+    bool operator==(const ImporteAGuardar&) const = default;
 };
 
 // One voucher, as typed.
@@ -45,6 +46,7 @@ struct ComprobanteAGuardar {
     // Purchases only; empty when the voucher is not an import.
     QString nroDespachoImportacion;
     std::vector<ImporteAGuardar> importes;
+    bool operator==(const ComprobanteAGuardar&) const = default;
 };
 
 // The sign a voucher type's amounts are stored with: -1 for a credit note

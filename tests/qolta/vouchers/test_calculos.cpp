@@ -247,9 +247,11 @@ TEST_F(Calculos, UnImporteDivididoTecleadoDeNuevo) {
         QStringList filas;
     };
     const Caso casos[] = {
-        {true, 1, {"2000|0|1|21|210|"}},
+        // A purchase's net in these modes gets no VAT computed: the one the
+        // split worked out from the former total goes with it.
+        {true, 1, {"2000|0|1|21||"}},
         {false, 1, {"1652,89|0|5|21|347,11|"}},
-        {true, 3, {"2000|0|1|21|57,46|", "668,94|3||0||"}},
+        {true, 3, {"2000|0|1|21||", "668,94|3||0||"}},
         {false, 3, {"547,2|0|5|21|114,91|", "1337,89|3||0||"}},
     };
     Compania(4);
@@ -429,8 +431,11 @@ TEST_F(Calculos, CuadrosDeTotales) {
     Prueba::CalcularMontoTotal(p);
     EXPECT_EQ(Totales(), (QStringList{kCero, kCero, kCero, kCero, kCero, kCero, kCero, kCero}));
 
+    // The boxes count what a save stores: a row that it would refuse
+    // counts nowhere.
     struct Fila {
         Variant importe, tipo, iva, ivaNoInscripto;
+        Variant cuenta = QStringLiteral("1");
     };
     const Fila filas[] = {
         {1000.0, 0, 210.0, 105.0},
@@ -439,9 +444,11 @@ TEST_F(Calculos, CuadrosDeTotales) {
         {45.0, 3, {}, {}},
         {12.25, 4, {}, {}},
         {7.75, 6, {}, {}},
-        {999.0, 5, 209.79, {}},      // a voucher total still unsplit
-        {{}, 0, {}, {}},             // an amount not typed yet
-        {1234567.8, {}, {}, {}},     // a row without a type
+        {999.0, 5, 209.79, {}},          // a voucher total still unsplit
+        {{}, 0, {}, {}},                 // an amount not typed yet
+        {1234567.8, {}, {}, {}},         // a row without a type
+        {500.0, 0, 105.0, {}, {}},       // a row without an account
+        {{}, 0, 21.0, {}},               // a VAT without its amount
         {0.1, 0, 0.02, Variant::Null()},
         {0.2, 0, 0.04, {}},
     };
@@ -449,6 +456,7 @@ TEST_F(Calculos, CuadrosDeTotales) {
     for (int i = 0; i < int(std::size(filas)); ++i) {
         Grilla().CellAt(i + 1, 1).SetValue(filas[i].importe);
         Grilla().CellAt(i + 1, 2).SetValue(filas[i].tipo);
+        Grilla().CellAt(i + 1, 3).SetValue(filas[i].cuenta);
         Grilla().CellAt(i + 1, 5).SetValue(filas[i].iva);
         Grilla().CellAt(i + 1, 6).SetValue(filas[i].ivaNoInscripto);
     }

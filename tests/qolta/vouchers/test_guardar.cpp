@@ -88,8 +88,6 @@ protected:
         ElegirEnCelda(fila, 3, cuenta);
         if (!iva.isEmpty()) EscribirCelda(fila, 5, iva);
     }
-    // The internal tax total as the computations show it.
-    void TotalImpuestoInterno(double importe) { panel->txtIVA[5]->setText(loc::FormatCurrency(importe)); }
     void Siguiente() { QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton); }
 
     QString RegistroDeErrores() const {
@@ -125,16 +123,33 @@ TEST_F(Guardado, UnComprobanteTecleadoQuedaEnLaBaseConSusFilas) {
         ui::Guion guion;
         PanelIVACompras& p = Abrir(c.compra);
         Cabecera(QString::fromUtf8(c.tipo), QStringLiteral("123"), c.compra ? 5 : 7);
-        // Amounts exact to the cent, a row left at 0 and a row without an
-        // account (neither stored), and the internal tax.
+        // Amounts exact to the cent, a row left at 0 (not stored), and the
+        // internal tax.
         Fila(1, QStringLiteral("1234567,89"), QStringLiteral("Neto Gravado"), QString::fromUtf8(c.gravada),
              QStringLiteral("259259,26"));
         Fila(2, QStringLiteral("0,1"), QStringLiteral("Exento"), QString::fromUtf8(c.exenta));
         Fila(3, QStringLiteral("5,05"), QStringLiteral("Impuesto Interno"), QString::fromUtf8(c.interna));
         Fila(4, QStringLiteral("0"), QStringLiteral("Exento"), QString::fromUtf8(c.exenta));
+        // An amount without type or account is no row the save can store:
+        // it is named, nothing is stored, and the row deleted with Supr
+        // lets the voucher be stored.
         Grilla().SetDataRowCount(5);
         EscribirCelda(5, 1, QStringLiteral("7"));
-        TotalImpuestoInterno(5.05);
+        {
+            ui::Guion aviso;
+            aviso.Aceptar();
+            Siguiente();
+            prueba::UnAviso(aviso, QStringLiteral("La fila 5 tiene un importe sin tipo de importe.\r\nElija el tipo de "
+                                                  "importe de la fila o bórrela (tecla Supr) y vuelva a guardar el "
+                                                  "comprobante."),
+                            QStringLiteral("Fila incompleta"));
+            EXPECT_FALSE(p.DatosCorrectos());
+            EXPECT_TRUE(Cabeceras(c.compra).empty());
+            EXPECT_EQ(Grilla().Row(), 5);
+            EXPECT_EQ(Grilla().Col(), 2);
+            Tecla(Qt::Key_Delete);
+            EXPECT_EQ(Grilla().DataRowCount(), 4);
+        }
         Siguiente();
         EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
         EXPECT_TRUE(p.DatosCorrectos());
@@ -364,7 +379,7 @@ TEST_F(Guardado, UnaFilaDeTotalComprobanteNoSeGuarda) {
         guion.Aceptar();
         Siguiente();
         ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El comprobante tiene una fila de tipo \"Total comprobante\", que no "
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La fila 1 es de tipo \"Total comprobante\", que no "
                                                        "se guarda.\r\nCambie el tipo de esa fila por el del importe que "
                                                        "corresponda y vuelva a guardar el comprobante."));
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Total comprobante"));
@@ -479,7 +494,6 @@ TEST_F(Guardado, EnDolaresSeConvierteUnaSolaVezAunqueSeReintente) {
     Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
     Fila(2, QStringLiteral("3,5"), QStringLiteral("Impuesto Interno"), QStringLiteral("Servicios"));
     Fila(3, QStringLiteral("50"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
-    TotalImpuestoInterno(3.5);
     // Two attempts refused: an account gone, then a rate that is no number.
     Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='4'"));
     {

@@ -217,6 +217,7 @@ TEST_F(Panel, ElegirUnTipoDeComprobanteVaciaLaGrilla) {
     PanelIVACompras& p = Abrir(true);
     EscribirCelda(1, 1, QStringLiteral("100"));
     ElegirEnCelda(1, 2, QStringLiteral("Exento"));
+    ElegirEnCelda(1, 3, QStringLiteral("Gastos exentos"));
     EscribirCelda(2, 1, QStringLiteral("50"));
     ClicEnCelda(2, 5);
     Teclear(QStringLiteral("10"));  // an edit in progress goes too
