@@ -440,6 +440,7 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
                 // A Z closing's VAT typed anew splits its total again: a VAT
                 // the total cannot hold is refused, the cell keeps its value.
                 if (ultimaEdicion_.cambio && totalCierreZ_.contains(id) && !compra_ && idTipoComprobante_ == CierreZ &&
+                    TasaDeVentas(args.row) != 0 &&
                     !PartesCierreZ(totalCierreZ_.value(id), NumeroOCero(args.newValue), TasaDeVentas(args.row))) {
                     AvisarIvaDeCierreZ();
                     args.cancel = true;

@@ -188,9 +188,8 @@ bool PanelIVACompras::CerrarSinGuardar() {
     const ComprobanteAGuardar enPantalla = ComprobanteEnPantalla(importes);
     const bool sinImportes = importes.importes.empty() && importes.impuestoInterno == 0 && importes.falta == FaltaDeFila::Ninguna;
     if (sinImportes || enPantalla == *ultimoGuardado_) return true;
-    switch (ui::MsgBox(QStringLiteral("El comprobante que se muestra no se ha guardado: no es el último comprobante "
-                                      "guardado.") +
-                           ui::vbCrLf + QStringLiteral("¿Desea guardarlo?"),
+    switch (ui::MsgBox(QStringLiteral("El comprobante que se muestra todavía no se ha guardado.") + ui::vbCrLf +
+                           QStringLiteral("¿Desea guardarlo antes de cerrar la carga?"),
                        ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Guardar comprobante"))) {
         case ui::vbYes: SiguienteComprobante(); return false;
         case ui::vbNo: datosCorrectos_ = true; return true;
