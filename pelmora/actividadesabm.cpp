@@ -30,15 +30,18 @@ bool AbrirSiEstaCerrada(ado::Connection& cn) {
     return true;
 }
 
-void Ejecutar(const QString& sql, ado::Connection& cn) {
+// The rows the statement changed.
+long Ejecutar(const QString& sql, ado::Connection& cn) {
     const bool abierta = AbrirSiEstaCerrada(cn);
     ado::Command cmd;
     cmd.SetActiveConnection(cn);
     cmd.SetCommandText(sql);
     cmd.SetCommandType(ado::adCmdText);
-    cmd.Execute();
+    long filas = 0;
+    cmd.Execute(&filas);
     // A connection that failed stays as it is: only a clean run closes it again.
     if (abierta) cn.Close();
+    return filas;
 }
 
 template <class F>
@@ -72,7 +75,9 @@ bool ActividadesABM::BorrarRegistro(const QString& strConsulta, ado::Connection&
 
 void ActividadesABM::ActualizarRegistro(const QString& strConsulta, ado::Connection& adocntConexion) {
     ConFuente("ActualizarRegistro", [&] {
-        if (PasaLaGuardia(strConsulta, "update")) Ejecutar(strConsulta, adocntConexion);
+        if (PasaLaGuardia(strConsulta, "update") && Ejecutar(strConsulta, adocntConexion) == 0)
+            throw com::Error(RegistroInexistente, QStringLiteral("El registro que se quiso modificar ya no existe."),
+                             QStringLiteral("Pelmora"));
     });
 }
 

@@ -18,6 +18,9 @@ namespace pelmora {
 enum ErrActividadesABM : std::int32_t {
     CaminoInvalido = com::err::vbObjectError + 2512,
     ProveedorInvalido = com::err::vbObjectError + 2513,
+    // An update that changed no row: the row it names is gone (another
+    // program deleted it, say), and nothing was stored.
+    RegistroInexistente = com::err::vbObjectError + 2514,
 };
 
 class ActividadesABM : public com::Object {
@@ -26,7 +29,9 @@ public:
     void EliminarRegistro(const QString& strConsulta, ado::Connection& adocntConexion);
     // Runs a "delete", asking first when blnMostrarMensaje; true when it ran.
     bool BorrarRegistro(const QString& strConsulta, ado::Connection& adocntConexion, bool blnMostrarMensaje);
-    // Runs an "update" / an "insert", without asking.
+    // Runs an "update" / an "insert", without asking. An update that
+    // changes no row raises RegistroInexistente: the caller meant a row that
+    // is no longer there.
     void ActualizarRegistro(const QString& strConsulta, ado::Connection& adocntConexion);
     void AgregarRegistro(const QString& strConsulta, ado::Connection& adocntConexion);
     // Configures the caller's closed connection for the file and opens it.

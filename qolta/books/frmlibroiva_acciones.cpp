@@ -25,6 +25,7 @@
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
+#include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/frmcomprobantes.h"
 
 #include <QAction>
@@ -186,6 +187,15 @@ void frmLibroIva::ModificarComprobante() {
     }
     PasoSinAviso([&] { ventana->COMPRAS(tipo_ == 1); });
     PasoSinAviso([&] { ventana->CodigoComprobante(id); });
+    if (!ventana->ComprobanteHallado()) {
+        // Deleted since the book listed it: no empty form to save over, and
+        // the list shows what is stored now.
+        ui::SetMousePointer(ui::vbDefault);
+        ui::Ventana<frmComprobantes>::Descargar();
+        AvisarComprobanteInexistente();
+        MostrarInforme();
+        return;
+    }
     PasoSinAviso([&] { ventana->Mostrar(); });
     ui::SetMousePointer(ui::vbDefault);
 }

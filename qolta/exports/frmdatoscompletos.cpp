@@ -187,14 +187,16 @@ void frmDatosCompletos::ActualizarSeleccionados() {
     for (int fila = 1; fila <= filas; ++fila) {
         const com::Variant marca = grd->CellAt(fila, kMarca).Value();
         if (!marca.IsNumber() || !marca.CBool()) continue;
-        ActualizarDatos(TextoDeCelda(*grd, fila, kId), TextoDeCelda(*grd, fila, kCuit));
+        // A row whose update failed (its customer deleted meanwhile, say) is
+        // no row done: it keeps its mark and colour.
+        if (!ActualizarDatos(TextoDeCelda(*grd, fila, kId), TextoDeCelda(*grd, fila, kCuit))) continue;
         grd->CellAt(fila, kDocumento).SetValue(cbo->currentText());
         grd->Rows().At(fila).Style().SetForeColor(kVerdeOscuro);
         grd->CellAt(fila, kMarca).SetValue(false);
     }
 }
 
-void frmDatosCompletos::ActualizarDatos(const QString& id, const QString& cuit) {
+bool frmDatosCompletos::ActualizarDatos(const QString& id, const QString& cuit) {
     const QString etiqueta = clientes_ ? QStringLiteral("ActualizarDatosCliente") : QStringLiteral("ActualizarDatosProveedor");
     try {
         // The id comes from the window's own query; a text that is no whole
@@ -207,8 +209,10 @@ void frmDatosCompletos::ActualizarDatos(const QString& id, const QString& cuit) 
                             QStringLiteral("IdDocumento=") + QString::number(tipo) + QStringLiteral(",CUIT=") + TextoSQL(cuit) +
                             (clientes_ ? QStringLiteral(" WHERE idCliente= ") : QStringLiteral(" WHERE idProveedor= ")) + *numero;
         abm->ActualizarRegistro(sql, adocntEmpresaActual());
+        return true;
     } catch (const com::Error& e) {
         MostrarMensajeError(e, etiqueta);
+        return false;
     }
 }
 

@@ -72,8 +72,8 @@ private:
     void MarcarTodos(bool marcar);
     void ActualizarSeleccionados();
     // The UPDATE of one customer or supplier; errors are reported under the
-    // kind's tag and the apply step goes on.
-    void ActualizarDatos(const QString& id, const QString& cuit);
+    // kind's tag and the apply step goes on. False when it failed.
+    bool ActualizarDatos(const QString& id, const QString& cuit);
     void grd_BeforeEdit(grid::BeforeEditArgs& args);
     void grd_EditKeyPress(grid::EditKeyPressArgs& args);
     void grd_CellChanged(int fila, int col);

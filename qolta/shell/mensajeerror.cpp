@@ -145,6 +145,12 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
         case 20526:
             return {QStringLiteral("Impresora no instalada"), {QStringLiteral("No hay ninguna impresora instalada en el sistema ")},
                     ui::vbInformation};
+        case com::err::vbObjectError + 2514:
+            return {QStringLiteral("Registro inexistente"),
+                    {QStringLiteral("Los datos que intentó modificar ya no existen: fueron eliminados, quizás desde otra "
+                                    "computadora."),
+                     QStringLiteral("No se guardó ningún cambio.")},
+                    ui::vbInformation};
         case com::err::vbObjectError + 1512:
             return {QStringLiteral("Sin registros a visualizar"),
                     {QStringLiteral("No se han encontrado datos para visualizar en la grilla.")}, ui::vbInformation};

@@ -62,6 +62,18 @@ void AvisarImpuestoInternoRepetido() {
                QStringLiteral("Impuesto interno"));
 }
 
+void AvisarNumeroEnBlanco() {
+    ui::MsgBox(QStringLiteral("El número del comprobante ingresado no puede estar en blanco.") + ui::vbCrLf +
+                   QStringLiteral("Por favor ingrese un valor mayor a 0 para el mismo."),
+               ui::vbInformation, QStringLiteral("Número incorrecto"));
+}
+
+void AvisarComprobanteInexistente() {
+    ui::MsgBox(QStringLiteral("El comprobante ya no existe: fue eliminado, quizás desde otra computadora.") + ui::vbCrLf +
+                   QStringLiteral("No se guardó ningún cambio."),
+               ui::vbInformation, QStringLiteral("Comprobante inexistente"));
+}
+
 void AvisarContraparteInexistente(bool compra) {
     if (compra)
         ui::MsgBox(QStringLiteral("El proveedor ingresado no existe en la base de datos.") + ui::vbCrLf +

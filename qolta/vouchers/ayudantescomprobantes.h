@@ -37,6 +37,11 @@ void AvisarImpuestoInternoRepetido();
 // The refusal of a voucher whose supplier (customer) the code box does not
 // name.
 void AvisarContraparteInexistente(bool compra);
+// The refusal of a voucher without a number.
+void AvisarNumeroEnBlanco();
+// A voucher to modify that is no longer stored (deleted, perhaps from
+// another desk, after it was listed).
+void AvisarComprobanteInexistente();
 // The refusals that the voucher rules raise, told with their description:
 // "Comprobante Duplicado" (base + 1512), "Fecha fuera de período" (base +
 // 1514). False, with nothing shown, for any other error.

@@ -13,6 +13,7 @@
 #include "ui/mensajes.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace qolta {
 
@@ -181,14 +182,38 @@ bool Comprobantes::ComprobanteDuplicado(const QString& nroComprobante, std::int3
     }
 }
 
+void Comprobantes::RechazarDuplicado(const QString& periodoHallado) {
+    com::Raise(com::err::SinRegistros, kFuenteDatos,
+               QStringLiteral("El número de comprobante ya fue ingresado en el período ") + periodoHallado + QLatin1Char('.') +
+                   ui::vbCrLf + QStringLiteral("El comprobante no se guardará hasta que lo cambie."));
+}
+
+QStringList FormasDelNumero(const QString& numero) {
+    QStringList formas{numero};
+    const auto agregar = [&formas](const QString& forma) {
+        if (!forma.isEmpty() && !formas.contains(forma)) formas << forma;
+    };
+    const auto digitos = [](const QString& t) {
+        return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    const QString texto = numero.trimmed();
+    if (texto.contains(QLatin1Char('-'))) {
+        agregar(QString(texto).remove(QLatin1Char('-')));
+    } else if (texto.size() > 1 && texto.at(0).isLetter() && digitos(texto.mid(1))) {
+        // Letter, point of sale (4) and number (8; 6 for a Z closing, whose
+        // dashed form leaves the point of sale out).
+        const QString letra = texto.left(1);
+        if (texto.size() == 13) agregar(letra + QLatin1Char('-') + texto.mid(1, 4) + QLatin1Char('-') + texto.mid(5));
+        if (texto.size() == 11) agregar(letra + QLatin1Char('-') + texto.mid(5));
+    }
+    return formas;
+}
+
 bool Comprobantes::DatosComprobanteCorrecto(const QString& nroComprobante, std::int32_t idTipoComprobante,
                                             std::int32_t posicionEmpresa, std::int32_t posicionContraparte, const QDate& fecha,
                                             std::int32_t idProveedor) {
     QString periodoHallado;
-    if (ComprobanteDuplicado(nroComprobante, idTipoComprobante, idProveedor, periodoHallado))
-        com::Raise(com::err::SinRegistros, kFuenteDatos,
-                   QStringLiteral("El número de comprobante ya fue ingresado en el período ") + periodoHallado + QLatin1Char('.') +
-                       ui::vbCrLf + QStringLiteral("El comprobante no se guardará hasta que lo cambie."));
+    if (ComprobanteDuplicado(nroComprobante, idTipoComprobante, idProveedor, periodoHallado)) RechazarDuplicado(periodoHallado);
     return LetraYFechaCorrectas(nroComprobante, idTipoComprobante, posicionEmpresa, posicionContraparte, fecha);
 }
 

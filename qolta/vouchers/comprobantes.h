@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,12 @@ inline constexpr std::int32_t Tique = 7;
 inline constexpr std::int32_t CierreZ = 8;
 inline constexpr std::int32_t DespachoImportacion = 66;
 }  // namespace tipocomprobante
+
+// The forms one voucher number may stand in, the one given first: the
+// entry panel writes letter, point of sale and number without separators
+// ("A000100000124", a Z closing "B0001000045"), the modification window as
+// typed, often with dashes ("A-0001-00000124", a Z closing "B-000045").
+QStringList FormasDelNumero(const QString& numero);
 
 class Comprobantes {
 public:
@@ -63,6 +70,10 @@ public:
     // given. An empty number is no duplicate and is not looked up.
     bool ComprobanteDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor,
                               QString& periodo);
+
+    // Raises the duplicate refusal (base + 1512) naming the period of the
+    // stored voucher.
+    [[noreturn]] static void RechazarDuplicado(const QString& periodoHallado);
 
     // The check before a voucher is stored, in this order: a duplicate number
     // raises base + 1512 naming the stored voucher's period; a letter that

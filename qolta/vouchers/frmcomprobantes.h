@@ -45,6 +45,8 @@ class DTPicker;
 
 namespace qolta {
 
+class Comprobantes;
+
 class frmComprobantes : public ui::Formulario {
     Q_OBJECT
 public:
@@ -65,6 +67,9 @@ public:
     // A value above 0 is kept and that voucher is loaded at once.
     void CodigoComprobante(std::int32_t codigo);
     std::int32_t CodigoComprobante() const { return codigo_; }
+    // Whether the last load found the voucher (it may have been deleted,
+    // from another desk, after the book listed it).
+    bool ComprobanteHallado() const { return idHallado_ != 0; }
 
     // The grid's amount-type and account lists (the accounts of the book).
     void LlenarComboBeeGrid();
@@ -126,11 +131,16 @@ private:
     // Every row to store has an amount, a type and an account; one internal
     // tax at most. The first fault is told and answers false.
     bool FilasCorrectas();
-    bool ActualizarComprobantes();
+    // False when the save failed (told and rolled back); `inexistente` then
+    // says whether what it meant to change was gone.
+    bool ActualizarComprobantes(bool& inexistente);
     void ActualizarImportesComprobantes(std::int32_t tipoComprobante);
     // An amount, VAT or internal tax as the voucher type stores it.
     double ConSigno(double importe, std::int32_t tipoComprobante) const;
     void RefrescarLibro();
+    // The duplicate test on every form the number may stand in: as typed,
+    // and with or without the dashes the entry panel and this window write.
+    bool NumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte);
 
     bool compras_ = true;
     std::int32_t codigo_ = 0;

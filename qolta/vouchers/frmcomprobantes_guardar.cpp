@@ -77,6 +77,10 @@ struct Fila {
 void frmComprobantes::Guardar() {
     // The cell being typed belongs to the voucher.
     grdNG->EndEdit();
+    // A code typed and not yet looked up (the toolbar takes no focus, so the
+    // box was not left) is looked up first, as leaving the box would: the
+    // checks judge, and the save stores, the counterpart the box names.
+    SalirDeCodigo();
     MostrarEstado(QStringLiteral("Validando los datos..."));
     // A refusal has said why; the status keeps its text.
     if (!FechaTecleadaCorrecta(*dteComprobante) || !DatosComprobanteCorrecto()) return;
@@ -84,8 +88,10 @@ void frmComprobantes::Guardar() {
     // The grid as stored now: the new rows with their ids, so that a second
     // save updates them instead of inserting them again. A failed save has
     // been reported and rolled back; the edits stay for another try, and the
-    // total is that of the rows as they stand.
-    if (ActualizarComprobantes())
+    // total is that of the rows as they stand, unless what it meant to
+    // change is gone: the window then shows what is stored now.
+    bool inexistente = false;
+    if (ActualizarComprobantes(inexistente) || inexistente)
         BuscarDatosComprobante();
     else
         CalcularTotalComprobante();
@@ -99,6 +105,10 @@ void frmComprobantes::RefrescarLibro() { emit AvisosDelPrograma().ComprobanteMod
 
 bool frmComprobantes::DatosComprobanteCorrecto() {
     try {
+        if (idHallado_ == 0) {
+            AvisarComprobanteInexistente();
+            return false;
+        }
         Comprobantes reglas;
         reglas.SetCompra(compras_);
         // The voucher is no duplicate of itself.
@@ -107,11 +117,19 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         const std::optional<QString> codigo = EnteroSQL(txtComprobante[0]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteDatos);
         const QString numero = txtComprobante[4]->text();
+        // The entry's number rules: a voucher without a number would reach
+        // the tax files as an invalid one.
+        if (tipo != tipocomprobante::DespachoImportacion && numero.trimmed().isEmpty()) {
+            AvisarNumeroEnBlanco();
+            txtComprobante[4]->setFocus();
+            return false;
+        }
         const std::int32_t posicionEmpresa = EmpresaActual().posicionIVA;
         const QDate fecha = dteComprobante->Value().Date();
         try {
             bool correcto = false;
             try {
+                NumeroDuplicado(reglas, numero, tipo, codigo->toInt());
                 correcto = reglas.DatosComprobanteCorrecto(numero, tipo, posicionEmpresa, posicionContraparte_, fecha, codigo->toInt());
             } catch (const com::Error& e) {
                 if (e.Number() != com::err::SinRegistros || numeroEditado_) throw;
@@ -142,6 +160,17 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         MostrarMensajeError(e, kFuenteDatos);
         return false;
     }
+}
+
+bool frmComprobantes::NumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte) {
+    // The number as typed is the rules' own test; the other forms are this
+    // window's: the same voucher written with or without dashes.
+    const QStringList formas = FormasDelNumero(numero);
+    for (qsizetype i = 1; i < formas.size(); ++i) {
+        QString periodo;
+        if (reglas.ComprobanteDuplicado(formas[i], tipo, contraparte, periodo)) Comprobantes::RechazarDuplicado(periodo);
+    }
+    return false;
 }
 
 bool frmComprobantes::FilasCorrectas() {
@@ -185,7 +214,8 @@ double frmComprobantes::ConSigno(double importe, std::int32_t tipoComprobante) c
     return com::Redondear(SignoComprobante(tipoComprobante) * std::fabs(importe));
 }
 
-bool frmComprobantes::ActualizarComprobantes() {
+bool frmComprobantes::ActualizarComprobantes(bool& inexistente) {
+    inexistente = false;
     QString etiqueta = QStringLiteral("frmComprobantes_ActualizarComprobantes");
     try {
         // The internal tax goes to the header: the grid's one row of that type.
@@ -226,6 +256,7 @@ bool frmComprobantes::ActualizarComprobantes() {
         return true;
     } catch (const com::Error& e) {
         // The transaction has been rolled back by now: nothing of the save stays.
+        inexistente = e.Number() == pelmora::RegistroInexistente;
         MostrarMensajeError(e, etiqueta);
         return false;
     }
@@ -251,11 +282,18 @@ void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobant
         if (fila.Guardada()) {
             const bool cambiada = !Vacia(fila.actualizar) && fila.actualizar.CBool();
             if (!cambiada && !otroSigno) continue;
+            long cambiadas = 0;
             cn.Execute(QStringLiteral("UPDATE ") + t.importes + QStringLiteral(" SET importe=") + ImporteSQL(monto) +
                        QStringLiteral(",IdImputacion=") + TextoSQL(cuenta) + QStringLiteral(",ValorIvaInscr=") +
                        ImporteSQL(ivaInscripto) + QStringLiteral(",ValorIvaNoInscr=") + ImporteSQL(ivaNoInscripto) +
                        QStringLiteral(" WHERE ") + t.idImporte + QLatin1Char('=') + QString::number(fila.id.CLng()) +
-                       QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura);
+                       QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura,
+                       &cambiadas);
+            // The row was deleted meanwhile (from another desk): the save
+            // stores nothing rather than lose the figures typed for it.
+            if (cambiadas == 0)
+                com::Raise(pelmora::RegistroInexistente, QStringLiteral("frmComprobantes"),
+                           QStringLiteral("El importe que se quiso modificar ya no existe."));
         } else if (tipo != tipoimporte::ImpuestoInterno) {
             // The internal tax went to the header.
             reglas.GuardarImporteComprobante(codigo_, monto, cuenta, tipo, ivaInscripto, ivaNoInscripto);

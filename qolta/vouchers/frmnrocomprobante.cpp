@@ -307,7 +307,9 @@ std::optional<QStringList> frmNroComprobante::NrosComprobantes(std::int32_t tipo
         QString sql = QStringLiteral("SELECT NroComprobante FROM FacturasVentas WHERE periodo=") +
                       TextoSQL(EmpresaActual().periodo) + QStringLiteral(" AND Idcomprobante=") +
                       QString::number(tipo);
-        if (!txtNumero->text().isEmpty()) sql += QStringLiteral(" AND left(NroComprobante,1)=") + TextoSQL(txtNumero->text());
+        // Letters are compared as letters: "a" or "A " finds the vouchers of A.
+        const QString letra = txtNumero->text().trimmed().toUpper();
+        if (!letra.isEmpty()) sql += QStringLiteral(" AND ucase(left(NroComprobante,1))=") + TextoSQL(letra);
         sql += QStringLiteral(" ORDER BY NroComprobante");
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);

@@ -166,9 +166,7 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
         // a date typed there is checked as typed.
         if (!FechaTecleadaCorrecta(*dteIVACompras)) return false;
         if (idTipoComprobante_ != DespachoImportacion && txtIVA[13]->text().trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("El número del comprobante ingresado no puede estar en blanco.") + ui::vbCrLf +
-                           QStringLiteral("Por favor ingrese un valor mayor a 0 para el mismo."),
-                       ui::vbInformation, QStringLiteral("Número incorrecto"));
+            AvisarNumeroEnBlanco();
             txtIVA[13]->setFocus();
             return false;
         }

@@ -122,6 +122,23 @@ TEST_F(Abm, ErroresConLaFuenteDelMiembro) {
     }
 }
 
+// An update that changes no row meant a row that is gone: it says so, with
+// the library's own number, and nothing is changed; one that changes rows
+// with the values they already hold changed them.
+TEST_F(Abm, UnaActualizacionSinFilasLoDice) {
+    abm->AgregarRegistro(QStringLiteral("INSERT INTO t VALUES (5,'cinco')"), conexion);
+    abm->ActualizarRegistro(QStringLiteral("UPDATE t SET nombre='cinco' WHERE id=5"), conexion);
+    try {
+        abm->ActualizarRegistro(QStringLiteral("UPDATE t SET nombre='seis' WHERE id=6"), conexion);
+        ADD_FAILURE();
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), pelmora::RegistroInexistente);
+        EXPECT_EQ(e.Source(), QStringLiteral("Pelmora - Pelmora-ActualizarRegistro"));
+    }
+    EXPECT_FALSE(abm->CodigoDuplicado(QStringLiteral("SELECT * FROM t WHERE nombre='seis'"), conexion));
+    EXPECT_EQ(conexion.State(), ado::adStateClosed);
+}
+
 TEST(AbmConectar, ErroresPropiosYClave) {
     ActividadesABM abm;
     ado::Connection cn;

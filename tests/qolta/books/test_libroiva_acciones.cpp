@@ -287,6 +287,27 @@ TEST_F(LibroAcciones, ModificarAbreElComprobanteEnSuVentanaDeCompraOVenta) {
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
 }
 
+// A voucher another desk deleted after the book listed it: the window is not
+// opened on an empty form, the user is told, and the book shows what is
+// stored now.
+TEST_F(LibroAcciones, ModificarUnComprobanteBorradoPorOtroLoDice) {
+    SembrarLibros();
+    Borrador(1);
+    const int filas = Libro().grdVisualizacion->DataRowCount();
+    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
+        ->Execute(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra=11"));
+    ui::Guion guion;
+    guion.Aceptar();
+    Menu(2, 1);
+    prueba::UnAviso(guion,
+                    QStringLiteral("El comprobante ya no existe: fue eliminado, quizás desde otra computadora.\r\n"
+                                   "No se guardó ningún cambio."),
+                    QStringLiteral("Comprobante inexistente"));
+    EXPECT_EQ(ui::Ventana<qolta::frmComprobantes>::SiCargada(), nullptr);
+    EXPECT_EQ(Libro().grdVisualizacion->DataRowCount(), filas - 1);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+}
+
 // The spreadsheet holds the shown columns of the active grid, and its
 // figures add up to what the database holds, to the cent.
 TEST_F(LibroAcciones, LaPlanillaExportadaSumaLoGuardadoAlCentavo) {

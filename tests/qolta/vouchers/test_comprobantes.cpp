@@ -609,3 +609,23 @@ TEST_F(ReglasComprobantes, CadaMiembroPasaElErrorConSuFuente) {
 }
 
 }  // namespace
+
+// The forms a voucher number may stand in: as given first, then written the
+// other way (dashes between letter, point of sale and number, or none).
+TEST(FormasDelNumero, ConYSinGuiones) {
+    struct Caso {
+        const char* numero;
+        QStringList formas;
+    };
+    const Caso casos[] = {
+        {"A000100000124", {"A000100000124", "A-0001-00000124"}},
+        {"A-0001-00000124", {"A-0001-00000124", "A000100000124"}},
+        {"a-0001-00000124", {"a-0001-00000124", "a000100000124"}},
+        {"B0001000045", {"B0001000045", "B-000045"}},
+        {"B-000045", {"B-000045", "B000045"}},
+        {"B000300000057/59", {"B000300000057/59"}},
+        {"123", {"123"}},
+        {"", {""}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(qolta::FormasDelNumero(QString::fromLatin1(c.numero)), c.formas) << c.numero;
+}

@@ -643,3 +643,137 @@ TEST_F(Modificacion, UnBorradoQueFallaSeInformaYLaFilaSaleIgual) {
 }
 
 }  // namespace
+
+// ---- what another desk changed, and what the toolbar saves at once ----------------
+
+// A code typed over the counterpart and saved from the toolbar, whose button
+// takes no focus (the box is never left): the save looks the code up first,
+// as leaving the box would, and judges and stores the counterpart it names.
+TEST_F(Modificacion, ElGuardadoBuscaPrimeroLaContraparteTecleada) {
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        const char* codigo;
+        const char* titulo;  // the refusal
+        long guardado;       // the counterpart stored after it
+    };
+    const Caso casos[] = {
+        {"proveedor inexistente", true, "99", "Proveedor inexistente", 5},
+        // Invoice A for a final consumer: only B passes.
+        {"consumidor final en una factura A", false, "8", "Letra comprobante incorrecta", 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,Periodo)",
+                {"1,1,#2024/03/10#,'A000100000123',5,0,'03-2024'"});
+        Sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,ImpuestoInterno,Periodo)",
+                {"1,1,#2024/03/10#,'A000100000123',7,0,'03-2024'"});
+        frmComprobantes& f = Abrir(c.compra, 1);
+        f.txtComprobante[0]->setFocus();
+        QTest::keyClick(f.txtComprobante[0], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.txtComprobante[0], QString::fromLatin1(c.codigo));
+        ASSERT_EQ(f.focusWidget(), f.txtComprobante[0]);
+        ui::Guion guion;
+        guion.Aceptar();
+        Guardar();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        const std::vector<Cabecera> cabeceras = Cabeceras(c.compra);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].contraparte, c.guardado);
+    }
+}
+
+// The voucher or one of its amount rows deleted by another desk while the
+// window shows it: the save changes nothing, says so, stores none of the
+// figures typed, and the window shows what is stored now.
+TEST_F(Modificacion, UnGuardadoQueNoCambiaNadaLoDice) {
+    const QString base = Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb"));
+    struct Caso {
+        const char* nombre;
+        const char* borrado;  // by the other desk; %1 the id of grid row 1
+        int filasDespues;     // the grid read again
+    };
+    const Caso casos[] = {
+        {"el comprobante", "DELETE FROM FacturasCompras WHERE IdFacturaCompra=1", 0},
+        {"una fila", "DELETE FROM ImportesCompras WHERE IdImporteCompra=%1", 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Compra();
+        frmComprobantes& f = Abrir(true, 1);
+        Reemplazar(f.txtComprobante[4], QStringLiteral("A000100000999"));
+        // Row 1 is stored row 2, the net of 100.
+        Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+        const QString fila1 = Grilla().CellAt(1, frmComprobantes::kId).Value().ToText();
+        prueba::AbrirBase(base)->Execute(QString::fromLatin1(c.borrado).arg(fila1));
+        const std::vector<Cabecera> antes = Cabeceras(true);
+        const std::vector<Importe> importesAntes = Importes(true);
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            Guardar();
+            prueba::UnAviso(guion,
+                            QStringLiteral("Los datos que intentó modificar ya no existen: fueron eliminados, quizás desde otra "
+                                           "computadora.\r\nNo se guardó ningún cambio."),
+                            QStringLiteral("Registro inexistente"));
+        }
+        EXPECT_EQ(Cabeceras(true), antes);
+        EXPECT_EQ(Importes(true), importesAntes);
+        EXPECT_EQ(Grilla().DataRowCount(), c.filasDespues);
+        if (c.filasDespues == 0) {
+            // Nothing to save any more: told, and nothing is written.
+            ui::Guion guion;
+            guion.Aceptar();
+            Guardar();
+            prueba::UnAviso(guion,
+                            QStringLiteral("El comprobante ya no existe: fue eliminado, quizás desde otra computadora.\r\n"
+                                           "No se guardó ningún cambio."),
+                            QStringLiteral("Comprobante inexistente"));
+            EXPECT_TRUE(Cabeceras(true).empty());
+        } else {
+            EXPECT_EQ(f.txtComprobante[4]->text(), QStringLiteral("A000100000123"));
+        }
+    }
+}
+
+// The entry's number rules: no empty number, and no number that another
+// voucher of the counterpart holds written the other way, with or without
+// dashes.
+TEST_F(Modificacion, LasReglasDelNumeroDeLaCarga) {
+    struct Caso {
+        const char* numero;
+        const char* titulo;  // "" when it is saved
+    };
+    const Caso casos[] = {
+        {"", "Número incorrecto"},
+        {"A-0001-00000124", "Comprobante Duplicado"},
+        {"B000200000077", "Comprobante Duplicado"},
+        {"A-0001-00000125", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,Periodo)",
+                {"1,1,#2024/03/10#,'A000100000123',5,0,'03-2024'", "2,1,#2024/03/10#,'A000100000124',5,0,'03-2024'",
+                 "3,1,#2024/03/10#,'B-0002-00000077',5,0,'03-2024'"});
+        const std::vector<Cabecera> antes = Cabeceras(true);
+        frmComprobantes& f = Abrir(true, 1);
+        Reemplazar(f.txtComprobante[4], QString::fromLatin1(c.numero));
+        ui::Guion guion;
+        if (*c.titulo) guion.Aceptar();
+        Guardar();
+        if (*c.titulo) {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+            EXPECT_EQ(Cabeceras(true), antes);
+            EXPECT_EQ(f.focusWidget(), f.txtComprobante[4]);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            EXPECT_EQ(Cabeceras(true)[0].numero, QString::fromLatin1(c.numero));
+        }
+    }
+}
