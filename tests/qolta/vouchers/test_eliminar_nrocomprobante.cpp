@@ -348,6 +348,11 @@ TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
          {"2", PV("0001"), Cant(1), kSeparador, "2", "3", PV("0001"), Cant(2)}},
         {"filtro de letra", 1, "Factura", "B", {"A000100000001", "A000100000005", "B000100000001", "B000100000003"},
          {"2", PV("0001"), Cant(1)}},
+        // The letter is a letter, whatever its case and spaces around it.
+        {"letra en minúscula", 1, "Factura", "b", {"A000100000001", "A000100000005", "B000100000001", "B000100000003"},
+         {"2", PV("0001"), Cant(1)}},
+        {"letra con espacios", 1, "Factura", " B ", {"A000100000001", "A000100000005", "B000100000001", "B000100000003"},
+         {"2", PV("0001"), Cant(1)}},
         {"diez millones", 1, "Factura", "", {"A000110000000", "A000110000002"}, {"10000001", PV("0001"), Cant(1)}},
         {"con separadores", 2, "Nota de Débito", "", {"A-0001-00000001", "A-0001-00000003", "A-1-00000004", "A-1-00000006"},
          {"2", PV("0001"), Cant(1), kSeparador, "5", PV("1"), Cant(1)}},
