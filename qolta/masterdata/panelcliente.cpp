@@ -521,6 +521,8 @@ void PanelCliente::ActualizarInformacionCliente() {
     } catch (const com::Error& e) {
         datosCorrectos_ = false;
         MostrarMensajeError(e, QStringLiteral("ActualizarInformacionCliente"));
+        // Deleted meanwhile (from another desk): the list shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) BuscarClientesPorDescripcion(true);
     }
 }
 

@@ -299,6 +299,8 @@ void PanelImputaciones::ActualizarRegistro() {
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelImputaciones-ActualizarRegistro"));
+        // Deleted meanwhile (from another desk): the list shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) AccionBuscar(true);
     }
 }
 

@@ -248,10 +248,13 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
 // else is reported.
 void PanelTasas::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
     datosCorrectos_ = false;
-    if (e.Number() == com::err::E_FAIL)
+    if (e.Number() == com::err::E_FAIL) {
         AvisarDescripcionDuplicada();
-    else
-        MostrarMensajeError(e, etiqueta);
+        return;
+    }
+    MostrarMensajeError(e, etiqueta);
+    // Deleted meanwhile (from another desk): the list shows it gone.
+    if (e.Number() == pelmora::RegistroInexistente) BuscarTasaPorDescripcion(true);
 }
 
 void PanelTasas::TrasEscribir() {

@@ -176,6 +176,8 @@ void PanelTipoComprobante::ActualizarRegistro() {
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
+        // Deleted meanwhile (from another desk): the list shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) AccionBuscar(true);
     }
 }
 

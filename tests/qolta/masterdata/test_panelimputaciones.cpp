@@ -664,3 +664,29 @@ TEST_F(PanelImputacionesPrueba, ImportarCuentasAbreLaVentanaConElTipoDelLibro) {
 }
 
 }  // namespace
+
+namespace {
+
+// An account another desk deleted while it is modified here: the save
+// stores nothing, says the data is gone, and the list is read again.
+TEST_F(PanelImputacionesPrueba, UnaCuentaBorradaPorOtroNoSeGuardaYSeDice) {
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    ui::Guion guion;
+    Buscar(v, guion, QStringLiteral("Bienes de uso"), qolta::frmBuscarDesc::Exacta);
+    ASSERT_EQ(Filas(p), QStringList{QStringLiteral("3|Bienes de uso|1")});
+    Elegir(p, 1);
+    v.tlb_ButtonClick(kModificar);
+    p.txtImputacion[1]->setText(QStringLiteral("Rodados"));
+    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
+        ->Execute(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = '3'"));
+    guion.Aceptar();
+    v.tlb_ButtonClick(kGuardar);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+    EXPECT_FALSE(p.DatosCorrectos());
+    EXPECT_EQ(Cuenta(QStringLiteral("3")), QString());
+    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("||")});
+}
+
+}  // namespace

@@ -272,3 +272,27 @@ TEST_F(PanelTasasPrueba, LaAlicuotaSoloAceptaDigitosYComa) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rate another desk deleted while it is modified here: the save stores
+// nothing, says the data is gone, and the list is read again without it.
+TEST_F(PanelTasasPrueba, UnaTasaBorradaPorOtroNoSeGuardaYSeDice) {
+    ui::Guion guion;
+    Buscar(guion, QStringLiteral("IVA 5%"), qolta::frmBuscarDesc::Exacta);
+    ASSERT_EQ(Filas(), QStringList{QStringLiteral("4|IVA 5%")});
+    Elegir(1);
+    panel->RealizarAccion(PanelHospedado::kModificar);
+    Escribir(QStringLiteral("IVA 5 %"), QStringLiteral("5"));
+    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
+        ->Execute(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = 4"));
+    guion.Aceptar();
+    panel->RealizarAccion(PanelHospedado::kGuardar);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+    EXPECT_FALSE(panel->DatosCorrectos());
+    EXPECT_EQ(Tasa(QStringLiteral("4")), QString());
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("|")});
+}
+
+}  // namespace

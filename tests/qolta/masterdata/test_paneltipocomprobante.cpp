@@ -237,3 +237,35 @@ TEST_F(PanelTipoComprobantePrueba, LaBusquedaExactaComparaSinComodines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A type another desk deleted while it is modified here: the save stores
+// nothing, says the data is gone, and the list is read again without it.
+TEST_F(PanelTipoComprobantePrueba, UnTipoBorradoPorOtroNoSeGuardaYSeDice) {
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    ui::Guion guion;
+    Buscar(v, guion, QStringLiteral("planilla"), qolta::frmBuscarDesc::Exacta);
+    ASSERT_EQ(Filas(p), QStringList{QStringLiteral("9|Planilla")});
+    p.grd->SetRow(1);
+    p.grd_DblClick();
+    v.tlb_ButtonClick(kModificar);
+    p.txt->setText(QStringLiteral("Planilla de gastos"));
+    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
+        ->Execute(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante = 9"));
+    guion.Aceptar();
+    v.tlb_ButtonClick(kGuardar);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    EXPECT_FALSE(p.DatosCorrectos());
+    EXPECT_EQ(Tipo(9), QString());
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT count(*) FROM TiposDeComprobantes WHERE Descripcion = 'Planilla de gastos'"),
+                                 qolta::adocntEmpresaActual())
+                  .CLng(),
+              0);
+    EXPECT_EQ(Filas(p), QStringList{QStringLiteral("|")});
+}
+
+}  // namespace
