@@ -356,7 +356,9 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
         compras.ImporteImpuestosInternos(Importe(interno));
         compras.CodigoMoneda(QStringLiteral("PES"));
         compras.TipoCambio(QStringLiteral("0001000000"));
-        compras.CodigoOperacion(gravado ? QStringLiteral(" ") : QStringLiteral("N"));
+        // "N": no rate line stands for the voucher, whether it has no taxed
+        // rows or is of a type that carries none (an invoice C).
+        compras.CodigoOperacion(gravado && conAlicuotas ? QStringLiteral(" ") : QStringLiteral("N"));
         compras.CreditoFiscalComputable(prorratear ? kCero : Importe(credito));
         compras.OtrosTributos(kCero);
         compras.CUITEmisor(QString());

@@ -214,7 +214,7 @@ TEST_F(RegistrosCITI, ComprasDelPeriodoByteAByte) {
 // The purchases whose voucher line states no rate line have none written,
 // whatever their rows, and the filing goes through with the rest of the
 // month: a monotributo supplier's invoice C is stored with a net-taxed row
-// at VAT 0.
+// at VAT 0. The operation code follows the count written: "N" for none.
 TEST_F(RegistrosCITI, ComprasQueNoDeclaranAlicuotas) {
     const struct {
         std::int32_t tipo;
@@ -226,9 +226,9 @@ TEST_F(RegistrosCITI, ComprasQueNoDeclaranAlicuotas) {
         int renglonesDeAlicuota;
         const char* total;
     } casos[] = {
-        {1, "C000400000077", {Monto(400, "1", 0)}, "011", "0", " ", 0, "000000000040000"},  // invoice C
-        {4, "C000400000078", {Monto(250, "1", 0)}, "015", "0", " ", 0, "000000000025000"},  // receipt C
-        {7, "C000400000079", {Monto(120, "1", 0), Monto(5, "2", 2)}, "083", "0", " ", 0, "000000000012500"},  // ticket
+        {1, "C000400000077", {Monto(400, "1", 0)}, "011", "0", "N", 0, "000000000040000"},  // invoice C
+        {4, "C000400000078", {Monto(250, "1", 0)}, "015", "0", "N", 0, "000000000025000"},  // receipt C
+        {7, "C000400000079", {Monto(120, "1", 0), Monto(5, "2", 2)}, "083", "0", "N", 0, "000000000012500"},  // ticket
         {1, "B000200000051", {Monto(80, "4", 1)}, "006", "0", "N", 0, "000000000008000"},  // letter B, exempt only
         {3, "C000400000080", {Monto(90, "4", 1)}, "013", "0", "N", 0, "000000000009000"},  // credit note C, exempt only
         // still stated and written
