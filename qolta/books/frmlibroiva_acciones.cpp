@@ -282,16 +282,29 @@ void frmLibroIva::ActualizarFolio() {
     if (ui::MsgBox(QStringLiteral("¿Desea actualizar el número de folio de la empresa?"), ui::vbInformation + ui::vbYesNo,
                    QStringLiteral("Actualizar folio")) != ui::vbYes)
         return;
-    // A page count is a whole number of pages: a sign, a decimal or a text
-    // would corrupt the counter.
-    const auto paginas = EnteroSQL(ui::InputBox(QStringLiteral("Ingrese la cantidad de páginas impresas"), QStringLiteral("Páginas impresas")));
-    if (!paginas || paginas->toLongLong() < 1) {
-        ui::MsgBox(QStringLiteral("El valor ingresado es incorrecto. El número de folio no se actualizó"), ui::vbInformation,
-                   QStringLiteral("Actualizar folio."));
+    const bool conFolio = tipo_ == 3 || tipo_ == 4;  // a draft uses no folios
+    for (;;) {
+        const QString respuesta =
+            ui::InputBox(QStringLiteral("Ingrese la cantidad de páginas impresas"), QStringLiteral("Páginas impresas")).trimmed();
+        if (respuesta.isEmpty()) {
+            ui::MsgBox(QStringLiteral("El valor ingresado es incorrecto. El número de folio no se actualizó"), ui::vbInformation,
+                       QStringLiteral("Actualizar folio."));
+            return;
+        }
+        // A page count is a whole number of pages that the folio counter can
+        // still hold: a sign, a decimal, a text or a count past the counter
+        // would corrupt it. The question is asked again.
+        const std::optional<std::int32_t> paginas = CantidadDePaginas(respuesta, conFolio ? std::optional<bool>(tipo_ == 4) : std::nullopt);
+        if (!paginas) {
+            ui::MsgBox(QStringLiteral("El valor ingresado no es una cantidad de páginas válida.") + ui::vbCrLf +
+                           QStringLiteral("Ingrese un número entero mayor a 0; sumado al último folio no puede pasar de ") +
+                           loc::FormatNumber(std::numeric_limits<std::int32_t>::max(), 0, true) + QLatin1Char('.'),
+                       ui::vbInformation, QStringLiteral("Actualizar folio."));
+            continue;
+        }
+        if (conFolio) qolta::ActualizarNroFolio(tipo_ == 4, *paginas);
         return;
     }
-    if (tipo_ != 3 && tipo_ != 4) return;  // a draft uses no folios
-    qolta::ActualizarNroFolio(tipo_ == 4, paginas->toInt());
 }
 
 void frmLibroIva::ImprimirComprobantesCliente() {

@@ -2,10 +2,14 @@
 
 #include "ado/recordset.h"
 #include "com/error.h"
+#include "com/errors.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace qolta {
 
@@ -18,6 +22,30 @@ QString RazonSocialEmpresaDeCUIT(const QString& cuit) {
     }
 }
 
+namespace {
+
+// The current company's last folio of the book; 0 when it has none.
+std::int32_t UltimoFolio(bool ventas) {
+    const com::Variant folio =
+        PrimerCampo((ventas ? QStringLiteral("SELECT ultFolioVtas FROM empresas WHERE idempresa = ")
+                            : QStringLiteral("SELECT ultFolioCpas FROM empresas WHERE idempresa = ")) +
+                        QString::number(EmpresaActual().codigo),
+                    adocntEmpresas());
+    return folio.IsNull() || folio.IsEmpty() ? 0 : folio.CLng();
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CantidadDePaginas(const QString& texto, std::optional<bool> ventas) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return std::nullopt;
+    const qint64 paginas = t.toLongLong();
+    const qint64 antes = ventas ? UltimoFolio(*ventas) : 0;
+    if (paginas < 1 || antes + paginas > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return std::int32_t(paginas);
+}
+
 void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
@@ -26,7 +54,10 @@ void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {
     const QString columna = blnVentas ? QStringLiteral("ultFolioVtas") : QStringLiteral("ultFolioCpas");
     const com::Variant actual = rs(columna).Value();
     const std::int32_t antes = actual.IsNull() || actual.IsEmpty() ? 0 : actual.CLng();
-    rs(columna).SetValue(com::Variant(static_cast<long long>(antes) + lngNro));
+    // A counter past its range could no longer be read: refused, unchanged.
+    const long long despues = static_cast<long long>(antes) + lngNro;
+    if (despues > std::numeric_limits<std::int32_t>::max() || despues < 0) com::Raise(com::err::Overflow, QStringLiteral("ActualizarNroFolio"));
+    rs(columna).SetValue(com::Variant(despues));
     rs.Update();
     rs.Close();
 }

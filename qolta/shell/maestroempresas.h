@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qolta {
 
@@ -15,5 +16,10 @@ QString RazonSocialEmpresaDeCUIT(const QString& cuit);
 // purchase folio. Failures reach the caller (no current company: no current
 // record).
 void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro);
+// A page count typed for the folio counter: a whole number above 0 that,
+// added to the current company's last sales (`ventas` true) or purchase
+// folio, the counter still holds; with no folio given, any whole number
+// above 0 the counter holds. Nothing otherwise.
+std::optional<std::int32_t> CantidadDePaginas(const QString& texto, std::optional<bool> ventas);
 
 }  // namespace qolta

@@ -495,7 +495,8 @@ TEST_F(LibroAcciones, CadaPlantillaDeLibroImprimeLaPosicionEntera) {
 }
 
 // The folio counter moves only when a final book printed and the user gave a
-// whole number of pages.
+// whole number of pages that the counter can hold; any other answer is
+// refused and the question asked again, until a count or Cancel.
 TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) {
     enum Vista { Imprime, Cierra, Falla };
     struct Caso {
@@ -505,6 +506,7 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
         std::optional<const char*> paginas;   // nothing: Cancel
         bool incorrecto;                      // the wrong-count message
         long compras, ventas;                 // the counters afterwards (9 and 7 before)
+        std::optional<const char*> otraVez = std::nullopt;  // the answer to the question asked again
     };
     const Caso casos[] = {
         {3, Imprime, ui::vbYes, "12", false, 21, 7},
@@ -516,6 +518,10 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
         {3, Imprime, ui::vbYes, "-3", true, 9, 7},
         {3, Imprime, ui::vbYes, "2,5", true, 9, 7},
         {3, Imprime, ui::vbYes, "0", true, 9, 7},
+        // Past the counter's range with the folio it holds, then a count.
+        {3, Imprime, ui::vbYes, "2147483640", false, 21, 7, "12"},
+        {4, Imprime, ui::vbYes, "99999999999", false, 9, 19, "12"},
+        {1, Imprime, ui::vbYes, "2147483648", false, 9, 7, "12"},
         {3, Cierra, 0, std::nullopt, false, 9, 7},
         {3, Falla, 0, std::nullopt, false, 9, 7},
     };
@@ -533,8 +539,15 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
             case Falla: guion.VistaPrevia(ImprimirEn(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf")))).Aceptar(); break;
         }
         if (c.respuesta) guion.Responder(c.respuesta);
+        // A wrong count is refused and asked for again: there, Cancel ends.
+        const bool reintento = c.paginas && (c.incorrecto || c.otraVez);
         if (c.respuesta == ui::vbYes) {
             if (c.paginas) guion.Escribir(QString::fromUtf8(*c.paginas));
+            else guion.CancelarEntrada();
+        }
+        if (reintento) {
+            guion.Aceptar();
+            if (c.otraVez) guion.Escribir(QString::fromUtf8(*c.otraVez));
             else guion.CancelarEntrada();
         }
         if (c.incorrecto) guion.Aceptar();
@@ -547,8 +560,15 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
             EXPECT_EQ(mensajes[0].botones, ui::vbYesNo);
         }
         if (c.respuesta == ui::vbYes) {
+            EXPECT_EQ(guion.De(ui::Clase::Entrada).size(), reintento ? 2u : 1u);
             EXPECT_EQ(guion.De(ui::Clase::Entrada).at(0).texto, QStringLiteral("Ingrese la cantidad de páginas impresas"));
             EXPECT_EQ(guion.De(ui::Clase::Entrada).at(0).titulo, QStringLiteral("Páginas impresas"));
+        }
+        if (reintento) {
+            const std::vector<ui::Mostrado> mensajes = guion.De(ui::Clase::Mensaje);
+            ASSERT_GE(mensajes.size(), 2u);
+            EXPECT_TRUE(mensajes[1].texto.startsWith(QStringLiteral("El valor ingresado no es una cantidad de páginas válida.")));
+            EXPECT_EQ(mensajes[1].titulo, QStringLiteral("Actualizar folio."));
         }
         if (c.incorrecto) {
             EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El valor ingresado es incorrecto. El número de folio no se actualizó"));
