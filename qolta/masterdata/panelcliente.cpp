@@ -139,7 +139,7 @@ PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : Pan
         int fila, columna, ancho;
         const char* ayuda;
     } campos[] = {
-        {Caja, 0, 0, "Código:", true, 5, 0, 0, 1, nullptr},
+        {Caja, 0, 0, "Código:", true, kLargoCodigoContraparte, 0, 0, 1, nullptr},
         {Caja, 1, 0, "Razón Social:", true, 80, 1, 0, 3, nullptr},
         {Caja, 2, 0, "Teléfono:", false, 25, 2, 0, 1, nullptr},
         {Caja, 3, 0, "E-mail:", false, 50, 2, 2, 1, nullptr},
@@ -248,7 +248,7 @@ void PanelCliente::PrepararModo() {
 void PanelCliente::SetCliente_Proveedor(std::int32_t modo) {
     clienteProveedor_ = modo;
     fraCliente[2]->setEnabled(Proveedores());
-    txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
+    PonerTotal(*txtCliente[0], QString::number(CodigoNuevoCliente()), kLargoCodigoContraparte);
 }
 
 void PanelCliente::LlenarTasas() {
@@ -320,7 +320,7 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
         const com::Variant v = rs(i).Value();
         return v.IsNull() || v.IsEmpty() ? 0 : std::int32_t(v.CLng());
     };
-    txtCliente[0]->setText(texto(0));
+    PonerTotal(*txtCliente[0], texto(0), kLargoCodigoContraparte);
     txtCliente[1]->setText(texto(1));
     txtCliente[2]->setText(texto(7));
     txtCliente[3]->setText(texto(6));
@@ -365,7 +365,7 @@ void PanelCliente::AccionNuevo() {
     modificando_ = false;
     txtCliente[0]->setEnabled(true);
     txtCliente[1]->setFocus();
-    txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
+    PonerTotal(*txtCliente[0], QString::number(CodigoNuevoCliente()), kLargoCodigoContraparte);
 }
 
 void PanelCliente::AccionModificar() {
@@ -414,7 +414,7 @@ bool PanelCliente::ValidarInformacionCliente() {
             Avisar({QStringLiteral("El código asignado al %1 ya se encuentra asignado a otro %1.").arg(Contraparte()),
                     QStringLiteral("Por favor controle el código ingresado.")},
                    QStringLiteral("Código duplicado"));
-            txtCliente[0]->setText(QString::number(CodigoNuevoCliente()));
+            PonerTotal(*txtCliente[0], QString::number(CodigoNuevoCliente()), kLargoCodigoContraparte);
         }
         if (txtCliente[1]->text().trimmed().isEmpty()) {
             return Rechazar({QStringLiteral("La Razón Social no puede estar en blanco ya que es un campo requerido."),

@@ -57,11 +57,14 @@ std::optional<double> LeerDecimalEscrito(const QString& texto);
 // point is dropped). Ctrl and Alt chords pass (paste, the host's keys): a
 // pasted number is checked where it is read. True when the event is used up.
 bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal = false);
-// A figure the program writes into a box that takes at most `largo` typed
-// characters: the box shows it whole, its limit widened to the text when the
-// text is longer. Qt cuts a text set beyond the limit, and a cut total
-// ("$ 4.242.827," for "$ 4.242.827,48") is a wrong figure, read back or not.
+// A value the program writes into a box that takes at most `largo` typed
+// characters (a total, a code it proposes or read): the box shows it whole,
+// its limit widened to the text when the text is longer. Qt cuts a text set
+// beyond the limit, and a cut total ("$ 4.242.827," for "$ 4.242.827,48") or
+// code ("10000" for 100000) is a wrong value, read back or not.
 void PonerTotal(QLineEdit& caja, const QString& texto, int largo);
+// The characters a customer's or supplier's code box takes typed.
+inline constexpr int kLargoCodigoContraparte = 5;
 
 // Type-ahead for a combo box's key-press handler: gives the key code to
 // deliver (0 drops it). Backspace and every key that types a character

@@ -102,7 +102,7 @@ frmComprobantes::frmComprobantes()
     comprobante->addWidget(dteComprobante, 2, 1, Qt::AlignLeft);
 
     // The counterpart: its code and what the lookup found.
-    txtComprobante[0]->setMaxLength(5);
+    txtComprobante[0]->setMaxLength(kLargoCodigoContraparte);
     txtComprobante[0]->setMaximumWidth(70);
     lblComprobante[3] = Rotulo("Proveedor:", txtComprobante[0], this);
     lblComprobante[4] = new QLabel(QStringLiteral("Proveedor"), this);
@@ -338,7 +338,7 @@ void frmComprobantes::MostrarDatosComprobante(ado::Recordset& rs) {
     dteComprobante->SetValue(rs(2).Value().CDate());
     txtComprobante[4]->setText(rs(3).Value().IsNull() ? QString() : rs(3).Value().ToText());
     numeroEditado_ = false;
-    txtComprobante[0]->setText(rs(4).Value().ToText());
+    PonerTotal(*txtComprobante[0], rs(4).Value().ToText(), kLargoCodigoContraparte);
     contraparteEditada_ = !txtComprobante[0]->text().isEmpty();  // also when a reload puts the same code back
     SalirDeCodigo();
     // The header's internal tax and IVA perception as rows of their own.
@@ -396,7 +396,7 @@ void frmComprobantes::BuscarClientesPorDescripcion() {
     const QString codigo = BuscarCodigoContraparte(compras_, QStringLiteral("Buscar por nombre"), QStringLiteral("razonsocial"),
                                                    QStringLiteral("frmComprobantes-BuscarClientesPorDescripcion"), true);
     if (codigo.isEmpty()) return;
-    txtComprobante[0]->setText(codigo);
+    PonerTotal(*txtComprobante[0], codigo, kLargoCodigoContraparte);
     SalirDeCodigo();
 }
 

@@ -114,7 +114,7 @@ void PanelIVACompras::BuscarProveedorPorCUIT() {
 
 void PanelIVACompras::BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta) {
     const QString codigo = BuscarCodigoContraparte(compra_, titulo, columna, etiqueta);
-    if (!codigo.isEmpty()) txtIVA[2]->setText(codigo);
+    if (!codigo.isEmpty()) PonerTotal(*txtIVA[2], codigo, kLargoCodigoContraparte);
 }
 
 void PanelIVACompras::BuscarPeriodoComprobante() {

@@ -92,7 +92,7 @@ void PanelIVACompras::ConstruirControles() {
     g0->setColumnStretch(5, 1);
 
     // Frame 1: the counterpart.
-    caja(2, 5, "Código del proveedor o cliente")->setMaximumWidth(70);
+    caja(2, kLargoCodigoContraparte, "Código del proveedor o cliente")->setMaximumWidth(70);
     lblIva[5] = new QLabel(this);
     lblIva[5]->setObjectName(QStringLiteral("lblIva5"));
     lblIva[5]->setWordWrap(true);

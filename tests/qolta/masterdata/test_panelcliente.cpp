@@ -886,3 +886,27 @@ TEST_F(NuevoClienteDesdeLaEntrada, F3GuardaUnProveedorYCierraOUnRechazoLaDejaAbi
 }
 
 }  // namespace
+
+namespace {
+
+// A proposed code past the box's five typed digits is shown and stored
+// whole: after 99999 comes 100000, then 100001, with no refusal.
+TEST_F(PanelClientePrueba, UnCodigoPropuestoLargoSeMuestraYGuardaEntero) {
+    Crear(kClientes);
+    Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA)", {"99999,'Ultimo','1',1,4"});
+    for (const int esperado : {100000, 100001}) {
+        SCOPED_TRACE(esperado);
+        ui::Guion guion;
+        panel->RealizarAccion(PanelHospedado::kNuevo);
+        EXPECT_EQ(panel->txtCliente[0]->text(), QString::number(esperado));
+        LlenarValido(QStringLiteral("Cliente %1").arg(esperado));
+        panel->RealizarAccion(PanelHospedado::kGuardar);
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        EXPECT_TRUE(panel->DatosCorrectos());
+        EXPECT_TRUE(Fila(kClientes, esperado).startsWith(QStringLiteral("razonsocial=Cliente %1|").arg(esperado)));
+        // Shown again whole.
+        EXPECT_EQ(panel->txtCliente[0]->text(), QString::number(esperado));
+    }
+}
+
+}  // namespace
