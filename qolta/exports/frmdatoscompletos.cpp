@@ -7,6 +7,7 @@
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
 #include "shell/ayudantes.h"
+#include "ui/mensajes.h"
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
 #include "shell/empresaactual.h"
@@ -178,10 +179,21 @@ void frmDatosCompletos::MarcarTodos(bool marcar) {
     for (int fila = 1; fila <= grd->DataRowCount(); ++fila) grd->CellAt(fila, kMarca).SetValue(marcar);
 }
 
-void frmDatosCompletos::cmd_Click() { ActualizarSeleccionados(); }
+// A text that names no document type of the list is no type: 0 is itself a
+// type ("CI Policía Federal"), so a typo would become a real one.
+void frmDatosCompletos::cmd_Click() {
+    if (cbo->currentText().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Elija el tipo de documento de la lista desplegable."), ui::vbInformation,
+                   QStringLiteral("Dato fuera de la lista"));
+        cbo->setFocus();
+        return;
+    }
+    if (!TextoDeLaLista(*cbo, QStringLiteral("El tipo de documento"))) return;
+    ActualizarSeleccionados();
+}
 
 // The one document type chosen goes to every ticked row; a row whose update
-// failed still gets the type text, the colour and the untick.
+// failed keeps its mark and colour.
 void frmDatosCompletos::ActualizarSeleccionados() {
     const int filas = grd->DataRowCount();
     for (int fila = 1; fila <= filas; ++fila) {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -558,15 +559,40 @@ TEST_F(DatosCompletos, AplicarActualizaSoloLasFilasMarcadas) {
     EXPECT_NE(Grilla().Rows().At(2).Style().ForeColor(), grid::RGB(0, 0x66, 0));
 }
 
-// A typed type that names no item gives the id 0 and its text in the rows.
-TEST_F(DatosCompletos, UnTipoQueNoEsDeLaListaDaCero) {
+// A typed type that names no item is refused as any list-only box refuses
+// it: 0 is itself a type ("CI Policía Federal"), and a typo would become one.
+// Nothing is stored and the rows stay as they were; an empty type likewise.
+TEST_F(DatosCompletos, UnTipoQueNoEsDeLaListaSeRehusa) {
     frmDatosCompletos& v = Ventana();
-    v.cbo->setCurrentIndex(-1);
-    v.cbo->setEditText(QStringLiteral("Otro"));
-    Marcar(2, true);
-    v.cmd->click();
-    EXPECT_EQ(Guardados(), QStringLiteral("2|NULL|NULL;3||0;4||NULL"));
-    EXPECT_EQ(Grilla().CellAt(2, frmDatosCompletos::kDocumento).Text(), QStringLiteral("Otro"));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const QString antes = Guardados();
+    struct Caso {
+        const char* texto;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"Otro", "El tipo de documento «Otro» no está en la lista.\r\nPor favor elija un valor de la lista desplegable."},
+        {"", "Elija el tipo de documento de la lista desplegable."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        // "CUIT" picked first, then the text typed over it, the box left.
+        v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+        v.cbo->setFocus();
+        QTest::keyClick(v.cbo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(v.cbo, Qt::Key_Backspace);
+        QTest::keyClicks(v.cbo, QString::fromUtf8(c.texto));
+        QTest::keyClick(v.cbo, Qt::Key_Tab);
+        Marcar(2, true);
+        ui::Guion guion;
+        guion.Aceptar();
+        v.cmd->click();
+        prueba::UnAviso(guion, QString::fromUtf8(c.aviso), QStringLiteral("Dato fuera de la lista"));
+        EXPECT_EQ(Guardados(), antes);
+        EXPECT_TRUE(Grilla().CellAt(2, frmDatosCompletos::kMarca).Value().CBool());
+        EXPECT_NE(Grilla().Rows().At(2).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+    }
 }
 
 // "Seleccionar todos" ticked and then unticked leaves every row unticked.
