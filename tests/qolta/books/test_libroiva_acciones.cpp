@@ -294,8 +294,7 @@ TEST_F(LibroAcciones, ModificarUnComprobanteBorradoPorOtroLoDice) {
     SembrarLibros();
     Borrador(1);
     const int filas = Libro().grdVisualizacion->DataRowCount();
-    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
-        ->Execute(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra=11"));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra=11"));
     ui::Guion guion;
     guion.Aceptar();
     Menu(2, 1);

@@ -678,8 +678,7 @@ TEST_F(PanelImputacionesPrueba, UnaCuentaBorradaPorOtroNoSeGuardaYSeDice) {
     Elegir(p, 1);
     v.tlb_ButtonClick(kModificar);
     p.txtImputacion[1]->setText(QStringLiteral("Rodados"));
-    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
-        ->Execute(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = '3'"));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = '3'"));
     guion.Aceptar();
     v.tlb_ButtonClick(kGuardar);
     ASSERT_EQ(guion.Mostrados().size(), 2u);

@@ -284,8 +284,7 @@ TEST_F(PanelTasasPrueba, UnaTasaBorradaPorOtroNoSeGuardaYSeDice) {
     Elegir(1);
     panel->RealizarAccion(PanelHospedado::kModificar);
     Escribir(QStringLiteral("IVA 5 %"), QStringLiteral("5"));
-    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
-        ->Execute(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = 4"));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = 4"));
     guion.Aceptar();
     panel->RealizarAccion(PanelHospedado::kGuardar);
     ASSERT_EQ(guion.Mostrados().size(), 2u);

@@ -252,8 +252,7 @@ TEST_F(PanelTipoComprobantePrueba, UnTipoBorradoPorOtroNoSeGuardaYSeDice) {
     p.grd_DblClick();
     v.tlb_ButtonClick(kModificar);
     p.txt->setText(QStringLiteral("Planilla de gastos"));
-    prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))
-        ->Execute(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante = 9"));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante = 9"));
     guion.Aceptar();
     v.tlb_ButtonClick(kGuardar);
     ASSERT_EQ(guion.Mostrados().size(), 2u);

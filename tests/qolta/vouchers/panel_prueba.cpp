@@ -206,6 +206,10 @@ void EmpresaEnVentana::PosicionDeLaEmpresa(int posicion, double inscripto, doubl
 
 void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }
 
+void EmpresaEnVentana::EnOtroEscritorio(const QString& jet) {
+    AbrirBase(Base(CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))->Execute(jet);
+}
+
 void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {
     for (const char* valores : filas)
         Ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QString::fromUtf8(columnas), QString::fromUtf8(valores)));

@@ -144,6 +144,9 @@ protected:
     void PosicionDeLaEmpresa(int posicion, double inscripto = 21, double noInscripto = 10.5);
     // Runs a statement on the company connection.
     void Ejecutar(const QString& jet);
+    // Runs a statement on a connection of its own to the company's file, as
+    // another desk of the office does.
+    void EnOtroEscritorio(const QString& jet);
     // Inserts each row of values into the table and columns named.
     void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
     // The amount rows of the book, in the order they were stored.

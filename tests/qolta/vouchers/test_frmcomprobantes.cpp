@@ -690,7 +690,6 @@ TEST_F(Modificacion, ElGuardadoBuscaPrimeroLaContraparteTecleada) {
 // window shows it: the save changes nothing, says so, stores none of the
 // figures typed, and the window shows what is stored now.
 TEST_F(Modificacion, UnGuardadoQueNoCambiaNadaLoDice) {
-    const QString base = Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb"));
     struct Caso {
         const char* nombre;
         const char* borrado;  // by the other desk; %1 the id of grid row 1
@@ -709,7 +708,7 @@ TEST_F(Modificacion, UnGuardadoQueNoCambiaNadaLoDice) {
         // Row 1 is stored row 2, the net of 100.
         Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
         const QString fila1 = Grilla().CellAt(1, frmComprobantes::kId).Value().ToText();
-        prueba::AbrirBase(base)->Execute(QString::fromLatin1(c.borrado).arg(fila1));
+        EnOtroEscritorio(QString::fromLatin1(c.borrado).arg(fila1));
         const std::vector<Cabecera> antes = Cabeceras(true);
         const std::vector<Importe> importesAntes = Importes(true);
         {
