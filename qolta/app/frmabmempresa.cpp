@@ -620,13 +620,14 @@ bool frmABMEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
     return ui::Formulario::eventFilter(objeto, evento);
 }
 
-// A CUIT whose check digit is wrong is said at once, and the focus goes back
-// to it; an empty box may be left (the save asks for it). The check digit
-// only warns (a company may keep a CUIT of its past, and the save takes it):
-// leaving the box again with the text already warned of lets the focus go.
+// A CUIT that is no CUIT (its digits are not eleven, or its check digit is
+// wrong) is said at once, and the focus goes back to it; an empty box may be
+// left (the save asks for it). The check only warns (a company may keep a
+// CUIT of its past, and the save takes it): leaving the box again with the
+// text already warned of lets the focus go.
 void frmABMEmpresa::SalirDeCuit() {
     const QString cuit = txtEmpresa[13]->text();
-    if (VerificarCUIT(cuit) || cuit == cuitAvisado_) return;
+    if (cuit.isEmpty() || VerificarCUIT(cuit) || cuit == cuitAvisado_) return;
     cuitAvisado_ = cuit;
     AvisarCuitIncorrecto();
     QTimer::singleShot(0, txtEmpresa[13], [caja = txtEmpresa[13]] { caja->setFocus(); });

@@ -597,7 +597,8 @@ void PanelCliente::SalirDeCuit() {
     const int documento = ElementoElegido(*cboCliente[5]);
     const int tipo = documento < 0 ? 0 : cboCliente[5]->itemData(documento).toInt();
     if (documento >= 0 && tipo != 80 && tipo != 86) return;
-    if (VerificarCUIT(txtCliente[6]->text())) return;
+    // An empty box may be left: the save asks for it.
+    if (txtCliente[6]->text().isEmpty() || VerificarCUIT(txtCliente[6]->text())) return;
     AvisarCuitIncorrecto();
     QMetaObject::invokeMethod(txtCliente[6], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     datosCorrectos_ = false;
