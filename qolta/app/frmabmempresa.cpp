@@ -24,6 +24,7 @@
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
 #include "tessel/beegrid.h"
+#include "ui/filtrotexto.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -105,6 +106,8 @@ frmABMEmpresa::frmABMEmpresa() : ui::Formulario(QStringLiteral("frmABMEmpresa"))
         caja->setToolTip(QString::fromUtf8(c.ayuda));
         caja->installEventFilter(this);
         if (TeclasDeCaja(c.indice) == Teclas::Tasa) caja->setAlignment(Qt::AlignCenter);
+        // A CUIT comes pasted as often as typed, dashes and all.
+        if (c.indice == 13) ui::PegarSoloCifras(*caja);
         txtEmpresa[c.indice] = caja;
         etiquetas[c.indice] = new QLabel(QString::fromUtf8(c.etiqueta), this);
         etiquetas[c.indice]->setBuddy(caja);
