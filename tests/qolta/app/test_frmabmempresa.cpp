@@ -62,6 +62,24 @@ protected:
         QWidget* foco = ventana.focusWidget();
         QTest::keyClick(foco ? foco : &ventana, tecla, mods);
     }
+    enum class Como { Tecleado, Pegado, Puesto };
+    // Into the emptied CUIT box, with the focus: the text typed key by key,
+    // pasted with Ctrl+V, or put there as the program shows a company's.
+    static void EscribirCuit(frmABMEmpresa& f, const QString& texto, Como como) {
+        QLineEdit* caja = f.txtEmpresa[13];
+        caja->clear();
+        caja->setFocus();
+        QCoreApplication::processEvents();  // the box selects its text
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        if (como == Como::Pegado) {
+            QApplication::clipboard()->setText(texto);
+            prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+        } else if (como == Como::Tecleado) {
+            prueba::Teclear(texto);
+        } else {
+            caja->setText(texto);
+        }
+    }
     static bool EnEdicion(const frmABMEmpresa& f) { return f.Boton(3)->isEnabled() && !f.Boton(2)->isEnabled(); }
     static bool EnConsulta(const frmABMEmpresa& f) {
         return f.Boton(2)->isEnabled() && !f.Boton(3)->isEnabled() && !f.fraEmpresa[0]->isEnabled();
@@ -436,16 +454,16 @@ TEST_F(Empresas, UnCuitConGuionesSeGuardaEnCifrasYNombraLaBaseConEllas) {
     const QString cuit5 = prueba::CuitValido(QStringLiteral("3356789012"));
     const struct {
         QString texto;
-        bool pegado;
+        Como como;
         QString cifras;
     } casos[] = {
-        {ConGuiones(kCuit1), true, kCuit1},
-        {QStringLiteral(" %1\r\n").arg(ConGuiones(kCuit2)), true, kCuit2},
+        {ConGuiones(kCuit1), Como::Pegado, kCuit1},
+        {QStringLiteral(" %1\r\n").arg(ConGuiones(kCuit2)), Como::Pegado, kCuit2},
         {kCuit3.left(2) + QStringLiteral("-") + kCuit3.mid(2, 2) + QStringLiteral(".") + kCuit3.mid(4, 3) + QStringLiteral(".") +
              kCuit3.mid(7, 3) + QStringLiteral("-") + kCuit3.mid(10),
-         true, kCuit3},
-        {QLatin1Char('-') + cuit4, false, cuit4},
-        {QLatin1Char(' ') + cuit5, false, cuit5},
+         Como::Pegado, kCuit3},
+        {QLatin1Char('-') + cuit4, Como::Puesto, cuit4},
+        {QLatin1Char(' ') + cuit5, Como::Puesto, cuit5},
     };
     frmABMEmpresa& f = Abrir();
     f.Mostrar();
@@ -457,16 +475,8 @@ TEST_F(Empresas, UnCuitConGuionesSeGuardaEnCifrasYNombraLaBaseConEllas) {
         Teclear(f, Qt::Key_N, Qt::AltModifier);
         ASSERT_TRUE(EnEdicion(f));
         LlenarValida(f, QString());
-        f.txtEmpresa[13]->setFocus();
-        QCoreApplication::processEvents();  // the box selects its text
-        ASSERT_EQ(QApplication::focusWidget(), f.txtEmpresa[13]);
-        if (c.pegado) {
-            QApplication::clipboard()->setText(c.texto);
-            prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
-            EXPECT_EQ(f.txtEmpresa[13]->text(), c.cifras);
-        } else {
-            f.txtEmpresa[13]->setText(c.texto);
-        }
+        EscribirCuit(f, c.texto, c.como);
+        if (c.como == Como::Pegado) EXPECT_EQ(f.txtEmpresa[13]->text(), c.cifras);
         ui::Guion guion;
         prueba::Tecla(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), f.txtEmpresa[9]);
@@ -489,15 +499,15 @@ TEST_F(Empresas, ElCuitDeOtraEmpresaConGuionesEsDuplicado) {
     Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
     Empresa(2, QStringLiteral("Legada SA"), ConGuiones(kCuit2), ConGuiones(kCuit2) + QStringLiteral(".mdb"));
     const struct {
-        const char* como;
+        const char* caso;
         QString texto;
-        bool pegado;
+        Como como;
     } casos[] = {
-        {"tecleado con guiones", ConGuiones(kCuit1), false},
-        {"pegado con guiones", ConGuiones(kCuit1), true},
-        {"tecleado, de una empresa guardada con guiones", kCuit2, false},
+        {"tecleado con guiones", ConGuiones(kCuit1), Como::Tecleado},
+        {"pegado con guiones", ConGuiones(kCuit1), Como::Pegado},
+        {"tecleado, de una empresa guardada con guiones", kCuit2, Como::Tecleado},
         {"pegado con puntos, de una empresa guardada con guiones",
-         kCuit2.left(2) + QStringLiteral(".") + kCuit2.mid(2, 8) + QStringLiteral(".") + kCuit2.mid(10), true},
+         kCuit2.left(2) + QStringLiteral(".") + kCuit2.mid(2, 8) + QStringLiteral(".") + kCuit2.mid(10), Como::Pegado},
     };
     frmABMEmpresa& f = Abrir();
     f.Mostrar();
@@ -507,17 +517,8 @@ TEST_F(Empresas, ElCuitDeOtraEmpresaConGuionesEsDuplicado) {
     LlenarValida(f, QString());
     const QStringList antes = Archivos();
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.como);
-        f.txtEmpresa[13]->clear();
-        f.txtEmpresa[13]->setFocus();
-        QCoreApplication::processEvents();  // the box selects its text
-        ASSERT_EQ(QApplication::focusWidget(), f.txtEmpresa[13]);
-        if (c.pegado) {
-            QApplication::clipboard()->setText(c.texto);
-            prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
-        } else {
-            prueba::Teclear(c.texto);
-        }
+        SCOPED_TRACE(c.caso);
+        EscribirCuit(f, c.texto, c.como);
         EXPECT_EQ(f.txtEmpresa[13]->text(), qolta::CifrasDeCUIT(c.texto));
         ui::Guion guion;
         guion.Aceptar();
