@@ -1,8 +1,59 @@
 #include "ui/filtrotexto.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace ui {
+
+namespace {
+
+// The paste entry of a line edit's standard menu, named as the toolkit names
+// it (by its object name where the toolkit gives one).
+bool EsPegar(const QAction& accion) {
+    return accion.objectName() == QLatin1String("edit-paste") ||
+           (!accion.text().isEmpty() && accion.text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")));
+}
+
+// Takes the box's paste over: the box's own would cut the text to the
+// length limit before its separators were out, losing a digit.
+class PegadoDeCifras : public QObject {
+public:
+    explicit PegadoDeCifras(QLineEdit& caja) : QObject(&caja), caja_(caja) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != &caja_ || caja_.isReadOnly()) return false;
+        if (evento->type() == QEvent::KeyPress) {
+            if (!static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste)) return false;
+            Pegar();
+            return true;
+        }
+        if (evento->type() == QEvent::ContextMenu) {
+            // The box's own menu, whose "Pegar" pastes as above.
+            QMenu* menu = caja_.createStandardContextMenu();
+            for (QAction* accion : menu->actions()) {
+                if (!EsPegar(*accion)) continue;
+                disconnect(accion, &QAction::triggered, &caja_, nullptr);
+                connect(accion, &QAction::triggered, this, &PegadoDeCifras::Pegar);
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(evento)->globalPos());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void Pegar() { caja_.insert(SoloCifras(QGuiApplication::clipboard()->text())); }
+
+    QLineEdit& caja_;
+};
+
+}  // namespace
 
 QValidator::State SinCaracteresDeControl::validate(QString& texto, int& posicion) const {
     QString limpio;
@@ -30,5 +81,15 @@ QValidator::State EnMayusculas::validate(QString& texto, int& posicion) const {
 void SinControlEnCaja(QLineEdit& caja) {
     if (!caja.validator()) caja.setValidator(new SinCaracteresDeControl(&caja));
 }
+
+QString SoloCifras(QStringView texto) {
+    QString cifras;
+    cifras.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) cifras += c;
+    return cifras;
+}
+
+void PegarSoloCifras(QLineEdit& caja) { caja.installEventFilter(new PegadoDeCifras(caja)); }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 // nothing to say, so no NUL ever reaches a statement or a file. The rest of
 // the text and the caret stay as the user left them.
 
+#include <QString>
+#include <QStringView>
 #include <QValidator>
 
 class QLineEdit;
@@ -31,5 +33,16 @@ public:
 // decides what the box takes. Every line edit of the program gets it as it is
 // first shown (the windows' event filter, formulario.cpp).
 void SinControlEnCaja(QLineEdit& caja);
+
+// The digits of a text, in their order: what a box that takes digits alone
+// keeps of a paste, as typing it key by key would have kept.
+QString SoloCifras(QStringView texto);
+
+// For a box whose keys its window filters to digits: a paste (Ctrl+V,
+// Shift+Insert, or "Pegar" of the box's menu) brings in the digits of the
+// clipboard's text alone, taken before the box's length limit cuts it, so
+// "20-28765432-5" pasted gives "20287654325". What the program itself puts
+// into the box is left as it is.
+void PegarSoloCifras(QLineEdit& caja);
 
 }  // namespace ui

@@ -24,6 +24,7 @@
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
 #include "tessel/beegrid.h"
+#include "ui/filtrotexto.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -105,6 +106,8 @@ frmABMEmpresa::frmABMEmpresa() : ui::Formulario(QStringLiteral("frmABMEmpresa"))
         caja->setToolTip(QString::fromUtf8(c.ayuda));
         caja->installEventFilter(this);
         if (TeclasDeCaja(c.indice) == Teclas::Tasa) caja->setAlignment(Qt::AlignCenter);
+        // A CUIT comes pasted as often as typed, dashes and all.
+        if (c.indice == 13) ui::PegarSoloCifras(*caja);
         txtEmpresa[c.indice] = caja;
         etiquetas[c.indice] = new QLabel(QString::fromUtf8(c.etiqueta), this);
         etiquetas[c.indice]->setBuddy(caja);
@@ -620,13 +623,14 @@ bool frmABMEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
     return ui::Formulario::eventFilter(objeto, evento);
 }
 
-// A CUIT whose check digit is wrong is said at once, and the focus goes back
-// to it; an empty box may be left (the save asks for it). The check digit
-// only warns (a company may keep a CUIT of its past, and the save takes it):
-// leaving the box again with the text already warned of lets the focus go.
+// A CUIT that is no CUIT (its digits are not eleven, or its check digit is
+// wrong) is said at once, and the focus goes back to it; an empty box may be
+// left (the save asks for it). The check only warns (a company may keep a
+// CUIT of its past, and the save takes it): leaving the box again with the
+// text already warned of lets the focus go.
 void frmABMEmpresa::SalirDeCuit() {
     const QString cuit = txtEmpresa[13]->text();
-    if (VerificarCUIT(cuit) || cuit == cuitAvisado_) return;
+    if (cuit.isEmpty() || VerificarCUIT(cuit) || cuit == cuitAvisado_) return;
     cuitAvisado_ = cuit;
     AvisarCuitIncorrecto();
     QTimer::singleShot(0, txtEmpresa[13], [caja = txtEmpresa[13]] { caja->setFocus(); });

@@ -67,8 +67,11 @@ void frmABMEmpresa::AccionGuardar() {
 // The checks, in order; the first that fails says so and puts the focus on
 // its field. Every value that goes into SQL is checked here, and kept in
 // valores_ as it goes in: the code, the folios and the rates as numbers. The
-// CUIT is required and unique; its check digit is the warning on leaving its
-// box, but since it names the database file it must be digits (and dashes).
+// CUIT is its digits (a CUIT written with dashes is the same CUIT): the box
+// takes them before the checks, so that the company's row, the duplicate
+// test and the database file's name all see them. It is required and unique;
+// its check is the warning on leaving its box, but since it names the
+// database file it must be digits.
 bool frmABMEmpresa::ValidarInformacionEmpresa() {
     try {
         valores_ = Valores();
@@ -91,6 +94,7 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
                             QStringLiteral("Por favor ingrese el código postal de la empresa."), QStringLiteral("Código Postal incorrecto"),
                             txtEmpresa[3]);
 
+        txtEmpresa[13]->setText(CifrasDeCUIT(txtEmpresa[13]->text()));
         const QString cuit = txtEmpresa[13]->text();
         if (cuit.isEmpty())
             return Rechazar(QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido."),
@@ -101,7 +105,8 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
             txtEmpresa[13]->setFocus();
             return false;
         }
-        QString otraConCuit = QStringLiteral("SELECT * FROM Empresas WHERE CUIT = ") + TextoSQL(cuit);
+        // A company stored earlier may hold its CUIT with dashes.
+        QString otraConCuit = QStringLiteral("SELECT * FROM Empresas WHERE Replace(CUIT,'-','') = ") + TextoSQL(cuit);
         if (editando_) otraConCuit += QStringLiteral(" AND idEmpresa <>") + valores_.codigo;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         if (abm->CodigoDuplicado(otraConCuit, adocntEmpresas()))

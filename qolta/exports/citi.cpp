@@ -22,10 +22,8 @@ bool TieneControl(const QString& texto) {
     return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
-// An eleven-digit CUIT whose last digit checks; eleven zeros are no CUIT.
-bool CuitValido(const QString& cuit) {
-    return cuit.size() == 11 && SonDigitos(cuit) && cuit != QString(11, QLatin1Char('0')) && VerificarCUIT(cuit);
-}
+// A CUIT whose field holds its digits alone, as the file must.
+bool CuitValido(const QString& cuit) { return SonDigitos(cuit) && VerificarCUIT(cuit); }
 
 }  // namespace
 
@@ -326,15 +324,8 @@ void RegistroCITI::GuardarArchivos(std::initializer_list<RegistroCITI*> registro
 
 QString RegistroCITI::Ceros(const QString& texto, int ancho) { return RellenarConCeros(texto, ancho); }
 
-QString RegistroCITI::SinSeparadores(const QString& texto) {
-    if (!std::any_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char('-') || c.isSpace(); })) return texto;
-    QString limpio = texto;
-    limpio.removeIf([](QChar c) { return c == QLatin1Char('-') || c.isSpace(); });
-    return limpio;
-}
-
 QString RegistroCITI::Identificacion(const QString& texto) {
-    const QString numero = SinSeparadores(texto);
+    const QString numero = CifrasDeCUIT(texto);
     return Ceros(numero.isEmpty() ? QStringLiteral("0") : numero, 20);
 }
 
@@ -490,7 +481,7 @@ void CITICompras::CantidadAlicuotasIVA(const QString& v) {
 }
 
 void CITICompras::CUITEmisor(const QString& v) {
-    Guardar(kCUITEmisor, v, [](const QString& t) { return t.isEmpty() ? QString(11, QLatin1Char('0')) : SinSeparadores(t); });
+    Guardar(kCUITEmisor, v, [](const QString& t) { return t.isEmpty() ? QString(11, QLatin1Char('0')) : CifrasDeCUIT(t); });
 }
 
 }  // namespace qolta

@@ -15,6 +15,7 @@
 // which voucher and which field are wrong.
 
 #include "exports/archivotexto.h"
+#include "shell/verificadorcuit.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -150,11 +151,9 @@ protected:
     // kept); a text that is no whole number is kept as it is and refused with
     // its line.
     static QString Ceros(const QString& texto, int ancho);
-    // A document number: dashes and blanks dropped, "" taken as 0, then
-    // Ceros at 20.
+    // A document number: its digits as a CUIT's are taken (CifrasDeCUIT),
+    // "" taken as 0, then Ceros at 20.
     static QString Identificacion(const QString& texto);
-    // A CUIT as typed, without its dashes and blanks.
-    static QString SinSeparadores(const QString& texto);
     // The text followed by blanks, cut to the width.
     static QString TextoIzquierda(const QString& texto, int ancho);
 
@@ -278,9 +277,9 @@ public:
     };
     CITIRG3685();
 
-    // The informing company's CUIT, without dashes or blanks.
+    // The informing company's CUIT, its digits alone (CifrasDeCUIT).
     QString CUIT() const { return Valor(kCUIT); }
-    void CUIT(const QString& v) { Guardar(kCUIT, SinSeparadores(v)); }
+    void CUIT(const QString& v) { Guardar(kCUIT, CifrasDeCUIT(v)); }
     // yyyymm.
     QString periodo() const { return Valor(kPeriodo); }
     void periodo(const QString& v) { Guardar(kPeriodo, v); }

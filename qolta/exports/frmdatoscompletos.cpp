@@ -17,6 +17,7 @@
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
+#include "ui/filtrotexto.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -166,10 +167,14 @@ void frmDatosCompletos::grd_EditKeyPress(grid::EditKeyPressArgs& args) {
     if (!digito && args.keyAscii != 8) args.keyAscii = 0;
 }
 
-// Only reported: the typed CUIT stays in the cell and is written as typed.
+// The cell takes digits alone: what a paste brought in keeps its digits, as
+// typing it would have. A CUIT that fails the check is only reported: it
+// stays in the cell and is written as it is.
 void frmDatosCompletos::grd_CellChanged(int fila, int col) {
     if (col != kCuit) return;
-    const QString cuit = TextoDeCelda(*grd, fila, kCuit);
+    const QString tecleado = TextoDeCelda(*grd, fila, kCuit);
+    const QString cuit = ui::SoloCifras(tecleado);
+    if (cuit != tecleado) grd->CellAt(fila, kCuit).SetValue(cuit);
     if (!cuit.isEmpty() && !VerificarCUIT(cuit)) AvisarCuitIncorrecto();
 }
 
@@ -218,7 +223,7 @@ bool frmDatosCompletos::ActualizarDatos(const QString& id, const QString& cuit) 
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         const std::int32_t tipo = LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo);
         const QString sql = (clientes_ ? QStringLiteral("UPDATE clientes SET ") : QStringLiteral("UPDATE Proveedores SET ")) +
-                            QStringLiteral("IdDocumento=") + QString::number(tipo) + QStringLiteral(",CUIT=") + TextoSQL(cuit) +
+                            QStringLiteral("IdDocumento=") + QString::number(tipo) + QStringLiteral(",CUIT=") + TextoSQL(CifrasDeCUIT(cuit)) +
                             (clientes_ ? QStringLiteral(" WHERE idCliente= ") : QStringLiteral(" WHERE idProveedor= ")) + *numero;
         abm->ActualizarRegistro(sql, adocntEmpresaActual());
         return true;

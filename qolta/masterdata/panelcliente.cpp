@@ -16,6 +16,7 @@
 #include "shell/tiposiva.h"
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
+#include "ui/filtrotexto.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 
@@ -163,6 +164,8 @@ PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : Pan
             auto* caja = new QLineEdit(padre);
             caja->setObjectName(QStringLiteral("txtCliente%1").arg(c.indice));
             caja->setMaxLength(c.largo);
+            // A CUIT comes pasted as often as typed, dashes and all.
+            if (c.indice == 6) ui::PegarSoloCifras(*caja);
             control = txtCliente[c.indice] = caja;
         } else {
             auto* combo = new QComboBox(padre);
@@ -446,6 +449,8 @@ bool PanelCliente::ValidarInformacionCliente() {
                              QStringLiteral("es un campo requerido. Por favor seleccione de la lista.")},
                             QStringLiteral("Dato requerido"), cboCliente[5]);
         }
+        // The number is its digits, whatever it was written with.
+        txtCliente[6]->setText(CifrasDeCUIT(txtCliente[6]->text()));
         if (txtCliente[6]->text().isEmpty()) {
             return Rechazar({QStringLiteral("El CUIT es un dato requerido, por favor ingrese un número de CUIT válido o DNI, en caso "
                                             "de ser un consumidor final debera completar con ceros.")},
@@ -599,7 +604,8 @@ void PanelCliente::SalirDeCuit() {
     const int documento = ElementoElegido(*cboCliente[5]);
     const int tipo = documento < 0 ? 0 : cboCliente[5]->itemData(documento).toInt();
     if (documento >= 0 && tipo != 80 && tipo != 86) return;
-    if (VerificarCUIT(txtCliente[6]->text())) return;
+    // An empty box may be left: the save asks for it.
+    if (txtCliente[6]->text().isEmpty() || VerificarCUIT(txtCliente[6]->text())) return;
     AvisarCuitIncorrecto();
     QMetaObject::invokeMethod(txtCliente[6], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     datosCorrectos_ = false;

@@ -2,21 +2,38 @@
 
 #include "ui/mensajes.h"
 
+#include <algorithm>
+
 namespace qolta {
 
 namespace {
-int Digito(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - u'0' : 0; }
+
+bool Separador(QChar c) {
+    return c.category() == QChar::Punctuation_Dash || c == QChar(0x2212) || c.isSpace() || c == QLatin1Char('.');
+}
+
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 }  // namespace
 
+QString CifrasDeCUIT(const QString& cuit) {
+    if (std::none_of(cuit.begin(), cuit.end(), Separador)) return cuit;
+    if (!std::all_of(cuit.begin(), cuit.end(), [](QChar c) { return EsDigito(c) || Separador(c); })) return cuit;
+    QString cifras = cuit;
+    cifras.removeIf(Separador);
+    return cifras;
+}
+
 bool VerificarCUIT(const QString& cuit) {
-    if (cuit == QString(13, QLatin1Char(' '))) return false;
+    const QString cifras = CifrasDeCUIT(cuit);
+    if (cifras.size() != 11 || !std::all_of(cifras.begin(), cifras.end(), EsDigito)) return false;
+    if (cifras == QString(11, QLatin1Char('0'))) return false;
     static constexpr int kPesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
     int suma = 0;
-    for (int i = 0; i < 10 && i < cuit.size(); ++i) suma += Digito(cuit.at(i)) * kPesos[i];
+    for (int i = 0; i < 10; ++i) suma += (cifras.at(i).unicode() - u'0') * kPesos[i];
     int resto = suma % 11;
     if (resto > 1) resto = 11 - resto;
-    const int verificador = cuit.isEmpty() ? 0 : Digito(cuit.back());
-    return verificador == resto;
+    return cifras.at(10).unicode() - u'0' == resto;
 }
 
 void AvisarCuitIncorrecto() {

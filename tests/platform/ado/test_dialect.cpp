@@ -69,6 +69,7 @@ const Caso kCasos[] = {
     {"one-argument isnull", "SELECT idcuenta FROM cuentasimputacion WHERE (isnull(idtasa) or idtasa=0)", "100"},
     {"left()", "SELECT count(*) FROM FacturasCompras WHERE left(NroComprobante,1)='A'", "2"},
     {"right()", "SELECT right(NroComprobante,2) FROM FacturasCompras WHERE IdFacturaCompra=3", "10"},
+    {"Replace() in a condition", "SELECT idproveedor FROM Proveedores WHERE Replace(razonsocial,' y ','&')='Nuñez&Cía'", "5"},
     {"UPPER() of accented text", "SELECT UPPER(razonsocial) FROM Proveedores WHERE idproveedor=4", "ÑANDÚ SA"},
     {"NOT IN a list", "SELECT count(*) FROM ImportesCompras WHERE ImportesCompras.TipoImporte NOT IN ('RET','PER')", "4"},
     {"IN a subquery with year()",

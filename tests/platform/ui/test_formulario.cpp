@@ -9,6 +9,7 @@
 #include <QIntValidator>
 #include <QMimeData>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include "com/error.h"
 #include "entorno.h"
+#include "ui/filtrotexto.h"
 #include "ui/formulario.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
@@ -341,6 +343,61 @@ TEST_F(Ventanas, LasCajasNoTomanCaracteresDeControlPegadosNiSoltados) {
     codigo->setValidator(propio);
     codigo->show();
     EXPECT_EQ(codigo->validator(), propio);
+}
+
+// A box that takes digits alone: a paste by the keys or by the box's menu
+// brings in the clipboard's digits where the caret is, before the length
+// limit cuts anything; what the program puts in stays as it is.
+TEST_F(Ventanas, UnaCajaDeCifrasTomaLasCifrasDeLoPegado) {
+    frmPrueba& f = Activa();
+    QLineEdit* caja = f.txt[2];
+    caja->setMaxLength(13);
+    ui::PegarSoloCifras(*caja);
+    const struct {
+        const char* antes;
+        int cursor;
+        const char* pegado;
+        const char* despues;
+        int cursorDespues;
+    } casos[] = {
+        {"", 0, "20-28765432-5", "20287654325", 11},
+        {"", 0, "  CUIT: 20-28765432-5\r\n", "20287654325", 11},  // longer than the box
+        {"", 0, "20.287.654.325", "20287654325", 11},
+        {"2025", 2, "-876-", "2087625", 5},
+        {"", 0, "sin cifras", "", 0},
+        {"", 0, "20-28765432-5-99999", "2028765432599", 13},  // the limit cuts the digits
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        for (const QKeySequence tecla : {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+            caja->setText(QString::fromUtf8(c.antes));
+            caja->setFocus();
+            caja->setCursorPosition(c.cursor);
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+            QTest::keySequence(caja, tecla);
+            EXPECT_EQ(caja->text(), QString::fromUtf8(c.despues));
+            EXPECT_EQ(caja->cursorPosition(), c.cursorDespues);
+        }
+    }
+
+    // "Pegar" of the box's own menu.
+    caja->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 27-34567890-1 "));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), caja->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(caja, &menu);
+    QMenu* abierto = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    QAction* pegar = nullptr;
+    for (QAction* accion : abierto->actions())
+        if (accion->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) pegar = accion;
+    ASSERT_NE(pegar, nullptr);
+    pegar->trigger();
+    abierto->close();
+    EXPECT_EQ(caja->text(), QStringLiteral("27345678901"));
+
+    // Typed keys and the program's own text are the window's to filter.
+    caja->setText(QStringLiteral("20-28765432-5"));
+    EXPECT_EQ(caja->text(), QStringLiteral("20-28765432-5"));
 }
 
 // A window its owner deletes while one of its boxes has the focus: the focus

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,24 @@ protected:
     static void Teclear(QWidget& ventana, Qt::Key tecla, Qt::KeyboardModifiers mods = {}) {
         QWidget* foco = ventana.focusWidget();
         QTest::keyClick(foco ? foco : &ventana, tecla, mods);
+    }
+    enum class Como { Tecleado, Pegado, Puesto };
+    // Into the emptied CUIT box, with the focus: the text typed key by key,
+    // pasted with Ctrl+V, or put there as the program shows a company's.
+    static void EscribirCuit(frmABMEmpresa& f, const QString& texto, Como como) {
+        QLineEdit* caja = f.txtEmpresa[13];
+        caja->clear();
+        caja->setFocus();
+        QCoreApplication::processEvents();  // the box selects its text
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        if (como == Como::Pegado) {
+            QApplication::clipboard()->setText(texto);
+            prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+        } else if (como == Como::Tecleado) {
+            prueba::Teclear(texto);
+        } else {
+            caja->setText(texto);
+        }
     }
     static bool EnEdicion(const frmABMEmpresa& f) { return f.Boton(3)->isEnabled() && !f.Boton(2)->isEnabled(); }
     static bool EnConsulta(const frmABMEmpresa& f) {
@@ -252,9 +271,7 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
          QStringLiteral("Código Postal incorrecto"), 3},
         {"CUIT vacío", texto(13, ""), cuitMal, QStringLiteral("CUIT incorrecto."), 13},
         {"CUIT con letras", texto(13, "2012345678A"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
-        {"CUIT que empieza con guion", texto(13, "-20123456786"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
-        {"CUIT con blancos", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(QLatin1Char(' ') + kCuit1); }, cuitErrado,
-         QStringLiteral("CUIT incorrecto"), 13},
+        {"CUIT con letras y guiones", texto(13, "20-12345678-A"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
         {"CUIT que sube carpetas (\\)", texto(13, "..\\..\\x0"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
         {"CUIT que sube carpetas (/)", texto(13, "../../x0"), cuitErrado, QStringLiteral("CUIT incorrecto"), 13},
         {"CUIT de otra empresa", [](frmABMEmpresa& f) { f.txtEmpresa[13]->setText(kCuit2); },
@@ -368,8 +385,9 @@ TEST_F(Empresas, UnCuitQueSubeCarpetasYUnaTasaPegadaNoEscribenNada) {
 
 // The check digit is a warning on leaving the CUIT box, not a condition of
 // the save: a company stored earlier with a CUIT that fails it, a foreign
-// one, or one stored with dashes, is modified and saved, and a new one is
-// created with its database named after it. Driven by the keys a user types.
+// one, or one stored with dashes, is modified and saved (with dashes, as its
+// digits), and a new one is created with its database named after it.
+// Driven by the keys a user types.
 TEST_F(Empresas, UnCuitQueNoPasaElDigitoVerificadorSeModificaYSeCrea) {
     struct Caso {
         const char* legada;  // stored earlier
@@ -398,7 +416,7 @@ TEST_F(Empresas, UnCuitQueNoPasaElDigitoVerificadorSeModificaYSeCrea) {
         EXPECT_TRUE(EnConsulta(f));
         const auto fila = Fila(codigo);
         EXPECT_EQ(fila.at(1).ToText(), QStringLiteral("Modificada SA"));
-        EXPECT_EQ(fila.at(9).ToText(), cuit);
+        EXPECT_EQ(fila.at(9).ToText(), qolta::CifrasDeCUIT(cuit));
         ++codigo;
 
         // A new company with such a CUIT: a file of its own, named after it.
@@ -411,10 +429,108 @@ TEST_F(Empresas, UnCuitQueNoPasaElDigitoVerificadorSeModificaYSeCrea) {
         Teclear(f, Qt::Key_G, Qt::AltModifier);
         EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
         EXPECT_TRUE(EnConsulta(f));
-        EXPECT_EQ(Fila(codigo).at(16).ToText(), nueva + QStringLiteral(".mdb"));
-        EXPECT_EQ(prueba::SumaDeArchivo(Base(nueva + QStringLiteral(".mdb"))),
+        const QString archivo = qolta::CifrasDeCUIT(nueva) + QStringLiteral(".mdb");
+        EXPECT_EQ(Fila(codigo).at(16).ToText(), archivo);
+        EXPECT_EQ(prueba::SumaDeArchivo(Base(archivo)),
                   prueba::SumaDeArchivo(carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"))));
         ++codigo;
+    }
+}
+
+namespace {
+
+// A CUIT as it is often written and copied: "20-28765432-5".
+QString ConGuiones(const QString& cuit) { return cuit.left(2) + QLatin1Char('-') + cuit.mid(2, 8) + QLatin1Char('-') + cuit.mid(10); }
+
+}  // namespace
+
+// A CUIT is its digits. Pasted with dashes, dots or the blanks and line
+// break of a copied cell (longer than the box, even), the box shows its
+// digits and can be left without a notice; the company's row and its
+// database file take the digits. A text that came into the box otherwise
+// (as a company of the past keeps it) is stored as its digits too.
+TEST_F(Empresas, UnCuitConGuionesSeGuardaEnCifrasYNombraLaBaseConEllas) {
+    const QString cuit4 = prueba::CuitValido(QStringLiteral("2345678901"));
+    const QString cuit5 = prueba::CuitValido(QStringLiteral("3356789012"));
+    const struct {
+        QString texto;
+        Como como;
+        QString cifras;
+    } casos[] = {
+        {ConGuiones(kCuit1), Como::Pegado, kCuit1},
+        {QStringLiteral(" %1\r\n").arg(ConGuiones(kCuit2)), Como::Pegado, kCuit2},
+        {kCuit3.left(2) + QStringLiteral("-") + kCuit3.mid(2, 2) + QStringLiteral(".") + kCuit3.mid(4, 3) + QStringLiteral(".") +
+             kCuit3.mid(7, 3) + QStringLiteral("-") + kCuit3.mid(10),
+         Como::Pegado, kCuit3},
+        {QLatin1Char('-') + cuit4, Como::Puesto, cuit4},
+        {QLatin1Char(' ') + cuit5, Como::Puesto, cuit5},
+    };
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    int codigo = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        ++codigo;
+        Teclear(f, Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(EnEdicion(f));
+        LlenarValida(f, QString());
+        EscribirCuit(f, c.texto, c.como);
+        if (c.como == Como::Pegado) EXPECT_EQ(f.txtEmpresa[13]->text(), c.cifras);
+        ui::Guion guion;
+        prueba::Tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.txtEmpresa[9]);
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        EXPECT_TRUE(EnConsulta(f));
+        const auto fila = Fila(codigo);
+        ASSERT_EQ(fila.size(), 17u);
+        EXPECT_EQ(fila[9].ToText(), c.cifras);
+        EXPECT_EQ(fila[16].ToText(), c.cifras + QStringLiteral(".mdb"));
+        EXPECT_TRUE(QFile::exists(Base(c.cifras + QStringLiteral(".mdb"))));
+    }
+    EXPECT_EQ(QDir(Base(QString())).entryList(QDir::Files).filter(QStringLiteral("-")), QStringList());
+}
+
+// Another company's CUIT is refused however it was written: typed with its
+// dashes (the box drops them), pasted with them, or given as digits when
+// the other company was stored earlier with dashes.
+TEST_F(Empresas, ElCuitDeOtraEmpresaConGuionesEsDuplicado) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(2, QStringLiteral("Legada SA"), ConGuiones(kCuit2), ConGuiones(kCuit2) + QStringLiteral(".mdb"));
+    const struct {
+        const char* caso;
+        QString texto;
+        Como como;
+    } casos[] = {
+        {"tecleado con guiones", ConGuiones(kCuit1), Como::Tecleado},
+        {"pegado con guiones", ConGuiones(kCuit1), Como::Pegado},
+        {"tecleado, de una empresa guardada con guiones", kCuit2, Como::Tecleado},
+        {"pegado con puntos, de una empresa guardada con guiones",
+         kCuit2.left(2) + QStringLiteral(".") + kCuit2.mid(2, 8) + QStringLiteral(".") + kCuit2.mid(10), Como::Pegado},
+    };
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Teclear(f, Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(EnEdicion(f));
+    LlenarValida(f, QString());
+    const QStringList antes = Archivos();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EscribirCuit(f, c.texto, c.como);
+        EXPECT_EQ(f.txtEmpresa[13]->text(), qolta::CifrasDeCUIT(c.texto));
+        ui::Guion guion;
+        guion.Aceptar();
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El CUIT ingresado ya existe en la base de datos.\r\n"
+                                                       "Es posible que la empresa se encuentre cargada con otra Razón Social."));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT existente."));
+        EXPECT_EQ(QApplication::focusWidget(), f.txtEmpresa[13]);
+        EXPECT_TRUE(EnEdicion(f));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 2);
+        EXPECT_EQ(Archivos(), antes);
     }
 }
 

@@ -10,13 +10,16 @@
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/variables.h"
 #include "support/fixtures.h"
+#include "support/teclado.h"
 #include "ui/dirlistbox.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/panelivacompras_guardar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTest>
 #include <QCoreApplication>
@@ -26,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -534,6 +538,41 @@ TEST_F(DatosCompletos, ElCuitAceptaSoloDigitosYAvisaElDigitoVerificadorErroneo) 
         prueba::EscribirEnCelda(Grilla(), 3, col, QStringLiteral("99"));
         EXPECT_EQ(Grilla().CellAt(3, col).Text(), antes);
     }
+}
+
+// The CUIT cell takes digits alone, pasted ones too: a CUIT copied with its
+// dashes (and the blanks and line break of a copied cell, or a word before
+// it) keeps its digits, a correct one shows no notice, and applying stores
+// the digits.
+TEST_F(DatosCompletos, UnCuitPegadoConGuionesQuedaEnCifrasSinAviso) {
+    const QString cuit1 = prueba::CuitValido(QStringLiteral("2028765432"));
+    const QString cuit2 = prueba::CuitValido(QStringLiteral("2734567890"));
+    const auto conGuiones = [](const QString& c) { return c.left(2) + QLatin1Char('-') + c.mid(2, 8) + QLatin1Char('-') + c.mid(10); };
+    const struct {
+        int fila;
+        QString pegado;
+        QString cifras;
+    } casos[] = {
+        {1, QLatin1Char(' ') + conGuiones(cuit1) + QStringLiteral("\r\n"), cuit1},
+        {2, QStringLiteral("CUIT: ") + conGuiones(cuit2), cuit2},
+    };
+    ui::Guion guion;  // no box may appear
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado.toStdString());
+        prueba::ClicEnCelda(Grilla(), c.fila, frmDatosCompletos::kCuit);
+        prueba::Tecla(Qt::Key_F2);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Grilla().IsEditing(); }));
+        QApplication::clipboard()->setText(c.pegado);
+        prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+        prueba::Tecla(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Grilla().IsEditing(); }));
+        EXPECT_EQ(Grilla().CellAt(c.fila, frmDatosCompletos::kCuit).Text(), c.cifras);
+        Marcar(c.fila, true);
+    }
+    frmDatosCompletos& v = Ventana();
+    v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+    v.cmd->click();
+    EXPECT_EQ(Guardados(), QStringLiteral("2|%1|80;3|%2|80;4||NULL").arg(cuit1, cuit2));
 }
 
 // The chosen type and each row's CUIT go to the ticked rows only, quoted;

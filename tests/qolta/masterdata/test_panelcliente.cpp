@@ -709,6 +709,82 @@ TEST_F(PanelClientePrueba, LasTeclasDeLasCajasYElCuitAlSalir) {
     EXPECT_EQ(panel->focusWidget(), panel->txtCliente[6]);
 }
 
+// Under a CUIT or CUIL, the number must be a CUIT: eleven digits, not all
+// zeros, with its check digit; twelve or thirteen digits, or the zeros that
+// stand for a final consumer, get the CUIT notice on leaving the box and on
+// saving, and nothing is stored. A CUIT pasted with dashes (or a DNI with its
+// dots) gives its digits in the box, and those are stored; zeros stay
+// allowed under another document type.
+TEST_F(PanelClientePrueba, ElCuitSonOnceCifrasYSeGuardaSinGuiones) {
+    const QString cuit = prueba::CuitValido(QStringLiteral("2012345678"));
+    const QString conGuiones = cuit.left(2) + QLatin1Char('-') + cuit.mid(2, 8) + QLatin1Char('-') + cuit.mid(10);
+    const struct {
+        int modo;
+        const char* documento;
+        QString texto;
+        bool pegado;
+        QString guardado;  // "" when refused
+    } casos[] = {
+        {kProveedores, "CUIT", cuit + QLatin1Char('6'), false, {}},                   // twelve digits
+        {kProveedores, "CUIT", cuit + QStringLiteral("86"), false, {}},               // thirteen
+        {kProveedores, "CUIT", QStringLiteral("201234567886"), true, {}},             // twelve, its first ten checking
+        {kProveedores, "CUIT", QStringLiteral("00000000000"), false, {}},             // a final consumer's zeros
+        {kClientes, "CUIT", QStringLiteral("0"), false, {}},
+        {kClientes, "CUIL", cuit.left(10), false, {}},                                // ten
+        {kProveedores, "CUIT", conGuiones, true, cuit},
+        {kClientes, "CUIT", QLatin1Char(' ') + conGuiones + QStringLiteral("\r\n"), true, cuit},
+        {kClientes, "CUIT", conGuiones, false, cuit},                                 // typed: the box drops the dashes
+        {kClientes, "DNI", QStringLiteral("28.765.432"), true, QStringLiteral("28765432")},
+        {kProveedores, "DNI", QStringLiteral("00000000000"), false, QStringLiteral("00000000000")},
+    };
+    const QString aviso = QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado.");
+    int codigos[2] = {0, 0};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString() + " " + c.documento);
+        Crear(c.modo);
+        panel->resize(900, 600);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        panel->RealizarAccion(PanelHospedado::kNuevo);
+        LlenarValido(QStringLiteral("Contraparte %1").arg(codigos[0] + codigos[1]));
+        ElegirEn(panel->cboCliente[5], QString::fromUtf8(c.documento));
+        QLineEdit* caja = panel->txtCliente[6];
+        caja->clear();
+        caja->setFocus();
+        QCoreApplication::processEvents();  // the box selects its text
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        if (c.pegado) {
+            QApplication::clipboard()->setText(c.texto);
+            prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            prueba::Teclear(c.texto);
+        }
+        if (!c.guardado.isEmpty()) EXPECT_EQ(caja->text(), c.guardado);
+
+        ui::Guion guion;
+        if (c.guardado.isEmpty()) guion.Aceptar().Aceptar();
+        prueba::Tecla(Qt::Key_Tab);
+        const QString tabla = c.modo == kProveedores ? QStringLiteral("Proveedores") : QStringLiteral("Clientes");
+        const long antes = Cuantos(tabla);
+        panel->RealizarAccion(PanelHospedado::kGuardar);
+        if (c.guardado.isEmpty()) {
+            ASSERT_EQ(guion.Mostrados().size(), 2u);
+            for (const auto& mostrado : guion.Mostrados()) {
+                EXPECT_EQ(mostrado.texto, aviso);
+                EXPECT_EQ(mostrado.titulo, QStringLiteral("CUIT incorrecto"));
+            }
+            EXPECT_FALSE(panel->DatosCorrectos());
+            EXPECT_EQ(panel->focusWidget(), caja);
+            EXPECT_EQ(Cuantos(tabla), antes);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+            EXPECT_TRUE(panel->DatosCorrectos());
+            const int codigo = ++codigos[c.modo];
+            EXPECT_TRUE(Fila(c.modo, codigo).contains(QStringLiteral("|CUIT=") + c.guardado + QLatin1Char('|'))) << Fila(c.modo, codigo).toStdString();
+        }
+    }
+}
+
 // Accented letters take part in the type-ahead like any other: what the
 // accountant types, with or without accents or capitals, chooses the
 // province whose name begins so, and that province is stored.
@@ -883,6 +959,36 @@ TEST_F(NuevoClienteDesdeLaEntrada, F3GuardaUnProveedorYCierraOUnRechazoLaDejaAbi
     EXPECT_FALSE(ui::Ventana<qolta::frmNuevoCliente>::Cargada());
     EXPECT_EQ(Cuantos(QStringLiteral("Clientes")), 1);
     EXPECT_EQ(Cuantos(QStringLiteral("Proveedores")), 3);
+}
+
+// The quick add takes a CUIT as the panel does: pasted with its dashes into
+// the box it shows its digits, and those are stored.
+TEST_F(NuevoClienteDesdeLaEntrada, F3GuardaElCuitPegadoConGuionesEnCifras) {
+    const QString cuit = prueba::CuitValido(QStringLiteral("3070000000"));
+    qolta::PanelIVACompras& compras = Abrir(true);
+    compras.txtIVA[2]->setFocus();
+    ui::Guion guion;
+    guion.Modal([&cuit](QWidget& w) {
+        auto& f = static_cast<qolta::frmNuevoCliente&>(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        PanelCliente& p = *f.pnlCliente;
+        p.txtCliente[1]->setText(QStringLiteral("Pegado SRL"));
+        ElegirEn(p.cboCliente[0], QStringLiteral("Mendoza"));
+        ElegirEn(p.cboCliente[1], QStringLiteral("Responsable Inscripto"));
+        ElegirEn(p.cboCliente[5], QStringLiteral("CUIT"));
+        p.txtCliente[6]->setFocus();
+        QApplication::clipboard()->setText(cuit.left(2) + QLatin1Char('-') + cuit.mid(2, 8) + QLatin1Char('-') + cuit.mid(10));
+        prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(p.txtCliente[6]->text(), cuit);
+        f.tlb_ButtonClick(2);
+    });
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_FALSE(ui::Ventana<qolta::frmNuevoCliente>::Cargada());
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT CUIT FROM Proveedores WHERE razonsocial = 'Pegado SRL'"),
+                                 qolta::adocntEmpresaActual())
+                  .ToText(),
+              cuit);
 }
 
 }  // namespace

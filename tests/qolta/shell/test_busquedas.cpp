@@ -274,6 +274,8 @@ TEST(TiposDeComprobantesAFIP, CodigoPorTipoYLetra) {
             }
 }
 
+// A CUIT is eleven digits, not all zeros, whose last one checks the first
+// ten; the dashes, blanks and dots it is written with are taken out first.
 TEST(VerificarCUIT, DigitoVerificador) {
     const struct {
         const char* cuit;
@@ -287,16 +289,40 @@ TEST(VerificarCUIT, DigitoVerificador) {
         {"00000110000", true},     // remainder 0 stays 0
         {"00000110001", false},
         {"30712345671", true},     // remainder 10 becomes 1
-        {"20-12345678-5", true},   // dashes weigh 0 where they stand
-        {"20-12345678-6", false},
-        {"2012345678X", false},    // a last character that is no digit reads 0
-        {"20123456786 ", false},
-        {"0", true},
+        {"20-12345678-6", true},   // the digits are weighed, not the dashes
+        {"20-12345678-5", false},
+        {"20 12345678 6", true},
+        {"20.12345678.6", true},
+        {"20-12.345.678-6", true},
+        {"20\u201312345678\u20136", true},  // en dashes, as a document may carry them
+        {" 20123456786\n", true},  // a pasted cell's blanks and line break
+        {"2012345678X", false},    // a character that is no digit or separator stays
+        {"20a12345678-6", false},
+        {"2012345678", false},     // ten digits
+        {"201234567886", false},   // twelve: the first ten weigh as a CUIT's would
+        {"2012345678886", false},  // thirteen
+        {"20-1234567886", false},  // twelve once the dash is out
+        {"00000000000", false},    // a final consumer's zeros are no CUIT
+        {"000-00000000-0", false},
+        {"0", false},
         {"5", false},
-        {"", true},
-        {"           ", true},     // 11 blanks
+        {"", false},
+        {"           ", false},    // 11 blanks
         {"             ", false},  // 13 blanks
-        {"              ", true},  // 14 blanks
+        {"-", false},
     };
-    for (const auto& c : casos) EXPECT_EQ(qolta::VerificarCUIT(QString::fromLatin1(c.cuit)), c.valido) << "'" << c.cuit << "'";
+    for (const auto& c : casos) EXPECT_EQ(qolta::VerificarCUIT(QString::fromUtf8(c.cuit)), c.valido) << "'" << c.cuit << "'";
+}
+
+TEST(VerificarCUIT, CifrasDeCUIT) {
+    const struct {
+        const char* texto;
+        const char* cifras;
+    } casos[] = {
+        {"20287654325", "20287654325"}, {"20-28765432-5", "20287654325"}, {"20-28.765.432-5", "20287654325"},
+        {" 20 28765432 5\t\r\n", "20287654325"}, {"20\u201128765432\u22125", "20287654325"},
+        {"20-2876543A-5", "20-2876543A-5"}, {"NO POSEE", "NO POSEE"}, {"", ""}, {"- . -", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(qolta::CifrasDeCUIT(QString::fromUtf8(c.texto)), QString::fromUtf8(c.cifras)) << "'" << c.texto << "'";
 }
