@@ -293,7 +293,7 @@ void frmPrincipal::AvisarBaseDanada(const QString& ruta, const com::Error& e) {
 // the error log and the start goes on.
 void frmPrincipal::OrdenarCarpetaDeBasesAlIniciar() {
     try {
-        OrdenarCarpetaDeBases(adocntEmpresas(), CarpetaBasesEmpresas(), RutaPlantilla());
+        OrdenarCarpetaDeBases(adocntEmpresas(), CarpetaBasesEmpresas());
     } catch (const com::Error& e) {
         AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal_Load"));
     }

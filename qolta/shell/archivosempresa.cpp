@@ -206,33 +206,12 @@ QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, co
     }
 }
 
-CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta, const QString& plantilla) {
+CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta) {
     CarpetaOrdenada hecho;
-    const QDir dir(carpeta);
-    if (!dir.exists()) return hecho;
+    if (!QDir(carpeta).exists()) return hecho;
     ado::Transaccion transaccion(maestra);
     TomarEscrituraDeMaestra(maestra);
     hecho.temporalesEliminados = EliminarTemporales(carpeta, QString());
-
-    // The names a creation gives: the CUIT's digits and dashes, and ".mdb".
-    static const QRegularExpression deCreacion(QStringLiteral("^[0-9][0-9-]*\\.mdb$"));
-    QStringList candidatos;
-    for (const QString& nombre : dir.entryList(QDir::Files))
-        if (deCreacion.match(nombre).hasMatch()) candidatos << nombre;
-    if (candidatos.isEmpty() || !QFileInfo(plantilla).isFile()) {
-        transaccion.Commit();
-        return hecho;
-    }
-    QSet<QString> nombrados;
-    {
-        ado::Recordset rs = maestra.Execute(QStringLiteral("SELECT NombreBD FROM Empresas WHERE NombreBD IS NOT NULL"));
-        for (; !rs.Eof(); rs.MoveNext()) nombrados.insert(rs(0).Value().ToText().trimmed().toLower());
-    }
-    for (const QString& nombre : candidatos) {
-        if (nombrados.contains(nombre.toLower())) continue;
-        if (!MismoContenido(dir.filePath(nombre), plantilla)) continue;
-        (LiberarNombre(carpeta, nombre, plantilla) ? hecho.apartados : hecho.eliminados) << nombre;
-    }
     transaccion.Commit();
     return hecho;
 }

@@ -63,22 +63,19 @@ QString CrearBaseConEmpresa(ado::Connection& maestra, const QString& carpeta, co
 // What the start-up pass over the company folder did.
 struct CarpetaOrdenada {
     int temporalesEliminados = 0;
-    QStringList apartados;   // the names set aside, as they were
-    QStringList eliminados;  // bare template copies under a name set aside before
 };
 
 // The start-up pass over the company folder, for what creations cut short
-// left: the template copies of a creation (".<name>.<id>.nueva") go, and a
-// file named as a creation names one ("<CUIT>.mdb", "<CUIT>1.mdb") that no
-// company names and that is still the template byte for byte is set aside,
-// once per name: when a file of that name was set aside before and nothing
-// stands beside the copy, the copy goes. A file with data of any kind is
-// never touched. The pass holds the master's write lock throughout, so no
-// creation is under way in another program while it looks (a creation
-// copies and names its file inside its insert's transaction). Raises the
-// errors of the master (a lock it could not take among them: then nothing is
-// touched) and of setting a file aside or removing it.
-CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta, const QString& plantilla);
+// left: the template copies of a creation under their temporary name
+// (".<name>.<id>.nueva") go. A company's file is never moved because the
+// master in use does not name it (the program may have been started on
+// another master): a file a creation cut short left under a CUIT's name is
+// dealt with when that CUIT is created (CrearBaseConEmpresa). The pass holds
+// the master's write lock throughout, so no creation is under way in another
+// program while it looks (a creation copies and names its file inside its
+// insert's transaction). Raises the errors of the master (a lock it could
+// not take among them: then nothing is touched) and of removing a file.
+CarpetaOrdenada OrdenarCarpetaDeBases(ado::Connection& maestra, const QString& carpeta);
 
 // Tells the user that a database file is damaged or does not open under the
 // installation's password, naming it, with what can be done about it; and

@@ -107,18 +107,14 @@ TEST(AltaInterrumpida, CadaEmpresaTieneSuBaseYLaAltaSigue) {
         EXPECT_EQ(prueba::SumaDeArchivo(nombre), sumaPlantilla);
     }
 
-    // The start-up pass clears what the kills left: no temporary copy, and no
-    // file named like a company that no company names.
+    // The start-up pass clears the temporary copies the kills left; a file a
+    // kill left under a CUIT's name waits for that CUIT's next creation.
     {
         auto cn = prueba::AbrirBase(maestra);
-        qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+        qolta::OrdenarCarpetaDeBases(*cn, bases);
         cn->Close();
-        QStringList deEmpresas;
-        for (const Fila& f : Empresas(maestra)) deEmpresas << f.nombreBD;
-        for (const QString& archivo : QDir(bases).entryList(QDir::Files | QDir::Hidden)) {
-            if (archivo.contains(QLatin1String("-apartado-"))) continue;
-            EXPECT_TRUE(deEmpresas.contains(archivo)) << archivo.toStdString();
-        }
+        for (const QString& archivo : QDir(bases).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(archivo.endsWith(QLatin1String(".nueva"))) << archivo.toStdString();
     }
 
     // A last run to its end: every company interrupted before is made again.

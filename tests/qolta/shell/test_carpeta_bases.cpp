@@ -1,8 +1,8 @@
-// The start-up pass over the company folder: what creations cut short left
-// (template copies under a temporary name, a template copy under a CUIT's
-// name that no company names) is cleared; a file with data, a file that a
-// company names and the user's own files stay; and while a creation holds
-// the master in another program nothing is touched.
+// The start-up pass over the company folder: the temporary template copies
+// of creations cut short go, and nothing else, whatever the master in use
+// names; a name a creation cut short left is set aside once, when its CUIT
+// is created; and while a creation holds the master in another program
+// nothing is touched.
 #include "ado/connection.h"
 #include "shell/archivosempresa.h"
 #include "shell/esquema.h"
@@ -46,24 +46,26 @@ const QString kTemporal = QStringLiteral(".20666666667.mdb.0b7e3a52-6f1d-4c2e-9a
 
 }  // namespace
 
-TEST_F(CarpetaDeBases, SeVaLoQueDejaronLasAltasCortadasYNadaMas) {
-    enum Destino { Queda, Apartado, Eliminado };
+TEST_F(CarpetaDeBases, SoloSeVanLasCopiasTemporalesDeLasAltasCortadas) {
     struct Caso {
         const char* nombre;
         bool copiaDePlantilla;  // else a file with data of its own
-        Destino destino;
+        bool queda;
     };
+    // A master that names none of them (the program started on another
+    // master, an empty one, or a wrong one chosen when it asked): the company
+    // files stay as they are, whatever they hold.
     const Caso casos[] = {
-        {"20111111112.mdb", true, Queda},           // a company's, still as created
-        {"20888888889.mdb", true, Queda},           // named by a company in capitals
-        {"20222222223.mdb", true, Apartado},        // a creation cut short after its copy took its name
-        {"202222222231.mdb", true, Apartado},       // the same under the second name
-        {"20-33333333-4.mdb", true, Apartado},      // a CUIT stored with dashes
-        {"20444444445.mdb", false, Queda},          // no company names it, but it holds data
-        {"copia.mdb", true, Queda},                 // the user's own file
-        {"20555555556-apartado-20240101-000000.mdb", true, Queda},
-        {".20666666667.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva", true, Eliminado},
-        {".20666666667.mdb.9c1d2e3f-0000-4c2e-9a8b-1c2d3e4f5a6b.nueva", false, Eliminado},  // cut during its copy
+        {"20111111112.mdb", true, true},           // a company's, still as created
+        {"20888888889.mdb", true, true},           // named by a company in capitals
+        {"20222222223.mdb", true, true},           // a company of another master, or a creation cut short
+        {"202222222231.mdb", true, true},          // the same under the second name
+        {"20-33333333-4.mdb", true, true},         // a CUIT stored with dashes
+        {"20444444445.mdb", false, true},          // no company names it, and it holds data
+        {"copia.mdb", true, true},                 // the user's own file
+        {"20555555556-apartado-20240101-000000.mdb", true, true},
+        {".20666666667.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva", true, false},
+        {".20666666667.mdb.9c1d2e3f-0000-4c2e-9a8b-1c2d3e4f5a6b.nueva", false, false},  // cut during its copy
     };
     {
         auto cn = prueba::AbrirBase(maestra);
@@ -78,42 +80,25 @@ TEST_F(CarpetaDeBases, SeVaLoQueDejaronLasAltasCortadasYNadaMas) {
     Escribir(QStringLiteral("20222222223.mdb-journal"), "su diario");
 
     auto cn = prueba::AbrirBase(maestra);
-    const qolta::CarpetaOrdenada hecho = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+    const qolta::CarpetaOrdenada hecho = qolta::OrdenarCarpetaDeBases(*cn, bases);
     EXPECT_EQ(hecho.temporalesEliminados, 2);
     const QStringList archivos = Archivos();
-    QStringList apartados;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString nombre = QString::fromUtf8(c.nombre);
-        EXPECT_EQ(archivos.contains(nombre), c.destino == Queda);
-        if (c.destino == Apartado) apartados << nombre;
+        EXPECT_EQ(archivos.contains(QString::fromUtf8(c.nombre)), c.queda);
     }
-    QStringList dichos = hecho.apartados;
-    dichos.sort();
-    apartados.sort();
-    EXPECT_EQ(dichos, apartados);
-    // Each set aside is there under its new name, whole, its journal beside it.
-    for (const QString& nombre : apartados) {
-        const QString base = nombre.left(nombre.size() - 4) + QStringLiteral("-apartado-");
-        const QStringList suyos = archivos.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(base) +
-                                                                     QStringLiteral("[0-9-]+\\.mdb")));
-        ASSERT_EQ(suyos.filter(QStringLiteral("-journal")).size(), nombre == QLatin1String("20222222223.mdb") ? 1 : 0) << suyos.join(' ').toStdString();
-        const QStringList copias = suyos.filter(QRegularExpression(QStringLiteral("\\.mdb$")));
-        ASSERT_EQ(copias.size(), 1) << nombre.toStdString();
-        EXPECT_EQ(prueba::SumaDeArchivo(Ruta(copias[0])), prueba::SumaDeArchivo(plantilla));
-    }
-    EXPECT_FALSE(archivos.contains(QStringLiteral("20222222223.mdb-journal")));
+    EXPECT_TRUE(archivos.contains(QStringLiteral("20222222223.mdb-journal")));
+    EXPECT_EQ(prueba::SumaDeArchivo(Ruta(QStringLiteral("20222222223.mdb"))), prueba::SumaDeArchivo(plantilla));
 
     // A second pass finds nothing more to do.
-    const qolta::CarpetaOrdenada otra = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
+    const qolta::CarpetaOrdenada otra = qolta::OrdenarCarpetaDeBases(*cn, bases);
     EXPECT_EQ(otra.temporalesEliminados, 0);
-    EXPECT_TRUE(otra.apartados.isEmpty());
     EXPECT_EQ(Archivos(), archivos);
 }
 
 // Another program between the insert of its company and the commit, its
 // file already under its name: the pass cannot take the master and touches
-// nothing; once the creation is committed its file is a company's.
+// nothing; once the creation is committed, only its temporary copy goes.
 TEST_F(CarpetaDeBases, MientrasOtraAltaTieneLaMaestraNoSeTocaNada) {
     auto otra = prueba::AbrirBase(maestra);
     otra->BeginTrans();
@@ -124,19 +109,17 @@ TEST_F(CarpetaDeBases, MientrasOtraAltaTieneLaMaestraNoSeTocaNada) {
 
     auto cn = prueba::AbrirBase(maestra);
     cn->SetCommandTimeout(0);  // no waiting for the lock
-    EXPECT_NE(prueba::NumeroDeError([&] { qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla); }), 0);
+    EXPECT_NE(prueba::NumeroDeError([&] { qolta::OrdenarCarpetaDeBases(*cn, bases); }), 0);
     EXPECT_EQ(Archivos(), antes);
 
     otra->CommitTrans();
-    const qolta::CarpetaOrdenada hecho = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla);
-    EXPECT_TRUE(hecho.apartados.isEmpty());
+    qolta::OrdenarCarpetaDeBases(*cn, bases);
     EXPECT_EQ(Archivos(), QStringList{QStringLiteral("20222222223.mdb")});
 }
 
-// A name is set aside once: a bare copy of the template left again under a
-// name that was set aside before goes, both at start and when a creation
-// takes the name; anything else there (data, a journal beside the copy) is
-// set aside as ever.
+// A name is set aside once, when a creation takes it: a bare copy of the
+// template left again under a name that was set aside before goes; anything
+// else there (data, a journal beside the copy) is set aside as ever.
 TEST_F(CarpetaDeBases, UnNombreSeApartaUnaSolaVez) {
     const QString antes = QStringLiteral("-apartado-20240101-000000.mdb");
     const struct Caso {
@@ -149,45 +132,29 @@ TEST_F(CarpetaDeBases, UnNombreSeApartaUnaSolaVez) {
         {"20222222223", true, false, true, 1},   // goes
         {"20333333334", true, true, true, 2},    // a journal beside it: set aside
         {"20444444445", true, false, false, 1},  // first time: set aside
-        {"20555555556", false, false, true, 2},  // data: set aside by a creation (the pass leaves it)
+        {"20555555556", false, false, true, 2},  // data: set aside
     };
-    for (const bool alCrear : {false, true}) {
-        SCOPED_TRACE(alCrear ? "al crear la empresa" : "al iniciar");
-        for (const QString& nombre : Archivos()) QFile::remove(Ruta(nombre));
-        {
-            auto cn = prueba::AbrirBase(maestra);
-            cn->Execute(QStringLiteral("DELETE FROM Empresas"));
-        }
-        for (const Caso& c : casos) {
-            const QString cuit = QLatin1String(c.cuit);
-            if (c.copiaDePlantilla) Copiar(cuit + QStringLiteral(".mdb"));
-            else Escribir(cuit + QStringLiteral(".mdb"), "datos de una empresa");
-            if (c.conDiario) Escribir(cuit + QStringLiteral(".mdb-journal"), "su diario");
-            if (c.apartadoAntes) Escribir(cuit + antes, "apartado antes");
-        }
-        auto cn = prueba::AbrirBase(maestra);
-        QStringList eliminados;
-        if (alCrear) {
-            int codigo = 0;
-            for (const Caso& c : casos)
-                qolta::CrearBaseConEmpresa(*cn, bases, plantilla, QString(), QLatin1String(c.cuit),
-                                           [&](const QString& nombreBD) { Empresa(*cn, ++codigo, nombreBD); });
-        } else {
-            eliminados = qolta::OrdenarCarpetaDeBases(*cn, bases, plantilla).eliminados;
-        }
-        EXPECT_EQ(eliminados, alCrear ? QStringList() : QStringList{QStringLiteral("20222222223.mdb")});
-        const QStringList archivos = Archivos();
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.cuit);
-            const QString cuit = QLatin1String(c.cuit);
-            const QStringList apartados =
-                archivos.filter(QRegularExpression(QStringLiteral("^") + cuit + QStringLiteral("-apartado-[0-9-]+\\.mdb$")));
-            EXPECT_EQ(apartados.size(), alCrear || c.copiaDePlantilla ? c.apartadosAlFinal : 1) << archivos.join(' ').toStdString();
-            EXPECT_TRUE(apartados.contains(cuit + antes) == c.apartadoAntes);
-            // A creation has its file under the name; the pass leaves only data there.
-            const QString propio = Ruta(cuit + QStringLiteral(".mdb"));
-            if (alCrear) EXPECT_EQ(prueba::SumaDeArchivo(propio), prueba::SumaDeArchivo(plantilla));
-            else EXPECT_EQ(QFile::exists(propio), !c.copiaDePlantilla);
-        }
+    for (const Caso& c : casos) {
+        const QString cuit = QLatin1String(c.cuit);
+        if (c.copiaDePlantilla) Copiar(cuit + QStringLiteral(".mdb"));
+        else Escribir(cuit + QStringLiteral(".mdb"), "datos de una empresa");
+        if (c.conDiario) Escribir(cuit + QStringLiteral(".mdb-journal"), "su diario");
+        if (c.apartadoAntes) Escribir(cuit + antes, "apartado antes");
+    }
+    auto cn = prueba::AbrirBase(maestra);
+    int codigo = 0;
+    for (const Caso& c : casos)
+        qolta::CrearBaseConEmpresa(*cn, bases, plantilla, QString(), QLatin1String(c.cuit),
+                                   [&](const QString& nombreBD) { Empresa(*cn, ++codigo, nombreBD); });
+    const QStringList archivos = Archivos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuit);
+        const QString cuit = QLatin1String(c.cuit);
+        const QStringList apartados =
+            archivos.filter(QRegularExpression(QStringLiteral("^") + cuit + QStringLiteral("-apartado-[0-9-]+\\.mdb$")));
+        EXPECT_EQ(apartados.size(), c.apartadosAlFinal) << archivos.join(' ').toStdString();
+        EXPECT_TRUE(apartados.contains(cuit + antes) == c.apartadoAntes);
+        // The creation has its file under the name.
+        EXPECT_EQ(prueba::SumaDeArchivo(Ruta(cuit + QStringLiteral(".mdb"))), prueba::SumaDeArchivo(plantilla));
     }
 }
