@@ -585,24 +585,27 @@ TEST_F(Principal, AlIniciarSeVanLosRestosDeRestauracion) {
 }
 
 // What creations cut short left in the company folder goes at start, also
-// with no company at all: the temporary copies, and a copy of the template
-// under a CUIT's name that no company names, set aside (the second time that
-// name is left so, the copy goes). A company's file, named or not, stays.
+// with no company at all: the temporary copies, and nothing else. A company
+// file that the master in use does not name (a company of another master the
+// program was started on once, or a creation cut short) stays where it is,
+// whole: back on its own master, its company opens.
 TEST_F(Principal, AlIniciarSeVaLoQueDejaronLasAltasCortadas) {
     qolta::esquema::CrearPlantilla(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), QString());
+    ASSERT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), Base(QStringLiteral("20222222223.mdb"))));
+    const QByteArray suma = prueba::SumaDeArchivo(Base(QStringLiteral("20222222223.mdb")));
     for (bool conEmpresas : {false, true}) {
         SCOPED_TRACE(conEmpresas);
         if (conEmpresas) Empresa(1, QStringLiteral("Una"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
         const QString temporal = QStringLiteral(".20222222223.mdb.0b7e3a52-6f1d-4c2e-9a8b-1c2d3e4f5a6b.nueva");
-        for (const QString& copia : {temporal, QStringLiteral("20222222223.mdb")})
-            ASSERT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), Base(copia)));
+        ASSERT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("QOLTA.mdb")), Base(temporal)));
         ui::Guion guion;
         if (!conEmpresas) guion.Aceptar();
         Cargar();
         const QStringList archivos = QDir(Base(QString())).entryList(QDir::Files | QDir::Hidden);
         EXPECT_FALSE(archivos.contains(temporal));
-        EXPECT_FALSE(archivos.contains(QStringLiteral("20222222223.mdb")));
-        EXPECT_EQ(archivos.filter(QStringLiteral("20222222223-apartado-")).size(), 1) << archivos.join(' ').toStdString();
+        EXPECT_TRUE(archivos.contains(QStringLiteral("20222222223.mdb")));
+        EXPECT_EQ(prueba::SumaDeArchivo(Base(QStringLiteral("20222222223.mdb"))), suma);
+        EXPECT_TRUE(archivos.filter(QStringLiteral("-apartado-")).isEmpty()) << archivos.join(' ').toStdString();
         EXPECT_EQ(archivos.contains(QStringLiteral("30711111119.mdb")), conEmpresas);
         ui::Guion salir;
         salir.Responder(ui::vbYes);
