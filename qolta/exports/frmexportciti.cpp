@@ -8,6 +8,7 @@
 #include "exports/citiregistros.h"
 #include "exports/frmdatoscompletos.h"
 #include "shell/ayudantes.h"
+#include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
@@ -164,6 +165,8 @@ void frmExportCiti::tlb_ButtonClick(int indice) {
         return;
     }
     if (!DatosCorrectos()) return;
+    // The files are settled before the user is sent to complete any data.
+    if (!AprobarDestinos(ArchivosCITI(UbicacionArchivos()), kTituloRechazo)) return;
     // The run goes on whatever the completion windows left.
     DatosClientesCompletos();
     DatosProveedoresCompletos();
