@@ -4,6 +4,7 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/variant.h"
+#include "printer/printer.h"
 #include "shell/consultasql.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -203,6 +204,13 @@ bool AprobarDestinos(const QStringList& rutas, const QString& titulo, bool pregu
                               : QStringLiteral("Estos archivos ya existen:") + ui::vbCrLf + existentes.join(ui::vbCrLf) + ui::vbCrLf +
                                     QStringLiteral("¿Desea reemplazarlos?");
     return ui::MsgBox(texto, ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, titulo) == ui::vbYes;
+}
+
+void InstalarControlDeArchivosDeImpresion() {
+    printer::Printer::Instance().SetFileCheck([](const QString& ruta) {
+        const Destino d = ExaminarDestino(ruta);
+        return d.clase == ClaseDestino::Vedado ? AvisoDestinoVedado(d) : QString();
+    });
 }
 
 }  // namespace qolta

@@ -49,4 +49,9 @@ inline const QString kTituloDestinoVedado = QStringLiteral("Archivo protegido");
 // True when everything may be written.
 bool AprobarDestinos(const QStringList& rutas, const QString& titulo, bool preguntar = true);
 
+// From now on a printout is never written into a file that ExaminarDestino
+// refuses: choosing one in the printer set-up, or printing into one, raises
+// DestinoVedado with the notice, and nothing is written.
+void InstalarControlDeArchivosDeImpresion();
+
 }  // namespace qolta

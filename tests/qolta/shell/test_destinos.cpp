@@ -6,12 +6,14 @@
 // notice and stays byte for byte (and still opens), a plain file is replaced
 // only after a Yes, a new file is written.
 #include "app/frmprincipal.h"
+#include "books/frminformes.h"
 #include "books/paneltotal.h"
 #include "exports/citi.h"
 #include "exports/frmexportciti.h"
 #include "exports/frmexportpercep.h"
 #include "grid/grilla.h"
 #include "masterdata/panelgasoil.h"
+#include "printer/printer.h"
 #include "qolta/exports/percepciones_prueba.h"
 #include "shell/destinos.h"
 #include "shell/esquema.h"
@@ -23,11 +25,13 @@
 #include "vouchers/frmivacompras.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -77,6 +81,7 @@ protected:
     void TearDown() override {
         ui::Ventana<qolta::frmExportPercep>::Descargar();
         ui::Ventana<qolta::frmExportCiti>::Descargar();
+        ui::Ventana<qolta::frmInformes>::Descargar();
         ui::Ventana<qolta::frmIvaCompras>::Descargar();
         ComprasConPercepciones::TearDown();
     }
@@ -173,7 +178,7 @@ struct VentanaQueEscribe {
     std::function<void(ui::Guion&)> despues;
     // The user's action that writes.
     std::function<void(const QString& ruta)> escribir;
-    QString tituloPregunta;
+    QString tituloPregunta;  // empty: the window asks nothing of its own (its dialog did)
     std::function<bool(const QByteArray&)> escrito;
 };
 
@@ -237,6 +242,22 @@ std::vector<VentanaQueEscribe> VentanasQueEscriben::Ventanas() {
          [](ui::Guion& g) { g.Responder(ui::vbNo); },
          [this](const QString&) { PanelDeCompras<qolta::PanelTotal>(5, "pnlTotal").btnTotal[2]->click(); },
          QStringLiteral("Exportar totales"), [](const QByteArray& b) { return b.startsWith("PK"); }},
+        // The print dialog asks itself about a file that is there.
+        {"impresión en un archivo", {},
+         [](ui::Guion& g, const QString& ruta) {
+             g.AceptarImpresora([ruta](QPrinter& p) {
+                 p.setOutputFormat(QPrinter::PdfFormat);
+                 p.setOutputFileName(ruta);
+             });
+         },
+         [](ui::Guion&) {},
+         [](const QString&) {
+             qolta::frmInformes& f = ui::Ventana<qolta::frmInformes>::Instancia();
+             f.chkInformes[0]->setChecked(true);
+             f.optInformes[4]->click();
+             f.Boton(3)->trigger();
+         },
+         {}, [](const QByteArray& b) { return b.startsWith("%PDF"); }},
     };
 }
 
@@ -246,6 +267,7 @@ TEST_F(VentanasQueEscriben, NingunaReemplazaUnaBaseNiUnArchivoAbierto) {
     for (const VentanaQueEscribe& v : ventanas) {
         for (const CasoDeObjetivo& c : kObjetivos) {
             SCOPED_TRACE(std::string(v.nombre) + " / " + c.caso);
+            prueba::ImpresoraGuardada impresora;
             const QString fija = v.rutaFija ? v.rutaFija() : QString();
             // The protected file and, when the window names its own file, a
             // link there leading to it.
@@ -270,6 +292,7 @@ TEST_F(VentanasQueEscriben, NingunaReemplazaUnaBaseNiUnArchivoAbierto) {
             const bool vedado = !protegido.isEmpty();
             const QByteArray bytesAntes = vedado ? Leer(protegido) : QByteArray();
             const QStringList carpetaAntes = QDir(QFileInfo(ruta).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+            const QString destinoAntes = printer::Printer::Instance().PdfFile();
 
             ui::Guion guion;
             if (v.antes) v.antes(guion, ruta);
@@ -292,6 +315,7 @@ TEST_F(VentanasQueEscriben, NingunaReemplazaUnaBaseNiUnArchivoAbierto) {
                 EXPECT_EQ(mensajes[0].icono, ui::vbInformation);
                 EXPECT_EQ(Leer(protegido), bytesAntes);
                 EXPECT_EQ(QDir(QFileInfo(ruta).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), carpetaAntes);
+                EXPECT_EQ(printer::Printer::Instance().PdfFile(), destinoAntes);
                 if (c.objetivo != Objetivo::Abierto) {
                     // Still a database that opens whole.
                     auto cn = prueba::AbrirBase(protegido);
@@ -321,6 +345,27 @@ TEST_F(VentanasQueEscriben, NingunaReemplazaUnaBaseNiUnArchivoAbierto) {
                 QFile::remove(EnSalida(resto));
         }
     }
+}
+
+// A printout whose file was set before it became one of the program's
+// databases' names is refused when it is printed, with the same notice.
+TEST_F(VentanasQueEscriben, UnaImpresionNoEntraEnLaBaseDeLaEmpresa) {
+    prueba::ImpresoraGuardada impresora;
+    printer::Printer::Instance().SetDestinationPdf(DeLaEmpresa());
+    const QByteArray antes = Leer(DeLaEmpresa());
+    const QDir bases(carpeta.Ruta(QStringLiteral("prog/bases")));
+    const QStringList enBases = bases.entryList(QDir::Files | QDir::Hidden);
+    ui::Guion guion;
+    guion.Aceptar();
+    qolta::frmInformes& f = ui::Ventana<qolta::frmInformes>::Instancia();
+    f.chkInformes[0]->setChecked(false);
+    f.optInformes[4]->click();
+    f.Boton(3)->trigger();
+    ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+    EXPECT_EQ(guion.Ultimo().texto, Aviso(DeLaEmpresa(), kEmpresa));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Archivo protegido"));
+    EXPECT_EQ(Leer(DeLaEmpresa()), antes);
+    EXPECT_EQ(bases.entryList(QDir::Files | QDir::Hidden), enBases);  // no half-written printout beside it
 }
 
 }  // namespace
