@@ -186,10 +186,20 @@ std::unique_ptr<QPrinter> Printer::CreateOutputPrinter() const {
     return out;
 }
 
+void Printer::CheckFile(const QString& path) const {
+    if (!fileCheck_) return;
+    const QString why = fileCheck_(path);
+    if (!why.isEmpty()) com::Raise(com::err::DestinoVedado, kSource, why);
+}
+
 void Printer::AdoptSetup(const QPrinter& chosen) {
-    // The destination first: a printer that is gone changes nothing.
+    // The destination first: a printer that is gone, or a file that must not
+    // be written, changes nothing.
     if (chosen.outputFormat() == QPrinter::PdfFormat) {
-        if (!chosen.outputFileName().isEmpty()) SetDestinationPdf(chosen.outputFileName());
+        if (!chosen.outputFileName().isEmpty()) {
+            CheckFile(chosen.outputFileName());
+            SetDestinationPdf(chosen.outputFileName());
+        }
     } else if (!chosen.printerName().isEmpty()) {
         SetDestinationDevice(chosen.printerName());
     }
@@ -515,6 +525,7 @@ void Output::Open() {
         case Printer::Destination::PdfFile: {
             // Written beside its name and put in its place only when whole:
             // a printout that fails half-way leaves the earlier file as it was.
+            owner_.CheckFile(owner_.pdfPath_);
             kind_ = Kind::File;
             path_ = owner_.pdfPath_;
             const QFileInfo info(path_);

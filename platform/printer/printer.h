@@ -133,11 +133,18 @@ public:
     // Called with the file's path each time a job ends in a PDF file, so the
     // program can tell the user where the printout went.
     void SetPdfWrittenNotice(std::function<void(const QString&)> notice) { pdfNotice_ = std::move(notice); }
+    // Says whether printouts may be written into that file: "" when they
+    // may, otherwise why not, in words for the user. A PDF file chosen in
+    // the set-up dialog, and the file of every printout, is asked about
+    // first; a refusal raises DestinoVedado with those words and changes and
+    // writes nothing. The program registers it; until then any file may.
+    void SetFileCheck(std::function<QString(const QString&)> check) { fileCheck_ = std::move(check); }
     // A QPrinter for the destination (not printing yet), for print dialogs and previews.
     std::unique_ptr<QPrinter> CreateOutputPrinter() const;
     // What the user accepted in the printer set-up dialog: its printer or
     // output file becomes the destination, its paper, orientation and copies
-    // those of the pages begun from now on.
+    // those of the pages begun from now on. A file the file check refuses
+    // raises DestinoVedado, and nothing changes.
     void AdoptSetup(const QPrinter& chosen);
     // Copies of every job sent to a printer (a file holds one).
     int Copies() const { return copies_; }
@@ -240,6 +247,8 @@ private:
     // Whether the job's pages go to the destination as each one is finished.
     bool Streams() const;
     void ResetJob();
+    // DestinoVedado when the file check refuses the file.
+    void CheckFile(const QString& path) const;
     friend class Output;
 
     Destination destination_ = Destination::Default;
@@ -247,6 +256,7 @@ private:
     QString pdfPath_;
     QString lastOutputFile_;
     std::function<void(const QString&)> pdfNotice_;
+    std::function<QString(const QString&)> fileCheck_;
     mutable std::unique_ptr<QPrinter> metrics_;
     mutable std::unique_ptr<QFontMetricsF> fontMetrics_;
     mutable QString metricsName_;

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/commondialog.h"
 #include "ui/mensajes.h"
 #include "ui/vistaprevia.h"
 
@@ -199,6 +200,10 @@ std::optional<QString> PresentadorQt::Archivo(const PedidoArchivo& pedido) {
     QFileDialog dialogo(frente.Padre(), titulo, carpeta);
     dialogo.setAcceptMode(pedido.guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(pedido.guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A save asks about a file that is there only when asked to: the program
+    // asks itself, through this seam, once the default extension is added and
+    // the name is the one to be written.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, !(pedido.flags & cdlOFNOverwritePrompt));
     const QStringList filtros = FiltrosQt(pedido.filtro);
     if (!filtros.isEmpty()) {
         dialogo.setNameFilters(filtros);

@@ -15,6 +15,7 @@
 #include "shell/barradeestado.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/imputaciones.h"
 #include "shell/mensajeerror.h"
@@ -381,6 +382,8 @@ void frmIngBrutos::tlb_ButtonClick(int indice) {
         switch (indice) {
             case 2: {
                 const QString ruta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("ingbrutos.xls"));
+                // Rewritten at every export without a question, but never a database.
+                if (!AprobarDestinos({ruta}, QString(), false)) break;
                 grdIngBruto->ExportSpreadsheet(ruta);
                 ui::AbrirDocumento(ruta);
                 break;

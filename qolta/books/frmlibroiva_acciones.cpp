@@ -14,6 +14,7 @@
 #include "printer/printer.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
@@ -243,6 +244,8 @@ void frmLibroIva::ModificarPeriodo() {
 
 void frmLibroIva::ExportarExcel() {
     const QString ruta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("libroiva.xls"));
+    // Rewritten at every export without a question, but never a database.
+    if (!AprobarDestinos({ruta}, QString(), false)) return;
     GrillaActiva().SaveToFile(ruta, grid::FileFormat::Spreadsheet, grid::SaveVisibleColumnsOnly | grid::SaveCaptions);
     ui::AbrirDocumento(ruta);
 }

@@ -6,6 +6,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
+#include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/servicios.h"
@@ -221,7 +222,7 @@ void PanelTotal::ExportarTotales() {
     } catch (const com::Error&) {
         return;  // a cancelled dialog
     }
-    if (archivo.isEmpty()) return;
+    if (archivo.isEmpty() || !AprobarDestinos({archivo}, QStringLiteral("Exportar totales"))) return;
     // A file that was not written is not offered to be opened: the error goes
     // to the error reporter instead.
     grdTotal->SaveToFile(archivo, grid::FileFormat::Spreadsheet, grid::SaveVisibleColumnsOnly | grid::SaveCaptions);

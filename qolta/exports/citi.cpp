@@ -454,6 +454,14 @@ CITIVentas::CITIVentas() : CamposDeComprobantePrincipal(DisenosCITI::ventas) {}
 CITIAlicuotasCompras::CITIAlicuotasCompras() : CamposDeAlicuota(DisenosCITI::alicuotasCompras) {}
 CITICompras::CITICompras() : CamposDeComprobantePrincipal(DisenosCITI::compras) {}
 
+QStringList ArchivosCITI(const QString& prefijo) {
+    QStringList archivos;
+    for (const auto* d : {&DisenosCITI::cabecera, &DisenosCITI::ventas, &DisenosCITI::alicuotasVentas, &DisenosCITI::compras,
+                          &DisenosCITI::alicuotasCompras})
+        archivos << prefijo + QLatin1String(d->sufijo);
+    return archivos;
+}
+
 // ---- Rules that read another field -----------------------------------------
 
 void CITIVentas::NumeroComprobanteHasta(const QString& v) {

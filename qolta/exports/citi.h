@@ -54,6 +54,9 @@ QStringList RenglonesRechazadosCITI(const QList<ProblemaCITI>& problemas);
 // of the first refused line; what to correct; and, when more lines were
 // refused, that the warnings list holds them. Two lines.
 QString AvisoDeRechazoCITI(const QList<ProblemaCITI>& problemas, const QString& nombrePrefijo);
+// The five files of one filing with that path prefix, in the order a run
+// makes them: header, sales, sales rates, purchases, purchase rates.
+QStringList ArchivosCITI(const QString& prefijo);
 
 // What the five writers share. Not used on its own.
 class RegistroCITI {

@@ -8,6 +8,7 @@
 #include "exports/citiregistros.h"
 #include "exports/frmdatoscompletos.h"
 #include "shell/ayudantes.h"
+#include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
@@ -47,8 +48,8 @@ struct frmExportCiti::Registros {
 namespace {
 
 const QString kTituloObligatorio = QStringLiteral("Dato obligagorio");
-// The notice of a filing whose lines are refused, named after the export.
-const QString kTituloRechazo = QStringLiteral("Exportación compras y ventas");
+// The export's name: the title of its question, its notices and its end.
+const QString kTituloExportacion = QStringLiteral("Exportación compras y ventas");
 
 // The identity checks: customers or suppliers whose document type or CUIT is
 // missing, among those whose VAT position exists.
@@ -164,6 +165,8 @@ void frmExportCiti::tlb_ButtonClick(int indice) {
         return;
     }
     if (!DatosCorrectos()) return;
+    // The files are settled before the user is sent to complete any data.
+    if (!AprobarDestinos(ArchivosCITI(UbicacionArchivos()), kTituloExportacion)) return;
     // The run goes on whatever the completion windows left.
     DatosClientesCompletos();
     DatosProveedoresCompletos();
@@ -252,8 +255,7 @@ void frmExportCiti::GestionarExportacionComprasYVentas() {
         // that cannot be written (a full disk), keeps the earlier files of
         // this period as they were.
         RegistroCITI::GuardarArchivos({&r.alicuotasVentas, &r.ventas, &r.alicuotasCompras, &r.compras, &r.cabecera});
-        ui::MsgBox(QStringLiteral("El proceso de exportación finalizó. "), ui::vbInformation,
-                   QStringLiteral("Exportación compras y ventas"));
+        ui::MsgBox(QStringLiteral("El proceso de exportación finalizó. "), ui::vbInformation, kTituloExportacion);
         registros_.reset();
     } catch (const com::Error& e) {
         // Refused lines are the data's, not a fault of the program: the user
@@ -266,7 +268,7 @@ void frmExportCiti::GestionarExportacionComprasYVentas() {
             return;
         }
         lst->addItems(RenglonesRechazadosCITI(problemas));
-        ui::MsgBox(AvisoDeRechazoCITI(problemas, QFileInfo(UbicacionArchivos()).fileName()), ui::vbInformation, kTituloRechazo);
+        ui::MsgBox(AvisoDeRechazoCITI(problemas, QFileInfo(UbicacionArchivos()).fileName()), ui::vbInformation, kTituloExportacion);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "exports/siap.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
+#include "shell/destinos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
@@ -257,6 +258,9 @@ void frmExportPercep::tlb_ButtonClick(int indice) {
                                       "ser \".\" o \"..\": escriba solo el nombre; el archivo se genera en la carpeta "
                                       "elegida."),
                        QStringLiteral("Nombre de archivo incorrecto"), txtExport[1]);
+    // Before any query: a database or an open file is never the target, and
+    // a file that is there is replaced only when the user says so.
+    if (!AprobarDestinos({RutaArchivoExportacion()}, QStringLiteral("Exportación"))) return;
     BuscarComprobantesDeCompra(aplicativo);
 }
 

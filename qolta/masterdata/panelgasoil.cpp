@@ -7,6 +7,7 @@
 #include "locale/separadores.h"
 #include "printer/printer.h"
 #include "shell/ayudantes.h"
+#include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 #include "shell/servicios.h"
@@ -264,7 +265,7 @@ void PanelGasoil::GuardarPlanilla() {
         return;
     }
     const QString archivo = ElegirArchivo(true);
-    if (archivo.isEmpty()) return;
+    if (archivo.isEmpty() || !AprobarDestinos({archivo}, QStringLiteral("Guardar planilla"))) return;
     g.SaveToFile(archivo, grid::FileFormat::Text, grid::SaveAllColumns, kSeparador);
 }
 

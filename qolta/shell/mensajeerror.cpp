@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "shell/destinos.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -123,6 +124,9 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
             return {QStringLiteral("Base de datos dañada"),
                     {descripcion, QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración.")},
                     ui::vbInformation};
+        case com::err::DestinoVedado:
+            // The file and what it is are named; nothing was written.
+            return {kTituloDestinoVedado, {descripcion}, ui::vbInformation};
         case 3077:
             return {QStringLiteral("Error de sintaxis"),
                     {QStringLiteral("Se produjo un error de sintaxis debido a un error de programación."),

@@ -62,17 +62,20 @@ void SetCarpetaPrograma(const QString& carpeta) { Carpeta() = carpeta; }
 QString RutaPlantilla() { return ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("QOLTA.mdb")); }
 
 QString RutaBDEmpresas() {
-    QString carpeta = Leer(QStringLiteral("CaminoEmpresa"));
-    QString nombre = Leer(QStringLiteral("NombreBDEmpresa"));
-    if (carpeta.isEmpty()) {
-        carpeta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()));
+    if (Leer(QStringLiteral("CaminoEmpresa")).isEmpty()) {
+        const QString carpeta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()));
         Escribir(QStringLiteral("CaminoEmpresa"), carpeta);
         Escribir(QStringLiteral("CaminoCliente"), carpeta + QStringLiteral("bases/"));
     }
-    if (nombre.isEmpty()) {
-        nombre = QStringLiteral("empresas.mdb");
-        Escribir(QStringLiteral("NombreBDEmpresa"), nombre);
-    }
+    if (Leer(QStringLiteral("NombreBDEmpresa")).isEmpty()) Escribir(QStringLiteral("NombreBDEmpresa"), QStringLiteral("empresas.mdb"));
+    return RutaBDEmpresasVigente();
+}
+
+QString RutaBDEmpresasVigente() {
+    QString carpeta = Leer(QStringLiteral("CaminoEmpresa"));
+    QString nombre = Leer(QStringLiteral("NombreBDEmpresa"));
+    if (carpeta.isEmpty()) carpeta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()));
+    if (nombre.isEmpty()) nombre = QStringLiteral("empresas.mdb");
     return ado::LocalPath(ConBarraFinal(carpeta) + nombre);
 }
 

@@ -34,6 +34,9 @@ QString RutaPlantilla();
 // folder is written as the program folder, together with "CaminoCliente" as
 // its "bases" subfolder; an empty file name as "empresas.mdb".
 QString RutaBDEmpresas();
+// The same path, the defaults taken but not written: for those that only
+// look at where the databases are.
+QString RutaBDEmpresasVigente();
 // The folder of the company databases ("CaminoCliente"), ending in a
 // separator ("/" alone when the setting is empty).
 QString CarpetaBasesEmpresas();

@@ -535,6 +535,49 @@ TEST_F(PrinterTest, TheSetUpDialogsChoiceIsThePrintersFromThenOn) {
     }
 }
 
+// A file the program's check refuses is neither taken from the set-up
+// dialog nor written by a printout: the check's words come back as
+// DestinoVedado and the file, and the destination, stay as they were.
+TEST_F(PrinterTest, AFileTheCheckRefusesIsNeitherChosenNorWritten) {
+    const QString permitido = carpeta.Ruta(QStringLiteral("permitido.pdf"));
+    const QString vedado = carpeta.Ruta(QStringLiteral("base.mdb"));
+    {
+        QFile f(vedado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("datos de la empresa");
+    }
+    pr.SetFileCheck([&](const QString& ruta) { return ruta == vedado ? QStringLiteral("es una base de datos") : QString(); });
+    pr.SetDestinationPdf(permitido);
+
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(vedado);
+    chosen.setPageOrientation(QPageLayout::Landscape);
+    try {
+        pr.AdoptSetup(chosen);
+        ADD_FAILURE() << "the set-up took a refused file";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::DestinoVedado);
+        EXPECT_EQ(e.Description(), QStringLiteral("es una base de datos"));
+    }
+    EXPECT_EQ(pr.PdfFile(), permitido);
+    EXPECT_EQ(pr.Orientation(), printer::vbPRORPortrait);
+
+    pr.SetDestinationPdf(vedado);
+    pr.Print(QStringLiteral("Libro"));
+    EXPECT_EQ(prueba::NumeroDeError([&] { pr.EndDoc(); }), com::err::DestinoVedado);
+    QFile escrito(vedado);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll(), QByteArray("datos de la empresa"));
+    EXPECT_EQ(QDir(carpeta.Raiz()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("base.mdb")});
+
+    // The next printout to a file the check lets through is written.
+    pr.SetDestinationPdf(permitido);
+    pr.Print(QStringLiteral("Libro"));
+    pr.EndDoc();
+    EXPECT_TRUE(PdfText(permitido).contains(QStringLiteral("Libro")));
+}
+
 TEST(PrinterInstance, IsOneObjectForTheProcess) {
     EXPECT_EQ(&Printer::Instance(), &Printer::Instance());
     EXPECT_GT(Printer::Instance().TextWidth(QStringLiteral("x")), 0);  // and it measures until the process ends

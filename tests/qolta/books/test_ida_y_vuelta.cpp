@@ -288,9 +288,12 @@ protected:
     }
 
     // The export window's run of one application and kind into its default
-    // file; the box it showed.
+    // file, which an earlier run's file gives way to after a Yes; the box it
+    // showed last.
     ui::Mostrado ExportarPercepciones(int aplicativo, bool percepcion, const QString& codigo) {
         ui::Guion guion;
+        const bool anterior = QFile::exists(ArchivoDePercepciones());
+        if (anterior) guion.Responder(ui::vbYes);
         frmExportPercep& f = ui::Ventana<frmExportPercep>::Instancia();
         f.PeriodoVentas(QStringLiteral("03-2024"));
         ui::ElegirElementoCombo(*f.cboExport[0], f.cboExport[0]->findText(QString::fromUtf8(kPercepciones)));
@@ -300,7 +303,7 @@ protected:
         f.dirExport->SetPath(Salida());
         guion.Aceptar();
         f.Boton(frmExportPercep::kExportar)->trigger();
-        EXPECT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Mostrados().size(), anterior ? 2u : 1u);
         return guion.Mostrados().empty() ? ui::Mostrado{} : guion.Ultimo();
     }
     QString ArchivoDePercepciones() const { return Salida() + QStringLiteral("/ImportesExp_03-2024.txt"); }

@@ -144,9 +144,14 @@ TEST_F(ExportCiti, LaCabeceraLlevaLaSecuenciaYSinMovimientos) {
     for (const Caso& c : {Caso{-1, "00"}, Caso{2, "03"}, Caso{9, "10"}}) {
         SCOPED_TRACE(c.esperada);
         ui::Guion guion;
+        // The files of the run before are replaced after a Yes.
+        const bool anteriores = !Archivos().isEmpty();
+        if (anteriores) guion.Responder(ui::vbYes);
         guion.Aceptar();
         Exportar(QStringLiteral("03-2016"), c.secuencia);
-        prueba::UnAviso(guion, kFinal, QStringLiteral("Exportación compras y ventas"));
+        ASSERT_EQ(guion.Mostrados().size(), anteriores ? 2u : 1u);
+        EXPECT_EQ(guion.Ultimo().texto, kFinal);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación compras y ventas"));
         const QByteArray cabecera = Leer(Archivo(QStringLiteral("201603"), kSufijos[0]));
         EXPECT_EQ(cabecera, Cabecera(QString::fromLatin1(c.esperada), QStringLiteral("S")));
         EXPECT_EQ(cabecera.size(), 112 + 2);
@@ -181,8 +186,12 @@ TEST_F(ExportCiti, LosCincoArchivosYUnaSegundaExportacionLosReemplaza) {
     viejo.close();
     {
         ui::Guion guion;
-        guion.Aceptar();
+        guion.Responder(ui::vbYes).Aceptar();
         Exportar(QStringLiteral("03-2016"));
+        ASSERT_EQ(guion.Mostrados().size(), 2u);
+        EXPECT_EQ(guion.Mostrados()[0].texto, QStringLiteral("El archivo \"%1\" ya existe.\r\n¿Desea reemplazarlo?")
+                                                  .arg(Archivo(QStringLiteral("201603"), kSufijos[4])));
+        EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("Exportación compras y ventas"));
     }
     QStringList esperados;
     for (const char* sufijo : kSufijos) esperados << QStringLiteral("201603_") + Cuit() + QLatin1String(sufijo);
@@ -190,8 +199,15 @@ TEST_F(ExportCiti, LosCincoArchivosYUnaSegundaExportacionLosReemplaza) {
     EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[4])), QByteArray());
     {
         ui::Guion guion;
-        guion.Aceptar();
+        guion.Responder(ui::vbYes).Aceptar();
         Exportar(QStringLiteral("03-2016"), 0);
+        // One question names the five files, in the order the run makes them.
+        QStringList nombrados;
+        for (const int i : {0, 4, 3, 2, 1}) nombrados << Archivo(QStringLiteral("201603"), kSufijos[i]);
+        ASSERT_EQ(guion.Mostrados().size(), 2u);
+        EXPECT_EQ(guion.Mostrados()[0].texto, QStringLiteral("Estos archivos ya existen:\r\n") +
+                                                  nombrados.join(QStringLiteral("\r\n")) +
+                                                  QStringLiteral("\r\n¿Desea reemplazarlos?"));
     }
     EXPECT_EQ(Archivos(), esperados);
     EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[0])), Cabecera(QStringLiteral("01"), QStringLiteral("S")));
@@ -308,7 +324,7 @@ TEST_F(ExportCiti, UnRenglonRechazadoEnComprasNoEscribeNingunoDeLosCinco) {
 
     Guardar(true, 5, "A000200000020", {{100, 21}});
     Guardar(false, 7, "A000100000011", {{100, 21}});  // a sale that would change the sales file
-    guion.Aceptar();
+    guion.Responder(ui::vbYes).Aceptar();
     Exportar(QStringLiteral("03-2016"));
     EXPECT_NE(guion.Ultimo().texto, kFinal);
     ASSERT_GE(Ventana().lst->count(), 1);

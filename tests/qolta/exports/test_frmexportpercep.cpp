@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -67,6 +68,10 @@ protected:
         return f;
     }
     void Exportar() { Ventana().Boton(frmExportPercep::kExportar)->trigger(); }
+    // An earlier export left the default file: the user says Yes to replacing it.
+    void ReemplazarSiExiste() {
+        if (QFileInfo::exists(EnSalida(QStringLiteral("ImportesExp_03-2024.txt")))) guion.Responder(ui::vbYes);
+    }
 
     // The last box shown: that text, title and icon.
     void UltimoAviso(const QString& texto, const QString& titulo, int icono = ui::vbInformation) {
@@ -109,6 +114,7 @@ TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
     for (const Aplicativo& c : casos) {
         SCOPED_TRACE(c.caso);
         Preparar(c.aplicativo, c.percepcion, QString::fromLatin1(c.codigo));
+        ReemplazarSiExiste();
         guion.Aceptar();
         Exportar();
         UltimoAviso(kExito, QStringLiteral("Exportación"));
@@ -116,7 +122,8 @@ TEST_F(ExportarPercepciones, CadaAplicativoEscribeSuDisposicion) {
                   prueba::ArchivoDeLineas(prueba::LineasDeMarzo()[c.disposicion].lineas));
         EXPECT_EQ(QDir(Salida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ImportesExp_03-2024.txt")});
     }
-    EXPECT_EQ(guion.Mostrados().size(), std::size(casos));
+    // Each export after the first asked before it replaced the file.
+    EXPECT_EQ(guion.Mostrados().size(), 2 * std::size(casos) - 1);
 }
 
 // A type-8 voucher and credit notes through the window: exported by every
@@ -128,6 +135,7 @@ TEST_F(ExportarPercepciones, Tipo8YNotasDeCreditoEnCadaAplicativo) {
         for (const Aplicativo& c : Aplicativos()) {
             SCOPED_TRACE(c.caso);
             Preparar(c.aplicativo, c.percepcion, QString::fromLatin1(c.codigo));
+            ReemplazarSiExiste();
             guion.Aceptar();
             Exportar();
             UltimoAviso(kExito, QStringLiteral("Exportación"));
@@ -189,6 +197,7 @@ TEST_F(ExportarPercepciones, LaCuentaSeBuscaPorSuNombreEntero) {
         ui::Ventana<frmExportPercep>::Descargar();
         Preparar(frmExportPercep::kBuenosAires, false, {}, QString::fromUtf8(c.cuenta));
         ASSERT_EQ(Ventana().cboExport[0]->currentText(), QString::fromUtf8(c.cuenta));
+        ReemplazarSiExiste();
         guion.Aceptar();
         Exportar();
         UltimoAviso(kExito, QStringLiteral("Exportación"));
@@ -279,9 +288,10 @@ TEST_F(ExportarPercepciones, UnComprobanteFueraDeFormatoSeInformaYNoSeEscribe) {
     viejo.close();
 
     Preparar(frmExportPercep::kBuenosAires, true);
-    guion.Aceptar();
+    guion.Responder(ui::vbYes).Aceptar();
     Exportar();
-    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    ASSERT_EQ(guion.Mostrados().size(), 2u);  // the earlier file is to be replaced, then the notice
+    EXPECT_EQ(guion.Mostrados()[0].icono, ui::vbQuestion);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación"));
     EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
     EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Comprobante B000100000030, CUIT 201234567861: CUIT")))

@@ -326,7 +326,10 @@ TEST_F(ListadoGasoil, LosCreditosSinRedondearYSuTotalEnPantallaArchivoYListado) 
         EXPECT_EQ(Total(), QString::fromLatin1(c.total));
 
         ui::Guion guion;
+        // The sheet saved by the case before is replaced after a Yes.
+        const bool anterior = QFile::exists(ruta);
         guion.ElegirArchivo(ruta);
+        if (anterior) guion.Responder(ui::vbYes);
         v->tlb_ButtonClick(kGuardar);
         EXPECT_EQ(Leer(ruta), archivo.toUtf8());
 
@@ -335,7 +338,7 @@ TEST_F(ListadoGasoil, LosCreditosSinRedondearYSuTotalEnPantallaArchivoYListado) 
         const QStringList impresos = pr.LastDocument().pages[0].Texts();
         EXPECT_EQ(impresos.count(credito), c.filas);
         EXPECT_TRUE(impresos.contains(QStringLiteral("Total:") + QString::fromLatin1(c.total)));
-        EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty());
+        EXPECT_EQ(guion.De(ui::Clase::Mensaje).size(), anterior ? 1u : 0u);
     }
 }
 
