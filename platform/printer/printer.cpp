@@ -51,6 +51,22 @@ QStringList SplitLines(const QString& text) {
     com::Raise(com::err::PrinterError, kSource, what);
 }
 
+// Whether the PDF a job wrote is there whole, to its last byte: a PDF ends
+// with its end-of-file mark, and a disk that filled up (or a folder that
+// stopped taking writes) half-way leaves it short, or empty.
+bool PdfEntero(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 8) return false;
+    f.seek(qMax<qint64>(0, f.size() - 32));
+    return f.readAll().contains("%%EOF");
+}
+
+[[noreturn]] void NoSeEscribioEntero(const QString& path) {
+    CannotWrite(QStringLiteral("No se pudo escribir entero el archivo %1: el disco está lleno o la carpeta no admite escritura. "
+                               "No se guardó la impresión.")
+                    .arg(path));
+}
+
 // The folder of the printouts without a printer, readable by its owner only:
 // they hold the clients' books.
 void MakeDefaultPdfFolder() {
@@ -577,6 +593,14 @@ void Output::Finish() {
     writer_->Finish();
     writer_.reset();
     target_.reset();
+    // Nothing written short is left, named or printed: the spool goes with
+    // its object, a new file of the default folder is removed.
+    if (!PdfEntero(spool_ ? spool_->fileName() : path_)) {
+        finished_ = true;
+        spool_.reset();
+        if (kind_ == Kind::NewFile) QFile::remove(path_);
+        NoSeEscribioEntero(path_);
+    }
     if (kind_ == Kind::File) {
         // The finished file takes the place of the earlier one, with the
         // permissions a new file of the user's would have.

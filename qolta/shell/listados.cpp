@@ -69,7 +69,9 @@ void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::C
 
 void InstalarAvisoDeImpresionEnArchivo() {
     printer::Printer::Instance().SetPdfWrittenNotice([](const QString& pdf) {
-        ui::MsgBox(QStringLiteral("No hay ninguna impresora instalada en el sistema.") + ui::vbCrLf +
+        // A file the user chose is no printer missing: only where it went.
+        const bool elegido = !printer::Printer::Instance().PdfFile().isEmpty();
+        ui::MsgBox((elegido ? QString() : QStringLiteral("No hay ninguna impresora instalada en el sistema.") + ui::vbCrLf) +
                        QStringLiteral("La impresión se guardó en el archivo ") + QDir::toNativeSeparators(pdf),
                    ui::vbInformation, QStringLiteral("Impresión"));
     });

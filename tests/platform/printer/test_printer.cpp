@@ -15,7 +15,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 using printer::Item;
@@ -669,5 +671,65 @@ TEST_F(PrinterTest, ALineDrawnAsRunsOfGlyphsPutsEachWordWhereItsOwnTextWould) {
         EXPECT_EQ(got[i].first, expected[i].first) << i;
         EXPECT_NEAR(got[i].second.x(), expected[i].second.x(), 0.01) << got[i].first.toStdString();
         EXPECT_NEAR(got[i].second.y(), expected[i].second.y(), 0.01) << got[i].first.toStdString();
+    }
+}
+
+// A disk that fills up while the PDF is written (a file-size limit of the
+// process stands for it): the printout fails with a message naming the file,
+// no notice says it was saved, a chosen file keeps what it held before and
+// a new file of the documents folder is not left behind.
+TEST_F(PrinterTest, APdfNotWrittenWholeIsNoPrintout) {
+    struct Limite {
+        rlimit antes{};
+        void (*senal)(int) = nullptr;
+        explicit Limite(rlim_t bytes) {
+            ::getrlimit(RLIMIT_FSIZE, &antes);
+            senal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit nuevo = antes;
+            nuevo.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_FSIZE, &nuevo);
+        }
+        ~Limite() {
+            ::setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, senal);
+        }
+    };
+    const bool sinImpresora = Printer::Printers().isEmpty();
+    prueba::HogarTemporal hogar;
+    for (const bool elegido : {true, false}) {
+        if (!elegido && !sinImpresora) continue;  // the default goes to the printer here
+        SCOPED_TRACE(elegido ? "archivo elegido" : "carpeta de documentos");
+        const QString pdf = carpeta.Ruta(QStringLiteral("lleno.pdf"));
+        {
+            QFile antes(pdf);
+            ASSERT_TRUE(antes.open(QIODevice::WriteOnly));
+            antes.write("la impresión anterior");
+        }
+        if (elegido)
+            pr.SetDestinationPdf(pdf);
+        else
+            pr.SetDestinationDefault();
+        bool avisado = false;
+        pr.SetPdfWrittenNotice([&](const QString&) { avisado = true; });
+        for (int i = 0; i < 40; ++i) pr.Print(QStringLiteral("Renglón %1 de un libro que no cabe en el disco").arg(i));
+        try {
+            Limite limite(600);
+            pr.EndDoc();
+            ADD_FAILURE() << "the printout was taken as written";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::PrinterError);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("el disco está lleno"))) << e.Description().toStdString();
+        }
+        EXPECT_FALSE(avisado);
+        EXPECT_TRUE(pr.LastOutputFile().isEmpty() || pr.LastOutputFile() != pdf);
+        if (elegido) {
+            QFile antes(pdf);
+            ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+            EXPECT_EQ(antes.readAll(), QByteArray("la impresión anterior"));
+            const QStringList resto = QDir(carpeta.Ruta(QString())).entryList({QStringLiteral(".lleno.pdf*")}, QDir::Files | QDir::Hidden);
+            EXPECT_TRUE(resto.isEmpty()) << resto.join(' ').toStdString();
+        } else {
+            EXPECT_TRUE(QDir(Printer::DefaultPdfFolder()).entryList(QDir::Files).isEmpty());
+        }
     }
 }

@@ -932,6 +932,25 @@ TEST_F(Empresas, SinImpresoraElListadoImpresoEsUnPdfYSeDiceCual) {
     EXPECT_TRUE(prueba::TextoDePdf(pdf).contains(QStringLiteral("Álvarez SA")));
 }
 
+// A listing printed into a file the user chose: the notice says only where
+// it went, no printer is missing for it.
+TEST_F(Empresas, UnListadoEnUnArchivoElegidoSoloDiceDondeQuedo) {
+    Empresa(1, QStringLiteral("Álvarez SA"), kCuit1, QString());
+    const QString pdf = carpeta.Ruta(QStringLiteral("listado.pdf"));
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    qolta::InstalarAvisoDeImpresionEnArchivo();
+    frmABMEmpresa& f = Abrir();
+    ui::Guion guion;
+    guion.VistaPrevia([](const ui::PedidoVistaPrevia& vista) { vista.imprimir(); }).Aceptar();
+    f.tlb_ButtonClick(8);
+    printer::Printer::Instance().SetPdfWrittenNotice({});
+    printer::Printer::Instance().SetDestinationDefault();
+    ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+    EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("La impresión se guardó en el archivo ") + pdf);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Impresión"));
+    EXPECT_TRUE(prueba::TextoDePdf(pdf).contains(QStringLiteral("Álvarez SA")));
+}
+
 TEST_F(Empresas, FoliosYNombrePorCuitParaOtrasVentanas) {
     Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
     frmABMEmpresa& f = Abrir();
