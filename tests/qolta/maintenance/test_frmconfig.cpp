@@ -85,6 +85,18 @@ protected:
         panel->optConfiguracion[modo]->click();
         qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], tipo);
     }
+    // A new company made in the company window, which is closed again; its code.
+    int NuevaEmpresa(const QString& cuitNuevo) {
+        qolta::frmABMEmpresa& f = Abrir();
+        f.tlb_ButtonClick(2);
+        LlenarValida(f, cuitNuevo);
+        const int codigo = f.txtEmpresa[0]->text().toInt();
+        ui::Guion guion;
+        f.tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        ui::Ventana<qolta::frmABMEmpresa>::Descargar();
+        return codigo;
+    }
     QStringList Nombres() {
         QStringList nombres;
         for (int fila = 1; fila <= panel->grdConfiguracion->DataRowCount(); ++fila)
@@ -946,4 +958,55 @@ TEST_F(SinEmpresa, CompactionAndVoucherDeletionAreRefused) {
         EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
     }
 }
+
+// A location chosen in the window takes effect when the program starts
+// again: until then the company chosen, the company created and the
+// compaction work where the program's master database is, and after the
+// start on the new location.
+TEST_F(FrmConfig, ANewLocationTakesEffectOnlyAtTheNextStart) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    QString otra;
+    {
+        ui::Guion guion;
+        otra = OtraUbicacion(guion);
+    }
+    // The new location holds the same companies, and a copy of the current
+    // one with room to compact.
+    ASSERT_TRUE(QFile::remove(otra + QStringLiteral("/empresas.mdb")));
+    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/empresas.mdb"), otra + QStringLiteral("/empresas.mdb")));
+    const QString otraBase = otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb");
+    {
+        auto cn = prueba::AbrirBase(otraBase);
+        prueba::LlenarCompras(*cn, 100);
+        cn->Execute(QStringLiteral("DELETE FROM FacturasCompras"));
+    }
+    const QByteArray otraAntes = Bytes(otraBase);
+
+    Elegir(1);
+    EXPECT_TRUE(qolta::adocntEmpresaActual().ConnectionString().contains(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")))
+        << qolta::adocntEmpresaActual().ConnectionString().toStdString();
+    const QString nuevoCuit = prueba::CuitValido(QStringLiteral("2733344455"));
+    NuevaEmpresa(nuevoCuit);
+    EXPECT_TRUE(QFile::exists(prog + QStringLiteral("/bases/") + nuevoCuit + QStringLiteral(".mdb")));
+    EXPECT_FALSE(QFile::exists(otra + QStringLiteral("/bases/") + nuevoCuit + QStringLiteral(".mdb")));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kCompactar);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proceso finalizado"));
+    }
+    EXPECT_EQ(Bytes(otraBase), otraAntes);
+
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia();
+    EXPECT_TRUE(qolta::adocntEmpresas().ConnectionString().contains(otra + QStringLiteral("/empresas.mdb")));
+    Elegir(1);
+    EXPECT_TRUE(qolta::adocntEmpresaActual().ConnectionString().contains(otraBase)) << qolta::adocntEmpresaActual().ConnectionString().toStdString();
+}
+
 }  // namespace
