@@ -30,6 +30,23 @@ struct Descriptor {
 
 }  // namespace
 
+int OpenUnnamedFile(const QString& folder) {
+    const QByteArray carpeta = QFile::encodeName(folder);
+    const int fd = ::open(carpeta.constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    // FAT drives and some network shares: a name that lives a moment.
+    QByteArray nombre = carpeta + "/.qolta-XXXXXX";
+    const int conNombre = ::mkostemp(nombre.data(), O_CLOEXEC);
+    if (conNombre < 0 || ::unlink(nombre.constData()) == 0) return conNombre;
+    const int error = errno;
+    ::close(conNombre);
+    ::unlink(nombre.constData());
+    errno = error;
+    return -1;
+}
+
+QString DescriptorPath(int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); }
+
 bool MakePrivateFolder(const QString& path) {
     const QByteArray p = QFile::encodeName(path);
     if (::mkdir(p.constData(), 0700) == 0) return true;

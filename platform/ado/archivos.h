@@ -24,6 +24,16 @@ void CopyPrivateFile(const QString& source, const QString& target);
 // when target exists or the rename fails.
 bool RenameNoReplace(const QString& from, const QString& to);
 
+// Opens a new file in the folder that has no name, for reading and writing,
+// its owner's alone: nothing of it is left once its descriptors close,
+// whichever way the program ends, a kill included. Where the file system
+// makes no such files, a file of a new hidden name is made and its name
+// removed at once. The descriptor, or -1 with errno set.
+int OpenUnnamedFile(const QString& folder);
+// A path that opens the file of one of this process's descriptors, whether
+// it has a name or not, for as long as the descriptor stays open.
+QString DescriptorPath(int fd);
+
 // True when a write of that many bytes into a file of that folder failed for
 // want of room: the system said so (`systemError`, errno taken right after
 // the failure, is ENOSPC or EDQUOT) or the disk has less room left than that.

@@ -5,6 +5,7 @@
 #include "com/error.h"
 #include "com/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -30,6 +33,23 @@ sqlite3_int64 Pragma(detail::Database& db, const char* pragma) {
     return sqlite3_column_int64(p.get(), 0);
 }
 
+// A write that failed: a full disk as such, anything else naming the file.
+[[noreturn]] void FalloDeEscritura(const QString& ruta, const QString& carpeta, int error, std::size_t faltan) {
+    if (NoRoomFor(carpeta, (long long)faltan, error))
+        com::Raise(com::err::DiskFull, QString(), com::DefaultDescription(com::err::DiskFull));
+    com::Raise(com::err::PathFileAccessError, QString(),
+               QStringLiteral("No se pudo escribir '%1': %2").arg(ruta, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void EscribirTodo(int fd, const char* datos, std::size_t largo, const QString& ruta, const QString& carpeta) {
+    for (std::size_t hecho = 0; hecho < largo;) {
+        const ssize_t w = ::write(fd, datos + hecho, largo - hecho);
+        if (w > 0) hecho += std::size_t(w);
+        else if (w < 0 && errno != EINTR) FalloDeEscritura(ruta, carpeta, errno, largo - hecho);
+        else if (w == 0) FalloDeEscritura(ruta, carpeta, ENOSPC, largo - hecho);
+    }
+}
+
 // The new file, taken away unless it was written whole.
 class Destino {
 public:
@@ -38,7 +58,7 @@ public:
         if (fd_ >= 0) return;
         const int error = errno;
         if (error == EEXIST) com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(ruta));
-        Fallar(error, 0);
+        FalloDeEscritura(ruta_, Carpeta(), error, 0);
     }
     ~Destino() {
         if (fd_ >= 0) ::close(fd_);
@@ -47,28 +67,16 @@ public:
     Destino(const Destino&) = delete;
     Destino& operator=(const Destino&) = delete;
 
-    void Escribir(const char* datos, std::size_t largo) {
-        for (std::size_t hecho = 0; hecho < largo;) {
-            const ssize_t w = ::write(fd_, datos + hecho, largo - hecho);
-            if (w > 0) hecho += std::size_t(w);
-            else if (w < 0 && errno != EINTR) Fallar(errno, largo - hecho);
-            else if (w == 0) Fallar(ENOSPC, largo - hecho);
-        }
-    }
+    void Escribir(const char* datos, std::size_t largo) { EscribirTodo(fd_, datos, largo, ruta_, Carpeta()); }
     void Cerrar() {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) Fallar(errno, 0);
+        if (::close(fd) != 0) FalloDeEscritura(ruta_, Carpeta(), errno, 0);
         hecho_ = true;
     }
 
 private:
-    [[noreturn]] void Fallar(int error, std::size_t faltan) {
-        if (NoRoomFor(QFileInfo(ruta_).absolutePath(), (long long)faltan, error))
-            com::Raise(com::err::DiskFull, QString(), com::DefaultDescription(com::err::DiskFull));
-        com::Raise(com::err::PathFileAccessError, QString(),
-                   QStringLiteral("No se pudo escribir '%1': %2").arg(ruta_, QString::fromLocal8Bit(std::strerror(error))));
-    }
+    QString Carpeta() const { return QFileInfo(ruta_).absolutePath(); }
 
     QString ruta_;
     QByteArray nombre_;
@@ -76,9 +84,33 @@ private:
     bool hecho_ = false;
 };
 
+// The database's bytes, read inside one read of it, handed on in order.
+void CopiarComoUnEstado(const QString& source, const QString& password, int busySeconds,
+                        const std::function<void(const char* datos, std::size_t largo)>& escribir);
+
 }  // namespace
 
 void CopyDatabaseFile(const QString& source, const QString& password, const QString& target, int busySeconds) {
+    // Made once the source is open and read: a source refused leaves no file.
+    std::optional<Destino> destino;
+    CopiarComoUnEstado(source, password, busySeconds, [&](const char* datos, std::size_t largo) {
+        if (!destino) destino.emplace(target);
+        destino->Escribir(datos, largo);
+    });
+    if (!destino) destino.emplace(target);
+    destino->Cerrar();
+}
+
+void CopyDatabaseFile(const QString& source, const QString& password, int targetFd, const QString& folder, int busySeconds) {
+    const QString ruta = QDir(folder).filePath(QStringLiteral("(copia sin nombre)"));
+    CopiarComoUnEstado(source, password, busySeconds,
+                       [&](const char* datos, std::size_t largo) { EscribirTodo(targetFd, datos, largo, ruta, folder); });
+}
+
+namespace {
+
+void CopiarComoUnEstado(const QString& source, const QString& password, int busySeconds,
+                        const std::function<void(const char* datos, std::size_t largo)>& escribir) {
     const auto db = detail::Database::Open(source, password, busySeconds);
     // One read from here to the end: the first statement takes the engine's
     // shared lock (a hot journal of a killed program is played back first)
@@ -100,7 +132,6 @@ void CopyDatabaseFile(const QString& source, const QString& password, const QStr
     if (archivo->pMethods->xFileSize(archivo, &largo) != SQLITE_OK || largo != paginas * tamanoPagina)
         throw detail::DamagedFile(source);
 
-    Destino destino(target);
     std::vector<char> trozo(std::size_t(std::min(kTrozo, std::max<sqlite3_int64>(largo, 1))));
     for (sqlite3_int64 hecho = 0; hecho < largo;) {
         const int n = int(std::min<sqlite3_int64>(sqlite3_int64(trozo.size()), largo - hecho));
@@ -108,11 +139,12 @@ void CopyDatabaseFile(const QString& source, const QString& password, const QStr
         // Short of what the engine counted: the file was cut under it.
         if (rc == SQLITE_IOERR_SHORT_READ) throw detail::DamagedFile(source);
         if (rc != SQLITE_OK) db->Fail(rc);
-        destino.Escribir(trozo.data(), std::size_t(n));
+        escribir(trozo.data(), std::size_t(n));
         hecho += n;
     }
-    destino.Cerrar();
 }
+
+}  // namespace
 
 void CheckDatabaseFile(const QString& path, const QString& password) {
     DatabaseCheck check(path, password);

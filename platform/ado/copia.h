@@ -27,10 +27,16 @@ class Database;
 // exists, 61 when the disk has no room for the copy and 75 for any other
 // failed write; a failed copy leaves no target behind.
 void CopyDatabaseFile(const QString& source, const QString& password, const QString& target, int busySeconds);
+// The same into the caller's empty file open for writing (a file without a
+// name, archivos.h), from its start; `folder` is where it lies, to name in a
+// failure. The file stays the caller's, with what was written on a failure.
+void CopyDatabaseFile(const QString& source, const QString& password, int targetFd, const QString& folder, int busySeconds);
 
 // Checks every page of the file and every index entry against its table
 // (the engine's integrity check): DatabaseDamaged naming the file unless it
-// is intact. Raises what opening the file raises.
+// is intact. Raises what opening the file raises. A descriptor's path
+// (archivos.h, DescriptorPath) is checked as well, a file without a name
+// included.
 void CheckDatabaseFile(const QString& path, const QString& password);
 
 // The same check, run on a thread of its own while the caller goes on (the

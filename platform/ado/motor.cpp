@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,6 +39,29 @@ bool IsPlainSqliteFile(const QString& path) {
 
 // Every database, plain or encrypted, is whole pages of at least 512 bytes.
 bool CouldBeADatabase(qint64 size) { return size >= 512 && size % 512 == 0; }
+
+// A descriptor's path (archivos.h, DescriptorPath) names the open file
+// itself, which may have no name at all: the engine's own lookup would
+// follow it to the name the file had and find nothing there. Such a path is
+// opened as it is written, through the system's file layer otherwise
+// unchanged; every other path the usual way (null).
+const char* FileLayerFor(const QString& path) {
+    if (!path.startsWith(QLatin1String("/proc/self/fd/"))) return nullptr;
+    static const char* const nombre = [] {
+        static sqlite3_vfs tal = *sqlite3_vfs_find(nullptr);
+        tal.zName = "qolta-descriptor";
+        tal.pNext = nullptr;
+        tal.xFullPathname = [](sqlite3_vfs*, const char* zName, int nOut, char* zOut) {
+            const std::size_t largo = std::strlen(zName);
+            if (largo + 1 > std::size_t(nOut)) return SQLITE_CANTOPEN;
+            std::memcpy(zOut, zName, largo + 1);
+            return SQLITE_OK;
+        };
+        sqlite3_vfs_register(&tal, 0);
+        return tal.zName;
+    }();
+    return nombre;
+}
 
 }  // namespace
 
@@ -153,7 +177,7 @@ void Database::OpenHandle(bool create) {
     static const int cifradoHastaElFin = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     (void)cifradoHastaElFin;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &db_, flags, FileLayerFor(path_));
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         Close();

@@ -1,12 +1,10 @@
 #include "report/rowstore.h"
 
+#include "ado/archivos.h"
 #include "ado/lector.h"
 #include "com/error.h"
 #include "com/errors.h"
 
-#include <QFile>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,15 +77,9 @@ PackedRows::PackedRows(const QStringList& fields, const QString& spillFolder) {
     words_.resize(std::size_t(names_.size()));
     wordIndex_.resize(std::size_t(names_.size()));
     if (spillFolder.isEmpty()) return;
-    const QByteArray folder = QFile::encodeName(spillFolder);
     // Owner-only and without a name: nobody else opens it, and nothing is
     // left behind whatever way the program ends.
-    file_.fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (file_.fd < 0) {
-        QByteArray name = folder + "/qolta-filas-XXXXXX";
-        file_.fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (file_.fd >= 0) ::unlink(name.constData());
-    }
+    file_.fd = ado::OpenUnnamedFile(spillFolder);
     spilling_ = file_.fd >= 0;
 }
 

@@ -471,12 +471,8 @@ void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
 }
 
 QString frmABMEmpresa::RutaBaseEmpresa(std::int32_t codigo) {
-    const QString nombre =
-        PrimerCampo(QStringLiteral("SELECT NombreBD FROM Empresas WHERE idEmpresa = ") + QString::number(codigo), adocntEmpresas())
-            .ToText()
-            .trimmed();
-    if (!NombreDeArchivoSeguro(nombre)) return {};
-    return ado::LocalPath(CarpetaBasesEmpresas() + nombre);
+    const std::optional<RegistroEmpresa> registro = LeerRegistroEmpresa(codigo);
+    return registro ? RutaBaseDeEmpresa(registro->nombreBD.trimmed()) : QString();
 }
 
 // ---- searches and the list ----------------------------------------------------------

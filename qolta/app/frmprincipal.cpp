@@ -156,12 +156,14 @@ frmPrincipal::frmPrincipal()
     resize(1024, 700);
 }
 
-frmPrincipal::~frmPrincipal() = default;
+frmPrincipal::~frmPrincipal() { OlvidarUbicacionEnUso(); }
 
 // ---- load step ------------------------------------------------------------------
 
 void frmPrincipal::Load() {
     ui::SetVentanaPrincipal(this);
+    // A start reads the location afresh; it holds until the program ends.
+    OlvidarUbicacionEnUso();
     try {
         CentrarFormulario(*this);
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -186,11 +188,13 @@ void frmPrincipal::Load() {
             }
             if (e.Number() == com::err::DatabaseDamaged) {
                 AvisarBaseDanada(RutaBDEmpresas(), e);
+                FijarUbicacionEnUso();
                 return;
             }
             if (e.Number() != com::err::E_FAIL) throw;
             if (!RelocalizarBaseEmpresas()) return;
         }
+        FijarUbicacionEnUso();
         // A master made before the index of companies by name existed gets
         // it now; one that cannot take it (another program writing to it, a
         // folder that cannot be written) lists its companies as before.
@@ -240,6 +244,7 @@ bool frmPrincipal::RelocalizarBaseEmpresas() {
             AvisarClaveIncorrecta();
         } else if (e.Number() == com::err::DatabaseDamaged) {
             AvisarBaseDanada(RutaBDEmpresas(), e);
+            FijarUbicacionEnUso();
         } else {
             MostrarMensajeError(e, QStringLiteral("frmPrincipal_Load"));
             TerminarPrograma();
@@ -652,6 +657,7 @@ void frmPrincipal::Unload(bool& cancelar) {
     };
     cerrar(adocntEmpresaActual());
     cerrar(adocntEmpresas());
+    OlvidarUbicacionEnUso();
     ReestablecerConfiguracion();
     // Every other window goes with the main one.
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -241,7 +241,7 @@ PanelConfiguracion::PanelConfiguracion(QWidget* parent)
     optConfiguracion[kModoRespaldar]->setAutoExclusive(true);
     cboConfiguracion[0]->addItems({kSinTipoTexto, QStringLiteral("Todo el sistema"), QStringLiteral("Una única empresa")});
     try {
-        LlenarCombo().LlenarComboSQL(*cboConfiguracion[1], QStringLiteral("SELECT CUIT FROM empresas"), adocntEmpresas());
+        LlenarCuits(0);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelConfiguracion_Initialize"));
     }
@@ -295,9 +295,17 @@ void PanelConfiguracion::VaciarGrilla() { grdConfiguracion->SetDataRowCount(0); 
 void PanelConfiguracion::cboConfiguracion_Click(int indice) {
     const int modo = ModoSeleccionado();
     if (indice == 1) {
-        lblConfiguracion[3]->setText(RazonSocialEmpresaDeCUIT(cboConfiguracion[1]->currentText()));
-        if (modo == kModoRespaldar) LlenarNombreBDEmpresa();
-        if (modo == kModoRestaurar) LlenarNombreArchivosEmpresa();
+        if (modo == kModoRespaldar) {
+            LlenarNombreBDEmpresa();
+        } else if (modo == kModoRestaurar) {
+            LlenarNombreArchivosEmpresa();
+        } else {
+            try {
+                NombrarEmpresaElegida();
+            } catch (const com::Error& e) {
+                MostrarMensajeError(e, QStringLiteral("PanelConfiguracion_cboConfiguracion"));
+            }
+        }
         return;
     }
     if (modo < 0) return;
@@ -311,11 +319,12 @@ void PanelConfiguracion::cboConfiguracion_Click(int indice) {
     }
     OcultarEmpresa(tipo == kTodoElSistema);
     if (tipo == kUnaEmpresa) {
-        if (EmpresaActual().codigo > 0) {
-            // Listed once, below: not also by the CUIT combo's own click.
-            const QSignalBlocker sinClic(cboConfiguracion[1]);
-            SeleccionarContenidoEnCombo(*cboConfiguracion[1], EmpresaActual().cuit);
-            lblConfiguracion[3]->setText(EmpresaActual().razonSocial);
+        // Companies made since the window opened are offered too; the current
+        // company is chosen, or else the one chosen before.
+        try {
+            LlenarCuits(EmpresaActual().codigo > 0 ? EmpresaActual().codigo : CodigoElegido());
+        } catch (const com::Error& e) {
+            MostrarMensajeError(e, QStringLiteral("PanelConfiguracion_cboConfiguracion"));
         }
     }
     if (modo == kModoRespaldar) {
@@ -340,7 +349,52 @@ void PanelConfiguracion::dirConfiguracion_Change() {
     }
 }
 
-void PanelConfiguracion::Listar(const QStringList& carpetas, const QString& sufijo, const QString& cuitConExtension, int cortar) {
+void PanelConfiguracion::LlenarCuits(std::int32_t codigo) {
+    const std::int32_t antes = CodigoElegido();
+    const QSignalBlocker sinClic(cboConfiguracion[1]);
+    cboConfiguracion[1]->clear();
+    LlenarCombo().LlenarComboSQLConCodigo(*cboConfiguracion[1], QStringLiteral("SELECT IdEmpresa, CUIT FROM empresas"), adocntEmpresas());
+    for (const std::int32_t buscado : {codigo, antes}) {
+        const int indice = buscado > 0 ? cboConfiguracion[1]->findData(QVariant(qint32(buscado))) : -1;
+        if (indice >= 0) {
+            cboConfiguracion[1]->setCurrentIndex(indice);
+            return;
+        }
+    }
+    if (cboConfiguracion[1]->count() > 0) cboConfiguracion[1]->setCurrentIndex(0);
+}
+
+std::int32_t PanelConfiguracion::CodigoElegido() const { return LlenarCombo().CodigoElementoSeleccionadoCBO(*cboConfiguracion[1]); }
+
+void PanelConfiguracion::NombrarEmpresaElegida() {
+    const std::int32_t codigo = CodigoElegido();
+    empresa_ = codigo > 0 ? LeerRegistroEmpresa(codigo) : std::nullopt;
+    lblConfiguracion[3]->setText(empresa_ ? empresa_->razonSocial : QString());
+}
+
+bool PanelConfiguracion::ReleerEmpresa() {
+    // None named: nothing is listed either, which the run says.
+    if (!empresa_) return true;
+    const RegistroEmpresa antes = *empresa_;
+    empresa_ = LeerRegistroEmpresa(antes.codigo);
+    if (empresa_) {
+        lblConfiguracion[3]->setText(empresa_->razonSocial);
+        const int indice = cboConfiguracion[1]->findData(QVariant(qint32(empresa_->codigo)));
+        if (indice >= 0) cboConfiguracion[1]->setItemText(indice, empresa_->cuit);
+        return true;
+    }
+    VaciarGrilla();
+    lblConfiguracion[3]->clear();
+    btnConfiguracion[kRespaldar]->setEnabled(false);
+    btnConfiguracion[kRestaurar]->setEnabled(false);
+    LlenarCuits(EmpresaActual().codigo);
+    ui::MsgBox(QStringLiteral("La empresa ") + antes.razonSocial + QStringLiteral(" ya no está registrada en el sistema.") + ui::vbCrLf +
+                   QStringLiteral("Elija la empresa en la lista y vuelva a intentarlo. No se ha modificado nada."),
+               ui::vbInformation, QStringLiteral("Empresa inexistente"));
+    return false;
+}
+
+void PanelConfiguracion::Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa) {
     ui::RelojArena reloj;
     VaciarGrilla();
     for (const QString& carpeta : carpetas) {
@@ -350,8 +404,7 @@ void PanelConfiguracion::Listar(const QStringList& carpetas, const QString& sufi
                              QStringLiteral("PanelConfiguracion"));
         for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
             const QString nombre = info.fileName();
-            if (!TerminaEn(nombre, sufijo)) continue;
-            if (cortar > 0 && (nombre.size() <= cortar || nombre.left(nombre.size() - cortar) != cuitConExtension)) continue;
+            if (!pasa(nombre)) continue;
             const int fila = grdConfiguracion->DataRowCount() + 1;
             grdConfiguracion->SetDataRowCount(fila);
             grdConfiguracion->CellAt(fila, kColNombre).SetValue(nombre);
@@ -365,7 +418,7 @@ void PanelConfiguracion::Listar(const QStringList& carpetas, const QString& sufi
 
 void PanelConfiguracion::LlenarNombreArchivos() {
     try {
-        Listar({dirConfiguracion->Path()}, QStringLiteral("ZIP"), {}, 0);
+        Listar({dirConfiguracion->Path()}, [](const QString& nombre) { return TerminaEn(nombre, QStringLiteral("ZIP")); });
         btnConfiguracion[kRestaurar]->setEnabled(grdConfiguracion->DataRowCount() > 0);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("LlenarNombreArchivos"));
@@ -374,7 +427,13 @@ void PanelConfiguracion::LlenarNombreArchivos() {
 
 void PanelConfiguracion::LlenarNombreArchivosEmpresa() {
     try {
-        Listar({dirConfiguracion->Path()}, QStringLiteral("ZIP"), cboConfiguracion[1]->currentText(), 8);
+        NombrarEmpresaElegida();
+        // A backup is named after the database file it holds; a letter case
+        // changed on the way (a copy through another system) still names it.
+        const QString respaldo = empresa_ && !empresa_->nombreBD.isEmpty() ? empresa_->nombreBD + QStringLiteral(".zip") : QString();
+        Listar({dirConfiguracion->Path()}, [&](const QString& nombre) {
+            return !respaldo.isEmpty() && nombre.compare(respaldo, Qt::CaseInsensitive) == 0;
+        });
         const bool hay = grdConfiguracion->DataRowCount() > 0;
         if (!hay)
             ui::MsgBox(QStringLiteral("No existe ningún archivo de respaldo que coincida con el CUIT de la empresa seleccionada, por favor "
@@ -388,7 +447,8 @@ void PanelConfiguracion::LlenarNombreArchivosEmpresa() {
 
 void PanelConfiguracion::LlenarNombreBasesDeDatos() {
     try {
-        Listar({ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))}, QStringLiteral("MDB"), {}, 0);
+        Listar({ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))},
+               [](const QString& nombre) { return TerminaEn(nombre, QStringLiteral("MDB")); });
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("LlenarNombreArchivos"));
     }
@@ -396,10 +456,22 @@ void PanelConfiguracion::LlenarNombreBasesDeDatos() {
 
 void PanelConfiguracion::LlenarNombreBDEmpresa() {
     try {
-        Listar({UnirRuta(carpetaDatos_, QStringLiteral("bases"))}, QStringLiteral("MDB"), cboConfiguracion[1]->currentText(), 4);
+        NombrarEmpresaElegida();
+        ListarBaseDeEmpresa();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("LlenarNombreBDEmpresa"));
     }
+}
+
+// The file the program opens for the company, as its record names it.
+void PanelConfiguracion::ListarBaseDeEmpresa() {
+    const QString ruta = empresa_ ? RutaBaseDeEmpresa(empresa_->nombreBD) : QString();
+    if (ruta.isEmpty()) {
+        VaciarGrilla();
+        return;
+    }
+    const QFileInfo base(ruta);
+    Listar({base.absolutePath()}, [&](const QString& nombre) { return nombre == base.fileName(); });
 }
 
 void PanelConfiguracion::btnConfiguracion_Click(int indice) {
@@ -414,7 +486,9 @@ void PanelConfiguracion::btnConfiguracion_Click(int indice) {
                                               "que desea realizar."),
                                ui::vbInformation, QStringLiteral("Seleccion incompleta"));
                     cboConfiguracion[0]->setFocus();
-                } else {
+                } else if (cboConfiguracion[0]->currentIndex() == kTodoElSistema || ReleerEmpresa()) {
+                    // One company: its file as the record names it now.
+                    if (cboConfiguracion[0]->currentIndex() == kUnaEmpresa) ListarBaseDeEmpresa();
                     RealizarRespaldo();
                 }
                 break;
@@ -440,7 +514,7 @@ void PanelConfiguracion::btnConfiguracion_Click(int indice) {
                                                   "sistema."),
                                    ui::vbInformation, QStringLiteral("Respaldo incorrecto"));
                 } else if (cboConfiguracion[0]->currentIndex() == kUnaEmpresa) {
-                    RestaurarDatos();
+                    if (ReleerEmpresa()) RestaurarDatos();
                 } else {
                     ui::MsgBox(QStringLiteral("Para restaurar la información del sistema deberá elegir primero el tipo de restauración "
                                               "que desea realizar."),

@@ -6,7 +6,9 @@
 //
 // The database folder is the master database's folder; the company databases
 // lie in its "bases" subfolder. After a location change the box shows the
-// chosen file, but the panel goes on working on the folder it holds.
+// chosen file, but the panel goes on working on the folder it holds: the
+// whole system's runs work there, one company's where the program opens that
+// company (the location in force until the next start, shell/variables.h).
 //
 // A run (backup or restore) closes both process-wide connections and opens
 // them again at its end, whatever its outcome. While it runs the panel's
@@ -18,12 +20,29 @@
 // "bases" subfolder, both made when missing. A backup folder is written under
 // a name that says it is unfinished and renamed when its run ends; a restore
 // from a folder under that name is refused. A restore with no backup file
-// listed says that no backup folder is chosen, and asks nothing.
+// listed says that no backup folder is chosen, and asks nothing. Two listed
+// backups that would restore into one database are refused before anything
+// is asked.
+//
+// "Una única empresa" names, lists and acts on one company: the one of the
+// CUIT combo, whose item keeps the company's code. Choosing the type fills
+// the combo again (companies made since the window opened are there) and
+// chooses the current company. Every listing reads the company's record: a
+// backup lists the company's database file as the program opens it (the
+// company folder in force and the record's file name), a restore the backup
+// files named after that file (letter case aside). As a run starts the
+// record is read again: a company that is gone is refused; otherwise the
+// backup copies, and the restore replaces, exactly the file the record names
+// now, and the restore's message says which.
+
+#include "shell/maestroempresas.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -103,11 +122,26 @@ private:
     void VaciarGrilla();
     void ListarSegunTipo();
     // One row per file of the folders whose name passes the filter.
-    void Listar(const QStringList& carpetas, const QString& sufijo, const QString& cuitConExtension, int cortar);
+    void Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa);
     void LlenarNombreArchivos();
     void LlenarNombreArchivosEmpresa();
     void LlenarNombreBasesDeDatos();
     void LlenarNombreBDEmpresa();
+    // The named company's database file, alone in the list.
+    void ListarBaseDeEmpresa();
+    // Fills the CUIT combo again from the master database and chooses the
+    // company of that code; when it is not there, the one chosen before, else
+    // the first. The combo's click is not raised.
+    void LlenarCuits(std::int32_t codigo);
+    // The code the CUIT combo's chosen item keeps; 0 when none.
+    std::int32_t CodigoElegido() const;
+    // Names the company the CUIT combo has chosen, as its record is now.
+    void NombrarEmpresaElegida();
+    // As a run starts: the named company's record read again and named; when
+    // it is gone the user is told, the list emptied, and the answer is false.
+    bool ReleerEmpresa();
+    // Where a restore writes a listed backup file; "" when nowhere.
+    QString DestinoDe(const QString& nombre) const;
     void CambiarUbicacion();
     void CompactarBDEmpresa();
     void AbrirEliminacionComprobantes();
@@ -130,14 +164,18 @@ private:
 
     QString carpetaDatos_;
     bool enCurso_ = false;
+    // The company "Una única empresa" names and lists.
+    std::optional<RegistroEmpresa> empresa_;
 };
 
 // The name of a backup folder for a run at that moment: "QOLTA-yyyymmdd-HHmm".
 QString NombreCarpetaRespaldo(const class QDateTime& momento);
 // Where a restore may write a backup file: the master database's backup
 // ("empresas.mdb.zip", exactly) into the database folder, any other plain name
-// ending ".mdb.zip" (any case) into "bases"; "" for any other name (a folder
-// part, NUL, "..", another ending).
+// ending ".mdb.zip" (any case) into "bases", as the name less ".zip" with
+// ".mdb" as the program writes it: the letter case of the ending says nothing
+// where backups come from, and "X.MDB.ZIP" is the backup of "X.mdb". ""
+// for any other name (a folder part, NUL, "..", another ending).
 QString DestinoDeRestauracion(const QString& carpetaDatos, const QString& nombre);
 // A folder and a name joined with exactly one separator, as a local path.
 QString UnirRuta(const QString& carpeta, const QString& nombre);

@@ -24,9 +24,11 @@
 #include "ui/puntero.h"
 #include "ui/ventana.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QProgressBar>
@@ -89,9 +91,15 @@ QString NombreCarpetaRespaldo(const QDateTime& momento) {
 QString DestinoDeRestauracion(const QString& carpetaDatos, const QString& nombre) {
     if (!NombreDeArchivoSeguro(nombre) || nombre.size() <= kExtension.size() || !nombre.endsWith(kExtension, Qt::CaseInsensitive))
         return {};
-    const QString base = nombre.left(nombre.size() - 4);
+    const QString base = nombre.left(nombre.size() - kExtension.size()) + QStringLiteral(".mdb");
     if (nombre == kMaestra) return UnirRuta(carpetaDatos, base);
     return UnirRuta(UnirRuta(carpetaDatos, QStringLiteral("bases")), base);
+}
+
+QString PanelConfiguracion::DestinoDe(const QString& nombre) const {
+    if (cboConfiguracion[0]->currentIndex() != kUnaEmpresa) return DestinoDeRestauracion(carpetaDatos_, nombre);
+    // One company: the file its record names, whatever the backup is called.
+    return empresa_ ? RutaBaseDeEmpresa(empresa_->nombreBD) : QString();
 }
 
 QList<PanelConfiguracion::Archivo> PanelConfiguracion::Archivos() {
@@ -191,26 +199,45 @@ void PanelConfiguracion::RealizarRespaldo() {
 }
 
 void PanelConfiguracion::RestaurarDatos() {
+    const QList<Archivo> archivos = Archivos();
+    // Two backups of one database: which one the user means cannot be told,
+    // and the second would overwrite the first.
+    QHash<QString, QStringList> porDestino;
+    for (const Archivo& a : archivos)
+        if (const QString destino = DestinoDe(a.nombre); !destino.isEmpty()) porDestino[QDir::cleanPath(destino)] << a.nombre;
+    for (const QStringList& nombres : std::as_const(porDestino)) {
+        if (nombres.size() < 2) continue;
+        ui::MsgBox(QStringLiteral("La carpeta de respaldo tiene más de un archivo para la misma base de datos:") + ui::vbCrLf +
+                       nombres.join(ui::vbCrLf) + ui::vbCrLf +
+                       QStringLiteral("Deje uno solo y vuelva a intentarlo. No se ha modificado nada."),
+                   ui::vbInformation, QStringLiteral("Respaldo ambiguo"));
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("El proceso de restauración reemplazará todas las bases de datos actuales. ") + ui::vbCrLf +
                        QStringLiteral("Se recomienda realizar esta operación con suma precaución"),
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Importante")) != ui::vbYes)
         return;
-    const QList<Archivo> archivos = Archivos();
+    const bool unaEmpresa = cboConfiguracion[0]->currentIndex() == kUnaEmpresa;
     // Every database replaced is this program's alone for the run: while
     // another program has one open, nothing is restored.
     std::vector<ado::DatabaseLock> exclusivos;
     for (const Archivo& a : archivos) {
-        const QString destino = DestinoDeRestauracion(carpetaDatos_, a.nombre);
+        const QString destino = DestinoDe(a.nombre);
         if (destino.isEmpty()) continue;
         try {
             exclusivos.push_back(ado::DatabaseLock::Exclusive(ado::LocalPath(destino)));
         } catch (const com::Error& e) {
             // The files taken so far are let go before the user reads why.
             exclusivos.clear();
-            const QString cuit = a.nombre.left(a.nombre.size() - kExtension.size());
-            const QString empresa = RazonSocialEmpresaDeCUIT(cuit);
-            if (!AvisarEnUso(e, a.nombre == kMaestra ? QString() : empresa.isEmpty() ? cuit : empresa))
-                MostrarMensajeError(e, QStringLiteral("RestaurarDatos"));
+            QString empresa;
+            if (unaEmpresa) {
+                if (empresa_) empresa = empresa_->razonSocial;
+            } else if (a.nombre != kMaestra) {
+                const QString cuit = a.nombre.left(a.nombre.size() - kExtension.size());
+                empresa = RazonSocialEmpresaDeCUIT(cuit);
+                if (empresa.isEmpty()) empresa = cuit;
+            }
+            if (!AvisarEnUso(e, empresa)) MostrarMensajeError(e, QStringLiteral("RestaurarDatos"));
             return;
         }
     }
@@ -218,12 +245,17 @@ void PanelConfiguracion::RestaurarDatos() {
     try {
         ConexionesCerradas conexiones;
         // A new location may have no folder for the companies yet.
-        for (const QString& carpeta : {ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))})
+        QStringList carpetas{ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))};
+        if (unaEmpresa) {
+            const QString destino = DestinoDe(QString());
+            carpetas = destino.isEmpty() ? QStringList() : QStringList{QFileInfo(destino).absolutePath()};
+        }
+        for (const QString& carpeta : carpetas)
             if (!ado::MakePrivateFolder(carpeta))
                 throw com::Error(com::err::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta,
                                  QStringLiteral("RestaurarDatos"));
         const QStringList fallidos = Recorrer(archivos, [this](const Archivo& a) {
-            const QString destino = DestinoDeRestauracion(carpetaDatos_, a.nombre);
+            const QString destino = DestinoDe(a.nombre);
             ErrorCompresion error;
             if (destino.isEmpty())
                 error.Descripcion =
@@ -233,7 +265,12 @@ void PanelConfiguracion::RestaurarDatos() {
             ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
             return false;
         });
-        Resultado(fallidos, QStringLiteral("El proceso de restauración se realizo con exito"), QStringLiteral("Restauración exitosa"),
+        // One company: which company's database was replaced, and where.
+        const QString exito = QStringLiteral("El proceso de restauración se realizo con exito") +
+                              (unaEmpresa && empresa_ ? ui::vbCrLf + QStringLiteral("Se reemplazó la base de datos de la empresa ") + empresa_->razonSocial +
+                                                QStringLiteral(" (CUIT ") + empresa_->cuit + QStringLiteral("): ") + DestinoDe(QString())
+                                          : QString());
+        Resultado(fallidos, exito, QStringLiteral("Restauración exitosa"),
                   QStringLiteral("La restauración no se completó: no se han restaurado estos archivos:"),
                   QStringLiteral("Restauración incompleta"));
         pgbConfiguracion->hide();

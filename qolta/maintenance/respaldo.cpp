@@ -12,10 +12,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace qolta {
 namespace {
@@ -46,22 +50,35 @@ bool RespaldoSinTerminar(const QString& carpeta) {
 
 bool RespaldarBaseDeDatos(const QString& base, const QString& destino, const QString& clave, ErrorCompresion& error) {
     error = {};
-    const QString copia = NombreOcultoUnico(destino, QStringLiteral(".copia"));
-    struct Borrar {
-        const QString& ruta;
-        ~Borrar() { QFile::remove(ruta); }
-    } borrar{copia};
     auto fallo = [&](const com::Error& e) {
         error = {e.Number(), QStringLiteral("RespaldarBaseDeDatos"),
                  e.Number() == com::err::DatabaseDamaged ? kBaseDanada : e.Description()};
         return false;
     };
     try {
-        ado::CopyDatabaseFile(base, clave, copia, kEsperaDeRespaldo);
+        // The copy has no name: it goes with the run, however the run ends,
+        // and never stays behind beside the backups as a database anyone
+        // could open.
+        const QString carpeta = QFileInfo(destino).absolutePath();
+        const struct SinNombre {
+            int fd;
+            ~SinNombre() {
+                if (fd >= 0) ::close(fd);
+            }
+        } copia{ado::OpenUnnamedFile(carpeta)};
+        if (copia.fd < 0) {
+            const int causa = errno;
+            if (ado::NoRoomFor(carpeta, 0, causa))
+                com::Raise(com::err::DiskFull, QString(), com::DefaultDescription(com::err::DiskFull));
+            com::Raise(causa == ENOENT ? com::err::PathNotFound : com::err::PathFileAccessError, QString(),
+                       QStringLiteral("No se pudo escribir en la carpeta '%1': %2").arg(carpeta, QString::fromLocal8Bit(std::strerror(causa))));
+        }
+        ado::CopyDatabaseFile(base, clave, copia.fd, carpeta, kEsperaDeRespaldo);
         // The check reads the copy on a thread of its own while this one
         // compresses it: the backup costs the longer of the two.
-        ado::DatabaseCheck revision(copia, clave);
-        const bool comprimido = ZCompressFile(copia, destino, 9, true, error);
+        const QString ruta = ado::DescriptorPath(copia.fd);
+        ado::DatabaseCheck revision(ruta, clave);
+        const bool comprimido = ZCompressFile(ruta, destino, 9, true, error);
         try {
             revision.Wait();
         } catch (const com::Error& e) {

@@ -23,10 +23,10 @@ bool RespaldoSinTerminar(const QString& carpeta);
 constexpr int kEsperaDeRespaldo = 30;
 
 // Backs up one database file into the backup file `destino`. The database
-// is copied as one state of it (ado/copia.h), beside the destination under a
-// hidden name, while another program may be saving to it; the copy is
-// checked whole (every page, every index entry) while it is compressed, and
-// goes away. A copy that fails the check leaves no backup file: the error is
+// is copied as one state of it (ado/copia.h), into a file without a name in
+// the destination's folder, while another program may be saving to it; the
+// copy is checked whole (every page, every index entry) while it is
+// compressed, and goes away with the run, a run cut short or killed too. A copy that fails the check leaves no backup file: the error is
 // DatabaseDamaged, described "Base de datos dañada". Other errors: what
 // opening the database raises (another program holding it for itself, a
 // password that does not open it), or as ZCompressFile gives them.

@@ -43,10 +43,6 @@ const QRegularExpression& NombreDeRestauracion() {
 
 QString NombreApartadoDeRestauracion(const QString& ruta, const QString& sufijo) {
     Q_ASSERT(std::find(std::begin(kSufijos), std::end(kSufijos), sufijo) != std::end(kSufijos));
-    return NombreOcultoUnico(ruta, sufijo);
-}
-
-QString NombreOcultoUnico(const QString& ruta, const QString& sufijo) {
     const QFileInfo info(ruta);
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
                                QUuid::createUuid().toString(QUuid::WithoutBraces) + sufijo);

@@ -14,11 +14,9 @@
 
 namespace qolta {
 
-// A hidden name beside `ruta` that nothing else uses: "." + its file name +
-// "." + a new id + `sufijo`.
-QString NombreOcultoUnico(const QString& ruta, const QString& sufijo);
-// The same for what a restore keeps: `sufijo` is one of ".restaurando",
-// "-journal.anterior", "-wal.anterior" and "-shm.anterior".
+// A hidden name beside `ruta` for what a restore keeps, that nothing else
+// uses: "." + its file name + "." + a new id + `sufijo`, one of
+// ".restaurando", "-journal.anterior", "-wal.anterior" and "-shm.anterior".
 QString NombreApartadoDeRestauracion(const QString& ruta, const QString& sufijo);
 
 // Removes what restores cut short left in the folder under exactly those

@@ -6,7 +6,6 @@
 #include "com/registry.h"
 #include "pelmora/actividadesabm.h"
 #include "pelmora/compactar.h"
-#include "settings/settings.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
@@ -55,7 +54,7 @@ void CompactarBaseEmpresa() {
                              QStringLiteral("El nombre de la base de datos de la empresa no es un nombre de archivo válido"),
                              QStringLiteral("frmPrincipal_CompactarBaseEmpresa"));
         // The folder as stored: an absent setting is Pelmora's own error.
-        QString camino = settings::GetSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente"));
+        QString camino = CaminoCliente();
         auto compactar = com::CreateObject<pelmora::Compactar>(pelmora::Compactar::kClassId);
         compactar->CompactarBaseDeDatosMDB(camino, EmpresaActual().nombreBD, esquema::ClaveBD());
     } catch (const com::Error& e) {

@@ -77,6 +77,10 @@ void LlenarCombo::LlenarComboSQL(QComboBox& cbo, const QString& sql, ado::Connec
     LlenarDesdeConsulta(cbo, sql, cn, QStringLiteral(" - LlenarComboSQL"), AgregarTextos);
 }
 
+void LlenarCombo::LlenarComboSQLConCodigo(QComboBox& cbo, const QString& sql, ado::Connection& cn) {
+    LlenarDesdeConsulta(cbo, sql, cn, QStringLiteral(" - LlenarComboSQLConCodigo"), AgregarTextosConCodigo);
+}
+
 std::int32_t LlenarCombo::CodigoElementoSeleccionadoCBO(const QComboBox& cbo) const {
     const int i = cbo.currentIndex();
     if (i < 0) return 0;

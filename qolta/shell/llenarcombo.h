@@ -50,6 +50,9 @@ public:
     // The first column of the caller's query on the connection given; "" does
     // nothing.
     void LlenarComboSQL(QComboBox& cbo, const QString& sql, ado::Connection& cn);
+    // The caller's query of (code, text) on the connection given: each text
+    // with its code.
+    void LlenarComboSQLConCodigo(QComboBox& cbo, const QString& sql, ado::Connection& cn);
     // The code of the selected item; 0 when none is selected (or the item
     // carries no code).
     std::int32_t CodigoElementoSeleccionadoCBO(const QComboBox& cbo) const;

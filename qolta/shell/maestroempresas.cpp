@@ -1,8 +1,11 @@
 #include "shell/maestroempresas.h"
 
+#include "ado/archivos.h"
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "shell/archivosempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
@@ -12,6 +15,21 @@
 #include <limits>
 
 namespace qolta {
+
+std::optional<RegistroEmpresa> LeerRegistroEmpresa(std::int32_t codigo) {
+    ado::Recordset rs;
+    rs.SetCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT IdEmpresa, CUIT, RazonSocial, NombreBD FROM Empresas WHERE IdEmpresa = ") + QString::number(codigo),
+            adocntEmpresas(), ado::adOpenForwardOnly);
+    rs.SetActiveConnection(nullptr);
+    if (rs.Eof()) return std::nullopt;
+    return RegistroEmpresa{codigo, rs(1).Value().ToText(), rs(2).Value().ToText(), rs(3).Value().ToText()};
+}
+
+QString RutaBaseDeEmpresa(const QString& nombreBD) {
+    if (!NombreDeArchivoSeguro(nombreBD)) return {};
+    return ado::LocalPath(CarpetaBasesEmpresas() + nombreBD);
+}
 
 QString RazonSocialEmpresaDeCUIT(const QString& cuit) {
     try {

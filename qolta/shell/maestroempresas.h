@@ -9,6 +9,23 @@
 
 namespace qolta {
 
+// What names a company and its database, as its record holds it now.
+struct RegistroEmpresa {
+    std::int32_t codigo = 0;
+    QString cuit;
+    QString razonSocial;
+    // The file name of its database inside the company folder; may be empty.
+    QString nombreBD;
+};
+
+// The record of the company with that code; none when no company has it.
+// Errors reach the caller.
+std::optional<RegistroEmpresa> LeerRegistroEmpresa(std::int32_t codigo);
+// The company's database file as the program opens it: the company folder
+// in force and the stored name, when that is a plain file name inside it;
+// "" otherwise.
+QString RutaBaseDeEmpresa(const QString& nombreBD);
+
 // The name of the company with that CUIT; "" when there is none. Errors go
 // to the error reporter and give "".
 QString RazonSocialEmpresaDeCUIT(const QString& cuit);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <optional>
 
 namespace qolta {
 namespace {
@@ -19,6 +20,16 @@ void Escribir(const QString& clave, const QString& valor) { settings::SaveSettin
 QString& Carpeta() {
     static QString carpeta;
     return carpeta;
+}
+
+// The location fixed at start: the settings as they were then.
+struct Ubicacion {
+    QString rutaMaestra;
+    QString caminoCliente;
+};
+std::optional<Ubicacion>& EnUso() {
+    static std::optional<Ubicacion> ubicacion;
+    return ubicacion;
 }
 
 struct Conexiones {
@@ -62,6 +73,7 @@ void SetCarpetaPrograma(const QString& carpeta) { Carpeta() = carpeta; }
 QString RutaPlantilla() { return ado::LocalPath(ConBarraFinal(CarpetaPrograma()) + QStringLiteral("QOLTA.mdb")); }
 
 QString RutaBDEmpresas() {
+    if (EnUso()) return EnUso()->rutaMaestra;
     if (Leer(QStringLiteral("CaminoEmpresa")).isEmpty()) {
         const QString carpeta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()));
         Escribir(QStringLiteral("CaminoEmpresa"), carpeta);
@@ -72,6 +84,7 @@ QString RutaBDEmpresas() {
 }
 
 QString RutaBDEmpresasVigente() {
+    if (EnUso()) return EnUso()->rutaMaestra;
     QString carpeta = Leer(QStringLiteral("CaminoEmpresa"));
     QString nombre = Leer(QStringLiteral("NombreBDEmpresa"));
     if (carpeta.isEmpty()) carpeta = ado::LocalPath(ConBarraFinal(CarpetaPrograma()));
@@ -79,7 +92,17 @@ QString RutaBDEmpresasVigente() {
     return ado::LocalPath(ConBarraFinal(carpeta) + nombre);
 }
 
-QString CarpetaBasesEmpresas() { return ado::LocalPath(ConBarraFinal(Leer(QStringLiteral("CaminoCliente")))); }
+QString CarpetaBasesEmpresas() { return ado::LocalPath(ConBarraFinal(CaminoCliente())); }
+
+QString CaminoCliente() { return EnUso() ? EnUso()->caminoCliente : Leer(QStringLiteral("CaminoCliente")); }
+
+void FijarUbicacionEnUso() {
+    OlvidarUbicacionEnUso();
+    const QString maestra = RutaBDEmpresas();
+    EnUso() = Ubicacion{maestra, Leer(QStringLiteral("CaminoCliente"))};
+}
+
+void OlvidarUbicacionEnUso() { EnUso().reset(); }
 
 void GuardarCaminoEmpresa(const QString& carpeta) { Escribir(QStringLiteral("CaminoEmpresa"), ado::LocalPath(carpeta)); }
 

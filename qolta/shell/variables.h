@@ -30,6 +30,13 @@ QString RutaPlantilla();
 // comes back as a local path; what is written to the settings uses the
 // system's separator.
 //
+// A location stored while the program runs takes effect at its next start:
+// once the master database is open at start, the location is fixed
+// (FijarUbicacionEnUso) and every path below is that one until the program
+// ends, so that the master and the company files always come from one place.
+// Before that, and after OlvidarUbicacionEnUso, they are read from the
+// settings at each call.
+//
 // The master database's path ("CaminoEmpresa" + "NombreBDEmpresa"). An empty
 // folder is written as the program folder, together with "CaminoCliente" as
 // its "bases" subfolder; an empty file name as "empresas.mdb".
@@ -40,6 +47,12 @@ QString RutaBDEmpresasVigente();
 // The folder of the company databases ("CaminoCliente"), ending in a
 // separator ("/" alone when the setting is empty).
 QString CarpetaBasesEmpresas();
+// "CaminoCliente" as stored (empty when it is not set).
+QString CaminoCliente();
+// Fixes the location as the settings give it now; OlvidarUbicacionEnUso lets
+// go of it (a new start, the program's end).
+void FijarUbicacionEnUso();
+void OlvidarUbicacionEnUso();
 // Stores the master database's folder ("CaminoEmpresa").
 void GuardarCaminoEmpresa(const QString& carpeta);
 // Stores the company databases' folder ("CaminoCliente").

@@ -1,11 +1,14 @@
 // A database copied as one state of it, and the whole check of a file.
 #include "ado/copia.h"
+#include "ado/archivos.h"
 #include "ado/connection.h"
 #include "com/errors.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +93,27 @@ TEST_F(Copia, ElChequeoEnteroEncuentraElDanoQueLaAperturaNoVe) {
     EXPECT_EQ(NumeroDeError([&] { ado::CheckDatabaseFile(plana, QString()); }), com::err::DatabaseDamaged);
     // The check holds the file as a reader does, and lets go.
     EXPECT_FALSE(QFileInfo::exists(plana + QStringLiteral(".lock")));
+}
+
+// A copy into a file without a name is the file's bytes and checks whole
+// through its descriptor's path, damage included; its folder never shows it,
+// nor a lock file of it.
+TEST_F(Copia, UnaCopiaSinNombreSeRevisaYNoDejaNadaEnSuCarpeta) {
+    const QString destino = carpeta.Ruta(QStringLiteral("destino"));
+    ASSERT_TRUE(QDir().mkpath(destino));
+    auto entradas = [&] { return QDir(destino).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); };
+    const int fd = ado::OpenUnnamedFile(destino);
+    ASSERT_GE(fd, 0);
+    ado::CopyDatabaseFile(ruta, clave, fd, destino, 5);
+    const QString copia = ado::DescriptorPath(fd);
+    EXPECT_EQ(Bytes(copia), Bytes(ruta));
+    EXPECT_NO_THROW(ado::CheckDatabaseFile(copia, clave));
+    EXPECT_EQ(entradas(), QStringList());
+    // Damage deep inside, where opening it does not look.
+    ASSERT_EQ(::pwrite(fd, "dañada", 7, QFileInfo(ruta).size() - 4096 + 100), 7);
+    EXPECT_NE(NumeroDeError([&] { ado::CheckDatabaseFile(copia, clave); }), 0);
+    ::close(fd);
+    EXPECT_EQ(entradas(), QStringList());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
@@ -84,6 +85,70 @@ protected:
         panel->dirConfiguracion->SetPath(carpetaElegida);
         panel->optConfiguracion[modo]->click();
         qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], tipo);
+    }
+    // The same from the placeholder type, so that only the chosen type lists.
+    void PrepararDeCero(int modo, int tipo, const QString& carpetaElegida) {
+        qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[0], PanelConfiguracion::kSinTipo);
+        Preparar(modo, tipo, carpetaElegida);
+    }
+    // Chooses the company of that CUIT in the CUIT combo, as a user does.
+    void ElegirCuit(const QString& elegido) {
+        const int indice = panel->cboConfiguracion[1]->findText(elegido);
+        ASSERT_GE(indice, 0) << elegido.toStdString();
+        qolta::SeleccionarElementoCBO(*panel->cboConfiguracion[1], indice);
+    }
+    // A new company made in the company window, which is closed again; its code.
+    int NuevaEmpresa(const QString& cuitNuevo) {
+        qolta::frmABMEmpresa& f = Abrir();
+        f.tlb_ButtonClick(2);
+        LlenarValida(f, cuitNuevo);
+        const int codigo = f.txtEmpresa[0]->text().toInt();
+        ui::Guion guion;
+        f.tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        ui::Ventana<qolta::frmABMEmpresa>::Descargar();
+        return codigo;
+    }
+    // Every file under the test's folder with its bytes, and the check that
+    // nothing was written since.
+    QMap<QString, QByteArray> Contenidos() const {
+        QMap<QString, QByteArray> contenidos;
+        for (const QString& a : Archivos()) contenidos[a] = Bytes(carpeta.Ruta(a));
+        return contenidos;
+    }
+    void SinCambios(const QMap<QString, QByteArray>& antes) const {
+        EXPECT_EQ(Archivos(), antes.keys());
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) EXPECT_EQ(Bytes(carpeta.Ruta(it.key())), it.value()) << it.key().toStdString();
+    }
+    // "Restaurar" on what is listed, confirmed; the last message.
+    ui::Mostrado RestaurarListado() {
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        return guion.Ultimo();
+    }
+    // What a restore of one company says once it replaced the company's file.
+    static QString Restaurada(const QString& razonSocial, const QString& cuitDe, const QString& ruta) {
+        return QStringLiteral("El proceso de restauración se realizo con exito\r\nSe reemplazó la base de datos de la empresa ") + razonSocial +
+               QStringLiteral(" (CUIT ") + cuitDe + QStringLiteral("): ") + ruta;
+    }
+    // "Una única empresa" in backup mode, into a folder "una" of its own; the folder.
+    QString PrepararRespaldoDeUna() {
+        const QString una = carpeta.Ruta(QStringLiteral("una"));
+        QDir().mkpath(una);
+        PrepararDeCero(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kUnaEmpresa, una);
+        return una;
+    }
+    // "Respal&dar" on what is listed, which must succeed; the one backup
+    // folder made in that folder.
+    QString RespaldarListado(const QString& en) {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+        const QStringList hechas = QDir(en).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(hechas.size(), 1);
+        return en + QLatin1Char('/') + hechas.value(0);
     }
     QStringList Nombres() {
         QStringList nombres;
@@ -352,7 +417,8 @@ TEST_F(Restauracion, OneCompanyAndTheWholeSystemAreWrittenBackInPlace) {
         ui::Guion guion;
         guion.Responder(ui::vbYes).Aceptar();
         panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
-        EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El proceso de restauración se realizo con exito"));
+        EXPECT_EQ(guion.Ultimo().texto,
+                  Restaurada(QStringLiteral("Empresa de Prueba SA"), cuit, prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")));
         EXPECT_EQ(Bytes(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")), Bytes(Fuente(empresa)));
         EXPECT_EQ(prueba::PermisosDe(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")), 0600);
         EXPECT_EQ(Bytes(prog + QStringLiteral("/empresas.mdb")), maestraAntes);
@@ -499,8 +565,8 @@ TEST(DestinoDeRestauracion, OnlyPlainDatabaseBackupNamesHaveADestination) {
         QString nombre, destino;
     } casos[] = {
         {QStringLiteral("empresas.mdb.zip"), QStringLiteral("/d/empresas.mdb")},
-        {QStringLiteral("EMPRESAS.MDB.ZIP"), QStringLiteral("/d/bases/EMPRESAS.MDB")},
-        {QStringLiteral("30712345671.Mdb.Zip"), QStringLiteral("/d/bases/30712345671.Mdb")},
+        {QStringLiteral("EMPRESAS.MDB.ZIP"), QStringLiteral("/d/bases/EMPRESAS.mdb")},
+        {QStringLiteral("30712345671.Mdb.Zip"), QStringLiteral("/d/bases/30712345671.mdb")},
         {QStringLiteral("notas.zip"), QString()},
         {QStringLiteral(".mdb.zip"), QString()},
         {QStringLiteral("../x.mdb.zip"), QString()},
@@ -946,4 +1012,267 @@ TEST_F(SinEmpresa, CompactionAndVoucherDeletionAreRefused) {
         EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
     }
 }
+
+// The window left open while a company is created and chosen: "Una única
+// empresa" names the new company, lists its file and backs it up; a restore
+// from a full backup made before the company existed finds no backup of it
+// and leaves the first company's newer data as it is, and a restore from its
+// own backup replaces exactly its file and says so.
+TEST_F(FrmConfig, AWindowLeftOpenActsOnTheCompanyCreatedAndChosenMeanwhile) {
+    const QString completo = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    // The first company goes on working after that backup.
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE posterior (n INTEGER)"));
+    const QString primera = Base(cuit + QStringLiteral(".mdb"));
+    const QByteArray primeraAntes = Bytes(primera);
+
+    const QString nuevoCuit = prueba::CuitValido(QStringLiteral("2733344455"));
+    Elegir(NuevaEmpresa(nuevoCuit));
+    ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().CuitEmpresa(), nuevoCuit);
+    const QString nueva = Base(nuevoCuit + QStringLiteral(".mdb"));
+
+    const QString una = PrepararRespaldoDeUna();
+    EXPECT_EQ(panel->cboConfiguracion[1]->currentText(), nuevoCuit);
+    EXPECT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("D'Amico Hnos. SA"));
+    EXPECT_EQ(Nombres(), QStringList{nuevoCuit + QStringLiteral(".mdb")});
+    const QString propio = RespaldarListado(una);
+    ASSERT_EQ(QDir(propio).entryList(QDir::Files | QDir::Hidden), QStringList{nuevoCuit + QStringLiteral(".mdb.zip")});
+    qolta::ErrorCompresion error;
+    const QString copia = carpeta.Ruta(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(qolta::ZDecompressFile(propio + QLatin1Char('/') + nuevoCuit + QStringLiteral(".mdb.zip"), copia, true, error));
+    EXPECT_EQ(Bytes(copia), Bytes(nueva));
+
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        PrepararDeCero(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, completo);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo inexistente"));
+        EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+    }
+    EXPECT_EQ(Bytes(primera), primeraAntes);
+
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE cambio (n INTEGER)"));
+    PrepararDeCero(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, propio);
+    ASSERT_EQ(Nombres(), QStringList{nuevoCuit + QStringLiteral(".mdb.zip")});
+    EXPECT_EQ(RestaurarListado().texto, Restaurada(QStringLiteral("D'Amico Hnos. SA"), nuevoCuit, nueva));
+    EXPECT_EQ(Bytes(nueva), Bytes(copia));
+    EXPECT_EQ(Bytes(primera), primeraAntes);
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// The first company's CUIT is corrected (its file keeps its name until the
+// next start) and a new company takes the freed CUIT ("<CUIT>1.mdb"). A
+// restore of either replaces exactly the file its record names, from the
+// backups of that file: the new company finds none in a backup of the first
+// company's file, whose data stays.
+TEST_F(FrmConfig, ARestoreAfterACuitCorrectionReplacesExactlyThatCompanysFile) {
+    const QString completo = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    const QString corregido = prueba::CuitValido(QStringLiteral("2055566677"));
+    {
+        qolta::frmABMEmpresa& f = Abrir();
+        f.tlb_ButtonClick(4);
+        f.txtEmpresa[13]->setText(corregido);
+        ui::Guion guion;
+        f.tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        ui::Ventana<qolta::frmABMEmpresa>::Descargar();
+    }
+    NuevaEmpresa(cuit);
+    const QString primera = Base(cuit + QStringLiteral(".mdb")), nueva = Base(cuit + QStringLiteral("1.mdb"));
+    ASSERT_TRUE(QFile::exists(nueva));
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE posterior (n INTEGER)"));
+
+    // The new company backed up, then changed.
+    const QString una = PrepararRespaldoDeUna();
+    EXPECT_EQ(panel->cboConfiguracion[1]->currentText(), corregido);  // the current company, by its record
+    ElegirCuit(cuit);
+    EXPECT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("D'Amico Hnos. SA"));
+    EXPECT_EQ(Nombres(), QStringList{cuit + QStringLiteral("1.mdb")});
+    const QString propio = RespaldarListado(una);
+    const QByteArray nuevaRespaldada = Bytes(nueva);
+    prueba::AbrirBase(nueva)->Execute(QStringLiteral("CREATE TABLE cambio (n INTEGER)"));
+    const QByteArray primeraAntes = Bytes(primera), nuevaCambiada = Bytes(nueva);
+
+    // From the full backup: only the first company's file is there.
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->dirConfiguracion->SetPath(completo);
+        panel->optConfiguracion[PanelConfiguracion::kModoRestaurar]->click();
+        prueba::UnAviso(guion,
+                        QStringLiteral("No existe ningún archivo de respaldo que coincida con el CUIT de la empresa seleccionada, por favor "
+                                       "verifique el origen del respaldo."),
+                        QStringLiteral("Respaldo inexistente"));
+    }
+    EXPECT_EQ(Bytes(primera), primeraAntes);
+    EXPECT_EQ(Bytes(nueva), nuevaCambiada);
+
+    // From its own backup: its file, and only its file.
+    {
+        panel->dirConfiguracion->SetPath(propio);
+        ASSERT_EQ(Nombres(), QStringList{cuit + QStringLiteral("1.mdb.zip")});
+        EXPECT_EQ(RestaurarListado().texto, Restaurada(QStringLiteral("D'Amico Hnos. SA"), cuit, nueva));
+        EXPECT_EQ(Bytes(nueva), nuevaRespaldada);
+        EXPECT_EQ(Bytes(primera), primeraAntes);
+    }
+
+    // The first company, under its corrected CUIT, finds the backup of its
+    // file (none in its new company's folder).
+    {
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            ElegirCuit(corregido);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo inexistente"));
+        }
+        panel->dirConfiguracion->SetPath(completo);
+        ASSERT_EQ(Nombres(), QStringList{cuit + QStringLiteral(".mdb.zip")});
+        EXPECT_EQ(RestaurarListado().texto, Restaurada(QStringLiteral("Empresa de Prueba SA"), corregido, primera));
+        EXPECT_EQ(Bytes(nueva), nuevaRespaldada);
+        EXPECT_NE(prueba::NumeroDeError([] { qolta::adocntEmpresaActual().Execute(QStringLiteral("SELECT * FROM posterior")); }), 0);
+    }
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// Another desk changes the company the window lists, before the restore
+// starts: the restore reads the company's record as it acts. A corrected CUIT
+// is named and the company's file replaced; a company deleted is refused and
+// nothing is written.
+TEST_F(Restauracion, ARestoreReadsTheCompanysRecordAsItActs) {
+    const QString empresa = otroCuit + QStringLiteral(".mdb.zip");
+    const QString origen = Respaldo({empresa});
+    const QString base = Base(otroCuit + QStringLiteral(".mdb"));
+    auto otraMesa = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
+    {
+        ui::Guion guion;
+        guion.Aceptar();  // the current company has no backup there
+        PrepararDeCero(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, origen);
+        ElegirCuit(otroCuit);
+    }
+    ASSERT_EQ(Nombres(), QStringList{empresa});
+
+    const QString corregido = prueba::CuitValido(QStringLiteral("2055566677"));
+    otraMesa->Execute(QStringLiteral("UPDATE Empresas SET CUIT = '%1' WHERE IdEmpresa = 2").arg(corregido));
+    EXPECT_EQ(RestaurarListado().texto, Restaurada(QStringLiteral("Otra SRL"), corregido, base));
+    EXPECT_EQ(Bytes(base), Bytes(Fuente(empresa)));
+    EXPECT_EQ(panel->cboConfiguracion[1]->currentText(), corregido);
+
+    prueba::AbrirBase(base)->Execute(QStringLiteral("CREATE TABLE cambio (n INTEGER)"));
+    otraMesa->Execute(QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa = 2"));
+    const QMap<QString, QByteArray> antes = Contenidos();
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        prueba::UnAviso(guion,
+                        QStringLiteral("La empresa Otra SRL ya no está registrada en el sistema.\r\nElija la empresa en la lista y vuelva a "
+                                       "intentarlo. No se ha modificado nada."),
+                        QStringLiteral("Empresa inexistente"));
+    }
+    EXPECT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+    EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+    EXPECT_EQ(panel->cboConfiguracion[1]->findText(corregido), -1);
+    SinCambios(antes);
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+// A backup whose name came back in capitals ("<CUIT>.MDB.ZIP", copied through
+// a system that keeps no letter case) is the backup of the company's
+// "<CUIT>.mdb": both kinds of restore replace that file and make no file of
+// another name beside it. Two backups of one database in a folder are
+// refused before anything is asked.
+TEST_F(Restauracion, ACaseVariantBackupNameRestoresOverTheCompanysOwnFile) {
+    const QString variante = cuit + QStringLiteral(".MDB.ZIP");
+    const QString origen = Respaldo({QStringLiteral("empresas.mdb.zip"), variante});
+    const QString base = Base(cuit + QStringLiteral(".mdb"));
+    auto restaurar = [&](int tipo) {
+        SCOPED_TRACE(tipo);
+        qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE antes%1 (n INTEGER)").arg(tipo));
+        ASSERT_NE(Bytes(base), Bytes(Fuente(variante)));
+        PrepararDeCero(PanelConfiguracion::kModoRestaurar, tipo, origen);
+        ASSERT_TRUE(Nombres().contains(variante));
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Restauración exitosa"));
+        EXPECT_EQ(Bytes(base), Bytes(Fuente(variante)));
+        EXPECT_EQ(QDir(carpeta.Ruta(QStringLiteral("prog/bases"))).entryList({cuit + QStringLiteral("*")}, QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({cuit + QStringLiteral(".mdb"), cuit + QStringLiteral(".mdb.lock")}));
+        EXPECT_TRUE(ConexionesUsables());
+    };
+    restaurar(PanelConfiguracion::kUnaEmpresa);
+
+    const QString dos = origen + QLatin1Char('/') + cuit + QStringLiteral(".mdb.zip");
+    ASSERT_TRUE(QFile::copy(origen + QLatin1Char('/') + variante, dos));
+    qolta::adocntEmpresaActual().Execute(QStringLiteral("CREATE TABLE despues (n INTEGER)"));
+    const QMap<QString, QByteArray> antes = Contenidos();
+    for (int tipo : {PanelConfiguracion::kUnaEmpresa, PanelConfiguracion::kTodoElSistema}) {
+        SCOPED_TRACE(tipo);
+        PrepararDeCero(PanelConfiguracion::kModoRestaurar, tipo, origen);
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        prueba::UnAviso(guion,
+                        QStringLiteral("La carpeta de respaldo tiene más de un archivo para la misma base de datos:\r\n") + cuit +
+                            QStringLiteral(".MDB.ZIP\r\n") + cuit +
+                            QStringLiteral(".mdb.zip\r\nDeje uno solo y vuelva a intentarlo. No se ha modificado nada."),
+                        QStringLiteral("Respaldo ambiguo"));
+    }
+    SinCambios(antes);
+
+    ASSERT_TRUE(QFile::remove(dos));
+    restaurar(PanelConfiguracion::kTodoElSistema);
+}
+
+// A location chosen in the window takes effect when the program starts
+// again: until then the company chosen, the company created and the
+// compaction work where the program's master database is, and after the
+// start on the new location.
+TEST_F(FrmConfig, ANewLocationTakesEffectOnlyAtTheNextStart) {
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    QString otra;
+    {
+        ui::Guion guion;
+        otra = OtraUbicacion(guion);
+    }
+    // The new location holds the same companies, and a copy of the current
+    // one with room to compact.
+    ASSERT_TRUE(QFile::remove(otra + QStringLiteral("/empresas.mdb")));
+    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/empresas.mdb"), otra + QStringLiteral("/empresas.mdb")));
+    const QString otraBase = otra + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb");
+    {
+        auto cn = prueba::AbrirBase(otraBase);
+        prueba::LlenarCompras(*cn, 100);
+        cn->Execute(QStringLiteral("DELETE FROM FacturasCompras"));
+    }
+    const QByteArray otraAntes = Bytes(otraBase);
+
+    Elegir(1);
+    EXPECT_TRUE(qolta::adocntEmpresaActual().ConnectionString().contains(prog + QStringLiteral("/bases/") + cuit + QStringLiteral(".mdb")))
+        << qolta::adocntEmpresaActual().ConnectionString().toStdString();
+    const QString nuevoCuit = prueba::CuitValido(QStringLiteral("2733344455"));
+    NuevaEmpresa(nuevoCuit);
+    EXPECT_TRUE(QFile::exists(prog + QStringLiteral("/bases/") + nuevoCuit + QStringLiteral(".mdb")));
+    EXPECT_FALSE(QFile::exists(otra + QStringLiteral("/bases/") + nuevoCuit + QStringLiteral(".mdb")));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kCompactar);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proceso finalizado"));
+    }
+    EXPECT_EQ(Bytes(otraBase), otraAntes);
+
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia();
+    EXPECT_TRUE(qolta::adocntEmpresas().ConnectionString().contains(otra + QStringLiteral("/empresas.mdb")));
+    Elegir(1);
+    EXPECT_TRUE(qolta::adocntEmpresaActual().ConnectionString().contains(otraBase)) << qolta::adocntEmpresaActual().ConnectionString().toStdString();
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ void OlvidarInstalacion() {
     for (const char* clave : {"CaminoEmpresa", "CaminoCliente", "NombreBDEmpresa"})
         settings::DeleteSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QLatin1String(clave));
     qolta::SetCarpetaPrograma(QString());
+    qolta::OlvidarUbicacionEnUso();
     loc::ResetFromSystem();
 }
 

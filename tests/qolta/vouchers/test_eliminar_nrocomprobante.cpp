@@ -253,8 +253,11 @@ TEST_F(EliminarComprobantes, UnBorradoFallidoNoBorraNada) {
 // connection open; the deletion stays, and the message says what happened.
 TEST_F(EliminarComprobantes, UnaCompactacionFallidaDejaLaBaseUsable) {
     SembrarComprobantes();
+    // A company folder in force where the file is not (as if the program had
+    // started with that setting): the compaction cannot find it.
     settings::SaveSetting(QStringLiteral("QOLTA"), QStringLiteral("Base"), QStringLiteral("CaminoCliente"),
                           carpeta.Ruta(QStringLiteral("no-existe\\")));
+    qolta::FijarUbicacionEnUso();
     Marcar(true, false);
     ui::Guion guion;
     guion.Responder(ui::vbYes).Aceptar().Aceptar();
