@@ -440,9 +440,7 @@ void frmABMEmpresa::AccionEliminar() {
         cmd.SetCommandText(QStringLiteral("DELETE * FROM empresas WHERE IdEmpresa=") + *codigo);
         cmd.SetCommandType(ado::adCmdText);
         cmd.Execute();
-        frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-        principal.ReleerEmpresaActual();
-        principal.BuscarEmpresas();
+        ui::Ventana<frmPrincipal>::Instancia().ReleerEmpresas();
         MostrarEmpresa(0);
         if (PrimerCampo(QStringLiteral("SELECT TOP 1 IdEmpresa FROM empresas"), adocntEmpresas()).IsNull()) {
             for (QLineEdit* caja : txtEmpresa) caja->clear();

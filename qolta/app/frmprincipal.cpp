@@ -465,7 +465,10 @@ bool frmPrincipal::LeerEmpresa(std::int32_t codigo, Empresa& empresa) {
 
 // Vouchers go into the period the record says: after the company window
 // saved the current company, its values are read again. Its database stays
-// as it is open (the file keeps its name until the next start).
+// as it is open (the file keeps its name until the next start). A company
+// deleted (from another desk, say) takes no more vouchers: its database is
+// closed, as a selection closes the previous one, and the windows that work
+// on it are told.
 void frmPrincipal::ReleerEmpresaActual() {
     if (EmpresaActual().codigo <= 0) return;
     const Empresa antes = EmpresaActual();
@@ -476,11 +479,17 @@ void frmPrincipal::ReleerEmpresaActual() {
             EstablecerEmpresaActual(releida);
         } else {
             LimpiarEmpresaActual();
+            CerrarConexionEmpresa();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-ReleerEmpresaActual"));
     }
     AvisarSiCambio(antes);
+}
+
+void frmPrincipal::ReleerEmpresas() {
+    ReleerEmpresaActual();
+    BuscarEmpresas();
 }
 
 void frmPrincipal::AvisarSiCambio(const Empresa& antes) {
@@ -524,7 +533,10 @@ void frmPrincipal::ValidarPeriodo(grid::ValidateEditArgs& args) {
 
 // Only a real period "mm-aaaa" (month 01 to 12, four-digit year) is stored;
 // a period refused stays in the cell as typed, for the user to mend. One
-// that could not be stored gives way to the period the record holds.
+// that could not be stored gives way to the period the record holds. A
+// company deleted meanwhile (from another desk) stores nothing: the list is
+// read again once the edit has ended (refilling the grid inside its own
+// edit would take the editor from under it).
 void frmPrincipal::GuardarPeriodo() {
     const int fila = grdEmpresas_->Row();
     if (fila < 1 || grdEmpresas_->Col() != 3) return;
@@ -549,7 +561,10 @@ void frmPrincipal::GuardarPeriodo() {
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
-        MostrarPeriodoGuardado(fila, codigo);
+        if (e.Number() == pelmora::RegistroInexistente)
+            QMetaObject::invokeMethod(this, &frmPrincipal::ReleerEmpresas, Qt::QueuedConnection);
+        else
+            MostrarPeriodoGuardado(fila, codigo);
     }
 }
 

@@ -58,8 +58,11 @@ public:
 
     // Reads the current company's record again (after the company window
     // changed or deleted it): a company whose record is gone is current no
-    // more. Errors go to the error reporter.
+    // more, and its database is closed. Errors go to the error reporter.
     void ReleerEmpresaActual();
+    // After a company's record was changed or deleted, here or from another
+    // desk: the current company is read again, then the list.
+    void ReleerEmpresas();
 
     // Opens the master connection on the master database of the settings.
     void ConectarBDEmpresas();

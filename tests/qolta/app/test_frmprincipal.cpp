@@ -343,6 +343,52 @@ TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
     f.hide();
 }
 
+// A period typed for a company that another desk deleted meanwhile: the
+// record is said to be gone, nothing is stored, and the list is read again,
+// without it. The current company deleted so is current no more: its
+// database is closed and no row stays highlighted.
+TEST_F(Principal, ElPeriodoDeUnaEmpresaBorradaPorOtroEscritorioNoSeGuarda) {
+    Empresa(1, QStringLiteral("Alfa"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Beta"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    Empresa(3, QStringLiteral("Gamma"), QStringLiteral("27222222221"), QStringLiteral("27222222221.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    grid::Grilla& g = f.grdEmpresas();
+    auto filaDe = [&g](int codigo) {
+        for (int fila = 1; fila <= g.DataRowCount(); ++fila)
+            if (g.CellAt(fila, 1).Value().ToText() == QString::number(codigo)) return fila;
+        return 0;
+    };
+    for (const bool actual : {false, true}) {
+        SCOPED_TRACE(actual ? "la empresa actual" : "otra empresa");
+        const int borrada = actual ? 3 : 2;
+        Elegir(f, filaDe(actual ? 3 : 1));
+        prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")))
+            ->Execute(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=%1").arg(borrada));
+        const std::size_t avisos = guion.Mostrados().size();
+        guion.Aceptar();
+        prueba::EscribirPeriodoEnLaLista(f, borrada, QStringLiteral("05-2024"));
+        ASSERT_EQ(guion.Mostrados().size(), avisos + 1);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return filaDe(borrada) == 0; }));
+        EXPECT_EQ(g.DataRowCount(), actual ? 1 : 2);
+        auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")));
+        EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT IdEmpresa, Periodo FROM Empresas ORDER BY IdEmpresa")),
+                  actual ? QStringLiteral("1|03-2024") : QStringLiteral("1|03-2024;3|03-2024"));
+        if (actual) {
+            EXPECT_EQ(f.CodigoEmpresa(), 0);
+            EXPECT_EQ(f.PeriodoEmpresa(), QString());
+            EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+            EXPECT_EQ(g.Rows().At(1).Style().BackColor(), 0xFFFFFF);
+        } else {
+            EXPECT_EQ(f.CodigoEmpresa(), 1);
+            EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+            EXPECT_EQ(g.Rows().At(filaDe(1)).Style().BackColor(), 0xFF0000);
+        }
+    }
+    f.hide();
+}
+
 TEST_F(Principal, LaBarraPideUnaEmpresaYAbreLasVentanas) {
     Empresa(1, QStringLiteral("Una empresa con un nombre bastante largo"), QStringLiteral("30711111119"),
             QStringLiteral("30711111119.mdb"));

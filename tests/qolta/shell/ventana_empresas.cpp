@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
+#include "support/teclado.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 
@@ -17,6 +18,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 namespace prueba {
 
@@ -32,6 +35,23 @@ void OlvidarInstalacion() {
     qolta::SetCarpetaPrograma(QString());
     qolta::OlvidarUbicacionEnUso();
     loc::ResetFromSystem();
+}
+
+void EscribirPeriodoEnLaLista(qolta::frmPrincipal& p, int codigo, const QString& periodo) {
+    grid::Grilla& g = p.grdEmpresas();
+    int fila = 1;
+    while (fila <= g.DataRowCount() && g.CellAt(fila, 1).Value().ToText() != QString::number(codigo)) ++fila;
+    ASSERT_LE(fila, g.DataRowCount()) << "no company " << codigo << " in the main window's list";
+    p.Mostrar();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    auto* vista = g.findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(fila - 1, 3)).center());
+    QCoreApplication::processEvents();
+    Teclear(periodo);
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); }));
 }
 
 QString CuitValido(const QString& diezDigitos) {

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace qolta {
+class frmPrincipal;
+}
+
 namespace prueba {
 
 // Ten digits followed by their check digit.
@@ -21,6 +25,10 @@ QString CuitValido(const QString& diezDigitos);
 // Writes one of the settings that point the program at its folder and its
 // master database.
 void GuardarAjuste(const char* clave, const QString& valor);
+// The period typed into the main window's list in the row of that company,
+// as a user does: the window shown and active, a click on the cell, the
+// keys, Enter. On return the edit has ended.
+void EscribirPeriodoEnLaLista(qolta::frmPrincipal& p, int codigo, const QString& periodo);
 // Closes both databases and forgets the program folder, its settings and the
 // number separators a test set: what a test's installation leaves behind.
 void OlvidarInstalacion();
