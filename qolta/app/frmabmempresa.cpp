@@ -52,6 +52,11 @@ const QString kAyudaCP = QStringLiteral("F2 Buscar localidad por nombre | F3 Agr
 
 QString TextoDe(ado::Recordset& rs, const char* columna) { return rs(columna).Value().ToText(); }
 
+// The characters each box takes typed, by field number. A stored value
+// longer than that is shown whole all the same (PonerTotal): folio 10003
+// cut to "1000" is a wrong folio, on screen and in what is typed over it.
+constexpr int kLargoCaja[14] = {6, 80, 50, 8, 25, 50, 7, 4, 4, 15, 15, 15, 15, 13};
+
 // What each box accepts as typed.
 enum class Teclas { Todas, Digitos, Tasa, Periodo };
 
@@ -79,30 +84,29 @@ frmABMEmpresa::frmABMEmpresa() : ui::Formulario(QStringLiteral("frmABMEmpresa"))
     struct Caja {
         int indice;
         const char* etiqueta;
-        int largo;
         const char* ayuda;
     };
     const Caja cajas[] = {
-        {0, "Código:", 6, "Código numérico que identifica a la empresa"},
-        {1, "Razón Social:", 80, "Nombre legal de la empresa"},
-        {2, "Dirección:", 50, "Dirección legal de la empresa"},
-        {3, "CP:", 8, "Código postal de la empresa"},
-        {4, "Teléfono:", 25, "Teléfono de la empresa"},
-        {5, "E-mail:", 50, "Dirección de correo electrónico de la empresa"},
-        {6, "Período: (mm-aaaa)", 7, "Mes en el que se realizan los asientos contables en la empresa"},
-        {7, "Ult. folio Ventas:", 4, "Último número de folio en el que se contabilizaron las ventas"},
-        {8, "Ult. folio Compras:", 4, "Último número de folio en el que se contabilizaron las compras"},
-        {9, "Ing. Brutos:", 15, "Número de ingresos brutos de la empresa"},
-        {10, "IVA Inscripto:", 15, "Alícuota de IVA de la Empresa Responsable Inscripto"},
-        {11, "IVA No Inscripto:", 15, "Alícuota de IVA de la Empresa Responsable No Inscripto"},
-        {12, "IVA Percepción:", 15, "Alícuota de IVA de la Empresa que es Agente de Retención"},
-        {13, "CUIT:", 13, "Ingrese el número de CUIT sin guiones"},
+        {0, "Código:", "Código numérico que identifica a la empresa"},
+        {1, "Razón Social:", "Nombre legal de la empresa"},
+        {2, "Dirección:", "Dirección legal de la empresa"},
+        {3, "CP:", "Código postal de la empresa"},
+        {4, "Teléfono:", "Teléfono de la empresa"},
+        {5, "E-mail:", "Dirección de correo electrónico de la empresa"},
+        {6, "Período: (mm-aaaa)", "Mes en el que se realizan los asientos contables en la empresa"},
+        {7, "Ult. folio Ventas:", "Último número de folio en el que se contabilizaron las ventas"},
+        {8, "Ult. folio Compras:", "Último número de folio en el que se contabilizaron las compras"},
+        {9, "Ing. Brutos:", "Número de ingresos brutos de la empresa"},
+        {10, "IVA Inscripto:", "Alícuota de IVA de la Empresa Responsable Inscripto"},
+        {11, "IVA No Inscripto:", "Alícuota de IVA de la Empresa Responsable No Inscripto"},
+        {12, "IVA Percepción:", "Alícuota de IVA de la Empresa que es Agente de Retención"},
+        {13, "CUIT:", "Ingrese el número de CUIT sin guiones"},
     };
     QLabel* etiquetas[14];
     for (const Caja& c : cajas) {
         auto* caja = new QLineEdit(this);
         caja->setObjectName(QStringLiteral("txtEmpresa%1").arg(c.indice));
-        caja->setMaxLength(c.largo);
+        caja->setMaxLength(kLargoCaja[c.indice]);
         caja->setToolTip(QString::fromUtf8(c.ayuda));
         caja->installEventFilter(this);
         if (TeclasDeCaja(c.indice) == Teclas::Tasa) caja->setAlignment(Qt::AlignCenter);
@@ -277,26 +281,25 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
     if (rs.Eof()) return;
     // Another record: the town of the one shown before is not this one's.
     lblEmpresa[4]->clear();
-    txtEmpresa[0]->setText(TextoDe(rs, "IdEmpresa"));
-    txtEmpresa[1]->setText(TextoDe(rs, "RazonSocial"));
-    txtEmpresa[2]->setText(TextoDe(rs, "Domicilio"));
-    txtEmpresa[3]->setText(TextoDe(rs, "CodigoPostal"));
-    txtEmpresa[4]->setText(TextoDe(rs, "Telefono"));
-    txtEmpresa[5]->setText(TextoDe(rs, "Email"));
-    const QString cuit = TextoDe(rs, "CUIT");
-    txtEmpresa[13]->setText(cuit.toUpper() == QLatin1String("NO POSEE") ? QString() : cuit);
-    txtEmpresa[9]->setText(TextoDe(rs, "IngresosBrutos"));
+    const struct {
+        int caja;
+        const char* columna;
+    } columnas[] = {{0, "IdEmpresa"}, {1, "RazonSocial"},  {2, "Domicilio"},        {3, "CodigoPostal"},     {4, "Telefono"},
+                    {5, "Email"},     {13, "CUIT"},        {9, "IngresosBrutos"},   {10, "TasaIVAInscr"},    {11, "TasaIVANoInscr"},
+                    {12, "TasaIVARetencion"}, {6, "Periodo"}, {7, "UltFolioVtas"}, {8, "UltFolioCpas"}};
+    for (const auto& c : columnas) {
+        QString texto = TextoDe(rs, c.columna);
+        if (c.caja == 13 && texto.toUpper() == QLatin1String("NO POSEE")) texto.clear();
+        PonerTotal(*txtEmpresa[c.caja], texto, kLargoCaja[c.caja]);
+    }
     const com::Variant posicion = rs("PosicionIVA").Value();
     if (!posicion.IsNull() && !posicion.IsEmpty())
         SeleccionarContenidoEnCombo(*cboEmpresa[0], TiposIVA().NombrePosicionIVA(posicion.CLng(), adocntEmpresas()));
     const com::Variant ganancias = rs("LiquidaGanancia").Value();
     chkEmpresa->setChecked(!ganancias.IsNull() && !ganancias.IsEmpty() && ganancias.CBool());
-    txtEmpresa[10]->setText(TextoDe(rs, "TasaIVAInscr"));
-    txtEmpresa[11]->setText(TextoDe(rs, "TasaIVANoInscr"));
-    txtEmpresa[12]->setText(TextoDe(rs, "TasaIVARetencion"));
-    txtEmpresa[6]->setText(TextoDe(rs, "Periodo"));
-    txtEmpresa[7]->setText(TextoDe(rs, "UltFolioVtas"));
-    txtEmpresa[8]->setText(TextoDe(rs, "UltFolioCpas"));
+    for (int i = 0; i < 14; ++i) leido_.cajas[i] = txtEmpresa[i]->text();
+    leido_.posicion = cboEmpresa[0]->currentText();
+    leido_.ganancias = chkEmpresa->isChecked();
     PasoCodigoPostal();
 }
 
@@ -360,9 +363,10 @@ void frmABMEmpresa::tlb_ButtonClick(int indice) {
 }
 
 void frmABMEmpresa::AccionNuevo() {
-    txtEmpresa[0]->setText(QString::number(CodigoNuevaEmpresa()));
+    PonerTotal(*txtEmpresa[0], QString::number(CodigoNuevaEmpresa()), kLargoCaja[0]);
     txtEmpresa[0]->setEnabled(true);
-    for (int i = 1; i < 14; ++i) txtEmpresa[i]->clear();
+    // Each box takes again no more than its characters typed.
+    for (int i = 1; i < 14; ++i) PonerTotal(*txtEmpresa[i], QString(), kLargoCaja[i]);
     if (cboEmpresa[0]->count() > 0) SeleccionarElementoCBO(*cboEmpresa[0], 0);
     chkEmpresa->setChecked(false);
     lblEmpresa[4]->clear();

@@ -119,6 +119,20 @@ private:
         std::int32_t posicion = 0;
     };
     Valores valores_;
+    // The shown company as MostrarEmpresa read it. A save in Modify writes
+    // only the fields the user changed from it: what changed elsewhere
+    // meanwhile (folios a final book raised, a period typed in the main
+    // window's list, another desk's save) stays as stored.
+    struct Leido {
+        QString cajas[14];
+        QString posicion;
+        bool ganancias = false;
+    };
+    Leido leido_;
+    // A last folio the user typed (box `caja`) below the stored one: she is
+    // asked whether to lower it. False when she answers no: the focus goes
+    // to its box.
+    bool FolioAceptado(int caja, bool ventas, std::int32_t tipeado, std::int32_t guardado);
     bool Rechazar(const QString& linea1, const QString& linea2, const QString& titulo, QWidget* foco);
 
     bool editando_ = false;   // the shown company is being modified

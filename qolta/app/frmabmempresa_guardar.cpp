@@ -10,8 +10,8 @@
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
-#include "shell/empresaactual.h"
 #include "shell/esquema.h"
+#include "shell/maestroempresas.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
 #include "shell/tiposiva.h"
@@ -174,24 +174,65 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
     }
 }
 
-// The database file keeps its name: after a change of CUIT the start-up
-// pass renames it. When the company is the main window's current one, its
-// values there are read again.
+// Only what the user changed is written: a column changed elsewhere since
+// the company was shown (folios raised by a final book, a period typed in
+// the main window's list, another desk's save) keeps its value. The
+// database file keeps its name: after a change of CUIT the start-up pass
+// renames it. The window then shows the company as stored, and the main
+// window reads its current company and its list again.
 void frmABMEmpresa::ActualizarInformacionEmpresa() {
+    const std::int32_t codigo = valores_.codigo.toInt();
     try {
-        const QString sql = QStringLiteral("UPDATE empresas SET RazonSocial =") + TextoSQL(txtEmpresa[1]->text()) +
-                            QStringLiteral(",Domicilio=") + TextoSQL(txtEmpresa[2]->text()) + QStringLiteral(",CodigoPostal=") +
-                            TextoSQL(txtEmpresa[3]->text()) + QStringLiteral(",Email=") + TextoSQL(txtEmpresa[5]->text()) +
-                            QStringLiteral(",Telefono=") + TextoSQL(txtEmpresa[4]->text()) + QStringLiteral(",CUIT=") +
-                            TextoSQL(txtEmpresa[13]->text()) + QStringLiteral(",IngresosBrutos=") + TextoSQL(txtEmpresa[9]->text()) +
-                            QStringLiteral(",PosicionIVA=") + QString::number(valores_.posicion) + QStringLiteral(",LiquidaGanancia=") +
-                            Verdadero(chkEmpresa->isChecked()) + QStringLiteral(", TasaIVAInscr=") + valores_.tasaInscr +
-                            QStringLiteral(",TasaIVANoInscr=") + valores_.tasaNoInscr + QStringLiteral(",TasaIVARetencion=") +
-                            valores_.tasaRetencion + QStringLiteral(",Periodo=") + TextoSQL(txtEmpresa[6]->text()) +
-                            QStringLiteral(",UltFolioVtas=") + valores_.folioVtas + QStringLiteral(",UltFolioCpas=") + valores_.folioCpas +
-                            QStringLiteral(" WHERE IdEmpresa=") + valores_.codigo;
+        QStringList asignaciones;
+        auto poner = [&](const char* columna, const QString& valor) { asignaciones << QLatin1String(columna) + QLatin1Char('=') + valor; };
+        auto cambiada = [this](int caja) { return txtEmpresa[caja]->text() != leido_.cajas[caja]; };
+        auto texto = [&](int caja, const char* columna) {
+            if (cambiada(caja)) poner(columna, TextoSQL(txtEmpresa[caja]->text()));
+        };
+        texto(1, "RazonSocial");
+        texto(2, "Domicilio");
+        texto(3, "CodigoPostal");
+        texto(5, "Email");
+        texto(4, "Telefono");
+        // The box holds the CUIT's digits by now. One stored with dashes and
+        // left alone is the same CUIT: it takes its digits, unless another
+        // desk stored another CUIT meanwhile.
+        const QString cuit = txtEmpresa[13]->text();
+        if (cuit != CifrasDeCUIT(leido_.cajas[13]))
+            poner("CUIT", TextoSQL(cuit));
+        else if (cuit != leido_.cajas[13])
+            poner("CUIT", QStringLiteral("IIf(CUIT=") + TextoSQL(leido_.cajas[13]) + QLatin1Char(',') + TextoSQL(cuit) +
+                              QStringLiteral(",CUIT)"));
+        texto(9, "IngresosBrutos");
+        if (cboEmpresa[0]->currentText() != leido_.posicion) poner("PosicionIVA", QString::number(valores_.posicion));
+        if (chkEmpresa->isChecked() != leido_.ganancias) poner("LiquidaGanancia", Verdadero(chkEmpresa->isChecked()));
+        if (cambiada(10)) poner("TasaIVAInscr", valores_.tasaInscr);
+        if (cambiada(11)) poner("TasaIVANoInscr", valores_.tasaNoInscr);
+        if (cambiada(12)) poner("TasaIVARetencion", valores_.tasaRetencion);
+        texto(6, "Periodo");
+        const struct {
+            int caja;
+            bool ventas;
+            const QString& valor;
+        } folios[] = {{7, true, valores_.folioVtas}, {8, false, valores_.folioCpas}};
+        for (const auto& f : folios) {
+            if (!cambiada(f.caja)) continue;
+            const std::int32_t tipeado = f.valor.toInt();
+            const std::int32_t guardado = UltimoFolioGuardado(codigo, f.ventas);
+            if (!FolioAceptado(f.caja, f.ventas, tipeado, guardado)) {
+                editando_ = true;
+                guardado_ = false;
+                return;
+            }
+            asignaciones << AsignacionDeFolio(f.ventas, tipeado, guardado);
+        }
+        // Nothing changed: the statement still names the row, so that a
+        // company deleted meanwhile is said to be gone rather than saved.
+        if (asignaciones.isEmpty()) asignaciones << QStringLiteral("IdEmpresa=IdEmpresa");
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(sql, adocntEmpresas());
+        abm->ActualizarRegistro(QStringLiteral("UPDATE empresas SET ") + asignaciones.join(QLatin1Char(',')) +
+                                    QStringLiteral(" WHERE IdEmpresa=") + valores_.codigo,
+                                adocntEmpresas());
         editando_ = false;
         guardado_ = true;
         DeshabilitarCtles();
@@ -199,12 +240,34 @@ void frmABMEmpresa::ActualizarInformacionEmpresa() {
         MostrarMensajeError(e, QStringLiteral("ActualizarInformacionEmpresa"));
         editando_ = true;
         guardado_ = false;
+        // Deleted meanwhile (from another desk): nothing was stored, and the
+        // main window shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) ui::Ventana<frmPrincipal>::Instancia().ReleerEmpresas();
         return;
     }
-    // The main window's list shows the new name and period at once.
-    frmPrincipal& principal = ui::Ventana<frmPrincipal>::Instancia();
-    if (QString::number(EmpresaActual().codigo) == valores_.codigo) principal.ReleerEmpresaActual();
-    principal.BuscarEmpresas();
+    ui::Ventana<frmPrincipal>::Instancia().ReleerEmpresas();
+    try {
+        MostrarEmpresa(codigo);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("ActualizarInformacionEmpresa"));
+    }
+}
+
+// Folios are raised by printing a final book; a lower one makes the next
+// final book number again pages that may be printed already. Lowering it is
+// still the user's to choose (a book printed by mistake and thrown away).
+bool frmABMEmpresa::FolioAceptado(int caja, bool ventas, std::int32_t tipeado, std::int32_t guardado) {
+    if (tipeado >= guardado) return true;
+    const QString libro = ventas ? QStringLiteral("ventas") : QStringLiteral("compras");
+    const int respuesta =
+        ui::MsgBox(QStringLiteral("El último folio de %1 guardado es %2 y el ingresado, %3, es menor.").arg(libro).arg(guardado).arg(tipeado) +
+                       ui::vbCrLf +
+                       QStringLiteral("El próximo libro definitivo volvería a usar folios que pueden estar ya impresos.") + ui::vbCrLf +
+                       QStringLiteral("¿Desea guardar %1 como último folio de %2?").arg(tipeado).arg(libro),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Folio menor al guardado"));
+    if (respuesta == ui::vbYes) return true;
+    txtEmpresa[caja]->setFocus();
+    return false;
 }
 
 // The database and the record go together: the file has its name only once

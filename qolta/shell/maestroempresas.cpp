@@ -42,24 +42,31 @@ QString RazonSocialEmpresaDeCUIT(const QString& cuit) {
 
 namespace {
 
-// The current company's last folio of the book; 0 when it has none.
-std::int32_t UltimoFolio(bool ventas) {
-    const com::Variant folio =
-        PrimerCampo((ventas ? QStringLiteral("SELECT ultFolioVtas FROM empresas WHERE idempresa = ")
-                            : QStringLiteral("SELECT ultFolioCpas FROM empresas WHERE idempresa = ")) +
-                        QString::number(EmpresaActual().codigo),
-                    adocntEmpresas());
+QString ColumnaDeFolio(bool ventas) { return ventas ? QStringLiteral("UltFolioVtas") : QStringLiteral("UltFolioCpas"); }
+
+}  // namespace
+
+std::int32_t UltimoFolioGuardado(std::int32_t codigoEmpresa, bool ventas) {
+    const com::Variant folio = PrimerCampo(QStringLiteral("SELECT ") + ColumnaDeFolio(ventas) +
+                                               QStringLiteral(" FROM empresas WHERE idempresa = ") + QString::number(codigoEmpresa),
+                                           adocntEmpresas());
     return folio.IsNull() || folio.IsEmpty() ? 0 : folio.CLng();
 }
 
-}  // namespace
+// One statement: a page printed between the user's choice and the write is
+// seen by the write itself.
+QString AsignacionDeFolio(bool ventas, std::int32_t tipeado, std::int32_t guardado) {
+    const QString columna = ColumnaDeFolio(ventas);
+    return columna + QStringLiteral("=IIf(") + columna + QLatin1Char('>') + QString::number(std::max(tipeado, guardado)) +
+           QLatin1Char(',') + columna + QLatin1Char(',') + QString::number(tipeado) + QLatin1Char(')');
+}
 
 std::optional<std::int32_t> CantidadDePaginas(const QString& texto, std::optional<bool> ventas) {
     const QString t = texto.trimmed();
     if (t.isEmpty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
         return std::nullopt;
     const qint64 paginas = t.toLongLong();
-    const qint64 antes = ventas ? UltimoFolio(*ventas) : 0;
+    const qint64 antes = ventas ? UltimoFolioGuardado(EmpresaActual().codigo, *ventas) : 0;
     if (paginas < 1 || antes + paginas > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
     return std::int32_t(paginas);
 }
@@ -69,7 +76,7 @@ void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {
     rs.SetCursorLocation(ado::adUseClient);
     rs.Open(QStringLiteral("SELECT * FROM empresas WHERE idempresa = ") + QString::number(EmpresaActual().codigo), adocntEmpresas(),
             ado::adOpenDynamic, ado::adLockOptimistic);
-    const QString columna = blnVentas ? QStringLiteral("ultFolioVtas") : QStringLiteral("ultFolioCpas");
+    const QString columna = ColumnaDeFolio(blnVentas);
     const com::Variant actual = rs(columna).Value();
     const std::int32_t antes = actual.IsNull() || actual.IsEmpty() ? 0 : actual.CLng();
     // A counter past its range could no longer be read: refused, unchanged.

@@ -33,6 +33,16 @@ QString RazonSocialEmpresaDeCUIT(const QString& cuit);
 // purchase folio. Failures reach the caller (no current company: no current
 // record).
 void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro);
+// The last sales (`ventas`) or purchase folio stored for that company; 0
+// when it has none (no row, or no folio).
+std::int32_t UltimoFolioGuardado(std::int32_t codigoEmpresa, bool ventas);
+// The assignment, for an UPDATE of Empresas, that stores a last sales
+// (`ventas`) or purchase folio typed in the company window. `guardado` is
+// the folio stored when the user chose `tipeado`: a folio below it is
+// stored only because she chose to lower that one. Pages a final book
+// printed since then (the counter beyond both) are never given back: the
+// counter keeps its value.
+QString AsignacionDeFolio(bool ventas, std::int32_t tipeado, std::int32_t guardado);
 // A page count typed for the folio counter: a whole number above 0 that,
 // added to the current company's last sales (`ventas` true) or purchase
 // folio, the counter still holds; with no folio given, any whole number

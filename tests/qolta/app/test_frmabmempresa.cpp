@@ -20,6 +20,7 @@
 #include "ui/guion.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "ui/ventana.h"
+#include "vouchers/frmivaventas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,9 +81,45 @@ protected:
             caja->setText(texto);
         }
     }
+    // The window shown and active, as when the user turns to it.
+    static void Activar(frmABMEmpresa& f) {
+        f.Mostrar();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    // The company of that code shown and modified with the keyboard (Alt+M).
+    static void Modificar(frmABMEmpresa& f, int codigo) {
+        f.SetIdEmpresaAMostrar(codigo);
+        Activar(f);
+        Teclear(f, Qt::Key_M, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(EnEdicion(f));
+    }
+    // A box the user clicks into, empties and types into.
+    static void Reescribir(frmABMEmpresa& f, int caja, const QString& texto) {
+        Activar(f);
+        f.txtEmpresa[caja]->setFocus();
+        QCoreApplication::processEvents();
+        f.txtEmpresa[caja]->clear();
+        prueba::Teclear(texto);
+    }
     static bool EnEdicion(const frmABMEmpresa& f) { return f.Boton(3)->isEnabled() && !f.Boton(2)->isEnabled(); }
     static bool EnConsulta(const frmABMEmpresa& f) {
         return f.Boton(2)->isEnabled() && !f.Boton(3)->isEnabled() && !f.fraEmpresa[0]->isEnabled();
+    }
+    // Companies 1 to n, "Empresa 1"..., each with its database file.
+    void EmpresasNumeradas(int n) {
+        for (int codigo = 1; codigo <= n; ++codigo) {
+            const QString cuit = prueba::CuitValido(QStringLiteral("307123456%1").arg(codigo));
+            Empresa(codigo, QStringLiteral("Empresa %1").arg(codigo), cuit, cuit + QStringLiteral(".mdb"));
+        }
+    }
+    // Whether the main window's list has a row for that company.
+    static bool EnLaLista(int codigo) {
+        grid::Grilla& g = ui::Ventana<frmPrincipal>::Instancia().grdEmpresas();
+        for (int fila = 1; fila <= g.DataRowCount(); ++fila)
+            if (g.CellAt(fila, 1).Value().ToText() == QString::number(codigo)) return true;
+        return false;
     }
 };
 
@@ -671,6 +708,169 @@ TEST_F(Empresas, ModificarGuardaYLaEmpresaActualSeReleeEnLaPrincipal) {
     f.tlb_ButtonClick(6);
     EXPECT_TRUE(EnConsulta(f));
     EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("1"));
+}
+
+// While the window modifies a company its folios, its period and its CUIT
+// change elsewhere: a final book adds its printed pages, another desk adds
+// purchase folios or gives a CUIT stored with dashes another CUIT, the
+// period is typed in the main window's list. A save that changed
+// only the telephone keeps them, and so does the main window's current
+// company; the window then shows the company as stored, a folio of five
+// digits whole.
+TEST_F(Empresas, LoQueCambiaEnOtroLadoMientrasSeModificaQueda) {
+    frmABMEmpresa* f = nullptr;
+    struct Caso {
+        const char* caso;
+        QString antes;  // stored before the window reads the company
+        std::function<void(int codigo)> mientras;
+        int columna;
+        int caja;
+        QString queda;
+    };
+    const Caso casos[] = {
+        {"un libro definitivo imprime 5 folios de ventas", {}, [&](int) { f->ActualizarNroFolio(true, 5); }, 12, 7,
+         QStringLiteral("12")},
+        {"otro escritorio suma 20 folios de compras", {},
+         [&](int codigo) { EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET UltFolioCpas=UltFolioCpas+20 WHERE IdEmpresa=%1").arg(codigo)); },
+         13, 8, QStringLiteral("29")},
+        {"el folio de ventas pasa a cinco cifras", QStringLiteral("UltFolioVtas=9998"), [&](int) { f->ActualizarNroFolio(true, 5); }, 12, 7,
+         QStringLiteral("10003")},
+        {"el período se escribe en la lista principal", {},
+         [&](int codigo) { prueba::EscribirPeriodoEnLaLista(ui::Ventana<frmPrincipal>::Instancia(), codigo, QStringLiteral("04-2024")); },
+         8, 6, QStringLiteral("04-2024")},
+        {"otro escritorio cambia un CUIT guardado con guiones", QStringLiteral("CUIT='%1'").arg(ConGuiones(kCuit1)),
+         [&](int codigo) { EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET CUIT='%1' WHERE IdEmpresa=%2").arg(kCuit2).arg(codigo)); },
+         9, 13, kCuit2},
+    };
+    EmpresasNumeradas(int(std::size(casos)));
+    f = &Abrir();
+    frmPrincipal& p = ui::Ventana<frmPrincipal>::Instancia();
+    ui::Guion guion;
+    int codigo = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++codigo;
+        if (!c.antes.isEmpty()) EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET %1 WHERE IdEmpresa=%2").arg(c.antes).arg(codigo));
+        Elegir(codigo);
+        Modificar(*f, codigo);
+        c.mientras(codigo);
+        Reescribir(*f, 4, QStringLiteral("0351-4990000"));
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        EXPECT_TRUE(EnConsulta(*f));
+        const auto fila = Fila(codigo);
+        ASSERT_EQ(fila.size(), 17u);
+        EXPECT_EQ(fila[15].ToText(), QStringLiteral("0351-4990000"));
+        EXPECT_EQ(fila[c.columna].ToText(), c.queda);
+        EXPECT_EQ(f->txtEmpresa[c.caja]->text(), c.queda);
+        EXPECT_EQ(p.CodigoEmpresa(), codigo);
+        EXPECT_EQ(p.PeriodoEmpresa(), fila[8].ToText());
+    }
+}
+
+// A folio typed below the stored one would have the next final book number
+// again pages that may be printed already: the user is asked, and the
+// stored folio stays unless she says yes. Pages printed after the window
+// read the company count as stored. A folio typed higher is stored at once.
+TEST_F(Empresas, UnFolioTecleadoMenorAlGuardadoSePregunta) {
+    const struct {
+        const char* caso;
+        int imprime;  // pages a final book adds after the window read the folio (7)
+        const char* tecleado;
+        int respuesta;  // 0: no question
+        int queda;
+    } casos[] = {
+        {"más alto", 0, "15", 0, 15},
+        {"más bajo, se deja", 0, "5", ui::vbNo, 7},
+        {"más bajo, se baja", 0, "5", ui::vbYes, 5},
+        {"más alto que el leído, más bajo que el impreso después", 5, "10", ui::vbNo, 12},
+    };
+    EmpresasNumeradas(int(std::size(casos)));
+    frmABMEmpresa& f = Abrir();
+    int codigo = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++codigo;
+        Elegir(codigo);
+        Modificar(f, codigo);
+        if (c.imprime) f.ActualizarNroFolio(true, c.imprime);
+        Reescribir(f, 7, QString::fromUtf8(c.tecleado));
+        ui::Guion guion;
+        if (c.respuesta) guion.Responder(c.respuesta);
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(Fila(codigo).at(12).CLng(), c.queda);
+        if (!c.respuesta) {
+            EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+            EXPECT_TRUE(EnConsulta(f));
+            continue;
+        }
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        const int guardado = 7 + c.imprime;
+        EXPECT_EQ(guion.Ultimo().texto,
+                  QStringLiteral("El último folio de ventas guardado es %1 y el ingresado, %2, es menor.\r\n"
+                                 "El próximo libro definitivo volvería a usar folios que pueden estar ya impresos.\r\n"
+                                 "¿Desea guardar %2 como último folio de ventas?")
+                      .arg(guardado)
+                      .arg(QString::fromUtf8(c.tecleado)));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Folio menor al guardado"));
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbQuestion);
+        EXPECT_EQ(guion.Ultimo().botones, ui::vbYesNo);
+        EXPECT_EQ(guion.Ultimo().predeterminado, 1);  // "No"
+        if (c.respuesta == ui::vbYes) {
+            EXPECT_TRUE(EnConsulta(f));
+            EXPECT_EQ(f.txtEmpresa[7]->text(), QString::number(c.queda));
+        } else {
+            // Nothing of the save is stored; the window waits on the folio.
+            EXPECT_TRUE(EnEdicion(f));
+            EXPECT_EQ(QApplication::focusWidget(), f.txtEmpresa[7]);
+            Teclear(f, Qt::Key_C, Qt::AltModifier);
+        }
+    }
+}
+
+// Another desk deletes the company while the window modifies it: the save
+// says the record is gone and stores nothing (the row does not come back),
+// the window keeps what was typed, and the main window's list is read again
+// without it. The current company deleted so is current no more: its
+// database is closed and its work windows go.
+TEST_F(Empresas, UnaEmpresaBorradaPorOtroEscritorioMientrasSeModificaNoSeGuarda) {
+    Empresa(1, QStringLiteral("Queda SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(2, QStringLiteral("Otra SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+    Empresa(3, QStringLiteral("Actual SA"), kCuit3, kCuit3 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    frmPrincipal& p = ui::Ventana<frmPrincipal>::Instancia();
+    for (const bool actual : {false, true}) {
+        SCOPED_TRACE(actual ? "la empresa actual" : "otra empresa");
+        const int borrada = actual ? 3 : 2;
+        const int elegida = actual ? 3 : 1;
+        Elegir(elegida);
+        ui::Guion guion;
+        p.tlb_ButtonClick(3);
+        ASSERT_TRUE(ui::Ventana<qolta::frmIVAVentas>::Cargada());
+        Modificar(f, borrada);
+        EnOtroEscritorio(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=%1").arg(borrada));
+        Reescribir(f, 4, QStringLiteral("0351-4990000"));
+        guion.Aceptar();
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+        EXPECT_TRUE(Fila(borrada).empty());
+        EXPECT_TRUE(EnEdicion(f));
+        EXPECT_EQ(f.txtEmpresa[4]->text(), QStringLiteral("0351-4990000"));
+        EXPECT_FALSE(EnLaLista(borrada));
+        if (actual) {
+            EXPECT_EQ(p.CodigoEmpresa(), 0);
+            EXPECT_EQ(p.RazonSocialEmpresa(), QString());
+            EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+            EXPECT_FALSE(ui::Ventana<qolta::frmIVAVentas>::Cargada());
+        } else {
+            EXPECT_EQ(p.CodigoEmpresa(), 1);
+            EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+            EXPECT_TRUE(ui::Ventana<qolta::frmIVAVentas>::Cargada());
+        }
+        Teclear(f, Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(EnConsulta(f));
+    }
 }
 
 TEST_F(Empresas, NuevoProponeElCodigoMasAltoMasUno) {

@@ -147,6 +147,8 @@ void VentanaEmpresas::LlenarValida(qolta::frmABMEmpresa& f, const QString& cuit)
     f.txtEmpresa[8]->setText(QStringLiteral("12"));
 }
 
+void VentanaEmpresas::EnOtroEscritorio(const QString& jet) { AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")))->Execute(jet); }
+
 std::vector<com::Variant> VentanaEmpresas::Fila(int codigo) {
     auto cn = AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
     ado::Recordset rs;

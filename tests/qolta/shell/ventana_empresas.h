@@ -50,6 +50,9 @@ protected:
     // Fills every field of the window with a valid company (new state).
     void LlenarValida(qolta::frmABMEmpresa& f, const QString& cuit);
 
+    // A statement of another desk on the master database, through a
+    // connection of its own.
+    void EnOtroEscritorio(const QString& jet);
     // The master row of the company, by position; empty when there is none.
     std::vector<com::Variant> Fila(int codigo);
     long Contar(const QString& sql);
