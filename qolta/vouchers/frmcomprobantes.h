@@ -138,9 +138,10 @@ private:
     // An amount, VAT or internal tax as the voucher type stores it.
     double ConSigno(double importe, std::int32_t tipoComprobante) const;
     void RefrescarLibro();
-    // The duplicate test on every form the number may stand in: as typed,
-    // and with or without the dashes the entry panel and this window write.
-    bool NumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte);
+    // The duplicate test on the other forms the number may stand in, with or
+    // without the dashes the entry panel and this window write: a voucher
+    // found raises the rules' duplicate refusal.
+    void RechazarNumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte);
 
     bool compras_ = true;
     std::int32_t codigo_ = 0;

@@ -129,7 +129,7 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         try {
             bool correcto = false;
             try {
-                NumeroDuplicado(reglas, numero, tipo, codigo->toInt());
+                RechazarNumeroDuplicado(reglas, numero, tipo, codigo->toInt());
                 correcto = reglas.DatosComprobanteCorrecto(numero, tipo, posicionEmpresa, posicionContraparte_, fecha, codigo->toInt());
             } catch (const com::Error& e) {
                 if (e.Number() != com::err::SinRegistros || numeroEditado_) throw;
@@ -162,7 +162,7 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
     }
 }
 
-bool frmComprobantes::NumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte) {
+void frmComprobantes::RechazarNumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte) {
     // The number as typed is the rules' own test; the other forms are this
     // window's: the same voucher written with or without dashes.
     const QStringList formas = FormasDelNumero(numero);
@@ -170,7 +170,6 @@ bool frmComprobantes::NumeroDuplicado(Comprobantes& reglas, const QString& numer
         QString periodo;
         if (reglas.ComprobanteDuplicado(formas[i], tipo, contraparte, periodo)) Comprobantes::RechazarDuplicado(periodo);
     }
-    return false;
 }
 
 bool frmComprobantes::FilasCorrectas() {
