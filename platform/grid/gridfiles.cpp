@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 #include "grid/grilla.h"
 #include "grid/gridview.h"
 #include "locale/separadores.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <xlsxwriter.h>
+
+#include <cerrno>
 
 namespace grid {
 namespace {
@@ -22,7 +25,7 @@ void CheckFolder(const QString& fileName) {
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || info.fileName().isEmpty())
         com::Raise(com::err::BadFileNameOrNumber, kSource);
-    if (!info.absoluteDir().exists()) com::Raise(com::err::PathNotFound, kSource);
+    if (!info.absoluteDir().exists()) com::RaiseSistema(ENOENT, info.absolutePath(), com::Operacion::Escribir, kSource);
 }
 
 QChar CheckSeparator(const QString& separator) {

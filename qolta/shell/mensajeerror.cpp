@@ -82,10 +82,34 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
                     {QStringLiteral("La aplicación utiliza un archivo que no se encuentra."),
                      QStringLiteral("Por favor contacte al servicio técnico para que le solucionen el problema.")},
                     kInfoYExclamacion};
-        case 61:
-            return {descripcion,
-                    {QStringLiteral("El disco que se encuentra en la unidad está lleno."),
-                     QStringLiteral("Por favor inserte un nuevo disco en la unidad seleccionada.")},
+        // The machine's conditions: what happened, to which file or folder
+        // (the description names it) and what to do; they are the office's
+        // to mend, not the program's faults.
+        case com::err::DiskFull:
+            return {QStringLiteral("Disco lleno"),
+                    {QStringLiteral("El disco que se encuentra en la unidad está lleno."), descripcion,
+                     QStringLiteral("Libere espacio en el disco o elija otra carpeta, y vuelva a intentarlo.")},
+                    kInfoYExclamacion};
+        case com::err::PermissionDenied:
+            return {QStringLiteral("Sin permiso de escritura"),
+                    {descripcion,
+                     QStringLiteral("Elija otra carpeta, o pida permiso sobre ésta a quien administra el equipo, y vuelva a "
+                                    "intentarlo.")},
+                    kInfoYExclamacion};
+        case com::err::PathNotFound:
+            return {QStringLiteral("Carpeta no disponible"),
+                    {descripcion, QStringLiteral("Conecte de nuevo la unidad o elija otra carpeta, y vuelva a intentarlo.")},
+                    kInfoYExclamacion};
+        case com::err::PathFileAccessError:
+        case com::err::DeviceIOError:
+            return {QStringLiteral("Archivo no disponible"),
+                    {descripcion, QStringLiteral("Compruebe que el disco o la unidad estén conectados y funcionen, y vuelva a "
+                                                 "intentarlo.")},
+                    kInfoYExclamacion};
+        case com::err::PrinterError:
+            return {QStringLiteral("Error de impresora"),
+                    {descripcion, QStringLiteral("Compruebe que la impresora esté encendida y acepte trabajos, y vuelva a "
+                                                 "intentarlo.")},
                     kInfoYExclamacion};
         case 68:
         case 71:

@@ -576,8 +576,7 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
         if (c.vista == Falla) {
             // The failed print is said, and asks nothing about folios.
             ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
-            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error inesperado"));
-            EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Número de error: 482")));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error de impresora"));
         }
         EXPECT_EQ(Folio("UltFolioCpas"), c.compras);
         EXPECT_EQ(Folio("UltFolioVtas"), c.ventas);

@@ -163,7 +163,7 @@ TEST_F(ServicioImpresion, ElBorradorYElLibroLleganYElFolioSigueSoloAUnaImpresion
         guion.VistaPrevia(Imprimir).Aceptar();
         Libro().tlb_ButtonClick(3);
         ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
-        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Número de error: 482"))) << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error de impresora"));
         EXPECT_TRUE(guion.Ultimo().texto.contains(ServicioDeImpresion::Cola())) << guion.Ultimo().texto.toStdString();
     }
     ASSERT_TRUE(servicio->Aceptar());

@@ -158,8 +158,8 @@ TEST_F(Panel, UnaExportacionFallidaSeInformaYNoOfreceAbrirElArchivo) {
     panel.btnTotal[2]->click();
     ASSERT_EQ(guion.Mostrados().size(), 2u);  // the save dialog, then the error
     EXPECT_EQ(guion.Mostrados()[0].clase, ui::Clase::Guardar);
-    EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("Error inesperado"));
-    EXPECT_TRUE(guion.Mostrados()[1].texto.contains(QStringLiteral("No se encontró la ruta de acceso")));
+    EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("Carpeta no disponible"));
+    EXPECT_TRUE(guion.Mostrados()[1].texto.contains(QStringLiteral("'/no/existe/esta/carpeta'")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/no/existe/esta/carpeta/totales.xls")));
 
     // The same export into a folder that exists writes the file and asks.

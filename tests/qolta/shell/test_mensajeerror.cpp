@@ -3,6 +3,7 @@
 #include "ado/bloqueos.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
+#include <cerrno>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -63,6 +65,13 @@ TEST_F(Reportero, CajaSegunElNumero) {
         {20526, "f", "Impresora no instalada", "No hay ninguna impresora instalada en el sistema ", ui::vbInformation, ui::vbOKOnly},
         {static_cast<std::int32_t>(0x800405E8u), "f", "Sin registros a visualizar",
          "No se han encontrado datos para visualizar en la grilla.", ui::vbInformation, ui::vbOKOnly},
+        // The machine's conditions: named, with what to do; never "Error inesperado".
+        {61, "f", "Disco lleno", "El disco que se encuentra en la unidad está lleno.", infoYExcl, ui::vbOKOnly},
+        {70, "f", "Sin permiso de escritura", "la descripción", infoYExcl, ui::vbOKOnly},
+        {76, "f", "Carpeta no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
+        {75, "f", "Archivo no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
+        {57, "f", "Archivo no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
+        {482, "f", "Error de impresora", "la descripción", infoYExcl, ui::vbOKOnly},
         {14, "f", "Error inesperado", "Se produjo el error Inesperado: la descripción Por favor contacte al Servicio Tecnico.",
          ui::vbExclamation, ui::vbOKOnly},
     };
@@ -84,6 +93,34 @@ TEST_F(Reportero, CajaSegunElNumero) {
     }
     // Every report wrote its line, the silent one too.
     EXPECT_EQ(Log().count(QStringLiteral("\r\n")), int(std::size(casos)));
+}
+
+// A system error met on a path becomes the condition's number, with a
+// Spanish description naming the path; no text of the system's own.
+TEST_F(Reportero, ErrorDelSistemaNombraLaRutaYLaCondicion) {
+    struct Caso {
+        int codigo;
+        std::int32_t numero;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {ENOSPC, 61, "no queda espacio en el disco."},
+        {EDQUOT, 61, "no queda espacio en el disco."},
+        {EROFS, 70, "el disco o la carpeta es de sólo lectura."},
+        {EACCES, 70, "no tiene permiso sobre ese archivo o carpeta."},
+        {ENOENT, 76, "la carpeta no existe o la unidad ya no está conectada."},
+        {EIO, 57, "el disco o la unidad no responde."},
+        {EBADF, 75, "el sistema no lo permitió"},
+    };
+    for (const Caso& c : casos) {
+        const com::Error e = com::ErrorDeSistema(c.codigo, QStringLiteral("/datos/citi.txt"));
+        EXPECT_EQ(e.Number(), c.numero) << c.codigo;
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("No se pudo escribir '/datos/citi.txt': ") +
+                                               QString::fromUtf8(c.motivo)))
+            << e.Description().toStdString();
+        EXPECT_TRUE(com::EsCondicionDelEquipo(e.Number()));
+    }
+    EXPECT_FALSE(com::EsCondicionDelEquipo(com::err::E_FAIL));
 }
 
 TEST_F(Reportero, ErrorInesperadoConFuenteYNumeroDecimal) {

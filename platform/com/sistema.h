@@ -1,0 +1,32 @@
+#pragma once
+// The machine's own conditions (a full disk, a read-only or vanished folder,
+// a device gone) as the error numbers the program handles, with a Spanish
+// description that names the file or folder. Every layer that meets a system
+// failure raises it through here, so the error reporter can say what
+// happened and what to do instead of calling it a program fault.
+
+#include "com/error.h"
+
+#include <QString>
+
+namespace com {
+
+// What a write or a read was doing when the system refused it.
+enum class Operacion { Escribir, Leer, Crear, Borrar };
+
+// The error number for a system error code (errno): 61 disk full, 70 no
+// permission or read-only, 76 folder missing, 57 device input/output error,
+// 75 any other.
+std::int32_t NumeroDeSistema(int codigo);
+
+// The error for a system error code met on a path: its number by
+// NumeroDeSistema and a Spanish description naming the path.
+Error ErrorDeSistema(int codigo, const QString& ruta, Operacion operacion = Operacion::Escribir, const QString& fuente = {});
+[[noreturn]] void RaiseSistema(int codigo, const QString& ruta, Operacion operacion = Operacion::Escribir,
+                               const QString& fuente = {});
+
+// True for the numbers that stand for a condition of the machine rather
+// than a fault of the program.
+bool EsCondicionDelEquipo(std::int32_t numero);
+
+}  // namespace com
