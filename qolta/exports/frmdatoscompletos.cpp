@@ -146,11 +146,13 @@ void frmDatosCompletos::DefinirColumnasGrilla() {
 void frmDatosCompletos::LlenarGrilla(ado::Recordset& rs) {
     try {
         grd->SetDataRowCount(0);
+        cuitLeido_.clear();
         for (; !rs.Eof(); rs.MoveNext()) {
             const int fila = grd->DataRowCount() + 1;
             grd->SetDataRowCount(fila);
             for (int campo = 0; campo <= 4; ++campo) grd->CellAt(fila, kId + campo).SetValue(rs(campo).Value());
             grd->CellAt(fila, kMarca).SetValue(false);
+            cuitLeido_.insert(TextoDeCelda(*grd, fila, kId), TextoDeCelda(*grd, fila, kCuit));
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral(" - LlenarGrilla"));
@@ -206,31 +208,66 @@ void frmDatosCompletos::ActualizarSeleccionados() {
         if (!marca.IsNumber() || !marca.CBool()) continue;
         // A row whose update failed (its customer deleted meanwhile, say) is
         // no row done: it keeps its mark and colour.
-        if (!ActualizarDatos(TextoDeCelda(*grd, fila, kId), TextoDeCelda(*grd, fila, kCuit))) continue;
+        if (!ActualizarDatos(fila)) continue;
         grd->CellAt(fila, kDocumento).SetValue(cbo->currentText());
         grd->Rows().At(fila).Style().SetForeColor(kVerdeOscuro);
         grd->CellAt(fila, kMarca).SetValue(false);
     }
 }
 
-bool frmDatosCompletos::ActualizarDatos(const QString& id, const QString& cuit) {
+bool frmDatosCompletos::ActualizarDatos(int fila) {
     const QString etiqueta = clientes_ ? QStringLiteral("ActualizarDatosCliente") : QStringLiteral("ActualizarDatosProveedor");
+    const QString tabla = clientes_ ? QStringLiteral("clientes") : QStringLiteral("Proveedores");
+    const QString clave = clientes_ ? QStringLiteral("idCliente") : QStringLiteral("idProveedor");
+    const QString id = TextoDeCelda(*grd, fila, kId);
+    const QString cuit = TextoDeCelda(*grd, fila, kCuit);
+    const QString leido = cuitLeido_.value(id);
+    const bool cuitCambiado = cuit != leido;
     try {
         // The id comes from the window's own query; a text that is no whole
         // number would change the statement's meaning.
         const std::optional<QString> numero = EnteroSQL(id);
         if (!numero) com::Raise(com::err::TypeMismatch, etiqueta);
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         const std::int32_t tipo = LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo);
-        const QString sql = (clientes_ ? QStringLiteral("UPDATE clientes SET ") : QStringLiteral("UPDATE Proveedores SET ")) +
-                            QStringLiteral("IdDocumento=") + QString::number(tipo) + QStringLiteral(",CUIT=") + TextoSQL(CifrasDeCUIT(cuit)) +
-                            (clientes_ ? QStringLiteral(" WHERE idCliente= ") : QStringLiteral(" WHERE idProveedor= ")) + *numero;
-        abm->ActualizarRegistro(sql, adocntEmpresaActual());
+        QString sql = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdDocumento=") + QString::number(tipo);
+        if (cuitCambiado) sql += QStringLiteral(",CUIT=") + TextoSQL(CifrasDeCUIT(cuit));
+        sql += QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero;
+        // A CUIT typed here replaces only the one read: a CUIT another desk
+        // stored meanwhile is not overwritten unseen.
+        if (cuitCambiado)
+            sql += leido.isEmpty() ? QStringLiteral(" AND (CUIT IS NULL OR CUIT='')") : QStringLiteral(" AND CUIT=") + TextoSQL(leido);
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        try {
+            abm->ActualizarRegistro(sql, adocntEmpresaActual());
+        } catch (const com::Error& e) {
+            if (e.Number() != pelmora::RegistroInexistente || !cuitCambiado) throw;
+            ado::Recordset rs;
+            rs.SetCursorLocation(ado::adUseClient);
+            rs.Open(QStringLiteral("SELECT CUIT FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero,
+                    adocntEmpresaActual(), ado::adOpenStatic);
+            if (rs.Eof()) throw;
+            const com::Variant guardado = rs(0).Value();
+            AvisarCuitDeOtroEscritorio(fila, guardado.IsNull() ? QString() : guardado.ToText());
+            return false;
+        }
+        cuitLeido_.insert(id, cuitCambiado ? CifrasDeCUIT(cuit) : leido);
         return true;
     } catch (const com::Error& e) {
         MostrarMensajeError(e, etiqueta);
         return false;
     }
+}
+
+// Nothing of the row was stored; what the user typed stays in the cell and
+// the row ticked, so applying again stores it over the other desk's CUIT,
+// now knowingly.
+void frmDatosCompletos::AvisarCuitDeOtroEscritorio(int fila, const QString& guardado) {
+    cuitLeido_.insert(TextoDeCelda(*grd, fila, kId), guardado);
+    ui::MsgBox(QStringLiteral("El CUIT de «%1» fue cambiado desde otra computadora mientras usted lo completaba: ahora es «%2».")
+                       .arg(TextoDeCelda(*grd, fila, kDenominacion), guardado) +
+                   ui::vbCrLf + QStringLiteral("No se guardó ningún cambio en esa fila. Si el CUIT que usted escribió es el correcto, "
+                                               "vuelva a aplicarlo."),
+               ui::vbInformation, QStringLiteral("CUIT modificado"));
 }
 
 void frmDatosCompletos::tlb_ButtonClick(int indice) {

@@ -7,6 +7,7 @@
 
 #include "ui/formulario.h"
 
+#include <QHash>
 #include <QString>
 
 class QAction;
@@ -71,15 +72,23 @@ private:
     void LlenarGrilla(ado::Recordset& rs);
     void MarcarTodos(bool marcar);
     void ActualizarSeleccionados();
-    // The UPDATE of one customer or supplier; errors are reported under the
-    // kind's tag and the apply step goes on. False when it failed.
-    bool ActualizarDatos(const QString& id, const QString& cuit);
+    // The UPDATE of one customer or supplier: the chosen type, and the CUIT
+    // only when the user changed the row's cell, and then only over the CUIT
+    // the window read. Errors are reported under the kind's tag and the apply
+    // step goes on. False when nothing was stored.
+    bool ActualizarDatos(int fila);
+    // Another desk stored another CUIT for the row since it was read.
+    void AvisarCuitDeOtroEscritorio(int fila, const QString& guardado);
     void grd_BeforeEdit(grid::BeforeEditArgs& args);
     void grd_EditKeyPress(grid::EditKeyPressArgs& args);
     void grd_CellChanged(int fila, int col);
 
     QAction* botones_[4] = {};
     bool clientes_ = true;
+    // Each listed record's CUIT as the window read it (by id; "" for none):
+    // what the user did not change is not written back over what another
+    // desk may have stored since.
+    QHash<QString, QString> cuitLeido_;
 };
 
 }  // namespace qolta

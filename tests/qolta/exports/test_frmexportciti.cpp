@@ -614,6 +614,50 @@ TEST_F(DatosCompletos, AplicarActualizaSoloLasFilasMarcadas) {
     EXPECT_NE(Grilla().Rows().At(2).Style().ForeColor(), grid::RGB(0, 0x66, 0));
 }
 
+// Applying writes what the user changed: a row whose CUIT cell was not
+// touched keeps the CUIT another desk completed meanwhile; a CUIT typed over
+// one another desk stored since the list was read is not stored, the user is
+// told and the row stays ticked, and applying again stores it knowingly; a
+// record another desk deleted is told as gone and its row stays as it was.
+TEST_F(DatosCompletos, AplicarEscribeSoloLoQueElUsuarioCambio) {
+    const QString suyo = prueba::CuitValido(QStringLiteral("2028765432"));
+    const QString delOtro = prueba::CuitValido(QStringLiteral("2734567890"));
+    const QString tecleado = prueba::CuitValido(QStringLiteral("2311122233"));
+    EnOtroEscritorio(QStringLiteral("UPDATE Clientes SET CUIT='%1' WHERE idcliente=3").arg(suyo));
+    EnOtroEscritorio(QStringLiteral("UPDATE Clientes SET CUIT='%1' WHERE idcliente=2").arg(delOtro));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Clientes WHERE idcliente=4"));
+
+    prueba::EscribirEnCelda(Grilla(), 1, frmDatosCompletos::kCuit, tecleado);
+    frmDatosCompletos& v = Ventana();
+    v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+    for (int fila = 1; fila <= 3; ++fila) Marcar(fila, true);
+    {
+        ui::Guion guion;
+        guion.Aceptar().Aceptar();
+        v.cmd->click();
+        const std::vector<ui::Mostrado> avisos = guion.De(ui::Clase::Mensaje);
+        ASSERT_EQ(avisos.size(), 2u);
+        EXPECT_EQ(avisos[0].titulo, QStringLiteral("CUIT modificado"));
+        EXPECT_TRUE(avisos[0].texto.contains(QStringLiteral("«Uno»"))) << avisos[0].texto.toStdString();
+        EXPECT_TRUE(avisos[0].texto.contains(delOtro)) << avisos[0].texto.toStdString();
+        EXPECT_EQ(avisos[1].titulo, QStringLiteral("Registro inexistente"));
+    }
+    EXPECT_EQ(Guardados(), QStringLiteral("2|%1|NULL;3|%2|80").arg(delOtro, suyo));
+    EXPECT_TRUE(Grilla().CellAt(1, frmDatosCompletos::kMarca).Value().CBool());
+    EXPECT_EQ(Grilla().CellAt(1, frmDatosCompletos::kCuit).Text(), tecleado);
+    EXPECT_EQ(Grilla().Rows().At(2).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+    for (int fila : {1, 3}) {
+        EXPECT_NE(Grilla().Rows().At(fila).Style().ForeColor(), grid::RGB(0, 0x66, 0)) << fila;
+        EXPECT_TRUE(Grilla().CellAt(fila, frmDatosCompletos::kMarca).Value().CBool()) << fila;
+    }
+
+    Marcar(3, false);
+    ui::Guion guion;  // no box: the user's CUIT now goes over the one seen
+    v.cmd->click();
+    EXPECT_EQ(Guardados(), QStringLiteral("2|%1|80;3|%2|80").arg(tecleado, suyo));
+    EXPECT_EQ(Grilla().Rows().At(1).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+}
+
 // A typed type that names no item is refused as any list-only box refuses
 // it: 0 is itself a type ("CI Policía Federal"), and a typo would become one.
 // Nothing is stored and the rows stay as they were; an empty type likewise.
