@@ -95,6 +95,14 @@ void frmComprobantes::Guardar() {
         BuscarDatosComprobante();
     else
         CalcularTotalComprobante();
+    if (inexistente && !ComprobanteHallado()) {
+        // The voucher itself is gone (the user has been told): a form of
+        // nothing, with the old total, is left to no one; the book shows
+        // what is stored now.
+        RefrescarLibro();
+        Descargar();
+        return;
+    }
     MostrarEstado(QStringLiteral("Listo"));
     RefrescarLibro();
 }

@@ -722,18 +722,14 @@ TEST_F(Modificacion, UnGuardadoQueNoCambiaNadaLoDice) {
         }
         EXPECT_EQ(Cabeceras(true), antes);
         EXPECT_EQ(Importes(true), importesAntes);
-        EXPECT_EQ(Grilla().DataRowCount(), c.filasDespues);
         if (c.filasDespues == 0) {
-            // Nothing to save any more: told, and nothing is written.
-            ui::Guion guion;
-            guion.Aceptar();
-            Guardar();
-            prueba::UnAviso(guion,
-                            QStringLiteral("El comprobante ya no existe: fue eliminado, quizás desde otra computadora.\r\n"
-                                           "No se guardó ningún cambio."),
-                            QStringLiteral("Comprobante inexistente"));
-            EXPECT_TRUE(Cabeceras(true).empty());
+            // Nothing to save any more: the user was told, and the window
+            // of a voucher that is gone closes instead of offering an
+            // empty form with the old total.
+            EXPECT_TRUE(f.Descargada());
+            EXPECT_EQ(ui::Ventana<frmComprobantes>::SiCargada(), nullptr);
         } else {
+            EXPECT_EQ(Grilla().DataRowCount(), c.filasDespues);
             EXPECT_EQ(f.txtComprobante[4]->text(), QStringLiteral("A000100000123"));
         }
     }
