@@ -2,7 +2,12 @@
 
 #include "com/errors.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace com {
 
@@ -30,6 +35,7 @@ QString Verbo(Operacion operacion) {
         case Operacion::Leer: return QStringLiteral("leer");
         case Operacion::Crear: return QStringLiteral("crear");
         case Operacion::Borrar: return QStringLiteral("borrar");
+        case Operacion::EscribirEnCarpeta: return QStringLiteral("escribir en la carpeta");
         case Operacion::Escribir: break;
     }
     return QStringLiteral("escribir");
@@ -59,6 +65,18 @@ Error ErrorDeSistema(int codigo, const QString& ruta, Operacion operacion, const
 
 void RaiseSistema(int codigo, const QString& ruta, Operacion operacion, const QString& fuente) {
     throw ErrorDeSistema(codigo, ruta, operacion, fuente);
+}
+
+int CausaEnCarpeta(const QString& carpeta) {
+    const QByteArray ruta = QFile::encodeName(carpeta);
+    struct stat st {};
+    if (::stat(ruta.constData(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (::access(ruta.constData(), W_OK | X_OK) != 0) return errno;
+    // A user's write finds no room when no block is left for users.
+    struct statvfs disco {};
+    if (::statvfs(ruta.constData(), &disco) == 0 && disco.f_bavail == 0) return ENOSPC;
+    return 0;
 }
 
 bool EsCondicionDelEquipo(std::int32_t numero) {

@@ -12,7 +12,9 @@
 namespace com {
 
 // What a write or a read was doing when the system refused it.
-enum class Operacion { Escribir, Leer, Crear, Borrar };
+// EscribirEnCarpeta names a folder that took no new file ("escribir en la
+// carpeta '<ruta>'").
+enum class Operacion { Escribir, Leer, Crear, Borrar, EscribirEnCarpeta };
 
 // The error number for a system error code (errno): 61 disk full, 70 no
 // permission or read-only, 76 folder missing, 57 device input/output error,
@@ -24,6 +26,13 @@ std::int32_t NumeroDeSistema(int codigo);
 Error ErrorDeSistema(int codigo, const QString& ruta, Operacion operacion = Operacion::Escribir, const QString& fuente = {});
 [[noreturn]] void RaiseSistema(int codigo, const QString& ruta, Operacion operacion = Operacion::Escribir,
                                const QString& fuente = {});
+
+// Why a folder takes no new file, as far as can be seen from outside: the
+// system error code (ENOENT or ENOTDIR for a folder gone, EROFS or EACCES for
+// one that is read-only or not the user's, ENOSPC for a disk with no room
+// left), or 0 when nothing is seen in the way. For a write that failed
+// without an errno at hand (a library's), to say which condition it met.
+int CausaEnCarpeta(const QString& carpeta);
 
 // True for the numbers that stand for a condition of the machine rather
 // than a fault of the program.

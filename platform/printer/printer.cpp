@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 #include "ui/commondialog.h"
 
 #include <cups/cups.h>
@@ -61,10 +62,83 @@ bool PdfEntero(const QString& path) {
     return f.readAll().contains("%%EOF");
 }
 
-[[noreturn]] void NoSeEscribioEntero(const QString& path) {
-    CannotWrite(QStringLiteral("No se pudo escribir entero el archivo %1: el disco está lleno o la carpeta no admite escritura. "
-                               "No se guardó la impresión.")
-                    .arg(path));
+// What kept a file that the PDF writer left short from being written: the
+// writer says nothing, so a little more is written to it (a full disk, a
+// size limit, a disk gone read-only or gone answer that write as they
+// answered the writer's), and what the folder shows otherwise. 0 when no
+// cause can be seen. The file goes away afterwards anyway.
+int CausaDeArchivoCorto(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? com::CausaEnCarpeta(QFileInfo(path).absolutePath()) : errno;
+    static const char relleno[64 * 1024] = {};
+    int causa = 0;
+    for (std::size_t hecho = 0; hecho < sizeof relleno && causa == 0;) {
+        const ssize_t n = ::write(fd, relleno + hecho, sizeof relleno - hecho);
+        if (n > 0) hecho += std::size_t(n);
+        else if (n < 0 && errno != EINTR) causa = errno;
+        else if (n == 0) causa = ENOSPC;
+    }
+    ::close(fd);
+    return causa != 0 ? causa : com::CausaEnCarpeta(QFileInfo(path).absolutePath());
+}
+
+// A printout that could not be written into its file: the machine's
+// condition (the disk full, the folder read-only or gone) naming the file,
+// as the system error `cause` (0: the one the folder shows) gives it. Nothing
+// was saved: the caller has left no file of the printout behind.
+[[noreturn]] void NoSeEscribio(const QString& path, int cause = 0) {
+    if (cause == 0) cause = com::CausaEnCarpeta(QFileInfo(path).absolutePath());
+    const QString noGuardada = QStringLiteral(" No se guardó la impresión.");
+    if (cause == 0)
+        com::Raise(com::err::PathFileAccessError, kSource,
+                   QStringLiteral("No se pudo escribir entero el archivo '%1'.").arg(path) + noGuardada);
+    const com::Error e = com::ErrorDeSistema(cause, path, com::Operacion::Escribir, kSource);
+    throw com::Error(e.Number(), e.Description() + noGuardada, kSource);
+}
+
+// The same for a printout on its way to a printer, whose spool (a file of
+// the temporary folder, never named to the user) could not be written.
+[[noreturn]] void NoSePreparo(const QString& device, int cause) {
+    const QString noEnviada = QStringLiteral(" No se envió la impresión a la impresora \"%1\".").arg(device);
+    if (cause == 0) cause = com::CausaEnCarpeta(QDir::tempPath());
+    if (cause == 0) CannotWrite(QStringLiteral("No se pudo preparar la impresión para la impresora \"%1\".").arg(device));
+    const com::Error e = com::ErrorDeSistema(cause, QDir::tempPath(), com::Operacion::EscribirEnCarpeta, kSource);
+    throw com::Error(e.Number(), e.Description() + noEnviada, kSource);
+}
+
+// Whether the print service shows the queue stopped (paused).
+bool ColaDetenida(const QString& device) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, device.toLocal8Bit().constData(), nullptr);
+    if (!dest) return false;
+    const char* estado = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool detenida = estado && QByteArray(estado) == QByteArrayLiteral("5");
+    cupsFreeDests(1, dest);
+    return detenida;
+}
+
+// A job the print service did not take, in the user's words: what the queue
+// answered, never the service's own (English) text. Nothing was printed.
+[[noreturn]] void NoSeRecibio(const QString& device, ipp_status_t status) {
+    QString why;
+    switch (status) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            why = ColaDetenida(device) ? QStringLiteral("la impresora está detenida y su cola no acepta trabajos")
+                                       : QStringLiteral("su cola no acepta trabajos");
+            break;
+        case IPP_STATUS_ERROR_NOT_FOUND:
+        case IPP_STATUS_ERROR_GONE: why = QStringLiteral("el servicio de impresión no tiene una cola con ese nombre"); break;
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_NOT_AUTHENTICATED: why = QStringLiteral("el servicio de impresión no le permite imprimir en ella"); break;
+        case IPP_STATUS_ERROR_BUSY:
+        case IPP_STATUS_ERROR_TOO_MANY_JOBS: why = QStringLiteral("la impresora está ocupada o su cola está llena"); break;
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_INTERNAL: why = QStringLiteral("no se pudo comunicar con el servicio de impresión"); break;
+        default:
+            why = QStringLiteral("el servicio de impresión rechazó el trabajo (código 0x%1)").arg(unsigned(status), 4, 16, QLatin1Char('0'));
+            break;
+    }
+    CannotWrite(QStringLiteral("La impresora \"%1\" no recibió la impresión: %2. No se imprimió nada.").arg(device, why));
 }
 
 // The folder of the printouts without a printer, readable by its owner only:
@@ -73,8 +147,11 @@ void MakeDefaultPdfFolder() {
     const QString folder = Printer::DefaultPdfFolder();
     if (QFileInfo(folder).isDir()) return;
     const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent) || (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST))
-        CannotWrite(QStringLiteral("No se pudo crear la carpeta %1").arg(folder));
+    if (!QDir().mkpath(parent)) NoSeEscribio(folder, com::CausaEnCarpeta(QFileInfo(parent).absolutePath()));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        const com::Error e = com::ErrorDeSistema(errno, folder, com::Operacion::Crear, kSource);
+        throw com::Error(e.Number(), e.Description() + QStringLiteral(" No se guardó la impresión."), kSource);
+    }
 }
 
 // A new file of the default folder, created empty and readable by its owner
@@ -89,7 +166,7 @@ QString NewDefaultPdfFile() {
             ::close(fd);
             return path;
         }
-        if (errno != EEXIST) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path));
+        if (errno != EEXIST) NoSeEscribio(path, errno);
     }
 }
 
@@ -546,7 +623,7 @@ void Output::Open() {
             path_ = owner_.pdfPath_;
             const QFileInfo info(path_);
             spool_ = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-            if (!spool_->open()) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+            if (!spool_->open()) NoSeEscribio(path_);
             spool_->close();
             break;
         }
@@ -558,7 +635,7 @@ void Output::Open() {
                 kind_ = Kind::Device;
                 copies_ = owner_.copies_;
                 spool_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("qolta-XXXXXX.pdf")));
-                if (!spool_->open()) CannotWrite(QStringLiteral("No se pudo preparar la impresión para \"%1\"").arg(device_));
+                if (!spool_->open()) NoSePreparo(device_, 0);
                 spool_->close();
                 path_ = spool_->fileName();
                 break;
@@ -597,22 +674,34 @@ void Output::Finish() {
     // its object, a new file of the default folder is removed.
     if (!PdfEntero(spool_ ? spool_->fileName() : path_)) {
         finished_ = true;
+        const int cause = CausaDeArchivoCorto(spool_ ? spool_->fileName() : path_);
         spool_.reset();
         if (kind_ == Kind::NewFile) QFile::remove(path_);
-        NoSeEscribioEntero(path_);
+        if (kind_ == Kind::Device) NoSePreparo(device_, cause);
+        NoSeEscribio(path_, cause);
     }
     if (kind_ == Kind::File) {
-        // The finished file takes the place of the earlier one, with the
-        // permissions a new file of the user's would have.
+        // The finished file takes the place of the earlier one in one step,
+        // with the permissions a new file of the user's would have: a
+        // failure leaves the earlier file as it was.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        QFile::remove(path_);
-        if (!spool_->rename(path_)) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+        finished_ = true;
+        if (::rename(QFile::encodeName(spool_->fileName()).constData(), QFile::encodeName(path_).constData()) != 0) {
+            const int cause = errno;
+            spool_.reset();
+            NoSeEscribio(path_, cause);
+        }
         spool_->setAutoRemove(false);
         spool_.reset();
         ::chmod(QFile::encodeName(path_).constData(), 0666 & ~mask);
     }
-    if (!QFileInfo::exists(path_)) CannotWrite(QStringLiteral("No se pudo escribir el archivo %1").arg(path_));
+    if (!QFileInfo::exists(path_)) {
+        finished_ = true;
+        spool_.reset();
+        if (kind_ == Kind::Device) NoSePreparo(device_, 0);
+        NoSeEscribio(path_);
+    }
     if (kind_ == Kind::Device) {
         // The service has taken the printout when it gives the job a number;
         // anything else is a failure the caller must hear of (a book's folios
@@ -622,9 +711,12 @@ void Output::Finish() {
         const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, device_.toLocal8Bit().constData(), QFile::encodeName(path_).constData(),
                                        "QOLTA", count, options);
         cupsFreeOptions(count, options);
-        if (job == 0)
-            CannotWrite(QStringLiteral("La impresora \"%1\" no recibió la impresión: %2").arg(device_, QString::fromUtf8(cupsLastErrorString())));
         finished_ = true;
+        if (job == 0) {
+            const ipp_status_t status = cupsLastError();
+            spool_.reset();
+            NoSeRecibio(device_, status);
+        }
         spool_.reset();
         return;
     }

@@ -27,8 +27,12 @@
 // printer set-up dialog (ui::CommonDialog::ShowPrinter) chooses the
 // destination, paper, orientation and copies of the printouts that follow.
 // A job for a printer is handed to the print service as a PDF document; a
-// job the service does not take raises 482, so a printout that did not
-// reach the printer's queue is never taken as printed.
+// job the service does not take raises 482, described in Spanish with the
+// printer and what its queue answered, so a printout that did not reach the
+// printer's queue is never taken as printed. A PDF file (or the spool of a
+// job) that cannot be written whole raises the machine's condition
+// (com/sistema.h: 61 disk full, 70 read-only, 76 folder gone...) naming the
+// file, and leaves no file of the printout behind.
 
 #include "com/errors.h"
 #include "printer/document.h"
@@ -66,8 +70,8 @@ class Printer;
 // is laid out elsewhere (the report engine): each page is drawn as it comes
 // and kept no longer, so a book of thousands of pages costs the memory of
 // one. The destination is the printer's when the first page comes. Finish
-// sends the printout on, as EndDoc does (482 when the destination does not
-// take it); destroyed unfinished, it leaves nothing behind: no job, no file.
+// sends the printout on, as EndDoc does (482, or the condition of a file,
+// when the destination does not take it); destroyed unfinished, it leaves nothing behind: no job, no file.
 class Output {
 public:
     ~Output();
@@ -199,9 +203,10 @@ public:
     int Page() const { return page_; }  // 1 on the first page of a job
     void NewPage();
     // Ends the job: its last pages go to the destination, and the printout
-    // to the printer or into its file. A failing destination raises 482
-    // (here, or at the drawing that began a page once the one before could
-    // not be drawn); the job is over either way.
+    // to the printer or into its file. A failing destination raises 482, or
+    // the machine's condition for a file (here, or at the drawing that began
+    // a page once the one before could not be drawn); the job is over
+    // either way.
     void EndDoc();
     // Discards the job.
     void KillDoc();

@@ -10,6 +10,7 @@
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
 #include "com/registry.h"
+#include "com/sistema.h"
 #include "maintenance/modcompress.h"
 #include "maintenance/respaldo.h"
 #include "shell/archivosempresa.h"
@@ -33,6 +34,7 @@
 #include <QHash>
 #include <QProgressBar>
 #include <QToolBar>
+#include <cerrno>
 #include <vector>
 
 namespace qolta {
@@ -149,9 +151,14 @@ void PanelConfiguracion::RealizarRespaldo() {
         // one cut short) is never written into. The run writes under a name
         // that says it is unfinished and gives the folder its own name last.
         const QString enCurso = CarpetaEnCurso(carpeta);
-        if (QFileInfo::exists(carpeta) || QFileInfo::exists(enCurso) || !ado::MakePrivateFolder(enCurso))
+        if (QFileInfo::exists(carpeta) || QFileInfo::exists(enCurso))
             throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
                              QStringLiteral("RealizarRespaldo"));
+        // A folder gone, read-only or on a full disk is the machine's
+        // condition, named with the folder the user chose.
+        const QString elegida = dirConfiguracion->Path();
+        const QString sinRespaldo = QStringLiteral("No se ha realizado el respaldo.");
+        if (!ado::MakePrivateFolder(enCurso)) throw CondicionEnCarpeta(errno, elegida, sinRespaldo, QStringLiteral("RealizarRespaldo"));
         const QString escritura = UnirRuta(enCurso, QString());
         const QString clave = esquema::ClaveBD();
         // A damaged database is named with its file, so that it can be found.
@@ -159,6 +166,12 @@ void PanelConfiguracion::RealizarRespaldo() {
         const QStringList fallidos = Recorrer(archivos, [&](const Archivo& a) {
             ErrorCompresion error;
             if (RespaldarBaseDeDatos(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), clave, error)) return true;
+            // The folder's condition ends the run: every file after this one
+            // would meet it too. What was written goes with the folder.
+            if (const int causa = CausaEnDestinoDeRespaldo(error, enCurso); causa != 0) {
+                QDir(enCurso).removeRecursively();
+                throw CondicionEnCarpeta(causa, elegida, sinRespaldo, QStringLiteral("RealizarRespaldo"));
+            }
             // What the user can act on is said: a full disk, a damaged
             // database, one that another program has taken for itself.
             const bool danada = error.Numero == com::err::DatabaseDamaged;
@@ -218,6 +231,23 @@ void PanelConfiguracion::RestaurarDatos() {
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Importante")) != ui::vbYes)
         return;
     const bool unaEmpresa = cboConfiguracion[0]->currentIndex() == kUnaEmpresa;
+    // The folders written into (or, for one still to be made, the folder
+    // above it) must take files: otherwise the machine's condition is said,
+    // naming the folder, before anything is touched.
+    QStringList carpetas{ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))};
+    if (unaEmpresa) {
+        const QString destino = DestinoDe(QString());
+        carpetas = destino.isEmpty() ? QStringList() : QStringList{QFileInfo(destino).absolutePath()};
+    }
+    for (const QString& carpeta : carpetas) {
+        const QString existente = QFileInfo(carpeta).isDir() ? carpeta : QFileInfo(QDir::cleanPath(carpeta)).absolutePath();
+        if (const int causa = com::CausaEnCarpeta(existente); causa != 0) {
+            MostrarMensajeError(CondicionEnCarpeta(causa, existente, QStringLiteral("No se ha reemplazado ninguna base de datos."),
+                                                   QStringLiteral("RestaurarDatos")),
+                                QStringLiteral("RestaurarDatos"));
+            return;
+        }
+    }
     // Every database replaced is this program's alone for the run: while
     // another program has one open, nothing is restored.
     std::vector<ado::DatabaseLock> exclusivos;
@@ -245,24 +275,36 @@ void PanelConfiguracion::RestaurarDatos() {
     try {
         ConexionesCerradas conexiones;
         // A new location may have no folder for the companies yet.
-        QStringList carpetas{ado::LocalPath(carpetaDatos_), UnirRuta(carpetaDatos_, QStringLiteral("bases"))};
-        if (unaEmpresa) {
-            const QString destino = DestinoDe(QString());
-            carpetas = destino.isEmpty() ? QStringList() : QStringList{QFileInfo(destino).absolutePath()};
-        }
         for (const QString& carpeta : carpetas)
             if (!ado::MakePrivateFolder(carpeta))
-                throw com::Error(com::err::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta,
-                                 QStringLiteral("RestaurarDatos"));
-        const QStringList fallidos = Recorrer(archivos, [this](const Archivo& a) {
+                throw CondicionEnCarpeta(errno, carpeta, QStringLiteral("No se ha reemplazado ninguna base de datos."),
+                                         QStringLiteral("RestaurarDatos"));
+        QStringList restaurados;
+        const QStringList fallidos = Recorrer(archivos, [this, &restaurados](const Archivo& a) {
             const QString destino = DestinoDe(a.nombre);
             ErrorCompresion error;
-            if (destino.isEmpty())
-                error.Descripcion =
+            QString descripcion;
+            if (destino.isEmpty()) {
+                descripcion =
                     QStringLiteral("El archivo ") + a.nombre + QStringLiteral(" no es el respaldo de una base de datos del sistema; no se ha restaurado");
-            else if (RestaurarBaseDeDatos(a.ruta, destino, esquema::ClaveBD(), error))
+            } else if (RestaurarBaseDeDatos(a.ruta, destino, esquema::ClaveBD(), error)) {
+                restaurados << a.nombre;
                 return true;
-            ui::MsgBox(error.Descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
+            } else {
+                const com::Error e = FalloDeRestauracion(error, a.ruta, destino);
+                // The machine's condition ends the run: every file after
+                // this one would meet it too. What stands replaced is said.
+                if (com::EsCondicionDelEquipo(e.Number()))
+                    throw com::Error(e.Number(),
+                                     e.Description() + QLatin1Char(' ') +
+                                         (restaurados.isEmpty()
+                                              ? QStringLiteral("No se ha reemplazado ninguna base de datos.")
+                                              : QStringLiteral("Sólo se habían restaurado: %1; no se restauró ningún otro archivo.")
+                                                    .arg(restaurados.join(QStringLiteral(", ")))),
+                                     QStringLiteral("RestaurarDatos"));
+                descripcion = e.Description();
+            }
+            ui::MsgBox(descripcion, ui::vbInformation, QStringLiteral("Error al restaurar"));
             return false;
         });
         // One company: which company's database was replaced, and where.

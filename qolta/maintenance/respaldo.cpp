@@ -5,6 +5,7 @@
 #include "ado/copia.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 #include "maintenance/restosrestauracion.h"
 
 #include <QDir>
@@ -32,6 +33,75 @@ const QString kCompanerosDeBase[] = {QStringLiteral("-journal"), QStringLiteral(
 bool Existe(const QString& ruta) {
     const QFileInfo info(ruta);
     return info.exists() || info.isSymLink();
+}
+
+const QString kNadaReemplazado = QStringLiteral("No se ha reemplazado ninguna base de datos.");
+
+// The file routines name the step that failed in the source they give.
+bool FalloAlLeer(const ErrorCompresion& error) { return error.Fuente.contains(QLatin1String("LoadFromBinaryFile")); }
+// Every failure of the reading of a backup's contents (its trailer, its
+// stream, its length) comes from the byte-level reader.
+bool ContenidoDanado(const ErrorCompresion& error) { return error.Fuente.startsWith(QLatin1String("ZDecompressByteArray")); }
+
+// The system error behind a condition's number, where only the number is at
+// hand and the folder shows nothing.
+int CodigoDe(std::int32_t numero) {
+    switch (numero) {
+        case com::err::DiskFull: return ENOSPC;
+        case com::err::PermissionDenied: return EACCES;
+        case com::err::PathNotFound: return ENOENT;
+        default: return EIO;
+    }
+}
+
+// The condition of a folder that a write into it failed with.
+int CausaDeEscritura(std::int32_t numero, const QString& carpeta) {
+    // The failed write took its partial file away: the disk may show room again.
+    if (numero == com::err::DiskFull) return ENOSPC;
+    const int causa = com::CausaEnCarpeta(carpeta);
+    return causa != 0 ? causa : CodigoDe(numero);
+}
+
+// A backup that is no longer where it was listed (its folder or drive gone),
+// or that cannot be read.
+com::Error RespaldoIlegible(std::int32_t numero, const QString& respaldo, const QString& luego, const QString& fuente) {
+    // A read-only folder is no cause here: a backup is only read.
+    const int causa = QFileInfo(respaldo).isFile() ? CodigoDe(numero) : ENOENT;
+    const com::Error e = com::ErrorDeSistema(causa, respaldo, com::Operacion::Leer, fuente);
+    return com::Error(e.Number(), luego.isEmpty() ? e.Description() : e.Description() + QLatin1Char(' ') + luego, fuente);
+}
+
+enum class Prueba { Valida, Invalida, SinLugar };
+
+// The master's backup decompressed and opened in a new folder inside
+// `carpeta`, which goes away with everything in it. SinLugar, with the
+// system error in `causa`, when the folder could not take the file.
+Prueba ProbarEn(const QString& carpeta, const QString& respaldo, const std::function<void(const QString& ruta)>& abrir, int& causa) {
+    QTemporaryDir prueba(QDir(carpeta).filePath(QStringLiteral("temp-XXXXXX")));
+    if (!prueba.isValid()) {
+        causa = com::CausaEnCarpeta(carpeta);
+        if (causa == 0) causa = EIO;
+        return Prueba::SinLugar;
+    }
+    ErrorCompresion error;
+    const QString restaurada = prueba.filePath(QStringLiteral("empresas.mdb"));
+    if (!ZDecompressFile(respaldo, restaurada, true, error)) {
+        if (!com::EsCondicionDelEquipo(error.Numero) || FalloAlLeer(error)) return Prueba::Invalida;
+        causa = CausaDeEscritura(error.Numero, prueba.path());
+        return Prueba::SinLugar;
+    }
+    try {
+        abrir(restaurada);
+        return Prueba::Valida;
+    } catch (const com::Error& e) {
+        // Opening writes beside the file (its lock): a folder that took the
+        // file may still refuse that.
+        if (com::EsCondicionDelEquipo(e.Number())) {
+            causa = com::CausaEnCarpeta(prueba.path());
+            if (causa != 0) return Prueba::SinLugar;
+        }
+        return Prueba::Invalida;
+    }
 }
 
 }  // namespace
@@ -141,25 +211,62 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const
 }
 
 bool MaestraRestaurable(const QString& respaldo, const QString& carpetaBases, const std::function<void(const QString& ruta)>& abrir) {
+    const QString fuente = QStringLiteral("MaestraRestaurable");
+    // A backup gone with its folder or drive is no wrong backup.
+    if (!QFileInfo(respaldo).isFile()) throw RespaldoIlegible(com::err::PathNotFound, respaldo, kNadaReemplazado, fuente);
     const QString bases = QDir::cleanPath(ado::LocalPath(carpetaBases));
     const bool habiaBases = QFileInfo(bases).isDir();
-    if (!ado::MakePrivateFolder(QFileInfo(bases).absolutePath()) || !ado::MakePrivateFolder(bases)) return false;
-    bool valido = false;
-    {
-        QTemporaryDir prueba(QDir(bases).filePath(QStringLiteral("temp-XXXXXX")));
-        ErrorCompresion error;
-        const QString restaurada = prueba.filePath(QStringLiteral("empresas.mdb"));
-        if (prueba.isValid() && ZDecompressFile(respaldo, restaurada, true, error)) {
-            try {
-                abrir(restaurada);
-                valido = true;
-            } catch (const com::Error&) {
-            }
-        }
-    }
+    const QString datos = QFileInfo(bases).absolutePath();
+    if (!ado::MakePrivateFolder(datos)) throw CondicionEnCarpeta(errno, datos, kNadaReemplazado, fuente);
+    if (!ado::MakePrivateFolder(bases)) throw CondicionEnCarpeta(errno, bases, kNadaReemplazado, fuente);
+    int causa = 0;
+    const Prueba prueba = ProbarEn(bases, respaldo, abrir, causa);
     // Only an empty folder goes: one the test made and a failure leaves unused.
-    if (!valido && !habiaBases) QDir().rmdir(bases);
-    return valido;
+    if (prueba != Prueba::Valida && !habiaBases) QDir().rmdir(bases);
+    if (prueba != Prueba::SinLugar) return prueba == Prueba::Valida;
+
+    // Whether the backup itself is good, the same test tells elsewhere.
+    int otra = 0;
+    const Prueba fuera = ProbarEn(QDir::tempPath(), respaldo, abrir, otra);
+    if (fuera == Prueba::Invalida) return false;
+    const QString nombre = QFileInfo(respaldo).fileName();
+    throw CondicionEnCarpeta(causa, bases,
+                             (fuera == Prueba::Valida
+                                  ? QStringLiteral("El respaldo '%1' es correcto: se probó en otra carpeta.").arg(nombre)
+                                  : QStringLiteral("No se pudo probar el respaldo '%1' en ninguna carpeta, lo que no indica que esté "
+                                                   "dañado: consérvelo.")
+                                        .arg(nombre)) +
+                                 QLatin1Char(' ') + kNadaReemplazado,
+                             fuente);
+}
+
+com::Error CondicionEnCarpeta(int causa, const QString& carpeta, const QString& luego, const QString& fuente) {
+    const com::Error e = com::ErrorDeSistema(causa, carpeta, com::Operacion::EscribirEnCarpeta, fuente);
+    return com::Error(e.Number(), luego.isEmpty() ? e.Description() : e.Description() + QLatin1Char(' ') + luego, fuente);
+}
+
+int CausaEnDestinoDeRespaldo(const ErrorCompresion& error, const QString& carpeta) {
+    if (!com::EsCondicionDelEquipo(error.Numero)) return 0;
+    if (error.Numero == com::err::DiskFull) return ENOSPC;
+    return com::CausaEnCarpeta(carpeta);
+}
+
+com::Error FalloDeRestauracion(const ErrorCompresion& error, const QString& respaldo, const QString& destino) {
+    const QString fuente = QStringLiteral("RestaurarBaseDeDatos");
+    // A condition ends the run, whose message says what stands replaced.
+    if (!QFileInfo(respaldo).isFile()) return RespaldoIlegible(com::err::PathNotFound, respaldo, {}, fuente);
+    if (ContenidoDanado(error))
+        return com::Error(error.Numero,
+                          QStringLiteral("El archivo de respaldo '%1' está dañado o incompleto y no puede restaurarse. La base de datos "
+                                         "'%2' no se ha modificado.")
+                              .arg(respaldo, destino),
+                          fuente);
+    if (!com::EsCondicionDelEquipo(error.Numero)) return com::Error(error.Numero, error.Descripcion, fuente);
+    if (FalloAlLeer(error)) return RespaldoIlegible(error.Numero, respaldo, {}, fuente);
+    const QString carpeta = QFileInfo(destino).absolutePath();
+    return CondicionEnCarpeta(CausaDeEscritura(error.Numero, carpeta), carpeta,
+                              QStringLiteral("La falla es del disco, no del respaldo '%1': consérvelo.").arg(QFileInfo(respaldo).fileName()),
+                              fuente);
 }
 
 }  // namespace qolta

@@ -6,6 +6,7 @@
 // that was cut short leaves a folder that says so, and a restore refuses it.
 // Folders written before this rule have no such name and restore as before.
 
+#include "com/error.h"
 #include "maintenance/modcompress.h"
 
 #include <QString>
@@ -51,6 +52,31 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const
 // are made when missing (a new location), and the company folder removed
 // again when the test made it and failed. `abrir` opens the restored file (and
 // closes it again), raising com::Error when it does not open.
+// A test that the machine kept from running (the disk full, the folder
+// read-only or gone, the backup's own folder gone) says nothing about the
+// backup: it raises the condition (com/sistema.h) naming the folder instead
+// of answering false. Where the company folder had no room or took no file,
+// the same test is made in the system's temporary folder, so that the message
+// can say whether the backup is good; nothing is replaced either way.
 bool MaestraRestaurable(const QString& respaldo, const QString& carpetaBases, const std::function<void(const QString& ruta)>& abrir);
+
+// The machine's condition (the system error `causa`) met on a folder, as the
+// error the reporter shows: its number, "No se pudo escribir en la carpeta
+// '<carpeta>': <why>." and then `luego`, what the run left as it was.
+com::Error CondicionEnCarpeta(int causa, const QString& carpeta, const QString& luego, const QString& fuente);
+
+// The condition of the backup folder behind a file that failed to back up
+// (a system error code, com/sistema.h), or 0 when the failure is not the
+// folder's (the database damaged, missing or held by another program).
+int CausaEnDestinoDeRespaldo(const ErrorCompresion& error, const QString& carpeta);
+
+// A restore of one backup file into `destino` that failed, in the user's
+// words and naming the file: a backup whose contents are damaged or cut
+// short says so, whatever the reader found; a backup gone with its folder or
+// drive, or a destination folder that is full, read-only or gone, is the
+// machine's condition (its number, com/sistema.h), which says the backup is
+// not at fault; the caller says what the run replaced. Anything else keeps
+// its number and (Spanish) description.
+com::Error FalloDeRestauracion(const ErrorCompresion& error, const QString& respaldo, const QString& destino);
 
 }  // namespace qolta

@@ -675,7 +675,7 @@ TEST_F(PrinterTest, ALineDrawnAsRunsOfGlyphsPutsEachWordWhereItsOwnTextWould) {
 }
 
 // A disk that fills up while the PDF is written (a file-size limit of the
-// process stands for it): the printout fails with a message naming the file,
+// process stands for it): the printout fails as a full disk, naming the file,
 // no notice says it was saved, a chosen file keeps what it held before and
 // a new file of the documents folder is not left behind.
 TEST_F(PrinterTest, APdfNotWrittenWholeIsNoPrintout) {
@@ -717,8 +717,10 @@ TEST_F(PrinterTest, APdfNotWrittenWholeIsNoPrintout) {
             pr.EndDoc();
             ADD_FAILURE() << "the printout was taken as written";
         } catch (const com::Error& e) {
-            EXPECT_EQ(e.Number(), com::err::PrinterError);
-            EXPECT_TRUE(e.Description().contains(QStringLiteral("el disco está lleno"))) << e.Description().toStdString();
+            // The limit answers as a full disk does, and the file is named.
+            EXPECT_EQ(e.Number(), com::err::DiskFull);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("no queda espacio en el disco"))) << e.Description().toStdString();
+            if (elegido) EXPECT_TRUE(e.Description().contains(QStringLiteral("'") + pdf + QStringLiteral("'"))) << e.Description().toStdString();
         }
         EXPECT_FALSE(avisado);
         EXPECT_TRUE(pr.LastOutputFile().isEmpty() || pr.LastOutputFile() != pdf);

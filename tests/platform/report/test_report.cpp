@@ -449,9 +449,10 @@ TEST_F(ReportTest, OnlyAPrintFromThePreviewCountsAsPrinted) {
     ImprimirListado(r);
     EXPECT_TRUE(r.Printed());
 
-    // A print that cannot be written is no print, and the caller hears of it.
+    // A print that cannot be written is no print, and the caller hears of it:
+    // its folder is not there.
     guion.VistaPrevia(prueba::ImprimirEnPdf(carpeta.Ruta(QStringLiteral("no/hay/carpeta.pdf"))));
-    EXPECT_EQ(ErrorOf([&] { ImprimirListado(r); }), com::err::PrinterError);
+    EXPECT_EQ(ErrorOf([&] { ImprimirListado(r); }), com::err::PathNotFound);
     EXPECT_FALSE(r.Printed());
 }
 

@@ -574,9 +574,10 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
             EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Actualizar folio."));
         }
         if (c.vista == Falla) {
-            // The failed print is said, and asks nothing about folios.
+            // The failed print is said (its folder is not there), and asks
+            // nothing about folios.
             ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
-            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error de impresora"));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Carpeta no disponible"));
         }
         EXPECT_EQ(Folio("UltFolioCpas"), c.compras);
         EXPECT_EQ(Folio("UltFolioVtas"), c.ventas);

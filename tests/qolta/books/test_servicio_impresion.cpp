@@ -164,7 +164,12 @@ TEST_F(ServicioImpresion, ElBorradorYElLibroLleganYElFolioSigueSoloAUnaImpresion
         Libro().tlb_ButtonClick(3);
         ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error de impresora"));
-        EXPECT_TRUE(guion.Ultimo().texto.contains(ServicioDeImpresion::Cola())) << guion.Ultimo().texto.toStdString();
+        // The printer and what its queue answered, in Spanish; never the
+        // print service's own text.
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("La impresora \"") + ServicioDeImpresion::Cola() +
+                                                     QStringLiteral("\" no recibió la impresión: su cola no acepta trabajos. No se imprimió nada.")))
+            << guion.Ultimo().texto.toStdString();
+        EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("accepting"))) << guion.Ultimo().texto.toStdString();
     }
     ASSERT_TRUE(servicio->Aceptar());
     EXPECT_EQ(Folio(), 10);

@@ -904,8 +904,13 @@ TEST_F(Restauracion, DamagedOrClimbingBackupsAreRefusedAndOverwriteNothing) {
         EXPECT_EQ(mensajes[i].titulo, QStringLiteral("Error al restaurar"));
         errores << mensajes[i].texto;
     }
-    EXPECT_TRUE(errores.contains(QStringLiteral("Input data was corrupted"))) << errores.join('|').toStdString();
-    EXPECT_TRUE(errores.contains(QStringLiteral("Compressed file states a size its data cannot have"))) << errores.join('|').toStdString();
+    // Both damaged backups are named, in Spanish, with the database they left as it was.
+    for (const QString& danado : {empresa, otra}) {
+        const QString texto = QStringLiteral("El archivo de respaldo '") + origen + QStringLiteral("/") + danado +
+                              QStringLiteral("' está dañado o incompleto y no puede restaurarse. La base de datos '") + prog +
+                              QStringLiteral("/bases/") + danado.chopped(4) + QStringLiteral("' no se ha modificado.");
+        EXPECT_TRUE(errores.contains(texto)) << texto.toStdString() << "\n" << errores.join('|').toStdString();
+    }
     EXPECT_EQ(mensajes[5].titulo, QStringLiteral("Restauración incompleta"));
     for (const QString& n : trepadores + QStringList{empresa, otra})
         EXPECT_TRUE(mensajes[5].texto.contains(ui::vbCrLf + n)) << n.toStdString();

@@ -170,6 +170,43 @@ TEST(MaestraRestaurable, ANewLocationWithoutCompanyFolderPassesTheTest) {
     }
 }
 
+// A restore that failed, as the user reads it: a damaged backup says so
+// whatever the reader found, a backup gone is its folder's condition, and a
+// write that failed in the destination folder is the disk's, never the
+// backup's.
+TEST(FalloDeRestauracion, DamageIsTheBackupsAndAFullDiskIsTheFolders) {
+    prueba::Carpeta carpeta;
+    const QString respaldo = carpeta.Ruta(QStringLiteral("empresas.mdb.zip"));
+    const QString destino = carpeta.Ruta(QStringLiteral("datos/empresas.mdb"));
+    Escribir(respaldo, "algo");
+    QDir().mkpath(carpeta.Ruta(QStringLiteral("datos")));
+    struct Caso {
+        qolta::ErrorCompresion error;
+        bool quitado;
+        std::int32_t numero;
+        QString texto;
+    };
+    const QString danado = QStringLiteral("El archivo de respaldo '") + respaldo + QStringLiteral("' está dañado o incompleto");
+    const Caso casos[] = {
+        {{99, QStringLiteral("ZDecompressByteArray"), QStringLiteral("Compressed file appears to be invalid or corrupted")}, false, 99, danado},
+        {{-3, QStringLiteral("ZDecompressByteArray >> ZLIB.Uncompress()"), QStringLiteral("Input data was corrupted")}, false, -3, danado},
+        {{61, QStringLiteral("ZDecompressFile >> SaveToBinaryFile  []"), QStringLiteral("No queda espacio en el disco.")}, false, 61,
+         QStringLiteral("No se pudo escribir en la carpeta '") + carpeta.Ruta(QStringLiteral("datos")) +
+             QStringLiteral("': no queda espacio en el disco. La falla es del disco, no del respaldo 'empresas.mdb.zip': consérvelo.")},
+        {{99, QStringLiteral("ZDecompressFile"), QStringLiteral("El archivo de respaldo no contiene datos")}, false, 99,
+         QStringLiteral("El archivo de respaldo no contiene datos")},
+        {{99, QStringLiteral("ZDecompressFile"), QStringLiteral("No se ha encontrado el archivo de respaldo")}, true, 76,
+         QStringLiteral("No se pudo leer '") + respaldo + QStringLiteral("': la carpeta no existe o la unidad ya no está conectada.")},
+    };
+    // The backup gone last.
+    for (const Caso& c : casos) {
+        if (c.quitado) QFile::remove(respaldo);
+        const com::Error e = qolta::FalloDeRestauracion(c.error, respaldo, destino);
+        EXPECT_EQ(e.Number(), c.numero) << c.error.Descripcion.toStdString();
+        EXPECT_TRUE(e.Description().startsWith(c.texto)) << e.Description().toStdString();
+    }
+}
+
 // A full disk: a backup, a restore and a SIAP file (a long one, and a short
 // one once the disk is full) written where a small file system has no room
 // for them each say "No queda espacio en el disco." and leave nothing
