@@ -77,8 +77,4 @@ void InstalarAvisoDeImpresionEnArchivo() {
     });
 }
 
-void AvisarSinDatosParaImprimir() {
-    ui::MsgBox(QStringLiteral("No hay datos para imprimir en el informe."), ui::vbInformation, QStringLiteral("Imprimir informe"));
-}
-
 }  // namespace qolta

@@ -44,9 +44,6 @@ bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado:
 // is ended. A failure discards the job and reaches the caller.
 void ImprimirGrillaConTitulo(grid::Grilla& grilla, const QString& titulo, const QString& subtitulo);
 
-// The notice of a printout that has no rows to print.
-void AvisarSinDatosParaImprimir();
-
 // From now on every printout that the system printer writes into a PDF file
 // (no printer installed) says which file it is; without it the user would
 // wait for paper that never comes. The program installs it at start.

@@ -26,6 +26,18 @@ struct Caja {
 
 QString Lineas(const QStringList& l) { return l.join(ui::vbCrLf); }
 
+const QString kFuenteInformes = QStringLiteral("Informe");
+const QString kTituloSinDatos = QStringLiteral("Imprimir informe");
+const QString kSinDatosParaImprimir = QStringLiteral("No hay datos para imprimir en el informe.");
+
+Caja CajaInesperada(std::int32_t numero, const QString& descripcion, const QString& fuente) {
+    return {QStringLiteral("Error inesperado"),
+            {QStringLiteral("Se produjo el error Inesperado: ") + descripcion + QStringLiteral(" Por favor contacte al Servicio Tecnico."),
+             QStringLiteral("Texto original:") + descripcion, QStringLiteral("El error se produjo en: ") + fuente,
+             QStringLiteral(" Número de error: ") + QString::number(numero)},
+            ui::vbExclamation};
+}
+
 Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fuente) {
     switch (numero) {
         case 5:
@@ -173,6 +185,11 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
         case 20526:
             return {QStringLiteral("Impresora no instalada"), {QStringLiteral("No hay ninguna impresora instalada en el sistema ")},
                     ui::vbInformation};
+        case com::err::E_UNEXPECTED:
+            // A printout of a period without vouchers is no program fault.
+            if (fuente == kFuenteInformes)
+                return {kTituloSinDatos, {kSinDatosParaImprimir}, ui::vbInformation};
+            return CajaInesperada(numero, descripcion, fuente);
         case com::err::vbObjectError + 2514:
             return {QStringLiteral("Registro inexistente"),
                     {QStringLiteral("Los datos que intentó modificar ya no existen: fueron eliminados, quizás desde otra "
@@ -183,16 +200,13 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
             return {QStringLiteral("Sin registros a visualizar"),
                     {QStringLiteral("No se han encontrado datos para visualizar en la grilla.")}, ui::vbInformation};
         default:
-            return {QStringLiteral("Error inesperado"),
-                    {QStringLiteral("Se produjo el error Inesperado: ") + descripcion +
-                         QStringLiteral(" Por favor contacte al Servicio Tecnico."),
-                     QStringLiteral("Texto original:") + descripcion, QStringLiteral("El error se produjo en: ") + fuente,
-                     QStringLiteral(" Número de error: ") + QString::number(numero)},
-                    ui::vbExclamation};
+            return CajaInesperada(numero, descripcion, fuente);
     }
 }
 
 }  // namespace
+
+void AvisarSinDatosParaImprimir() { ui::MsgBox(kSinDatosParaImprimir, ui::vbInformation, kTituloSinDatos); }
 
 QString SinSecretos(const QString& texto) {
     QString t = texto;

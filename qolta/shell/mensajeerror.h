@@ -15,6 +15,11 @@ class Error;
 
 namespace qolta {
 
+// The report engine's answer to a printout whose query gave no rows: no
+// fault, only nothing to print. Its one box, for the listings and the
+// reporter alike.
+void AvisarSinDatosParaImprimir();
+
 void MostrarMensajeError(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta);
 // For handlers that caught the error object.
 void MostrarMensajeError(const com::Error& e, const QString& etiqueta);

@@ -72,6 +72,12 @@ TEST_F(Reportero, CajaSegunElNumero) {
         {75, "f", "Archivo no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
         {57, "f", "Archivo no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
         {482, "f", "Error de impresora", "la descripción", infoYExcl, ui::vbOKOnly},
+        // A printout of a period without rows is nothing to print; the same
+        // number from anywhere else stays unexpected.
+        {com::err::E_UNEXPECTED, "Informe", "Imprimir informe", "No hay datos para imprimir en el informe.", ui::vbInformation,
+         ui::vbOKOnly},
+        {com::err::E_UNEXPECTED, "Otro", "Error inesperado", "Se produjo el error Inesperado: la descripción Por favor contacte al "
+                                                             "Servicio Tecnico.", ui::vbExclamation, ui::vbOKOnly},
         {14, "f", "Error inesperado", "Se produjo el error Inesperado: la descripción Por favor contacte al Servicio Tecnico.",
          ui::vbExclamation, ui::vbOKOnly},
     };
