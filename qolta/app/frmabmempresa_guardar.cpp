@@ -120,19 +120,31 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
                             QStringLiteral("Por favor seleccione una posición."), QStringLiteral("Posición IVA incorrecta"), cboEmpresa[0]);
         valores_.posicion = TiposIVA().CodigoPosicionIVA(posicion, adocntEmpresas());
 
+        // An empty rate is a missing one; any other text that is no number
+        // ("21,,5") is there but wrong, and is told so.
         const QString otraTasa = QStringLiteral("Por favor ingrese la tasa correspondiente a la empresa.");
         const struct {
             int caja;
-            const char* linea1;
+            const char* nombre;
             QString Valores::*valor;
         } tasas[] = {
-            {10, "La tasa de IVA responsable inscripto no puede estar en blanco ya que es un campo requerido.", &Valores::tasaInscr},
-            {11, "La tasa de IVA responsable no inscripto no puede estar en blanco ya que es un campo requerido.", &Valores::tasaNoInscr},
-            {12, "La tasa de IVA retención no puede estar en blanco ya que es un campo requerido.", &Valores::tasaRetencion},
+            {10, "responsable inscripto", &Valores::tasaInscr},
+            {11, "responsable no inscripto", &Valores::tasaNoInscr},
+            {12, "retención", &Valores::tasaRetencion},
         };
         for (const auto& t : tasas) {
-            const auto tasa = DecimalSQL(txtEmpresa[t.caja]->text());
-            if (!tasa) return Rechazar(QString::fromUtf8(t.linea1), otraTasa, QStringLiteral("Tasa incorrecta "), txtEmpresa[t.caja]);
+            QLineEdit* caja = txtEmpresa[t.caja];
+            const QString nombre = QString::fromUtf8(t.nombre);
+            if (EnBlanco(caja))
+                return Rechazar(QStringLiteral("La tasa de IVA ") + nombre +
+                                    QStringLiteral(" no puede estar en blanco ya que es un campo requerido."),
+                                otraTasa, QStringLiteral("Tasa incorrecta "), caja);
+            const auto tasa = DecimalSQL(caja->text());
+            if (!tasa)
+                return Rechazar(QStringLiteral("La tasa de IVA ") + nombre + QStringLiteral(" ingresada («") + caja->text().trimmed() +
+                                    QStringLiteral("») no es una tasa válida."),
+                                QStringLiteral("Por favor ingrese un número, con coma decimal si hace falta (por ejemplo 21 o 10,5)."),
+                                QStringLiteral("Tasa incorrecta "), caja);
             valores_.*t.valor = *tasa;
         }
 

@@ -212,12 +212,16 @@ void frmLibroIva::DiscriminarIVAenColumnas(bool valor) {
 void frmLibroIva::ImputacionMostrar(const QString& valor) { imputacion_ = valor; }
 
 void frmLibroIva::TipoDeInforme(std::int32_t valor) {
-    switch (valor) {
+    ColumnasDelTipo(valor);
+    tipo_ = valor;
+}
+
+void frmLibroIva::ColumnasDelTipo(std::int32_t tipo) {
+    switch (tipo) {
         case 1: case 3: case 5: case 8: MostrarColumnaProveedor(); break;
         case 2: case 4: case 6: case 7: MostrarColumnaCliente(); break;
         default: break;
     }
-    tipo_ = valor;
 }
 
 void frmLibroIva::FechaInicial(const QString& valor) {
@@ -313,6 +317,15 @@ void frmLibroIva::OcultarColumnasVacias() {
 void frmLibroIva::MostrarTodasLasColumnas() {
     grid::Grilla& grilla = GrillaActiva();
     for (int col = kPrimeraColumnaOcultable; col <= grilla.DataColCount(); ++col) grilla.Columns().At(col).SetHidden(false);
+}
+
+// The columns hidden are those empty in the book on screen: a column empty
+// in the book shown before may hold amounts in this one.
+void frmLibroIva::OcultarColumnasDelLibroMostrado() {
+    if (!chk->isChecked()) return;
+    MostrarTodasLasColumnas();
+    ColumnasDelTipo(tipo_);
+    OcultarColumnasVacias();
 }
 
 void frmLibroIva::Paint() {

@@ -153,6 +153,11 @@ private:
     void BuscarComprobantes(bool compra);
     void MostrarColumnaProveedor();
     void MostrarColumnaCliente();
+    // The kind's captions and hidden columns (nothing for a kind out of 1 to 8).
+    void ColumnasDelTipo(std::int32_t tipo);
+    // While "Ocultar columnas sin valores o con todos ceros" is ticked, after
+    // each fill: the kind's columns, less those empty in the book now shown.
+    void OcultarColumnasDelLibroMostrado();
     // The eight labels of "Totales"; their captions alone for none.
     void EscribirTotales(const cifras::Cifras* totales);
     void AcomodarControles();

@@ -19,6 +19,7 @@
 #include "ui/puntero.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -247,6 +248,8 @@ void frmLibroIva::LlenarGrillaConComprobantes(ado::Recordset& rsComprobantes, ad
 
 void frmLibroIva::Llenar(Lectura& lectura) {
     ui::RelojArena reloj;
+    // Also after a failed fill: no column stays hidden for the book before.
+    const auto ocultar = qScopeGuard([this] { OcultarColumnasDelLibroMostrado(); });
     // The counterpart listings bring no rate: they always use the
     // single-column grid.
     if (tipo_ >= 5 && tipo_ <= 8 && discriminar_) DiscriminarIVAenColumnas(false);

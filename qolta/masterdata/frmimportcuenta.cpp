@@ -202,10 +202,15 @@ frmImportCuenta::frmImportCuenta()
     connect(grdImportar[kOrigen], &grid::Grilla::DblClick, this, [this] { cmdImportar_Click(kUna); });
     connect(&destino, &grid::Grilla::DblClick, this, [this] { cmdImportar_Click(kQuitarUna); });
 
-    // Only the code of a moved account is edited here (and its name, once a
-    // name was refused); the own accounts are the company's and stay as they are.
+    // The list is edited only after a name was refused on "Salir", and for
+    // one change: the code or the name of a moved account. An edit that
+    // starts on one of the company's own accounts ends that.
     connect(&destino, &grid::Grilla::BeforeEdit, this, [this](grid::BeforeEditArgs& args) {
-        args.cancel = !EsImportada(args.row) || !(args.col == kCodigo || (args.col == kNombre && nombresEditables_));
+        if (!EsImportada(args.row)) edicionHabilitada_ = false;
+        args.cancel = !edicionHabilitada_ || !(args.col == kCodigo || args.col == kNombre);
+    });
+    connect(&destino, &grid::Grilla::AfterColUpdate, this, [this](int fila, int) {
+        if (EsImportada(fila)) edicionHabilitada_ = false;
     });
     connect(&destino, &grid::Grilla::EditKeyPress, this, [this](grid::EditKeyPressArgs& args) {
         const int largo = args.col == kCodigo ? kLargoCodigo : kLargoNombre;
@@ -431,7 +436,7 @@ bool frmImportCuenta::ValidarCuentasImportadas() {
                            ui::vbCrLf +
                            QStringLiteral("asignado a otra cuenta. Por favor ingrese un nueva descripción para la cuenta de imputación."),
                        ui::vbInformation, QStringLiteral("Descripción duplicada"));
-            nombresEditables_ = true;
+            edicionHabilitada_ = true;
             destino.SetRow(fila);
             destino.SetCol(kNombre);
             destino.setFocus();

@@ -96,8 +96,9 @@ private:
 
     QString tipoDeCuenta_;
     int cuentasPropias_ = 0;
-    // After a name was refused, the names of moved accounts may be corrected.
-    bool nombresEditables_ = false;
+    // Set by a name refused on "Salir": one cell of a moved account (its code
+    // or its name) may then be changed.
+    bool edicionHabilitada_ = false;
     std::unique_ptr<ado::Connection> cnOrigen_;
 };
 

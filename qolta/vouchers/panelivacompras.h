@@ -299,9 +299,10 @@ private:
     // Action 5: the periods of the vouchers whose number contains a text,
     // in the result list left open beside the panel.
     void BuscarPeriodoComprobante();
-    // The number, the counterpart, the rules of Comprobantes and the number
-    // as the modification window stores it; the first that fails tells the
-    // user, takes the focus to its field and answers false.
+    // In order: the number, the rules of Comprobantes, the number as the
+    // modification window stores it, and last a code that names no
+    // counterpart; the first that fails tells the user, takes the focus to
+    // its field and answers false.
     bool DatosComprobanteCorrecto();
     // The number with dashes ("A-0001-00000123", "Z-000045" for a Z
     // closing) for invoices, debit and credit notes; NumeroComprobante for

@@ -174,14 +174,6 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
         const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, QStringLiteral("DatosComprobanteCorrecto"));
         const std::int32_t idContraparte = codigo->toInt();
-        // The rules judge the letter by the counterpart's VAT position: a code
-        // that names no counterpart is refused before them, so no letter is
-        // judged by the position of one named before.
-        if (lblIva[5]->text().isEmpty()) {
-            AvisarContraparteInexistente(compra_);
-            txtIVA[2]->setFocus();
-            return false;
-        }
 
         Comprobantes reglas;
         reglas.SetCompra(compra_);
@@ -207,6 +199,15 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
             ui::MsgBox(QStringLiteral("El número de comprobante se encuentra duplicado."), ui::vbInformation,
                        QStringLiteral("Número de comprobante duplicado"));
             txtIVA[11]->setFocus();
+            return false;
+        }
+        // Last: a code that names no counterpart (the lookup left the label
+        // empty). Until then the rules judge the letter by the position of
+        // the counterpart last found; whatever they pass, this refuses it,
+        // and the save itself stores no voucher of a counterpart not stored.
+        if (lblIva[5]->text().isEmpty()) {
+            AvisarContraparteInexistente(compra_);
+            txtIVA[2]->setFocus();
             return false;
         }
         return true;

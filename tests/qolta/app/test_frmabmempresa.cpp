@@ -286,6 +286,8 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
         int foco;  // field number; 100 the combo
     };
     const QString tasa2 = QStringLiteral("\r\nPor favor ingrese la tasa correspondiente a la empresa.");
+    // A rate typed that is no number is told apart from a missing one.
+    const QString tasaMal = QStringLiteral("\r\nPor favor ingrese un número, con coma decimal si hace falta (por ejemplo 21 o 10,5).");
     const QString folioV = QStringLiteral("\r\nPor favor ingrese el último folio de ventas de la empresa.");
     const QString folioC = QStringLiteral("\r\nPor favor ingrese el último folio de compras de la empresa.");
     const QString cuitMal = QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido.\r\nPor favor ingrese un CUIT válido.");
@@ -320,20 +322,32 @@ TEST_F(Empresas, CadaControlDelGuardadoTieneSuMensaje) {
         {"tasa inscripto vacía", texto(10, ""),
          QStringLiteral("La tasa de IVA responsable inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
          QStringLiteral("Tasa incorrecta "), 10},
-        {"tasa inscripto pegada con SQL", texto(10, "21,5, CUIT='1'"),
+        {"tasa inscripto en blanco", texto(10, "   "),
          QStringLiteral("La tasa de IVA responsable inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("Tasa incorrecta "), 10},
+        {"tasa inscripto con dos comas seguidas", texto(10, "21,,5"),
+         QStringLiteral("La tasa de IVA responsable inscripto ingresada («21,,5») no es una tasa válida.") + tasaMal,
+         QStringLiteral("Tasa incorrecta "), 10},
+        {"tasa inscripto pegada con SQL", texto(10, "21,5, CUIT='1'"),
+         QStringLiteral("La tasa de IVA responsable inscripto ingresada («21,5, CUIT='1'») no es una tasa válida.") + tasaMal,
          QStringLiteral("Tasa incorrecta "), 10},
         {"tasa no inscripto vacía", texto(11, ""),
          QStringLiteral("La tasa de IVA responsable no inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
          QStringLiteral("Tasa incorrecta "), 11},
+        {"tasa no inscripto con letras", texto(11, "abc"),
+         QStringLiteral("La tasa de IVA responsable no inscripto ingresada («abc») no es una tasa válida.") + tasaMal,
+         QStringLiteral("Tasa incorrecta "), 11},
         {"tasa no inscripto con dos comas", texto(11, "10,5,1"),
-         QStringLiteral("La tasa de IVA responsable no inscripto no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("La tasa de IVA responsable no inscripto ingresada («10,5,1») no es una tasa válida.") + tasaMal,
          QStringLiteral("Tasa incorrecta "), 11},
         {"tasa retención vacía", texto(12, ""),
          QStringLiteral("La tasa de IVA retención no puede estar en blanco ya que es un campo requerido.") + tasa2,
          QStringLiteral("Tasa incorrecta "), 12},
+        {"tasa retención con dos puntos", texto(12, " 2.1.0 "),
+         QStringLiteral("La tasa de IVA retención ingresada («2.1.0») no es una tasa válida.") + tasaMal,
+         QStringLiteral("Tasa incorrecta "), 12},
         {"tasa retención con exponente", texto(12, "1e3"),
-         QStringLiteral("La tasa de IVA retención no puede estar en blanco ya que es un campo requerido.") + tasa2,
+         QStringLiteral("La tasa de IVA retención ingresada («1e3») no es una tasa válida.") + tasaMal,
          QStringLiteral("Tasa incorrecta "), 12},
         {"período vacío", texto(6, ""),
          QStringLiteral("El período no puede estar en blanco ya que es un campo requerido.\r\nPor favor ingrese el período de la empresa."),

@@ -237,6 +237,64 @@ TEST_F(Informes, LaGrillaDeAtrasDelLibroQuedaSinFilas) {
     EXPECT_TRUE(guion.Mostrados().empty());
 }
 
+// "Ocultar columnas sin valores o con todos ceros" ticked stays ticked while
+// the same book window shows another book: the columns hidden are those
+// empty in the book on screen. The purchase book has an IB perception and no
+// exempt amount, the sales book the other way round. The user clicks the
+// hub's options, its "Mostrar" and the book's box.
+TEST_F(Informes, LasColumnasOcultasSonLasVaciasDelLibroEnPantalla) {
+    Compra("60,1,#2024/03/05#,'A000100000060',5,0,0,'03-2024'");
+    ImportesDeCompra({"100,'1',21,0,'NG',60", "3,'1',0,0,'PER',60"});
+    Venta("61,1,#2024/03/06#,'A000200000061',7,0,0,'03-2024'");
+    ImportesDeVenta({"200,'5',42,0,'NG',61", "50,'6',0,0,'EX',61"});
+    frmInformes& f = Hub();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget* mostrar = f.tlb->widgetForAction(f.Boton(2));
+    ASSERT_NE(mostrar, nullptr);
+    const auto mostrarLibro = [&](int opcion) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ClicEnMarca(f.optInformes[opcion], QStyle::SE_RadioButtonIndicator);
+        ASSERT_TRUE(f.optInformes[opcion]->isChecked());
+        QTest::mouseClick(mostrar, Qt::LeftButton);
+        ASSERT_TRUE(Libro().isVisible());
+    };
+    const auto ocultas = [] {
+        QStringList columnas;
+        grid::Grilla& g = *Libro().grdVisualizacion;
+        for (int col = 1; col <= g.DataColCount(); ++col)
+            if (g.Columns().At(col).Hidden()) columnas << g.Columns().At(col).Caption();
+        return columnas;
+    };
+    const QStringList exentoYPercepciones{"", "Exento", "Percep.IVA", "Retenc", "Imp.Interno"};
+    const QStringList percepcionesSinIB{"", "Percep.IB", "Percep.IVA", "Retenc", "Imp.Interno"};
+
+    mostrarLibro(6);  // "Libro de IVA Compras"
+    frmLibroIva& libro = Libro();
+    ClicEnMarca(libro.chk, QStyle::SE_CheckBoxIndicator);
+    ASSERT_TRUE(libro.chk->isChecked());
+    EXPECT_EQ(ocultas(), exentoYPercepciones);
+
+    mostrarLibro(5);  // "Libro de IVA Ventas", in the same window
+    ASSERT_EQ(&Libro(), &libro);
+    EXPECT_TRUE(libro.chk->isChecked());
+    ASSERT_EQ(libro.grdVisualizacion->DataRowCount(), 1);
+    EXPECT_EQ(libro.grdVisualizacion->CellAt(1, 7).Value().CDbl(), 50.0);
+    EXPECT_EQ(ocultas(), percepcionesSinIB);
+
+    mostrarLibro(6);
+    EXPECT_EQ(ocultas(), exentoYPercepciones);
+
+    // Unticked, every column shows again.
+    libro.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&libro));
+    ClicEnMarca(libro.chk, QStyle::SE_CheckBoxIndicator);
+    EXPECT_FALSE(libro.chk->isChecked());
+    EXPECT_EQ(ocultas(), QStringList{""});
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
+
 // The dates typed into the pickers are the ones the book receives: a whole
 // date typed over another after a click in it, also a day that the month
 // shown lacks. "Mostrar" takes no focus from the picker; a date that does

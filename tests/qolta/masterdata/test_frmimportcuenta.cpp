@@ -234,17 +234,55 @@ TEST_F(ImportCuenta, LosBotonesMuevenSoloCuentasImportadas) {
     EXPECT_EQ(Filas(V::kDestino), propias);
 }
 
-TEST_F(ImportCuenta, SoloElCodigoDeUnaCuentaImportadaSeEdita) {
-    SembrarOrigen({"'10','Fletes','Compra',2"});
+// The destination list is edited only after "Salir" refused a name, and for
+// one change of a moved account's code (at most 12 characters) or name; an
+// edit begun on one of the company's own accounts ends it too. Typed as a
+// user types into the cells.
+TEST_F(ImportCuenta, LaListaSeEditaSoloTrasUnaDescripcionDuplicadaYParaUnCambio) {
+    // "Ventas exentas" is company 1's sales account: "Salir" refuses it.
+    SembrarOrigen({"'10','Fletes','Compra',2", "'40','Ventas exentas','Compra',2"});
     Abrir();
     using V = frmImportCuenta;
     Mover(V::kOrigen, QStringLiteral("Fletes"), V::kUna);
-    Escribir(5, 1, QStringLiteral("ABCDEFGHIJKLMN"));  // at most 12 characters
-    Escribir(5, 2, QStringLiteral("Otro"));
+    Mover(V::kOrigen, QStringLiteral("Ventas exentas"), V::kUna);
+    const QStringList propias{"1|Mercaderías", "2|Servicios", "3|Bienes de uso", "4|Gastos exentos"};
+    const auto movidas = [&] { return Filas(V::kDestino).mid(4); };
+    const auto salirRechazado = [&](ui::Guion& guion) {
+        const std::size_t antes = guion.Mostrados().size();
+        guion.Aceptar();
+        F().btnSalir->trigger();
+        ASSERT_EQ(guion.Mostrados().size(), antes + 1);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Descripción duplicada"));
+        ASSERT_TRUE(ui::Ventana<frmImportCuenta>::Cargada());
+    };
+
+    // Before any refusal no cell changes, not even a moved account's code.
+    Escribir(5, 1, QStringLiteral("77"));
+    Escribir(6, 2, QStringLiteral("Otra"));
+    EXPECT_EQ(movidas(), (QStringList{"10|Fletes", "40|Ventas exentas"}));
+
+    ui::Guion guion;
+    salirRechazado(guion);
+    // One change, and the list is locked again.
+    Escribir(5, 1, QStringLiteral("ABCDEFGHIJKLMN"));
+    Escribir(6, 2, QStringLiteral("Compras exentas"));
+    EXPECT_EQ(movidas(), (QStringList{"ABCDEFGHIJKL|Fletes", "40|Ventas exentas"}));
+
+    // An edit begun on an own account is refused and locks the list.
+    salirRechazado(guion);
     Escribir(1, 1, QStringLiteral("99"));
-    Escribir(1, 2, QStringLiteral("Otro"));
-    EXPECT_EQ(Filas(V::kDestino).first(), QStringLiteral("1|Mercaderías"));
-    EXPECT_EQ(Filas(V::kDestino).last(), QStringLiteral("ABCDEFGHIJKL|Fletes"));
+    Escribir(6, 2, QStringLiteral("Compras exentas"));
+    EXPECT_EQ(Filas(V::kDestino).mid(0, 4), propias);
+    EXPECT_EQ(movidas(), (QStringList{"ABCDEFGHIJKL|Fletes", "40|Ventas exentas"}));
+
+    // Refused once more, the name is corrected and the save goes through.
+    salirRechazado(guion);
+    Escribir(6, 2, QStringLiteral("Compras exentas"));
+    F().btnSalir->trigger();
+    EXPECT_FALSE(ui::Ventana<frmImportCuenta>::Cargada());
+    EXPECT_EQ(guion.Mostrados().size(), 3u);
+    EXPECT_TRUE(Guardadas().contains(QStringLiteral("ABCDEFGHIJKL|Fletes|1"))) << Guardadas().toStdString();
+    EXPECT_TRUE(Guardadas().contains(QStringLiteral("40|Compras exentas|1"))) << Guardadas().toStdString();
 }
 
 // Codes 1 and 2 are taken: each gets one more than the greatest code in use,

@@ -283,6 +283,7 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
         QString mensaje;  // empty: the voucher passes
         const char* titulo;
         Destino foco;
+        const char* puntoDeVenta = "1";
     };
     const QDate marzo(2024, 3, 10), abril(2024, 4, 2);
     const Caso casos[] = {
@@ -310,6 +311,23 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
          QStringLiteral("El cliente ingresado no existe en la base de datos.\r\n"
                         "Por favor ingrese un cliente existente para la empresa."),
          "Cliente inexistente", Codigo},
+        // A code that names no counterpart is the last check: another rule
+        // broken too is told first.
+        {"cliente inexistente y duplicado", false, "F", "A", "50", "6", marzo,
+         QStringLiteral("El número de comprobante ya fue ingresado en el período 03-2024.\r\n"
+                        "El comprobante no se guardará hasta que lo cambie."),
+         "Comprobante Duplicado", Letra, "2"},
+        {"proveedor inexistente y fecha", true, "F", "A", "125", "99", abril, posterior, "Fecha fuera de período", Fecha},
+        // Stored, but its province has no row: the lookup finds it not.
+        {"proveedor sin provincia", true, "F", "A", "125", "7", marzo,
+         QStringLiteral("El proveedor ingresado no existe en la base de datos.\r\n"
+                        "Por favor ingrese un proveedor existente para la empresa."),
+         "Proveedor inexistente", Codigo},
+        {"cliente inexistente y venta de otro mes", false, "F", "A", "51", "6", QDate(2024, 2, 28),
+         QStringLiteral("La fecha del comprobante no coincide con el período\r\n"
+                        "en que se encuentra la empresa. Cambie la fecha del\r\n"
+                        "comprobante o el período de la empresa."),
+         "Fecha fuera de período", Fecha},
         {"venta de otro mes", false, "F", "A", "51", "5", QDate(2024, 2, 28),
          QStringLiteral("La fecha del comprobante no coincide con el período\r\n"
                         "en que se encuentra la empresa. Cambie la fecha del\r\n"
@@ -329,11 +347,12 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
         Poner(p.txtIVA[2], QStringLiteral("5"));
         Poner(p.txtIVA[2], QString::fromLatin1(c.codigo));
         Poner(p.txtIVA[11], QString::fromLatin1(c.letra));
-        Poner(p.txtIVA[12], QString::fromLatin1(*c.numero ? "1" : ""));
+        Poner(p.txtIVA[12], QString::fromLatin1(*c.numero ? c.puntoDeVenta : ""));
         Poner(p.txtIVA[13], QString::fromLatin1(c.numero));
         p.dteIVACompras->SetValue(c.fecha);
         p.cboIvaCompras->setFocus();
 
+        const std::size_t guardados = Cabeceras(c.compra).size();
         ui::Guion guion;
         if (!c.mensaje.isEmpty()) guion.Aceptar();
         p.btnIVACompras[0]->click();
@@ -351,6 +370,7 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
         QWidget* foco[] = {p.txtIVA[13], p.txtIVA[11], p.dteIVACompras, p.txtIVA[2]};
         EXPECT_TRUE(Foco() == foco[c.foco] || foco[c.foco]->isAncestorOf(Foco())) << Foco()->objectName().toStdString();
         EXPECT_FALSE(p.DatosCorrectos());
+        EXPECT_EQ(Cabeceras(c.compra).size(), guardados);
     }
 }
 
