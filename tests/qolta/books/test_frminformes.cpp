@@ -499,8 +499,9 @@ TEST_F(Informes, CadaListadoImprimeSusFilasYTotalesConLaEmpresaYElPeriodo) {
 
 // A period, or a range, with nothing to list; a period text that tries to be
 // SQL is a value that matches nothing.
-// A template without rows is an error of the click: the error reporter
-// shows it and logs it with the hub's tag; no preview is shown.
+// A template without rows goes to the error reporter, which logs it with
+// the hub's tag and says there is nothing to print (no program fault); no
+// preview is shown.
 TEST_F(Informes, UnListadoSinFilasVaAlReporteroConLaEtiquetaDelHub) {
     SembrarComprobantes();
     struct Caso {
@@ -524,7 +525,8 @@ TEST_F(Informes, UnListadoSinFilasVaAlReporteroConLaEtiquetaDelHub) {
         Mostrar();
         ASSERT_EQ(g.Mostrados().size(), 1u);
         EXPECT_NE(g.Ultimo().clase, ui::Clase::VistaPrevia);
-        EXPECT_NE(g.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
+        EXPECT_EQ(g.Ultimo().texto, QStringLiteral("No hay datos para imprimir en el informe."));
+        EXPECT_EQ(g.Ultimo().titulo, QStringLiteral("Imprimir informe"));
     }
     const QStringList lineas = ErrorLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(std::size_t(lineas.size()), std::size(casos));
