@@ -4,6 +4,7 @@
 #include "ado/catalog.h"
 #include "ado/connection.h"
 #include "com/error.h"
+#include "com/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ const com::ClassRegistration registroEscape(QStringLiteral("Pelmora.CadenaEscape
 
 const QString kFuente = QStringLiteral("Pelmora_Compactar");
 const QString kSufijoCopia = QStringLiteral(".compactando");
+const QString kSinCambios = QStringLiteral("La base de datos quedó como estaba antes de compactar.");
 
 // The copy of a compaction is ".<database>.<id>.compactando"; SQLite puts
 // its journal beside it under the same name with a suffix, and the copy's
@@ -85,17 +87,16 @@ int EliminarRestosDeCompactacion(const QString& carpeta, const QString& clave) {
 void Compactar::Reemplazar(const QString& copia, const QString& destino) {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(copia).toStdString(), QFile::encodeName(destino).toStdString(), ec);
-    if (ec) com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo reemplazar '%1' por la copia compactada: %2")
-                                                                     .arg(destino, QString::fromLocal8Bit(ec.message().c_str())));
+    if (ec) com::RaiseSistema(ec.value(), destino);
 }
 
 void Compactar::CompactarBaseDeDatosMDB(QString& strCamino, const QString& strNombreBase, const QString& strClave) {
-    QString copia;
+    QString copia, origen;
     try {
         if (strCamino.isEmpty() || strNombreBase.isEmpty())
             throw com::Error(BaseInexistente, QStringLiteral("No se ha especificado el camino o el nombre de la base de datos"), kFuente);
         if (!strCamino.endsWith(QLatin1Char('\\'))) strCamino += QLatin1Char('\\');
-        const QString origen = ado::LocalPath(strCamino + strNombreBase);
+        origen = ado::LocalPath(strCamino + strNombreBase);
         if (!QFileInfo(origen).isFile())
             throw com::Error(BaseInexistente, QStringLiteral("No se ha encontrado la base de datos en el camino especificado"), kFuente);
 
@@ -123,6 +124,14 @@ void Compactar::CompactarBaseDeDatosMDB(QString& strCamino, const QString& strNo
         copia.clear();
     } catch (const com::Error& e) {
         if (!copia.isEmpty()) QFile::remove(copia);
+        // A full disk, a read-only folder: told of the database the user
+        // knows, never of the copy, and that it was left as it was.
+        if (!origen.isEmpty() && com::EsCondicionDelEquipo(e.Number())) {
+            const com::Error dicho = com::CondicionEn(e, origen, com::Operacion::Compactar);
+            throw com::Error(dicho.Number(), dicho.Description() + QStringLiteral(" ") + kSinCambios,
+                             kFuente + QLatin1Char(' ') + dicho.Source())
+                .WithSystemCode(dicho.SystemCode());
+        }
         throw e.WithSource(kFuente + QLatin1Char(' ') + e.Source());
     }
 }

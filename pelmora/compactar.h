@@ -5,7 +5,9 @@
 // as it was and no copy is left. While another program has the database open
 // the compaction is refused with kFileInUse (3045) and nothing is touched; the
 // calling program's own connections do not count (ado/bloqueos.h): it closes
-// them first. Created by class identifier.
+// them first. A condition of the machine (a full disk, a read-only folder)
+// is told of the database, never of its copy, and says that the database
+// was left as it was. Created by class identifier.
 //
 // A compaction cut short (the process killed) leaves its copy
 // ".<name>.<id>.compactando", and the copy's journal and lock file, beside

@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +10,13 @@
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ado {
 namespace {
-
-QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Closes a descriptor on every way out.
 struct Descriptor {
@@ -59,26 +57,35 @@ void CopyPrivateFile(const QString& source, const QString& target) {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     Descriptor in, out;
+    // The copy may bear a name of the caller's own (a copy made to be
+    // renamed): failures on its side name the folder it goes into.
+    const QString folder = QFileInfo(target).absolutePath();
     in.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in.fd < 0)
-        com::Raise(com::err::PathFileAccessError, QString(),
-                   QStringLiteral("No se pudo leer '%1': %2").arg(source, SystemMessage(errno)));
+    if (in.fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            com::Raise(com::err::PathFileAccessError, QString(), QStringLiteral("No se pudo leer '%1': el archivo no existe.").arg(source));
+        com::RaiseSistema(error, source, com::Operacion::Leer);
+    }
     out.fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out.fd < 0) {
         const int error = errno;
         if (error == EEXIST)
             com::Raise(com::err::FileAlreadyExists, QString(), QStringLiteral("El archivo '%1' ya existe.").arg(target));
-        com::Raise(com::err::PathFileAccessError, QString(),
-                   QStringLiteral("No se pudo crear '%1': %2").arg(target, SystemMessage(error)));
+        com::RaiseSistema(error, folder, com::Operacion::EscribirEnCarpeta);
     }
     // From here on the target is this copy's own: a failure takes it away.
     char buffer[1 << 16];
     int error = 0;
+    bool reading = false;  // the failure was the source's
     while (error == 0) {
         const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
-            if (errno != EINTR) error = errno;
+            if (errno != EINTR) {
+                error = errno;
+                reading = true;
+            }
             continue;
         }
         for (ssize_t done = 0; done < n && error == 0;) {
@@ -93,8 +100,8 @@ void CopyPrivateFile(const QString& source, const QString& target) {
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) return;
     ::unlink(to.constData());
-    com::Raise(com::err::PathFileAccessError, QString(),
-               QStringLiteral("No se pudo copiar '%1' a '%2': %3").arg(source, target, SystemMessage(error)));
+    if (reading) com::RaiseSistema(error, source, com::Operacion::Leer);
+    com::RaiseSistema(error, folder, com::Operacion::EscribirEnCarpeta);
 }
 
 bool RenameNoReplace(const QString& from, const QString& to) {

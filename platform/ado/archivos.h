@@ -16,8 +16,10 @@ bool MakePrivateFolder(const QString& path);
 bool MakePrivateFile(const QString& path);
 
 // Copies source into a new file target (0600), written whole and flushed to
-// the disk before it returns. Raises 58 when target exists and 75 when the
-// copy fails; a failed copy leaves no target behind.
+// the disk before it returns. Raises 58 when target exists, 75 when source
+// does not, and else the machine's condition (com/sistema.h) naming source
+// when it cannot be read or the target's folder when the copy cannot be
+// written there; a failed copy leaves no target behind.
 void CopyPrivateFile(const QString& source, const QString& target);
 
 // Renames a file without ever replacing one: false, with nothing changed,

@@ -3,9 +3,11 @@
 #include "ado/motor.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -84,11 +86,11 @@ bool SameFile(const QByteArray& path, const struct stat& held) {
     return ::stat(path.constData(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
 }
 
+// The lock file is the program's own: the user is told of its folder, where
+// it could not be made or locked (a read-only disk, a folder gone).
 com::Error LockFileError(const QByteArray& path, int error) {
-    return com::Error(com::err::PathFileAccessError,
-                      QStringLiteral("No se pudo crear el archivo de bloqueo '%1': %2")
-                          .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error))),
-                      detail::kEngineSource);
+    return com::ErrorDeSistema(error, QFileInfo(QFile::decodeName(path)).absolutePath(), com::Operacion::EscribirEnCarpeta,
+                               detail::kEngineSource);
 }
 
 // One non-blocking attempt, under the registry's mutex.

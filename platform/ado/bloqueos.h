@@ -51,8 +51,9 @@ public:
     static DatabaseLock Shared(const QString& databasePath, int waitSeconds);
     // The file for this process alone: kFileInUse at once while
     // another program holds it. A folder that does not exist holds nothing
-    // anyone could have open: the hold is on nothing. 75 when the lock file
-    // cannot be made.
+    // anyone could have open: the hold is on nothing. When the lock file
+    // cannot be made (a read-only disk), the machine's condition naming its
+    // folder (com/sistema.h).
     static DatabaseLock Exclusive(const QString& databasePath);
 
     // Lets go (a shared hold of the process stays, downgraded); a second

@@ -3,6 +3,7 @@
 #include "ado/funciones.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 #include "locale/separadores.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -11,11 +12,14 @@
 
 #include <openssl/crypto.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 
@@ -355,11 +359,57 @@ bool MeansDamage(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+// Why a file that the engine may not write is so: its disk is mounted
+// read-only, or this user may not write it (or its folder).
+int ReadOnlyCause(const QString& path) {
+    struct statvfs disk;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY)) return EROFS;
+    return EACCES;
+}
+
+// A statement's failure that is a condition of the machine rather than of
+// the data: a full disk, a file or folder that cannot be written or is gone,
+// a device that fails. Told as the condition (com/sistema.h), naming the
+// database file; nothing for any other failure.
+std::optional<com::Error> MachineCondition(sqlite3* db, int rc, const QString& path) {
+    int code = 0;
+    com::Operacion what = com::Operacion::Escribir;
+    switch (rc & 0xFF) {
+        case SQLITE_FULL: code = ENOSPC; break;
+        case SQLITE_READONLY:
+            // The file was removed or moved away under the open database: its
+            // folder or drive is gone.
+            code = rc == SQLITE_READONLY_DBMOVED ? ENOENT : ReadOnlyCause(path);
+            break;
+        case SQLITE_PERM: code = ReadOnlyCause(path); break;
+        case SQLITE_CANTOPEN:
+            // A journal that cannot be made beside the file.
+            code = db ? sqlite3_system_errno(db) : 0;
+            if (code == 0) code = QFileInfo(path).absoluteDir().exists() ? ReadOnlyCause(path) : ENOENT;
+            break;
+        case SQLITE_IOERR:
+            if (rc == SQLITE_IOERR_NOMEM) return std::nullopt;
+            code = db ? sqlite3_system_errno(db) : 0;
+            if (code == 0) return std::nullopt;
+            if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ) what = com::Operacion::Leer;
+            break;
+        default: return std::nullopt;
+    }
+    return com::ErrorDeSistema(code, path, what, kEngineSource);
+}
+
+// The error a statement's failure on the file at `path` is told as.
+com::Error StatementError(sqlite3* db, int rc, const QString& message, const QString& path, const QString& context = {}) {
+    if (MeansDamage(rc)) return DamagedFile(path);
+    if (auto condition = MachineCondition(db, rc, path)) return *condition;
+    return MapError(rc, message, context);
+}
 }  // namespace
 
 void Database::Fail(int rc, const QString& context) const {
-    if (MeansDamage(rc)) throw DamagedFile(path_);
-    throw MapError(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(), context);
+    throw StatementError(db_, rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(), path_, context);
 }
 
 long Database::Exec(const QString& sql, const Parameters& parameters) {
@@ -534,11 +584,12 @@ int Prepared::Step() {
     // The statement's own error code is the precise one after a failed step.
     const int code = sqlite3_extended_errcode(db_.Handle());
     const QString message = QString::fromUtf8(sqlite3_errmsg(db_.Handle()));
+    // Read before the reset, which may meet the file again.
+    const com::Error error = StatementError(db_.Handle(), code, message, db_.Path());
     sqlite3_reset(stmt_);
-    // The file is damaged where this statement read it: said as such, and
-    // the statement's transaction is rolled back by whoever holds it.
-    if (MeansDamage(code)) throw DamagedFile(db_.Path());
-    throw MapError(code, message);
+    // A damaged file, a full disk, a file that cannot be written: the
+    // statement's transaction is rolled back by whoever holds it.
+    throw error;
 }
 
 void Prepared::Bind(int index, const com::Variant& value) {

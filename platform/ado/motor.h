@@ -70,7 +70,8 @@ public:
     void Commit();
     void Rollback();
 
-    // The engine's error for the last failure on this file.
+    // The engine's error for the last failure on this file, told as
+    // Prepared::Step tells a statement's.
     [[noreturn]] void Fail(int rc, const QString& context = {}) const;
 
 private:
@@ -98,7 +99,9 @@ public:
     Prepared& operator=(const Prepared&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
     // SQLITE_ROW or SQLITE_DONE; any failure raises, a damaged page as
-    // DatabaseDamaged naming the file.
+    // DatabaseDamaged naming the file, and a condition of the machine (a full
+    // disk, a file or folder that may not be written or is gone, a device
+    // that fails) as that condition naming the file (com/sistema.h).
     int Step();
     void Bind(int index, const com::Variant& value);
     // Gives every placeholder of the statement its value (parameters.h);

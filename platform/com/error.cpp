@@ -11,9 +11,17 @@ Error::Error(std::int32_t number, QString description, QString source)
     what_ = QStringLiteral("%1 (%2) [%3]").arg(description_).arg(number_).arg(source_).toStdString();
 }
 
-Error Error::WithSource(const QString& source) const { return Error(number_, description_, source); }
+Error Error::WithSource(const QString& source) const { return Error(number_, description_, source).WithSystemCode(systemCode_); }
 
-Error Error::WithSourceSuffix(const QString& suffix) const { return Error(number_, description_, source_ + suffix); }
+Error Error::WithSourceSuffix(const QString& suffix) const {
+    return Error(number_, description_, source_ + suffix).WithSystemCode(systemCode_);
+}
+
+Error Error::WithSystemCode(int code) const {
+    Error e(*this);
+    e.systemCode_ = code;
+    return e;
+}
 
 QString DefaultDescription(std::int32_t number) {
     using namespace err;

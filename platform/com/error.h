@@ -16,6 +16,11 @@ public:
     std::int32_t Number() const noexcept { return number_; }
     const QString& Description() const noexcept { return description_; }
     const QString& Source() const noexcept { return source_; }
+    // The system's error code (errno) that a condition of the machine was
+    // raised for (com/sistema.h), kept so that a caller can tell it of the
+    // file the user knows; 0 for any other error.
+    int SystemCode() const noexcept { return systemCode_; }
+    Error WithSystemCode(int code) const;
 
     // The same error with another source ("replace the source").
     Error WithSource(const QString& source) const;
@@ -29,6 +34,7 @@ private:
     std::int32_t number_;
     QString description_;
     QString source_;
+    int systemCode_ = 0;
     std::string what_;
 };
 

@@ -36,6 +36,7 @@ QString Verbo(Operacion operacion) {
         case Operacion::Crear: return QStringLiteral("crear");
         case Operacion::Borrar: return QStringLiteral("borrar");
         case Operacion::EscribirEnCarpeta: return QStringLiteral("escribir en la carpeta");
+        case Operacion::Compactar: return QStringLiteral("compactar");
         case Operacion::Escribir: break;
     }
     return QStringLiteral("escribir");
@@ -58,9 +59,11 @@ Error ErrorDeSistema(int codigo, const QString& ruta, Operacion operacion, const
         case EIO:
         case ENXIO:
         case ENODEV: porque = QStringLiteral("el disco o la unidad no responde."); break;
+        case EBUSY:
+        case ETXTBSY: porque = QStringLiteral("el archivo está en uso por otro programa."); break;
         default: porque = QStringLiteral("el sistema no lo permitió (código %1).").arg(codigo); break;
     }
-    return Error(NumeroDeSistema(codigo), que + porque, fuente);
+    return Error(NumeroDeSistema(codigo), que + porque, fuente).WithSystemCode(codigo);
 }
 
 void RaiseSistema(int codigo, const QString& ruta, Operacion operacion, const QString& fuente) {
@@ -77,6 +80,11 @@ int CausaEnCarpeta(const QString& carpeta) {
     struct statvfs disco {};
     if (::statvfs(ruta.constData(), &disco) == 0 && disco.f_bavail == 0) return ENOSPC;
     return 0;
+}
+
+Error CondicionEn(const Error& error, const QString& ruta, Operacion operacion) {
+    if (error.SystemCode() == 0) return error;
+    return ErrorDeSistema(error.SystemCode(), ruta, operacion, error.Source());
 }
 
 bool EsCondicionDelEquipo(std::int32_t numero) {

@@ -11,10 +11,11 @@
 
 namespace com {
 
-// What a write or a read was doing when the system refused it.
-// EscribirEnCarpeta names a folder that took no new file ("escribir en la
-// carpeta '<ruta>'").
-enum class Operacion { Escribir, Leer, Crear, Borrar, EscribirEnCarpeta };
+// What a write or a read was doing when the system refused it. The path is a
+// file's, but for EscribirEnCarpeta (a file of the program's own was being
+// made there: the folder is what the user knows) and Compactar (a database
+// compacted through a copy of its own).
+enum class Operacion { Escribir, Leer, Crear, Borrar, EscribirEnCarpeta, Compactar };
 
 // The error number for a system error code (errno): 61 disk full, 70 no
 // permission or read-only, 76 folder missing, 57 device input/output error,
@@ -22,7 +23,8 @@ enum class Operacion { Escribir, Leer, Crear, Borrar, EscribirEnCarpeta };
 std::int32_t NumeroDeSistema(int codigo);
 
 // The error for a system error code met on a path: its number by
-// NumeroDeSistema and a Spanish description naming the path.
+// NumeroDeSistema, a Spanish description naming the path and the code kept
+// (Error::SystemCode).
 Error ErrorDeSistema(int codigo, const QString& ruta, Operacion operacion = Operacion::Escribir, const QString& fuente = {});
 [[noreturn]] void RaiseSistema(int codigo, const QString& ruta, Operacion operacion = Operacion::Escribir,
                                const QString& fuente = {});
@@ -33,6 +35,11 @@ Error ErrorDeSistema(int codigo, const QString& ruta, Operacion operacion = Oper
 // left), or 0 when nothing is seen in the way. For a write that failed
 // without an errno at hand (a library's), to say which condition it met.
 int CausaEnCarpeta(const QString& carpeta);
+// The same condition told of another path: where the system failed on a
+// file of the program's own (a temporary copy), the user is told of the file
+// or folder they know. Its number, source and code stay; an error raised
+// without a system code comes back as it was.
+Error CondicionEn(const Error& error, const QString& ruta, Operacion operacion);
 
 // True for the numbers that stand for a condition of the machine rather
 // than a fault of the program.

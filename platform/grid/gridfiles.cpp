@@ -1,5 +1,6 @@
 // The grid's files: "|"-separated text (save and load) and the spreadsheet.
 
+#include "ado/archivos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/sistema.h"
@@ -10,10 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace grid {
 namespace {
@@ -25,8 +30,84 @@ void CheckFolder(const QString& fileName) {
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || info.fileName().isEmpty())
         com::Raise(com::err::BadFileNameOrNumber, kSource);
-    if (!info.absoluteDir().exists()) com::RaiseSistema(ENOENT, info.absolutePath(), com::Operacion::Escribir, kSource);
+    if (!info.absoluteDir().exists()) com::RaiseSistema(ENOENT, info.absolutePath(), com::Operacion::EscribirEnCarpeta, kSource);
 }
+
+// A file written whole or not at all: it is written under a name of its own
+// beside the target, which it replaces in one rename once it is on the disk.
+// A failure (a full disk, a read-only folder, a folder gone) leaves the
+// earlier file of that name as it was, no temporary file behind, and is
+// told as the machine's condition naming the target, never the temporary
+// name nor the system's own text. A target that is a symbolic link stays
+// one: the file it leads to is replaced.
+class WholeFile {
+public:
+    explicit WholeFile(const QString& fileName) : fileName_(fileName) {
+        QFileInfo info(fileName);
+        for (int hops = 0; hops < 128 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
+        target_ = QFile::encodeName(info.isSymLink() ? fileName : info.filePath());
+        temporary_ = target_ + ".XXXXXX";
+        fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+        if (fd_ < 0) com::RaiseSistema(errno, fileName_, com::Operacion::Crear, kSource);
+        // A file it replaces keeps its mode; a new one gets the usual one.
+        struct stat st;
+        mode_t mode;
+        if (::stat(target_.constData(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd_, mode);
+    }
+    ~WholeFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!done_) ::unlink(temporary_.constData());
+    }
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    const QByteArray& TemporaryName() const { return temporary_; }
+
+    // Writes all the bytes; the system's error code, 0 when written.
+    int Write(const QByteArray& bytes) {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t w = ::write(fd_, bytes.constData() + done, std::size_t(bytes.size() - done));
+            if (w > 0) done += w;
+            else if (w == 0) return ENOSPC;
+            else if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+
+    // Puts the file in place once written (`error` 0), else raises what
+    // stopped the writing: a full disk when the disk has no room left for
+    // it, the device's when there is no other cause (kUnknown).
+    static constexpr int kUnknown = -1;
+    void Replace(int error) {
+        if (error == 0 && ::fsync(fd_) != 0) error = errno;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error == 0 && ::rename(temporary_.constData(), target_.constData()) != 0) error = errno;
+        if (error == 0) {
+            done_ = true;
+            return;
+        }
+        // A disk left without a byte has no room for whatever failed.
+        const qint64 written = std::max<qint64>(QFileInfo(QFile::decodeName(temporary_)).size(), 1);
+        if (ado::NoRoomFor(QFileInfo(fileName_).absolutePath(), written, error)) error = ENOSPC;
+        com::RaiseSistema(error == kUnknown ? EIO : error, fileName_, com::Operacion::Escribir, kSource);
+    }
+
+private:
+    QString fileName_;
+    QByteArray target_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    bool done_ = false;
+};
 
 QChar CheckSeparator(const QString& separator) {
     if (separator.size() != 1 || separator.at(0) == kEscape || separator.at(0) == QLatin1Char('\n') ||
@@ -133,10 +214,8 @@ void Grilla::SaveText(const QString& fileName, int flags, const QString& separat
     for (const auto& row : data_)
         line([&](int c) { return FileText(CellOf(row, c), columns_->At(c)); });
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
-    file.write(out.toUtf8());
-    if (!file.commit()) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
+    WholeFile file(fileName);
+    file.Replace(file.Write(out.toUtf8()));
 }
 
 void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QString& separator, bool exact) {
@@ -144,8 +223,11 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
         com::Raise(com::err::InvalidProcedureCall, kSource, QStringLiteral("Sólo se leen archivos de texto."));
     const QChar sep = CheckSeparator(separator);
     if (!QFileInfo::exists(fileName)) com::Raise(com::err::FileNotFound, kSource);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) com::Raise(com::err::PathFileAccessError, kSource, file.errorString());
+    // Opened here so that a refusal is told by the system's own code.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) com::RaiseSistema(errno, fileName, com::Operacion::Leer, kSource);
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     const QString text = QString::fromUtf8(file.readAll());
 
     const auto lines = SplitText(text, sep);
@@ -186,9 +268,11 @@ void Grilla::LoadFromFile(const QString& fileName, FileFormat format, const QStr
 void Grilla::SaveSpreadsheet(const QString& fileName, int flags) {
     CheckFolder(fileName);
     const std::vector<int> cols = SavedColumns(*columns_, flags);
-    const QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook* book = workbook_new(path.constData());
-    if (!book) com::Raise(com::err::PathFileAccessError, kSource);
+    // The library writes the file only when the book closes, and from its
+    // first byte over whatever was there: it writes the file of its own.
+    WholeFile file(fileName);
+    lxw_workbook* book = workbook_new(file.TemporaryName().constData());
+    if (!book) com::Raise(com::err::OutOfMemory, kSource);
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
 
     lxw_format* bold = workbook_add_format(book);
@@ -280,9 +364,9 @@ void Grilla::SaveSpreadsheet(const QString& fileName, int flags) {
             write(r, lxw_col_t(i), CellOf(row, cols[i]), columns_->At(cols[i]));
     }
 
+    errno = 0;
     const lxw_error e = workbook_close(book);
-    if (e != LXW_NO_ERROR)
-        com::Raise(com::err::PathFileAccessError, kSource, QString::fromUtf8(lxw_strerror(e)));
+    file.Replace(e == LXW_NO_ERROR ? 0 : errno != 0 ? errno : WholeFile::kUnknown);
 }
 
 }  // namespace grid

@@ -4,29 +4,24 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace qolta {
 
 namespace {
-
-// A tax file holds the company's sales and purchases: its owner's alone. The
-// mode goes on the temporary file, which the rename puts in place; a file it
-// replaces passes on no mode of its own.
-bool SoloDelDueno(QFileDevice& archivo) { return ::fchmod(archivo.handle(), S_IRUSR | S_IWUSR) == 0; }
 
 // One conversion descriptor per thread, kept for the life of the thread: a
 // file converts every field of every line. No "//TRANSLIT": transliteration
@@ -99,9 +94,23 @@ std::optional<QByteArray> AWindows1252(const QString& texto, QString* noRepresen
 
 // The temporary file of an ArchivoTexto and the first failure of a write
 // into it: a later write may succeed where an earlier one lost bytes, so the
-// file is bad from the first one on.
+// file is bad from the first one on. A tax file holds the company's sales
+// and purchases: the temporary file, which the rename puts in place, is its
+// owner's alone from the start (mkostemp), and a file it replaces passes on
+// no mode of its own.
 struct ArchivoTexto::Temporal {
-    explicit Temporal(const QString& plantilla) : archivo(plantilla) { archivo.setAutoRemove(false); }
+    // Makes the file beside `destino`; the system's error code, 0 when made.
+    int Abrir(const QString& destino) {
+        nombre = QFile::encodeName(destino) + ".XXXXXX";
+        const int fd = ::mkostemp(nombre.data(), O_CLOEXEC);
+        if (fd < 0) return errno;
+        if (archivo.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return 0;
+        ::close(fd);
+        Eliminar();
+        return EIO;
+    }
+    QString Nombre() const { return QFile::decodeName(nombre); }
+    void Eliminar() { ::unlink(nombre.constData()); }
     void Escribir(const char* datos, qint64 largo) {
         pedidos += largo;
         if (fallo) return;
@@ -116,15 +125,14 @@ struct ArchivoTexto::Temporal {
         fallo = true;
         sistema = numero;
         error = archivo.error();
-        motivo = error != QFileDevice::NoError ? archivo.errorString() : QString::fromLocal8Bit(std::strerror(numero));
     }
 
-    QTemporaryFile archivo;
+    QFile archivo;
+    QByteArray nombre;
     qint64 pedidos = 0;  // bytes asked to be written
     bool fallo = false;
     int sistema = 0;
     QFileDevice::FileError error = QFileDevice::NoError;
-    QString motivo;
 };
 
 ArchivoTexto::ArchivoTexto() = default;
@@ -134,24 +142,21 @@ void ArchivoTexto::Crear(const QString& ruta) {
     Descartar();
     ruta_ = ado::LocalPath(ruta);
     const QFileInfo info(ruta_);
-    if (!info.absoluteDir().exists())
-        com::Raise(com::err::PathNotFound, QString(), QStringLiteral("No se encontró la carpeta '%1'.").arg(info.absolutePath()));
+    if (!info.absoluteDir().exists()) com::RaiseSistema(ENOENT, info.absolutePath(), com::Operacion::EscribirEnCarpeta);
     destino_ = DestinoFinal(ruta_);
     const QFileInfo destino(destino_);
-    const auto negar = [&](const QString& motivo) {
-        com::Raise(com::err::PermissionDenied, QString(), QStringLiteral("No se pudo crear el archivo '%1': %2").arg(ruta_, motivo));
-    };
     // What the file there allows is kept: a folder, or a file the user may
-    // not write, is not replaced.
-    if (destino.isDir()) negar(QStringLiteral("es una carpeta"));
-    if (destino.exists() && !destino.isWritable()) negar(QStringLiteral("el archivo existente no se puede escribir"));
-    auto archivo = std::make_unique<Temporal>(destino_ + QStringLiteral(".XXXXXX"));
-    if (!archivo->archivo.open()) negar(archivo->archivo.errorString());
-    if (!SoloDelDueno(archivo->archivo)) {
-        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
-        archivo->archivo.remove();
-        negar(motivo);
+    // not write (or that lies on a read-only disk), is not replaced.
+    if (destino.isDir())
+        com::Raise(com::err::PermissionDenied, QString(), QStringLiteral("No se pudo crear el archivo '%1': es una carpeta.").arg(ruta_));
+    if (destino.exists() && ::access(QFile::encodeName(destino_).constData(), W_OK) != 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS) com::RaiseSistema(error, ruta_);
     }
+    // A read-only disk, a folder gone meanwhile, a disk without room: the
+    // file the user asked for is named, not the temporary one.
+    auto archivo = std::make_unique<Temporal>();
+    if (const int error = archivo->Abrir(destino_)) com::RaiseSistema(error, ruta_, com::Operacion::Crear);
     archivo_ = std::move(archivo);
 }
 
@@ -166,7 +171,7 @@ void ArchivoTexto::EscribirRenglon(const QByteArray& renglon) {
 
 QString ArchivoTexto::Terminar() {
     const std::unique_ptr<Temporal> t = std::move(archivo_);
-    const QString nombre = t->archivo.fileName();
+    const QString nombre = t->Nombre();
     if (!t->fallo) {
         errno = 0;
         if (!t->archivo.flush()) t->Fallo();
@@ -175,10 +180,11 @@ QString ArchivoTexto::Terminar() {
     if (!t->fallo && ::fsync(t->archivo.handle()) != 0) t->Fallo();
     t->archivo.close();
     if (!t->fallo) return nombre;
-    QFile::remove(nombre);
+    t->Eliminar();
     if (t->error == QFileDevice::ResourceError || ado::NoRoomFor(QFileInfo(destino_).absolutePath(), t->pedidos, t->sistema))
-        com::Raise(com::err::DiskFull);
-    com::Raise(com::err::DeviceIOError, QString(), QStringLiteral("No se pudo escribir el archivo '%1': %2").arg(ruta_, t->motivo));
+        com::RaiseSistema(ENOSPC, ruta_);
+    // A write that failed without saying why: the device's.
+    com::RaiseSistema(t->sistema != 0 ? t->sistema : EIO, ruta_);
 }
 
 void ArchivoTexto::Confirmar() {
@@ -240,10 +246,7 @@ void ArchivoTexto::ConfirmarJuntos(std::span<ArchivoTexto* const> archivos) {
         if (!bien) {
             devolver();
             for (std::size_t j = i; j < temporales.size(); ++j) QFile::remove(temporales[j]);
-            if (sistema == ENOSPC || sistema == EDQUOT) com::Raise(com::err::DiskFull);
-            com::Raise(com::err::PathFileAccessError, QString(),
-                       QStringLiteral("No se pudo reemplazar el archivo '%1': %2")
-                           .arg(archivos[i]->ruta_, QString::fromLocal8Bit(std::strerror(sistema))));
+            com::RaiseSistema(sistema != 0 ? sistema : EIO, archivos[i]->ruta_);
         }
         hechos.push_back(std::move(hecho));
     }
@@ -254,7 +257,8 @@ void ArchivoTexto::ConfirmarJuntos(std::span<ArchivoTexto* const> archivos) {
 void ArchivoTexto::Descartar() {
     if (!archivo_) return;
     const std::unique_ptr<Temporal> t = std::move(archivo_);
-    t->archivo.remove();
+    t->archivo.close();
+    t->Eliminar();
 }
 
 std::optional<QByteArray> EnWindows1252(const QString& texto) { return AWindows1252(texto); }
@@ -280,12 +284,10 @@ bool AgregarEnWindows1252(QByteArray& linea, const QString& texto) {
 void ArchivoDeRenglones::Crear(const QString& ruta) {
     const QFileInfo info(ruta);
     if (ruta.isEmpty() || info.fileName().isEmpty() || info.isDir()) com::Raise(com::err::BadFileNameOrNumber, origen_);
-    if (!info.absoluteDir().exists()) com::Raise(com::err::PathNotFound, origen_);
     try {
         archivo_.Crear(ruta);
-    } catch (const com::Error&) {
-        const bool vedado = !QFileInfo(info.absolutePath()).isWritable() || (info.exists() && !info.isWritable());
-        com::Raise(vedado ? com::err::PermissionDenied : com::err::PathFileAccessError, origen_);
+    } catch (const com::Error& e) {
+        throw e.WithSource(origen_);
     }
 }
 
@@ -293,7 +295,7 @@ void ArchivoDeRenglones::Confirmar() {
     try {
         archivo_.Confirmar();
     } catch (const com::Error& e) {
-        com::Raise(e.Number() == com::err::DiskFull ? com::err::DiskFull : com::err::DeviceIOError, origen_);
+        throw e.WithSource(origen_);
     }
 }
 

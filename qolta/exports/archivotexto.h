@@ -31,16 +31,18 @@ public:
     ArchivoTexto& operator=(const ArchivoTexto&) = delete;
 
     // Starts a new file at ruta ("\" taken as a folder separator), discarding
-    // one not yet confirmed. Raises PathNotFound when the folder is missing,
-    // PermissionDenied when it cannot be written (or the file there cannot).
+    // one not yet confirmed. Raises the machine's condition (com/sistema.h)
+    // naming the folder when it is missing, and naming the file when it
+    // cannot be made there (a read-only disk: PermissionDenied); 70 too for
+    // a folder or a file the user may not write at that name.
     void Crear(const QString& ruta);
     bool Abierto() const;
     // Appends the bytes and CR LF. Raises ObjectVariableNotSet when no file is
     // open.
     void EscribirRenglon(const QByteArray& renglon);
     // Puts the file in place and closes it. Raises ObjectVariableNotSet when
-    // no file is open, DiskFull or DeviceIOError when it could not be written,
-    // PathFileAccessError when it could not take its name.
+    // no file is open, and the machine's condition naming the file when it
+    // could not be written (DiskFull, DeviceIOError) or take its name.
     void Confirmar();
     // Confirmar for files that make one whole: every one is written to the
     // disk first, and only then do they take their names, one after the
@@ -71,9 +73,8 @@ bool AgregarEnWindows1252(QByteArray& linea, const QString& texto);
 
 // Lines written to a file as they are made, through an ArchivoTexto, with the
 // errors that GuardarArchivoTexto raises, `origen` as their source: 52 for a
-// name that cannot be a file, 76 for a missing folder, 70 when access is
-// denied (75 when the file cannot be made for another reason) from Crear; 61
-// or 57 from Confirmar when writing failed.
+// name that cannot be a file, else ArchivoTexto's (the machine's conditions,
+// naming the folder or the file).
 class ArchivoDeRenglones {
 public:
     explicit ArchivoDeRenglones(const QString& origen) : origen_(origen) {}
@@ -95,8 +96,9 @@ private:
 // Writes the lines into the file, each followed by CR LF, through a
 // temporary file that replaces the old one only when everything was written:
 // a failure leaves the old file (or none) in place. No lines give an empty
-// file. Raises 76 for a missing folder, 70 when access is denied, 52 for a
-// name that cannot be a file, 61/57 when writing fails, and 5 for a line
+// file. Raises 52 for a name that cannot be a file, the machine's condition
+// naming the folder or the file when it cannot be made or written (76 a
+// missing folder, 70 a read-only one, 61 a full disk), and 5 for a line
 // with a character that Windows-1252 cannot hold; `origen` is the source of
 // those errors.
 void GuardarArchivoTexto(const QString& ruta, const QStringList& lineas, const QString& origen);

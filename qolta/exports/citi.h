@@ -68,7 +68,8 @@ public:
     // The path prefix (folder, period yyyymm, "_" and CUIT); the file is the
     // prefix followed by the writer's suffix. Starts a new file, dropping one
     // not yet saved and the problems of this writer's earlier lines. Raises
-    // PathNotFound or PermissionDenied when the file cannot be made there.
+    // the machine's condition (PathNotFound naming the folder, PermissionDenied
+    // naming the file, ...) when the file cannot be made there.
     void EstablecerUbicacion(const QString& prefijo);
     // Checks the current field values as one line and appends it; a refused
     // line is kept among the Problemas instead. Field values stay as they are.
@@ -78,8 +79,8 @@ public:
     // Puts the file in place, with every line added, when no line was refused
     // (here or in the linked writer); an empty file when none was added.
     // Otherwise writes nothing and raises RenglonesRechazados. Always 0.
-    // Raises ObjectVariableNotSet without an open file, DeviceIOError when
-    // writing fails.
+    // Raises ObjectVariableNotSet without an open file, the machine's
+    // condition naming the file when writing fails (a full disk).
     int GuardarArchivo();
     // GuardarArchivo for several writers that make one filing: every file is
     // put in place only when no line of any of them was refused; otherwise

@@ -5,6 +5,7 @@
 #include "ado/bloqueos.h"
 #include "ado/recordset.h"
 #include "com/error.h"
+#include "com/sistema.h"
 #include "pelmora/compactar.h"
 #include "support/fixtures.h"
 #include "support/otroprograma.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using pelmora::Compactar;
@@ -38,9 +40,10 @@ int Filas(const QString& ruta, const QString& clave) {
     return rs(0).Value().CLng();
 }
 
+// The system refuses the rename of the copy.
 class CompactarQueNoPuedeRenombrar : public Compactar {
 protected:
-    void Reemplazar(const QString&, const QString&) override { com::Raise(com::err::PermissionDenied); }
+    void Reemplazar(const QString& copia, const QString&) override { com::RaiseSistema(EROFS, copia); }
 };
 
 }  // namespace
@@ -68,7 +71,11 @@ TEST(Compactar, SiElReemplazoFallaLaBaseQuedaComoEstaba) {
         c.CompactarBaseDeDatosMDB(camino, QStringLiteral("empresa.mdb"));
         FAIL();
     } catch (const com::Error& e) {
+        // Told of the database, never of its copy, and that it stayed.
         EXPECT_EQ(e.Number(), com::err::PermissionDenied);
+        EXPECT_EQ(e.Description(), QStringLiteral("No se pudo compactar '%1': el disco o la carpeta es de sólo lectura. "
+                                                  "La base de datos quedó como estaba antes de compactar.")
+                                       .arg(ruta));
         EXPECT_TRUE(e.Source().startsWith(QStringLiteral("Pelmora_Compactar ")));
     }
     EXPECT_EQ(QFileInfo(ruta).size(), antes);

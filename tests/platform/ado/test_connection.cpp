@@ -2,10 +2,13 @@
 // open, the connection text read back, two connections to one file, transactions.
 #include "ado/catalog.h"
 #include "ado/connection.h"
+#include "ado/motor.h"
 #include "ado/recordset.h"
 #include "base_prueba.h"
 #include "com/errors.h"
 #include "support/error_de.h"
+
+#include <sqlite3.h>
 
 #include <QFile>
 #include <functional>
@@ -213,6 +216,46 @@ TEST_F(BaseDePrueba, RestriccionesDevuelvenEFail) {
     cn->Execute(QStringLiteral("INSERT INTO cuentasimputacion VALUES ('77','Libre','Compra',1)"));
     cn->Execute(QStringLiteral("DELETE * FROM cuentasimputacion WHERE idcuenta='77'"));
     cn->Execute(QStringLiteral("UPDATE Tasas SET Descripcion='IVA 21' WHERE IdTasa=1"));
+}
+
+// A write that the machine refuses is told as its condition, naming the
+// database file, whatever statement met it; the transaction leaves nothing.
+// The engine's own limits stand in for the disk: a page count it may not
+// pass (a full disk), a connection that may only read (a file that may not
+// be written), and the file removed under the open database (its folder or
+// drive gone).
+TEST_F(BaseDePrueba, UnaEscrituraQueElEquipoRechazaDiceLaCondicionYNombraElArchivo) {
+    sqlite3* db = cn->Database()->Handle();
+    const auto pragma = [db](const char* texto) { ASSERT_EQ(sqlite3_exec(db, texto, nullptr, nullptr, nullptr), SQLITE_OK) << texto; };
+    const struct {
+        const char* condicion;
+        std::function<void()> poner;
+        std::int32_t numero;
+        const char* motivo;
+    } casos[] = {
+        {"disco lleno", [&] { pragma("PRAGMA max_page_count=1"); }, com::err::DiskFull, "no queda espacio en el disco."},
+        {"sólo lectura", [&] { pragma("PRAGMA query_only=1"); }, com::err::PermissionDenied, "no tiene permiso sobre ese archivo o carpeta."},
+        {"archivo quitado", [&] { ASSERT_TRUE(QFile::remove(ruta)); }, com::err::PathNotFound,
+         "la carpeta no existe o la unidad ya no está conectada."},
+    };
+    const QString antes = Filas(QStringLiteral("SELECT count(*) FROM Proveedores"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.condicion);
+        c.poner();
+        cn->BeginTrans();
+        const auto e = prueba::ErrorDe([&] {
+            for (int i = 10; i < 200; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO Proveedores VALUES (%1,'%2','20111111112',1,4)").arg(i).arg(QString(70, QLatin1Char('x'))));
+        });
+        cn->RollbackTrans();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Number(), c.numero);
+        EXPECT_EQ(e->Description(), QStringLiteral("No se pudo escribir '%1': %2").arg(ruta, QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(e->Source(), ado::detail::kEngineSource);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Proveedores")), antes);
+        pragma("PRAGMA query_only=0");
+        pragma("PRAGMA max_page_count=1073741823");
+    }
 }
 
 TEST_F(BaseDePrueba, ErroresDeNombresYDeConversion) {

@@ -209,8 +209,9 @@ TEST(FalloDeRestauracion, DamageIsTheBackupsAndAFullDiskIsTheFolders) {
 
 // A full disk: a backup, a restore and a SIAP file (a long one, and a short
 // one once the disk is full) written where a small file system has no room
-// for them each say "No queda espacio en el disco." and leave nothing
-// partial; the database the restore would replace stays. The small file
+// for them each say "No queda espacio en el disco." (the SIAP file naming
+// itself) and leave nothing partial; the database the restore would replace
+// stays. The small file
 // system is mounted in a mount namespace of the child's own (unshare); a
 // system that allows none skips the test.
 TEST(DiscoLleno, EveryWriterNamesTheFullDiskAndLeavesNothingPartial) {
@@ -237,8 +238,12 @@ TEST(DiscoLleno, EveryWriterNamesTheFullDiskAndLeavesNothingPartial) {
     }
     const QStringList lineas = QString::fromUtf8(hijo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString lleno = QStringLiteral("|61|No queda espacio en el disco.");
-    EXPECT_EQ(lineas, QStringList({QStringLiteral("respaldo") + lleno, QStringLiteral("restauracion") + lleno, QStringLiteral("siap") + lleno,
-                                   QStringLiteral("siap corto") + lleno, QStringLiteral("base|base anterior"), QStringLiteral("archivos|base.mdb")}));
+    // A SIAP file names itself.
+    const QString siapLleno = QStringLiteral("|61|No se pudo escribir '%1/%2': no queda espacio en el disco.");
+    EXPECT_EQ(lineas, QStringList({QStringLiteral("respaldo") + lleno, QStringLiteral("restauracion") + lleno,
+                                   QStringLiteral("siap") + siapLleno.arg(disco, QStringLiteral("percepciones.txt")),
+                                   QStringLiteral("siap corto") + siapLleno.arg(disco, QStringLiteral("corto.txt")),
+                                   QStringLiteral("base|base anterior"), QStringLiteral("archivos|base.mdb")}));
 }
 
 }  // namespace

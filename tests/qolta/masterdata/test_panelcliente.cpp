@@ -233,6 +233,28 @@ TEST_F(PanelClientePrueba, CadaRechazoDelGuardadoConSuMensaje) {
     }
 }
 
+// On a full disk the save says so, naming the company's file; nothing is
+// stored and what was typed stays for another try. Run by
+// DiscoLleno.LasVentanasLoDicenYNoPierdenNada.
+TEST_F(PanelClientePrueba, DISABLED_EnUnDiscoLlenoNoSeGuardaNadaYLoTecleadoQueda) {
+    if (!EmpresaEnDiscoLleno()) GTEST_SKIP() << "nothing can be mounted here";
+    Crear(kClientes);
+    panel->RealizarAccion(PanelHospedado::kNuevo);
+    LlenarValido(QStringLiteral("Nueva SA"));
+    ui::Guion guion;
+    guion.Aceptar();
+    panel->RealizarAccion(PanelHospedado::kGuardar);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Disco lleno"));
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("No se pudo escribir '%1': no queda espacio en el disco.")
+                                                  .arg(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))))
+        << guion.Ultimo().texto.toStdString();
+    EXPECT_FALSE(panel->DatosCorrectos());
+    EXPECT_EQ(Cuantos(QStringLiteral("Clientes")), 0);
+    EXPECT_EQ(panel->txtCliente[1]->text(), QStringLiteral("Nueva SA"));
+    EXPECT_TRUE(panel->fraCliente[0]->isEnabled());
+}
+
 // A name is compared as written: "%" and "_" are no wildcards, and an
 // apostrophe is part of it.
 TEST_F(PanelClientePrueba, UnNombreSoloChocaConSuIgual) {

@@ -116,6 +116,7 @@ TEST_F(Reportero, ErrorDelSistemaNombraLaRutaYLaCondicion) {
         {EACCES, 70, "no tiene permiso sobre ese archivo o carpeta."},
         {ENOENT, 76, "la carpeta no existe o la unidad ya no está conectada."},
         {EIO, 57, "el disco o la unidad no responde."},
+        {EBUSY, 75, "el archivo está en uso por otro programa."},
         {EBADF, 75, "el sistema no lo permitió"},
     };
     for (const Caso& c : casos) {
@@ -124,9 +125,25 @@ TEST_F(Reportero, ErrorDelSistemaNombraLaRutaYLaCondicion) {
         EXPECT_TRUE(e.Description().startsWith(QStringLiteral("No se pudo escribir '/datos/citi.txt': ") +
                                                QString::fromUtf8(c.motivo)))
             << e.Description().toStdString();
+        EXPECT_EQ(e.SystemCode(), c.codigo);
         EXPECT_TRUE(com::EsCondicionDelEquipo(e.Number()));
     }
     EXPECT_FALSE(com::EsCondicionDelEquipo(com::err::E_FAIL));
+
+    // A folder, and a database compacted through a copy of its own.
+    EXPECT_EQ(com::ErrorDeSistema(ENOENT, QStringLiteral("/datos"), com::Operacion::EscribirEnCarpeta).Description(),
+              QStringLiteral("No se pudo escribir en la carpeta '/datos': la carpeta no existe o la unidad ya no está conectada."));
+    // The same condition told of the file the user knows: number, reason,
+    // source and code kept; an error without a system code as it was.
+    const com::Error enLaCopia = com::ErrorDeSistema(EROFS, QStringLiteral("/datos/.copia"), com::Operacion::Escribir, QStringLiteral("f"))
+                                     .WithSourceSuffix(QStringLiteral("-g"));
+    const com::Error dicho = com::CondicionEn(enLaCopia, QStringLiteral("/datos/a.mdb"), com::Operacion::Compactar);
+    EXPECT_EQ(dicho.Number(), com::err::PermissionDenied);
+    EXPECT_EQ(dicho.Description(), QStringLiteral("No se pudo compactar '/datos/a.mdb': el disco o la carpeta es de sólo lectura."));
+    EXPECT_EQ(dicho.Source(), QStringLiteral("f-g"));
+    EXPECT_EQ(dicho.SystemCode(), EROFS);
+    const com::Error sinCodigo(com::err::DiskFull, QStringLiteral("lleno"));
+    EXPECT_EQ(com::CondicionEn(sinCodigo, QStringLiteral("/datos/a.mdb"), com::Operacion::Compactar).Description(), QStringLiteral("lleno"));
 }
 
 TEST_F(Reportero, ErrorInesperadoConFuenteYNumeroDecimal) {

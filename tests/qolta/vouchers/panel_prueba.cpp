@@ -15,11 +15,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <sys/mount.h>
 
 namespace prueba {
 
@@ -202,6 +207,67 @@ void EmpresaEnVentana::PosicionDeLaEmpresa(int posicion, double inscripto, doubl
     }
     ui::Ventana<qolta::frmPrincipal>::Instancia().ReleerEmpresaActual();
     ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PosicionIVA(), posicion);
+}
+
+namespace {
+// Set by CorrerEnMontajePropio for its child alone.
+constexpr char kMontajePropio[] = "QOLTA_PRUEBA_EN_MONTAJE_PROPIO";
+}  // namespace
+
+bool EmpresaEnVentana::EmpresaEnDiscoLleno() {
+    if (qgetenv(kMontajePropio) != "1") return false;
+    const QString bases = carpeta.Ruta(QStringLiteral("prog/bases"));
+    ado::Connection& cn = qolta::adocntEmpresaActual();
+    cn.Close();
+    QMap<QString, QByteArray> archivos;
+    for (const QString& nombre : QDir(bases).entryList(QDir::Files)) {
+        QFile f(QDir(bases).filePath(nombre));
+        if (f.open(QIODevice::ReadOnly)) archivos.insert(nombre, f.readAll());
+    }
+    const bool montado = ::mount("tmpfs", QFile::encodeName(bases).constData(), "tmpfs", 0, "size=2048k") == 0;
+    if (montado) {
+        for (auto it = archivos.cbegin(); it != archivos.cend(); ++it) {
+            QFile f(QDir(bases).filePath(it.key()));
+            if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size()) return false;
+        }
+    }
+    cn.Open();
+    if (!montado) return false;
+    montado_ = bases;
+    relleno_ = QDir(bases).filePath(QStringLiteral("relleno"));
+    QFile relleno(relleno_);
+    if (!relleno.open(QIODevice::WriteOnly)) return false;
+    for (const qint64 bloque : {qint64(4096), qint64(1)}) {
+        const QByteArray bytes(bloque, 'x');
+        while (relleno.write(bytes) == bloque && relleno.flush()) {
+        }
+    }
+    return true;
+}
+
+void EmpresaEnVentana::LiberarDisco() { QFile::remove(relleno_); }
+
+EmpresaEnVentana::~EmpresaEnVentana() {
+    // Detached even while a file on it is still open, so that the test's
+    // folder can go.
+    if (!montado_.isEmpty()) ::umount2(QFile::encodeName(montado_).constData(), MNT_DETACH);
+}
+
+void CorrerEnMontajePropio(const QString& filtro) {
+    QProcess hijo;
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kMontajePropio), QStringLiteral("1"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QCoreApplication::applicationFilePath(),
+                                           QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filtro});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAll());
+    if (salida.startsWith(QLatin1String("unshare:")) || salida.contains(QLatin1String("[  SKIPPED ]")))
+        GTEST_SKIP() << "no mount namespace here: " << salida.toStdString();
+    EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit) << salida.toStdString();
+    EXPECT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    EXPECT_FALSE(salida.contains(QLatin1String("[==========] 0 tests"))) << salida.toStdString();
 }
 
 void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual().Execute(jet); }

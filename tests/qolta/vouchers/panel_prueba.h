@@ -158,7 +158,27 @@ protected:
     qolta::VentanaIVA& AbrirLibro(bool compras, int item);
     // Unloads both VAT windows and the search prompt.
     static void CerrarVentanasIVA();
+
+    // Puts the company's folder on a small file system of its own, mounted
+    // over it, and fills that disk up to its last byte; the company stays
+    // current and open. Only in a process that CorrerEnMontajePropio started
+    // (nothing is mounted anywhere else): false there. The file system goes
+    // with the test.
+    bool EmpresaEnDiscoLleno();
+    // Frees the disk that EmpresaEnDiscoLleno filled.
+    void LiberarDisco();
+    ~EmpresaEnVentana() override;
+
+private:
+    QString montado_, relleno_;
 };
+
+// Runs the tests of this executable that the filter names (disabled ones
+// too) in a child process with a mount namespace of its own, where
+// EmpresaEnDiscoLleno can mount; the test fails with the child's output
+// when one of them fails, and is skipped where the system allows no such
+// namespace.
+void CorrerEnMontajePropio(const QString& filtro);
 
 // The company made current (open period 03-2024) and one window of the
 // program on it, unloaded after each test.

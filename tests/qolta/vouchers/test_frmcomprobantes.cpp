@@ -554,6 +554,30 @@ TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
 }
 
+// On a full disk the save says so, naming the company's file; nothing of it
+// is stored and the edits stay. Run by DiscoLleno.LasVentanasLoDicenYNoPierdenNada.
+TEST_F(Modificacion, DISABLED_EnUnDiscoLlenoNoSeGuardaNadaYLasEdicionesQuedan) {
+    Compra();
+    const std::vector<Cabecera> antes = Cabeceras(true);
+    const std::vector<Importe> importesAntes = Importes(true);
+    if (!EmpresaEnDiscoLleno()) GTEST_SKIP() << "nothing can be mounted here";
+    ui::Guion guion;
+    frmComprobantes& f = Abrir(true, 1);
+    Reemplazar(f.txtComprobante[4], QStringLiteral("A000100000999"));
+    Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+    guion.Aceptar();
+    Guardar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Disco lleno"));
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("No se pudo escribir '%1': no queda espacio en el disco.")
+                                                  .arg(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))))
+        << guion.Ultimo().texto.toStdString();
+    EXPECT_EQ(Cabeceras(true), antes);
+    EXPECT_EQ(Importes(true), importesAntes);
+    EXPECT_EQ(f.txtComprobante[4]->text(), QStringLiteral("A000100000999"));
+    EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
+}
+
 // A failed save shows the total of the rows as they were edited, as a
 // successful one does: not the figure the voucher had before.
 TEST_F(Modificacion, UnGuardadoFallidoMuestraElTotalDeLasFilasEditadas) {

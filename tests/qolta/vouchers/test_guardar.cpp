@@ -370,6 +370,44 @@ TEST_F(Guardado, UnaFilaQueFallaNoDejaNadaYLosCamposQuedan) {
     EXPECT_EQ(Importes(true).size(), 2u);
 }
 
+// On a full disk the save says so, naming the company's file: nothing is
+// stored, everything typed stays, and once there is room the same voucher
+// is stored. Run by DiscoLleno.LasVentanasLoDicenYNoPierdenNada.
+TEST_F(Guardado, DISABLED_EnUnDiscoLlenoNoSeGuardaNadaYLosCamposQuedan) {
+    if (!EmpresaEnDiscoLleno()) GTEST_SKIP() << "nothing can be mounted here";
+    PanelIVACompras& p = Abrir(true);
+    Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+    Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Disco lleno"));
+        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("No se pudo escribir '%1': no queda espacio en el disco.")
+                                                      .arg(Base(kCuit + QStringLiteral(".mdb")))))
+            << guion.Ultimo().texto.toStdString();
+    }
+    EXPECT_FALSE(p.DatosCorrectos());
+    EXPECT_TRUE(Cabeceras(true).empty());
+    EXPECT_TRUE(Importes(true).empty());
+    EXPECT_EQ(p.txtIVA[13]->text(), QStringLiteral("00000123"));
+    ASSERT_EQ(Grilla().DataRowCount(), 1);
+    EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+
+    LiberarDisco();
+    ui::Guion guion;
+    p.RealizarAccion(1);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_TRUE(p.DatosCorrectos());
+    EXPECT_EQ(Cabeceras(true).size(), 1u);
+    EXPECT_EQ(Importes(true).size(), 1u);
+}
+
+// The saves of the entry panel, the modification window and the customer
+// panel on a full disk, each in a mount namespace of its own.
+TEST(DiscoLleno, LasVentanasLoDicenYNoPierdenNada) { prueba::CorrerEnMontajePropio(QStringLiteral("*.DISABLED_EnUnDiscoLleno*")); }
+
 TEST_F(Guardado, UnaFilaDeTotalComprobanteNoSeGuarda) {
     PanelIVACompras& p = Abrir(true);
     Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);

@@ -105,8 +105,8 @@ TEST(GuardadoInterrumpido, UnComprobanteQuedaEnteroONoQueda) {
     }
 }
 
-// The disk fills up under the loop: the save that finds no room says so and
-// the process ends with its error status, the company still open, without a
+// The disk fills up under the loop: the save that finds no room says so,
+// naming the company's file, and the process ends with its error status, the company still open, without a
 // crash on the way out. The small file system is mounted in a mount
 // namespace of the child's own (unshare); a system that allows none skips
 // the test.
@@ -131,8 +131,8 @@ TEST(GuardadoInterrumpido, UnDiscoLlenoTerminaConSuError) {
     EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit) << error.toStdString();
     EXPECT_EQ(hijo.exitCode(), 1) << error.toStdString();
     EXPECT_TRUE(hijo.readAllStandardOutput().startsWith("1\n"));
-    EXPECT_TRUE(error.endsWith(QStringLiteral(" No queda espacio en el disco.\n"))) << error.toStdString();
-    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
+    // The full disk as such, naming the company's file.
+    EXPECT_EQ(error, QStringLiteral("61 No se pudo escribir '%1/empresa.mdb': no queda espacio en el disco.\n").arg(disco));
 }
 
 }  // namespace
