@@ -15,7 +15,7 @@
 #include "com/error.h"
 #include "exports/archivotexto.h"
 #include "exports/citi.h"
-#include "exports/citiconversiones.h"
+#include "qolta/exports/exportacion_de_prueba.h"
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
 #include "pelmora/compactar.h"
@@ -27,7 +27,6 @@
 #include "vouchers/panelivacompras_guardar.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -40,7 +39,6 @@ using namespace qolta;
 namespace {
 
 const QString kPrefijoCITI = QStringLiteral("/202403_30712345671");
-const QString kCeros15(15, QLatin1Char('0'));
 
 ado::Connection& Empresa() { return adocntEmpresaActual(); }
 
@@ -58,77 +56,10 @@ long Contar(const QString& tabla) {
     return rs(0).Value().CLng();
 }
 
-// Every file of the folder with its checksum; "-" when the folder is gone.
-QString Contenido(const QString& carpeta) {
-    if (!QDir(carpeta).exists()) return QStringLiteral("-");
-    QStringList archivos;
-    for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        QFile f(QDir(carpeta).filePath(nombre));
-        archivos << nombre + QLatin1Char(':') +
-                        QString::fromLatin1(f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
-                                                                         : QByteArray("ilegible"));
-    }
-    return archivos.join(QLatin1Char(','));
-}
-
 // The five CITI files of the period, with `ventas` sales vouchers.
-void ExportarCITI(const QString& carpeta, int ventas) {
-    CITIRG3685 cabecera;
-    CITIVentas cbteVentas;
-    CITIAlicuotasVentas alicVentas;
-    CITICompras cbteCompras;
-    CITIAlicuotasCompras alicCompras;
-    cbteVentas.VincularAlicuotas(alicVentas);
-    cbteCompras.VincularAlicuotas(alicCompras);
-    for (RegistroCITI* r : std::initializer_list<RegistroCITI*>{&cabecera, &cbteVentas, &alicVentas, &cbteCompras, &alicCompras})
-        r->EstablecerUbicacion(carpeta + kPrefijoCITI);
-    for (int i = 1; i <= ventas; ++i) {
-        alicVentas.TipoComprobante(QStringLiteral("001"));
-        alicVentas.PuntoVenta(QStringLiteral("2"));
-        alicVentas.NumeroComprobante(QString::number(i));
-        alicVentas.ImporteNG(FormatearImporte(1000));
-        alicVentas.AlicuotaIVA(QStringLiteral("0005"));
-        alicVentas.ImpuestoLiquidado(FormatearImporte(210));
-        alicVentas.AgregarRenglon();
-        cbteVentas.FechaComprobante(QStringLiteral("20240315"));
-        cbteVentas.TipoComprobante(QStringLiteral("001"));
-        cbteVentas.PuntoVenta(QStringLiteral("2"));
-        cbteVentas.NumeroComprobante(QString::number(i));
-        cbteVentas.NumeroComprobanteHasta(QString());
-        cbteVentas.CodigoDocumentoComprador(QStringLiteral("80"));
-        cbteVentas.NroIdentificacionComprador(QStringLiteral("20123456786"));
-        cbteVentas.DenominacionComprador(QStringLiteral("Peña Ñandú S.A."));
-        cbteVentas.ImporteTotal(FormatearImporte(1210));
-        cbteVentas.ImporteTotalNoGravado(kCeros15);
-        cbteVentas.ImportePercepcionNoCateg(kCeros15);
-        cbteVentas.ImporteExento(kCeros15);
-        cbteVentas.ImportePercepciones(kCeros15);
-        cbteVentas.ImportePercepcionesIngresosBrutos(kCeros15);
-        cbteVentas.ImportePercepImpMunicipales(kCeros15);
-        cbteVentas.ImporteImpuestosInternos(kCeros15);
-        cbteVentas.OtrosTributos(kCeros15);
-        cbteVentas.CodigoMoneda(QStringLiteral("PES"));
-        cbteVentas.TipoCambio(QStringLiteral("0001000000"));
-        cbteVentas.CantidadAlicuotasIVA(QStringLiteral("1"));
-        cbteVentas.CodigoOperacion(QStringLiteral(" "));
-        cbteVentas.FechaVencimiento(QStringLiteral("20240315"));
-        cbteVentas.AgregarRenglon();
-    }
-    cabecera.CUIT(QStringLiteral("30712345671"));
-    cabecera.periodo(QStringLiteral("202403"));
-    cabecera.Secuencia(QStringLiteral("00"));
-    cabecera.SinMovimiento(QStringLiteral("N"));
-    cabecera.ProrratearCFC(QStringLiteral("N"));
-    cabecera.CFCGlobaloPorComp(QStringLiteral(" "));
-    cabecera.ImporteCFCGlobal(kCeros15);
-    cabecera.ImporteCFCAsigDirecta(kCeros15);
-    cabecera.ImporteCFCPorProrateo(kCeros15);
-    cabecera.ImporteCFnoCGlobal(kCeros15);
-    cabecera.CFCContribSegSocOtros(kCeros15);
-    cabecera.CFCSegSocOtros(kCeros15);
-    cabecera.AgregarRenglon();
-    RegistroCITI::GuardarArchivos({&alicVentas, &cbteVentas, &alicCompras, &cbteCompras, &cabecera});
-}
+void ExportarCITI(const QString& carpeta, int ventas) { prueba::ExportarCITIDePrueba(carpeta + kPrefijoCITI, ventas, 0, 0); }
+
+QString Contenido(const QString& carpeta) { return prueba::ContenidoDeCarpeta(carpeta); }
 
 void ExportarSIAP(const QString& carpeta, int renglones) {
     QStringList lineas;
