@@ -4,6 +4,7 @@
 #include "ado/motor.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,10 @@ sqlite3_int64 Pragma(detail::Database& db, const char* pragma) {
     return sqlite3_column_int64(p.get(), 0);
 }
 
-// A write that failed: a full disk as such, anything else naming the file.
+// A write that failed, as the machine's condition it met, naming the file:
+// a write that found no room is a full disk whatever the code said.
 [[noreturn]] void FalloDeEscritura(const QString& ruta, const QString& carpeta, int error, std::size_t faltan) {
-    if (NoRoomFor(carpeta, (long long)faltan, error))
-        com::Raise(com::err::DiskFull, QString(), com::DefaultDescription(com::err::DiskFull));
-    com::Raise(com::err::PathFileAccessError, QString(),
-               QStringLiteral("No se pudo escribir '%1': %2").arg(ruta, QString::fromLocal8Bit(std::strerror(error))));
+    com::RaiseSistema(NoRoomFor(carpeta, (long long)faltan, error) ? ENOSPC : error, ruta);
 }
 
 void EscribirTodo(int fd, const char* datos, std::size_t largo, const QString& ruta, const QString& carpeta) {
