@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 
@@ -363,10 +362,7 @@ bool MeansDamage(int rc) {
 // Why a file that the engine may not write is so: its disk is mounted
 // read-only, or this user may not write it (or its folder).
 int ReadOnlyCause(const QString& path) {
-    struct statvfs disk;
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::statvfs(folder.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY)) return EROFS;
-    return EACCES;
+    return com::CausaEnCarpeta(QFileInfo(path).absolutePath()) == EROFS ? EROFS : EACCES;
 }
 
 // A statement's failure that is a condition of the machine rather than of

@@ -3,6 +3,7 @@
 #include "ado/recordset.h"
 #include "app/frmprincipal.h"
 #include "grid/grilla.h"
+#include "locale/separadores.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
 #include "support/teclado.h"
@@ -195,6 +196,12 @@ void EmpresaEnVentana::ElegirEmpresa(const QString& nombre) {
     const QString cuit = CuitValido(QStringLiteral("3071234567"));
     Empresa(1, nombre, cuit, cuit + QStringLiteral(".mdb"));
     Elegir(1);
+}
+
+void EmpresaEnVentana::ElegirEmpresaConComaDecimal() {
+    loc::SetDecimalSeparator(QStringLiteral(","));
+    loc::SetThousandsSeparator(QStringLiteral("."));
+    ElegirEmpresa();
 }
 
 void EmpresaEnVentana::PosicionDeLaEmpresa(int posicion, double inscripto, double noInscripto) {

@@ -139,6 +139,9 @@ class EmpresaEnVentana : public VentanaEmpresas {
 protected:
     // The company 1 of that name, with a valid CUIT, made current.
     void ElegirEmpresa(const QString& nombre = QStringLiteral("Empresa de Prueba SA"));
+    // The separators an office in Argentina types with (',' for decimals,
+    // '.' for thousands), then that company made current.
+    void ElegirEmpresaConComaDecimal();
     // The company's VAT position and rates, changed in the master database
     // and read again by the main window.
     void PosicionDeLaEmpresa(int posicion, double inscripto = 21, double noInscripto = 10.5);

@@ -61,9 +61,7 @@ class Modificacion : public prueba::EmpresaEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
-        loc::SetDecimalSeparator(QStringLiteral(","));
-        loc::SetThousandsSeparator(QStringLiteral("."));
-        ElegirEmpresa();
+        ElegirEmpresaConComaDecimal();
         Sembrar("Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA)",
                 {"5,'Proveedor SA','30712345678',1,4", "6,'Otro Proveedor','',2,4"});
         Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA)",

@@ -53,9 +53,7 @@ class Guardado : public prueba::PanelEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
-        loc::SetDecimalSeparator(QStringLiteral(","));
-        loc::SetThousandsSeparator(QStringLiteral("."));
-        ElegirEmpresa();
+        ElegirEmpresaConComaDecimal();
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
         Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
                                 "VALUES (5,'Proveedor SA','") + kCuit + QStringLiteral("',1,4)"));

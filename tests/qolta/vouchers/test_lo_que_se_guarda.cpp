@@ -54,9 +54,7 @@ class LoQueSeGuarda : public prueba::PanelEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
-        loc::SetDecimalSeparator(QStringLiteral(","));
-        loc::SetThousandsSeparator(QStringLiteral("."));
-        ElegirEmpresa();
+        ElegirEmpresaConComaDecimal();
         ASSERT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().PeriodoEmpresa(), QStringLiteral("03-2024"));
         for (const char* p : {"5,'Proveedor SA'", "6,'Otro proveedor SA'"})
             Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (%1,'%2',1,4)")
