@@ -145,6 +145,9 @@ void Connection::Open(const QString& connectionString) {
     const ConnectionText parts = ParseConnectionString(connectionString_);
     const QString password = properties_.Item(QLatin1String(kPasswordProperty)).Value().ToText();
     if (provider_.isEmpty()) provider_ = QLatin1String(kJetProvider);
+    // A connection told no file (or made to forget it) stays closed: opening
+    // it is the same error as using it closed.
+    if (parts.dataSource.trimmed().isEmpty()) com::Raise(com::err::ConnectionInvalid, kSource);
     db_ = detail::Database::Open(LocalPath(parts.dataSource), password, commandTimeout_);
 }
 

@@ -460,7 +460,7 @@ void frmABMEmpresa::AccionEliminar() {
 // the record. Only a plain file name inside the company folder is deleted.
 void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
     try {
-        if (codigo == EmpresaActual().codigo) CerrarConexionEmpresa();
+        if (codigo == EmpresaActual().codigo) SoltarConexionEmpresa();
     } catch (const com::Error&) {
     }
     try {

@@ -407,7 +407,7 @@ void frmPrincipal::grdEmpresas_DblClick() {
                 return;
             }
         }
-        CerrarConexionEmpresa();
+        SoltarConexionEmpresa();
         LimpiarEmpresaActual();
         if (abierta.State() == ado::adStateOpen) adocntEmpresaActual().TakeOver(abierta);
         EstablecerEmpresaActual(nueva);
@@ -479,7 +479,7 @@ void frmPrincipal::ReleerEmpresaActual() {
             EstablecerEmpresaActual(releida);
         } else {
             LimpiarEmpresaActual();
-            CerrarConexionEmpresa();
+            SoltarConexionEmpresa();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-ReleerEmpresaActual"));

@@ -11,6 +11,7 @@
 #include "exports/frmexportciti.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/servicios.h"
@@ -227,6 +228,8 @@ bool frmInformes::ImpresionEnMatricial() const { return chkInformes[1]->checkSta
 QString frmInformes::FuenteInforme() const { return txtFuente->text(); }
 
 void frmInformes::Load() {
+    // Its period and the windows it opens are this company's.
+    empresa_ = VincularAEmpresa(*this);
     setWindowTitle(QStringLiteral("Informes - Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 30));
     txtInformes->setText(EmpresaActual().periodo);
     // The pickers start on the open period's first and last day, the range
@@ -278,6 +281,7 @@ void frmInformes::tlb_ButtonClick(int indice) {
         case 3: break;
         default: return;
     }
+    if (!empresa_->Confirmar()) return;
     const bool imprimir = indice == 3;
     try {
         if (txtInformes->text().isEmpty()) {

@@ -30,6 +30,8 @@ class DTPicker;
 
 namespace qolta {
 
+class EmpresaDeVentana;
+
 class frmLibroIva;
 
 class frmInformes : public ui::Formulario {
@@ -86,6 +88,7 @@ private:
     void MostrarTotalesPorAlicuota(bool compras);
 
     QAction* botones_[6] = {};
+    EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };
 
 }  // namespace qolta

@@ -17,6 +17,7 @@
 #include "shell/consultasql.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/imputaciones.h"
 #include "shell/mensajeerror.h"
 #include "shell/provincias.h"
@@ -156,6 +157,8 @@ frmIngBrutos::frmIngBrutos() : ui::Formulario(QStringLiteral("frmIngBrutos")) {
 }
 
 void frmIngBrutos::Load() {
+    // Its rows, the vouchers behind them and its printout are this company's.
+    empresa_ = VincularAEmpresa(*this);
     setWindowTitle(QStringLiteral("Ingresos Brutos- Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 20) +
                    QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
     totalProvincias_ = 0;
@@ -321,6 +324,7 @@ void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
 // ---- drill-down -----------------------------------------------------------------------
 
 void frmIngBrutos::grdIngBruto_DblClick() {
+    if (!empresa_->Confirmar()) return;
     ui::SetMousePointer(ui::vbHourglass);
     try {
         grid::Grilla& g = *grdIngBruto;
@@ -378,6 +382,7 @@ void frmIngBrutos::grdIngBruto_DblClick() {
 // ---- toolbar --------------------------------------------------------------------------
 
 void frmIngBrutos::tlb_ButtonClick(int indice) {
+    if ((indice == 2 || indice == 3) && !empresa_->Confirmar()) return;
     try {
         switch (indice) {
             case 2: {

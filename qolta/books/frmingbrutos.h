@@ -38,6 +38,8 @@ class Grilla;
 
 namespace qolta {
 
+class EmpresaDeVentana;
+
 class frmIngBrutos : public ui::Formulario {
     Q_OBJECT
 public:
@@ -96,6 +98,7 @@ private:
     QString fechaFinal_;
     std::int64_t totalProvincias_ = 0;  // cents
     QAction* botones_[6] = {};
+    EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };
 
 }  // namespace qolta

@@ -7,6 +7,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -70,6 +71,8 @@ frmIVAPorCliente::frmIVAPorCliente() : ui::Formulario(QStringLiteral("frmIVAPorC
 }
 
 void frmIVAPorCliente::Load() {
+    // Its figures and printout are this company's.
+    empresa_ = VincularAEmpresa(*this);
     CentrarFormulario(*this);
     CargarImagenesBarra(botones_, {"imprimir", "salir"});
     ui::SetMousePointer(ui::vbDefault);
@@ -84,6 +87,7 @@ void frmIVAPorCliente::PeriodoEmpresa(const QString& periodo) {
 void frmIVAPorCliente::tlb_ButtonClick(int indice) {
     switch (indice) {
         case 2:
+            if (!empresa_->Confirmar()) break;
             try {
                 ImprimirMontosIVA();
             } catch (const com::Error& e) {

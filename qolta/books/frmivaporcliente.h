@@ -21,6 +21,8 @@ class Grilla;
 
 namespace qolta {
 
+class EmpresaDeVentana;
+
 class frmIVAPorCliente : public ui::Formulario {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ protected:
 private:
     QAction* botones_[4] = {};
     QString periodo_;
+    EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };
 
 }  // namespace qolta

@@ -7,6 +7,7 @@
 #include "shell/ayudantes.h"
 #include "shell/barradeestado.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/servicios.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -186,7 +187,7 @@ frmLibroIva::frmLibroIva() : ui::Formulario(QStringLiteral("frmLibroIva")) {
     // A voucher changed in the modification window shows here at once; a
     // book unloaded but not yet gone has nothing to show.
     connect(&AvisosDelPrograma(), &Avisos::ComprobanteModificado, this, [this] {
-        if (!Descargada()) MostrarInforme();
+        if (!Descargada() && empresa_ && empresa_->Vigente()) MostrarInforme();
     });
 }
 

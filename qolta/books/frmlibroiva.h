@@ -54,6 +54,7 @@ class Grilla;
 
 namespace qolta {
 
+class EmpresaDeVentana;
 struct ComprobantesDeContraparte;
 
 // The book's abbreviation of a voucher type: 1 "FAC", 2 "ND", 3 "NC", 4 "REC",
@@ -187,6 +188,7 @@ private:
     QAction* botones_[6] = {};
     QStackedLayout* pilaGrillas_ = nullptr;  // owned by its container
     QLabel* staPanel1_ = nullptr;
+    EmpresaDeVentana* empresa_ = nullptr;  // the company of the book shown; a child of the window
 };
 
 // One customer's sales (kind 7) or one supplier's purchases (kind 8) over a

@@ -16,6 +16,7 @@
 #include "shell/consultasql.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
 #include "shell/maestroempresas.h"
@@ -91,6 +92,9 @@ void frmLibroIva::CargarImagenesBarra() {
 QAction* frmLibroIva::Boton(int indice) const { return indice >= 2 && indice <= 5 ? botones_[indice] : nullptr; }
 
 void frmLibroIva::Load() {
+    // The book, its ids and its printouts are this company's: the window
+    // closes when another becomes current.
+    empresa_ = VincularAEmpresa(*this);
     setWindowTitle(QStringLiteral("Previsualización Libro IVA- Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 35) +
                    QStringLiteral("-Periodo: ") + PeriodoInforme());
     CentrarFormulario(*this);
@@ -108,6 +112,7 @@ void frmLibroIva::grd_MouseUp(int boton) {
 }
 
 void frmLibroIva::mnuLibro_Click(int indice) {
+    if (!empresa_->Confirmar()) return;
     switch (indice) {
         case 0: EliminarComprobante(); break;
         case 1: ModificarComprobante(); break;
@@ -123,6 +128,7 @@ void frmLibroIva::ImprimirInforme() {
 
 void frmLibroIva::tlb_ButtonClick(int indice) {
     try {
+        if ((indice == 2 || indice == 3) && !empresa_->Confirmar()) return;
         switch (indice) {
             case 2: ExportarExcel(); break;
             case 3: Imprimir(); break;

@@ -9,6 +9,7 @@
 #include "shell/ayudantes.h"
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "shell/empresadeventana.h"
 #include "shell/tablaslibro.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -79,6 +80,8 @@ frmTotalesXLetra::frmTotalesXLetra() : ui::Formulario(QStringLiteral("frmTotales
 }
 
 void frmTotalesXLetra::Load() {
+    // Its figures and printout are this company's.
+    empresa_ = VincularAEmpresa(*this);
     CentrarFormulario(*this);
     CargarImagenesBarra(botones_, {"imprimir", "ayuda", "salir"});
     ui::SetMousePointer(ui::vbDefault);
@@ -92,7 +95,9 @@ void frmTotalesXLetra::Compra(bool compra) {
 
 void frmTotalesXLetra::tlb_ButtonClick(int indice) {
     switch (indice) {
-        case 2: ImprimirTotalesXLetra(); break;
+        case 2:
+            if (empresa_->Confirmar()) ImprimirTotalesXLetra();
+            break;
         case 4: Descargar(); break;
         default: break;
     }

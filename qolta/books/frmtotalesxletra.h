@@ -22,6 +22,8 @@ class Grilla;
 
 namespace qolta {
 
+class EmpresaDeVentana;
+
 class frmTotalesXLetra : public ui::Formulario {
     Q_OBJECT
 public:
@@ -62,6 +64,7 @@ private:
     std::int32_t idEmpresa_ = 0;
     QString periodo_;
     QString nombreEmpresa_;
+    EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };
 
 }  // namespace qolta

@@ -11,6 +11,7 @@
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
@@ -95,6 +96,8 @@ frmDatosCompletos::frmDatosCompletos()
 // The document types are read here; a failure leaves the list empty and is
 // reported, and the window stays usable.
 void frmDatosCompletos::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     CentrarFormulario(*this);
     CargarImagenesBarra(botones_, {"imprimir", "salir"});
     try {

@@ -10,6 +10,7 @@
 #include "shell/ayudantes.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
 #include "shell/tiposdecomprobantesafip.h"
@@ -149,6 +150,8 @@ frmExportCiti::frmExportCiti()
 frmExportCiti::~frmExportCiti() = default;
 
 void frmExportCiti::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     CentrarFormulario(*this);
     CargarImagenesBarra(botones_, {"exportar", "salir"});
     ui::SetMousePointer(ui::vbDefault);

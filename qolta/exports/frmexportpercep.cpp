@@ -10,6 +10,7 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/destinos.h"
+#include "shell/empresadeventana.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
@@ -185,6 +186,8 @@ frmExportPercep::frmExportPercep()
 
 // Errors while filling the account list reach whoever opened the window.
 void frmExportPercep::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     CentrarFormulario(*this);
     LlenarCombo().LlenarComboSQL(*cboExport[0],
                                  QStringLiteral("SELECT nombrecuenta FROM cuentasimputacion WHERE tipo='compra' ORDER BY nombrecuenta"),

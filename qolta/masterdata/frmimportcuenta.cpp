@@ -10,6 +10,7 @@
 #include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -257,6 +258,8 @@ frmImportCuenta::~frmImportCuenta() = default;
 void frmImportCuenta::TipoDeCuenta(const QString& tipo) { tipoDeCuenta_ = tipo; }
 
 void frmImportCuenta::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     CentrarFormulario(*this);
     btnSalir->setIcon(Icono(QStringLiteral("salir")));
 }

@@ -3,6 +3,7 @@
 #include "grid/grilla.h"
 #include "masterdata/panelcliente.h"
 #include "shell/ayudantes.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "ui/puntero.h"
 
@@ -44,6 +45,8 @@ frmNuevoCliente::frmNuevoCliente()
 }
 
 void frmNuevoCliente::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     CentrarFormulario(*this);
     pnlCliente->RealizarAccion(PanelCliente::kNuevo);
     botones[2]->setIcon(Icono(QStringLiteral("guardar")));

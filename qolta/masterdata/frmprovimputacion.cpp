@@ -7,6 +7,7 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -63,6 +64,8 @@ frmProvImputacion::frmProvImputacion()
 }
 
 void frmProvImputacion::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     btnSalir->setIcon(Icono(QStringLiteral("salir")));
     CentrarFormulario(*this);
 }

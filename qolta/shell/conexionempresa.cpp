@@ -41,6 +41,11 @@ void CerrarConexionEmpresa() {
     }
 }
 
+void SoltarConexionEmpresa() {
+    CerrarConexionEmpresa();
+    adocntEmpresaActual().SetConnectionString(QString());
+}
+
 void CompactarBaseEmpresa() {
     ado::Connection& cn = adocntEmpresaActual();
     const bool abierta = cn.State() == ado::adStateOpen;

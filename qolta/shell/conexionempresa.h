@@ -23,6 +23,11 @@ void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
 // Closes the company connection (a transaction left open is rolled back);
 // one closed already is fine.
 void CerrarConexionEmpresa();
+// Closes the company connection and forgets its file, when its company is no
+// longer current: nothing (the guarded commands, a run that reopens what it
+// closed) can then open it again on that company's file while another
+// company, or none, is current. It fails with 3709 until a company is chosen.
+void SoltarConexionEmpresa();
 // Compacts the current company's database through Pelmora: the company
 // connection is closed first and opened again afterwards, also when the
 // compaction failed (which leaves the file as it was); that failure then

@@ -14,6 +14,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -75,7 +76,9 @@ frmComprobantes::frmComprobantes()
     btnGuardar->setObjectName(QStringLiteral("tlb2"));
     btnSalir = tlb->addAction(QStringLiteral("Salir"));
     btnSalir->setObjectName(QStringLiteral("tlb3"));
-    connect(btnGuardar, &QAction::triggered, this, &frmComprobantes::Guardar);
+    connect(btnGuardar, &QAction::triggered, this, [this] {
+        if (empresa_->Confirmar()) Guardar();
+    });
     connect(btnSalir, &QAction::triggered, this, [this] { Descargar(); });
 
     const char* marcos[] = {"Comprobante", "Proveedor", "Importes comprobante"};
@@ -190,6 +193,9 @@ frmComprobantes::frmComprobantes()
 }
 
 void frmComprobantes::Load() {
+    // The voucher and its id are this company's: the window closes when
+    // another becomes current, whatever is typed in it.
+    empresa_ = VincularAEmpresa(*this);
     setWindowTitle(QStringLiteral("Modificar Comprobante-Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 30) +
                    QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
     cboComprobante->clear();

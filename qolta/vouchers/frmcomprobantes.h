@@ -45,6 +45,8 @@ class DTPicker;
 
 namespace qolta {
 
+class EmpresaDeVentana;
+
 class Comprobantes;
 
 class frmComprobantes : public ui::Formulario {
@@ -153,6 +155,7 @@ private:
     bool numeroEditado_ = false;
     bool contraparteEditada_ = false;
     QLabel* staPanel1_;
+    EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };
 
 }  // namespace qolta

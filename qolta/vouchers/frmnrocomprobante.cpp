@@ -6,6 +6,7 @@
 #include "printer/printer.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -245,6 +246,8 @@ frmNroComprobante::frmNroComprobante()
 }
 
 void frmNroComprobante::Load() {
+    // Shown modal, it still belongs to the company it opened for.
+    VincularAEmpresa(*this);
     try {
         CentrarFormulario(*this);
         LlenarCombo().LlenarConTiposComprobantes(*cboNumero);

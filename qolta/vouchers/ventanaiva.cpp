@@ -3,6 +3,7 @@
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "ui/listbar.h"
 #include "ui/mensajes.h"
@@ -83,7 +84,6 @@ VentanaIVA::VentanaIVA(const Libro& libro)
     layout->addLayout(cuerpo, 1);
 
     // The window follows the main window's current company.
-    connect(&AvisosDelPrograma(), &Avisos::EmpresaActualCambiada, this, &VentanaIVA::AlCambiarEmpresa);
     // The accounts and voucher types that a panel of this book changed are
     // listed again in its entry panel; one unloaded lists afresh when it loads.
     const bool ventas = !libro.compras;
@@ -113,7 +113,9 @@ void VentanaIVA::Load() {
     CentrarFormulario(*this);
     CargarImagenesToolbar();
     lista_->ClickItem(1);
-    codigoEmpresa_ = EmpresaActual().codigo;
+    // The panels and whatever is typed in them belong to this company: the
+    // window closes when another becomes current.
+    empresa_ = VincularAEmpresa(*this, [this] { ActualizarTitulo(); });
     ActualizarTitulo();
     HabilitarNuevo();
     // Fixed border: as large as the design, or as the panels need.
@@ -124,24 +126,11 @@ void VentanaIVA::Load() {
 
 void VentanaIVA::Paint() { ui::SetMousePointer(ui::vbDefault); }
 
-void VentanaIVA::Unload(bool&) { codigoEmpresa_ = 0; }
-
 void VentanaIVA::CargarImagenesToolbar() { CargarImagenesBarraDeRegistro(botones_); }
 
 void VentanaIVA::ActualizarTitulo() {
     setWindowTitle(QString::fromUtf8(libro_.titulo) + NombreAbreviado(EmpresaActual().razonSocial, 25) +
                    QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
-}
-
-// Another company (or none) is current: the window's panels and whatever is
-// being typed in them belong to the one it loaded for, so it closes.
-void VentanaIVA::AlCambiarEmpresa() {
-    if (!Cargada()) return;
-    if (EmpresaActual().codigo != codigoEmpresa_) {
-        Descargar();
-        return;
-    }
-    ActualizarTitulo();
 }
 
 // ---- toolbar states ------------------------------------------------------------------
@@ -211,7 +200,7 @@ void VentanaIVA::lstbar_ItemClick(int item) {
 // ---- toolbar -------------------------------------------------------------------------------
 
 void VentanaIVA::tlb_ButtonClick(int indice) {
-    if (!activo_ && indice >= 2 && indice <= 8) return;
+    if (indice >= 2 && indice <= 8 && (!activo_ || !empresa_->Confirmar())) return;
     switch (indice) {
         case 2:
             DeshabilitarNuevo();
@@ -244,7 +233,7 @@ void VentanaIVA::tlb_ButtonClick(int indice) {
 }
 
 void VentanaIVA::tlb_ButtonMenuClick() {
-    if (activo_) activo_->RealizarAccion(PanelHospedado::kBuscarPorCuit);
+    if (activo_ && empresa_->Confirmar()) activo_->RealizarAccion(PanelHospedado::kBuscarPorCuit);
 }
 
 }  // namespace qolta

@@ -31,6 +31,8 @@ class ListBar;
 
 namespace qolta {
 
+class EmpresaDeVentana;
+
 class PanelDeTotales;
 class PanelIVACompras;
 
@@ -78,7 +80,6 @@ protected:
 
     void Load() override;
     void Paint() override;
-    void Unload(bool& cancelar) override;
 
     // Panels besides the entry panel and the totals panel join here as they
     // are built: the item of that number shows them.
@@ -89,7 +90,6 @@ protected:
 private:
     void CargarImagenesToolbar();
     void ActualizarTitulo();
-    void AlCambiarEmpresa();
     void AlternarMenuBuscar(bool conMenu);
 
     QToolBar* tlb_;
@@ -103,7 +103,7 @@ private:
     PanelDeTotales* totales_;
     std::vector<PanelHospedado*> panelesPorItem_;  // index: item - 1; null until the panel exists
     QPointer<PanelHospedado> activo_;
-    std::int32_t codigoEmpresa_ = 0;  // the company the window loaded for
+    EmpresaDeVentana* empresa_ = nullptr;  // the company the window loaded for; a child of the window
 };
 
 }  // namespace qolta
