@@ -1,8 +1,10 @@
 #include "shell/mensajeerror.h"
 
+#include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "shell/destinos.h"
+#include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -154,6 +156,16 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
                      QStringLiteral("en los campos para que no haya valores duplicados."),
                      QStringLiteral("Si el error persiste llame al servicio técnico."), QStringLiteral("El error se produjo en: ") + fuente},
                     ui::vbInformation};
+        case com::err::ConnectionInvalid:
+            // The current company is one whose database is not open (its
+            // record names no file): nothing was read or written.
+            if (EmpresaActual().codigo > 0 && adocntEmpresaActual().State() != ado::adStateOpen)
+                return {QStringLiteral("Empresa sin base de datos"),
+                        {QStringLiteral("La empresa ") + EmpresaActual().razonSocial + QStringLiteral(" no tiene una base de datos abierta:"),
+                         QStringLiteral("su registro no indica un archivo de base de datos."),
+                         QStringLiteral("No se ha leído ni modificado nada.")},
+                        ui::vbInformation};
+            return CajaInesperada(numero, descripcion, fuente);
         case com::err::DatabaseDamaged:
             // Wherever a read met the damage: the file is named, and the
             // read's transaction was rolled back, so nothing was written.

@@ -18,6 +18,7 @@
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
 #include "shell/consultasql.h"
+#include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
@@ -293,6 +294,12 @@ TEST_F(OtraEmpresa, UnaConexionCerradaNoSeReabreSobreOtraEmpresa) {
             ADD_FAILURE() << "the statement ran";
         } catch (const com::Error& e) {
             EXPECT_EQ(e.Number(), com::err::ConnectionInvalid);
+            // Told as what it is, not as a program fault.
+            ui::Guion guion;
+            guion.Aceptar();
+            qolta::MostrarMensajeError(e, QStringLiteral("Prueba"));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa sin base de datos"));
+            EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("La empresa Sin Archivo SA no tiene una base de datos abierta")));
         }
         EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
     }
