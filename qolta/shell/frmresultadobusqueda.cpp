@@ -1,6 +1,7 @@
 #include "shell/frmresultadobusqueda.h"
 
 #include "shell/ayudantes.h"
+#include "shell/empresadeventana.h"
 #include "grid/grilla.h"
 #include "ui/puntero.h"
 
@@ -55,7 +56,11 @@ QString frmResultadoBusqueda::CodigoSeleccionado() const {
     return g.CellAt(fila, 1).Value().ToText();
 }
 
-void frmResultadoBusqueda::Load() { CentrarFormulario(*this); }
+void frmResultadoBusqueda::Load() {
+    // Left open beside a panel, it lists that company's vouchers.
+    VincularAEmpresa(*this);
+    CentrarFormulario(*this);
+}
 
 void frmResultadoBusqueda::Paint() { ui::SetMousePointer(ui::vbDefault); }
 

@@ -257,6 +257,13 @@ TEST_F(BusquedasPanel, BuscarPeriodoListaLosComprobantesSinEsperar) {
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante no encontrado"));
     }
     EXPECT_EQ(guion.Pendientes(), 0);
+
+    // The list is the company's: another company made current closes it.
+    const QString cuit = prueba::CuitValido(QStringLiteral("3071234568"));
+    Empresa(2, QStringLiteral("Otra SA"), cuit, cuit + QStringLiteral(".mdb"));
+    ui::Ventana<qolta::frmPrincipal>::Instancia().BuscarEmpresas();
+    Elegir(2);
+    EXPECT_FALSE(ui::Ventana<qolta::frmResultadoBusqueda>::Cargada());
 }
 
 // ---- the check before a save ----------------------------------------------------------
