@@ -300,7 +300,23 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
     for (int i = 0; i < 14; ++i) leido_.cajas[i] = txtEmpresa[i]->text();
     leido_.posicion = cboEmpresa[0]->currentText();
     leido_.ganancias = chkEmpresa->isChecked();
+    const auto guardado = [&rs](const char* columna) -> std::optional<QString> {
+        const com::Variant valor = rs(columna).Value();
+        if (valor.IsNull() || valor.IsEmpty()) return std::nullopt;
+        return valor.ToText();
+    };
+    leido_.codigo = rs("IdEmpresa").Value().CLng();
+    leido_.cuit = guardado("CUIT");
+    leido_.nombreBD = guardado("NombreBD");
     PasoCodigoPostal();
+}
+
+QString frmABMEmpresa::CondicionEmpresaLeida() const {
+    const auto igual = [](const char* columna, const std::optional<QString>& valor) {
+        return QLatin1String(columna) + (valor ? QStringLiteral("=") + TextoSQL(*valor) : QStringLiteral(" IS NULL"));
+    };
+    return QStringLiteral("IdEmpresa=") + QString::number(leido_.codigo) + QStringLiteral(" AND (") + igual("NombreBD", leido_.nombreBD) +
+           QStringLiteral(" OR ") + igual("CUIT", leido_.cuit) + QLatin1Char(')');
 }
 
 // The town of the postal-code box: a code of digits ("1425"), or one with a
@@ -411,39 +427,64 @@ void frmABMEmpresa::AccionCancelar() {
 
 // ---- deletion -------------------------------------------------------------------------
 
-// The database file goes before the master record. After the last company
-// the fields are emptied rather than left showing the one just deleted.
+// The database file goes before the master record, both inside one
+// transaction that holds the master's write lock from its start: what goes
+// is the company the user was shown and asked about, file and record. One
+// that another desk deleted meanwhile, and whose code it may have given to
+// a new company, is said to be gone, and nothing is deleted. Another program
+// working on the company would go on saving into a file that is no longer
+// there: nothing goes while it has it open. After the last company the
+// fields are emptied rather than left showing the one just deleted.
 void frmABMEmpresa::AccionEliminar() {
     try {
-        const auto codigo = EnteroSQL(txtEmpresa[0]->text());
-        if (!codigo) return;
+        if (!EnteroSQL(txtEmpresa[0]->text())) return;
         if (ui::MsgBox(QStringLiteral("¿Desea eliminar los datos de la empresa seleccionada?") + ui::vbCrLf +
                            QStringLiteral("Recuerde que eliminará la totalidad de datos asociados a la empresa."),
                        ui::vbYesNo + ui::vbQuestion, QStringLiteral("Eliminar Empresa y comprobantes")) != ui::vbYes)
             return;
-        // Another program working on the company would go on saving into a
-        // file that is no longer there: nothing goes while it has it open.
-        ado::DatabaseLock soloEste;
-        QString ruta;
-        try {
-            ruta = RutaBaseEmpresa(codigo->toInt());
-        } catch (const com::Error&) {
-            // As the deletion of the file: a name that cannot be read keeps nothing back.
-        }
-        if (!ruta.isEmpty() && QFile::exists(ruta)) {
-            try {
-                soloEste = ado::DatabaseLock::Exclusive(ruta);
-            } catch (const com::Error& e) {
-                if (AvisarEnUso(e, txtEmpresa[1]->text())) return;
-                throw;
+        bool existe = false;
+        std::optional<com::Error> enUso;
+        {
+            ado::Connection& maestra = adocntEmpresas();
+            ado::Transaccion transaccion(maestra);
+            TomarEscrituraDeMaestra(maestra);
+            const QString empresaLeida = CondicionEmpresaLeida();
+            ado::Recordset rs;
+            rs.SetCursorLocation(ado::adUseClient);
+            rs.Open(QStringLiteral("SELECT NombreBD FROM empresas WHERE ") + empresaLeida, maestra, ado::adOpenForwardOnly);
+            rs.SetActiveConnection(nullptr);
+            existe = !rs.Eof();
+            if (existe) {
+                const QString ruta = RutaBaseDeEmpresa(rs(0).Value().ToText().trimmed());
+                ado::DatabaseLock soloEste;
+                if (!ruta.isEmpty() && QFile::exists(ruta)) {
+                    try {
+                        soloEste = ado::DatabaseLock::Exclusive(ruta);
+                    } catch (const com::Error& e) {
+                        if (e.Number() != ado::kFileInUse) throw;
+                        enUso = e;
+                    }
+                }
+                if (!enUso) {
+                    EliminarBaseEmpresa(leido_.codigo, ruta);
+                    ado::Command cmd;
+                    cmd.SetActiveConnection(maestra);
+                    cmd.SetCommandText(QStringLiteral("DELETE * FROM empresas WHERE ") + empresaLeida);
+                    cmd.SetCommandType(ado::adCmdText);
+                    cmd.Execute();
+                    transaccion.Commit();
+                }
             }
         }
-        EliminarBaseEmpresa(codigo->toInt());
-        ado::Command cmd;
-        cmd.SetActiveConnection(adocntEmpresas());
-        cmd.SetCommandText(QStringLiteral("DELETE * FROM empresas WHERE IdEmpresa=") + *codigo);
-        cmd.SetCommandType(ado::adCmdText);
-        cmd.Execute();
+        // The boxes wait until the master is free again.
+        if (enUso) {
+            AvisarEnUso(*enUso, txtEmpresa[1]->text());
+            return;
+        }
+        if (!existe)
+            ui::MsgBox(QStringLiteral("La empresa que intentó eliminar ya no existe: fue eliminada, quizás desde otra computadora.") +
+                           ui::vbCrLf + QStringLiteral("No se eliminó nada."),
+                       ui::vbInformation, QStringLiteral("Registro inexistente"));
         ui::Ventana<frmPrincipal>::Instancia().ReleerEmpresas();
         MostrarEmpresa(0);
         if (PrimerCampo(QStringLiteral("SELECT TOP 1 IdEmpresa FROM empresas"), adocntEmpresas()).IsNull()) {
@@ -457,24 +498,15 @@ void frmABMEmpresa::AccionEliminar() {
 }
 
 // Every step that fails is passed over: a file that cannot go does not keep
-// the record. Only a plain file name inside the company folder is deleted.
-void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo) {
+// the record.
+void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo, const QString& ruta) {
     try {
         if (codigo == EmpresaActual().codigo) SoltarConexionEmpresa();
     } catch (const com::Error&) {
     }
-    try {
-        const QString ruta = RutaBaseEmpresa(codigo);
-        if (ruta.isEmpty() || !QFile::exists(ruta)) return;
-        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
-        QFile::remove(ruta);
-    } catch (const com::Error&) {
-    }
-}
-
-QString frmABMEmpresa::RutaBaseEmpresa(std::int32_t codigo) {
-    const std::optional<RegistroEmpresa> registro = LeerRegistroEmpresa(codigo);
-    return registro ? RutaBaseDeEmpresa(registro->nombreBD.trimmed()) : QString();
+    if (ruta.isEmpty() || !QFile::exists(ruta)) return;
+    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
+    QFile::remove(ruta);
 }
 
 // ---- searches and the list ----------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -93,10 +94,9 @@ private:
     void AccionModificar();
     void AccionCancelar();
     void AccionEliminar();
-    void EliminarBaseEmpresa(std::int32_t codigo);
-    // The company's database file, when its stored name is a plain file
-    // name inside the company folder; "" otherwise.
-    QString RutaBaseEmpresa(std::int32_t codigo);
+    // Deletes the company's database file `ruta` ("" for none), closing the
+    // company connection first when it is the current company's.
+    void EliminarBaseEmpresa(std::int32_t codigo, const QString& ruta);
     std::int32_t CodigoNuevaEmpresa();
     void BuscarPorDescripcion();
     void BuscarLocalidadPorNombre();
@@ -127,8 +127,19 @@ private:
         QString cajas[14];
         QString posicion;
         bool ganancias = false;
+        // Its code, and what tells it from another company given that code
+        // after it was deleted (a new company takes the highest code plus
+        // one): its CUIT and its database file as stored, nullopt for Null.
+        std::int32_t codigo = 0;
+        std::optional<QString> cuit, nombreBD;
     };
     Leido leido_;
+    // The SQL condition that finds the shown company's row while it is still
+    // the one read: its code, and its database file or its CUIT as read. One
+    // of them changes while it stays the same company (another desk's save
+    // gives it another CUIT; the start-up pass renames the file after the
+    // CUIT); a company that has both new is another one.
+    QString CondicionEmpresaLeida() const;
     // A last folio the user typed (box `caja`) below the stored one: she is
     // asked whether to lower it. False when she answers no: the focus goes
     // to its box.

@@ -188,13 +188,21 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
 
 // Only what the user changed is written: a column changed elsewhere since
 // the company was shown (folios raised by a final book, a period typed in
-// the main window's list, another desk's save) keeps its value. The
-// database file keeps its name: after a change of CUIT the start-up pass
-// renames it. The window then shows the company as stored, and the main
-// window reads its current company and its list again.
+// the main window's list, another desk's save) keeps its value. It is
+// written into the company read and no other: one that another desk deleted
+// meanwhile, and whose code it may have given to a new company, is said to
+// be gone, before any question about its folios, and the update itself
+// finds no row then. The database file keeps its name: after a change of
+// CUIT the start-up pass renames it. The window then shows the company as
+// stored, and the main window reads its current company and its list again.
 void frmABMEmpresa::ActualizarInformacionEmpresa() {
     const std::int32_t codigo = valores_.codigo.toInt();
     try {
+        const QString empresaLeida = CondicionEmpresaLeida();
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        if (!abm->CodigoDuplicado(QStringLiteral("SELECT IdEmpresa FROM empresas WHERE ") + empresaLeida, adocntEmpresas()))
+            com::Raise(pelmora::RegistroInexistente, QStringLiteral("frmABMEmpresa"),
+                       QStringLiteral("La empresa que se quiso modificar ya no existe."));
         QStringList asignaciones;
         auto poner = [&](const char* columna, const QString& valor) { asignaciones << QLatin1String(columna) + QLatin1Char('=') + valor; };
         auto cambiada = [this](int caja) { return txtEmpresa[caja]->text() != leido_.cajas[caja]; };
@@ -241,9 +249,8 @@ void frmABMEmpresa::ActualizarInformacionEmpresa() {
         // Nothing changed: the statement still names the row, so that a
         // company deleted meanwhile is said to be gone rather than saved.
         if (asignaciones.isEmpty()) asignaciones << QStringLiteral("IdEmpresa=IdEmpresa");
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE empresas SET ") + asignaciones.join(QLatin1Char(',')) +
-                                    QStringLiteral(" WHERE IdEmpresa=") + valores_.codigo,
+        abm->ActualizarRegistro(QStringLiteral("UPDATE empresas SET ") + asignaciones.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") +
+                                    empresaLeida,
                                 adocntEmpresas());
         editando_ = false;
         guardado_ = true;
@@ -313,6 +320,9 @@ void frmABMEmpresa::GuardarInformacionEmpresa() {
         guardado_ = true;
         DeshabilitarCtles();
         ui::Ventana<frmPrincipal>::Instancia().BuscarEmpresas();
+        // The new company as stored is the one shown: what a delete or a
+        // modification that follows acts on.
+        MostrarEmpresa(valores_.codigo.toInt());
     } catch (const PlantillaDanada& e) {
         guardado_ = false;
         AvisarBaseDanada(e.Ruta(), e, QStringLiteral("No se creó la empresa: vuelva a instalar el sistema para reponer ese archivo."),

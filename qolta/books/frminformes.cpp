@@ -43,44 +43,46 @@ namespace {
 const QString kEtiqueta = QStringLiteral("frmImformes-btnInformes_Click");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 
-// What an option's click does to a toolbar button.
-enum class Boton { SinCambio, Habilitado, Deshabilitado };
-
-// An option's click: the two action buttons and the display format of each
-// picker (nullptr: the picker is disabled).
+// An option's click: whether each action button acts for it, and the display
+// format of each picker (nullptr: the picker is disabled). A button is enabled
+// exactly when the option has that action, whatever option was chosen
+// before: an enabled button always does something, and one that the option
+// can use is never left disabled by an earlier choice.
 struct Habilitacion {
-    Boton mostrar;
-    Boton imprimir;
+    bool mostrar;
+    bool imprimir;
     const char* fechaInicial;
     const char* fechaFinal;
 };
 
-constexpr Habilitacion kLibroBorrador{Boton::Habilitado, Boton::SinCambio, "dd/MM/yyyy", "dd/MM/yyyy"};
-constexpr Habilitacion kPorMeses{Boton::SinCambio, Boton::SinCambio, "MM/yyyy", "MM/yyyy"};
-constexpr Habilitacion kSinFechas{Boton::Habilitado, Boton::SinCambio, nullptr, nullptr};
-constexpr Habilitacion kVentanaModal{Boton::Habilitado, Boton::Deshabilitado, nullptr, nullptr};
-constexpr Habilitacion kTotales{Boton::Habilitado, Boton::Habilitado, nullptr, nullptr};
+constexpr Habilitacion kLibroBorrador{true, true, "dd/MM/yyyy", "dd/MM/yyyy"};
+constexpr Habilitacion kPorMeses{true, true, "MM/yyyy", "MM/yyyy"};
+constexpr Habilitacion kSinFechas{true, true, nullptr, nullptr};
+// The missing numbers and the two exports: a window that prints nothing
+// here (the missing numbers print from their own window, the exports write
+// files).
+constexpr Habilitacion kSinImpresion{true, false, nullptr, nullptr};
 
 // By option index.
 constexpr Habilitacion kHabilitacion[frmInformes::kOpciones] = {
-    kLibroBorrador,                                              // 0 draft purchases book
-    kLibroBorrador,                                              // 1 draft sales book
-    kPorMeses,                                                   // 2 sales per province
-    kPorMeses,                                                   // 3 purchases per province
-    {Boton::Deshabilitado, Boton::Habilitado, "yyyy", nullptr},  // 4 VAT sworn statement
-    kSinFechas,                                                  // 5 sales book
-    kSinFechas,                                                  // 6 purchases book
-    kVentanaModal,                                               // 7 missing sales numbers
-    kSinFechas,                                                  // 8 VAT by customer category
-    kVentanaModal,                                               // 9 CITI export
-    kSinFechas,                                                  // 10 perceptions export
-    kTotales,                                                    // 11 purchase totals by letter
-    kTotales,                                                    // 12 sales totals by letter
-    kPorMeses,                                                   // 13 supplier ranking
-    kSinFechas,                                                  // 14 gross-income perceptions
-    kSinFechas,                                                  // 15 VAT perceptions
-    kTotales,                                                    // 16 purchase totals by rate
-    kTotales,                                                    // 17 sales totals by rate
+    kLibroBorrador,                    // 0 draft purchases book
+    kLibroBorrador,                    // 1 draft sales book
+    kPorMeses,                         // 2 sales per province
+    kPorMeses,                         // 3 purchases per province
+    {false, true, "yyyy", nullptr},    // 4 VAT sworn statement: printed only
+    kSinFechas,                        // 5 sales book
+    kSinFechas,                        // 6 purchases book
+    kSinImpresion,                     // 7 missing sales numbers
+    kSinFechas,                        // 8 VAT by customer category
+    kSinImpresion,                     // 9 CITI export
+    kSinImpresion,                     // 10 perceptions export
+    kSinFechas,                        // 11 purchase totals by letter
+    kSinFechas,                        // 12 sales totals by letter
+    kPorMeses,                         // 13 supplier ranking
+    kSinFechas,                        // 14 gross-income perceptions
+    kSinFechas,                        // 15 VAT perceptions
+    kSinFechas,                        // 16 purchase totals by rate
+    kSinFechas,                        // 17 sales totals by rate
 };
 
 // Captions by index, with their access letters, and the order and groups
@@ -116,10 +118,6 @@ constexpr int kOrden[] = {
     7, 8, 13, kLinea,
     9, 10,
 };
-
-void Aplicar(QAction& boton, Boton estado) {
-    if (estado != Boton::SinCambio) boton.setEnabled(estado == Boton::Habilitado);
-}
 
 // The design's measures are twips; the screen's pixels follow its resolution.
 int Pixeles(const QWidget& w, int twips) { return twips * w.logicalDpiX() / 1440; }
@@ -263,8 +261,8 @@ void frmInformes::RestablecerFechas() {
 void frmInformes::optInformes_Click(int indice) {
     RestablecerFechas();
     const Habilitacion& h = kHabilitacion[indice];
-    Aplicar(*botones_[2], h.mostrar);
-    Aplicar(*botones_[3], h.imprimir);
+    botones_[2]->setEnabled(h.mostrar);
+    botones_[3]->setEnabled(h.imprimir);
     const char* formatos[] = {h.fechaInicial, h.fechaFinal};
     for (int i = 0; i < 2; ++i) {
         dteInformes[i]->setEnabled(formatos[i] != nullptr);
@@ -315,8 +313,8 @@ void frmInformes::tlb_ButtonClick(int indice) {
 }
 
 // The selected option (-1: none, which does nothing) with "Mostrar" or
-// "Imprimir". Options 7, 9, 10, 11 and 12 print from their own windows:
-// their "Imprimir" does nothing here.
+// "Imprimir". Options 7, 9 and 10 have no "Imprimir" (it is disabled while
+// one of them is chosen).
 void frmInformes::Despachar(int opcion, bool imprimir) {
     switch (opcion) {
         case 0: LibroIva(1, imprimir); break;
@@ -331,27 +329,22 @@ void frmInformes::Despachar(int opcion, bool imprimir) {
         case 7:
             if (imprimir) break;
             ui::MostrarModal(ui::Ventana<frmNroComprobante>::Instancia());
-            botones_[3]->setEnabled(true);
             break;
         case 8: IVAPorCliente(imprimir); break;
         case 10:
             if (imprimir) break;
             ui::Ventana<frmExportPercep>::Instancia().PeriodoVentas(Periodo());
             ui::MostrarModal(ui::Ventana<frmExportPercep>::Instancia());
-            botones_[3]->setEnabled(true);
             break;
         case 9: {
             if (imprimir) break;
             frmExportCiti& exportacion = ui::Ventana<frmExportCiti>::Instancia();
             exportacion.PeriodoVentas(Periodo());
             ui::MostrarModal(exportacion);
-            botones_[3]->setEnabled(true);
             break;
         }
         case 11:
-        case 12:
-            if (!imprimir) TotalesXLetra(opcion == 11);
-            break;
+        case 12: TotalesXLetra(opcion == 11, imprimir); break;
         case 13: MostrarRankingProveedores(); break;
         case 14: MostrarListadoPercepciones(true); break;
         case 15: MostrarListadoPercepciones(false); break;
@@ -419,14 +412,24 @@ void frmInformes::IVAPorCliente(bool imprimir) {
         ventana.Mostrar();
 }
 
-void frmInformes::TotalesXLetra(bool compra) {
+// The printout is the window's own page, printed without showing it; a
+// period without net taxed amounts has nothing to print, and says so.
+void frmInformes::TotalesXLetra(bool compra, bool imprimir) {
     frmTotalesXLetra& ventana = ui::Ventana<frmTotalesXLetra>::Instancia();
     ventana.Compra(compra);
     ventana.IdEmpresa(EmpresaActual().codigo);
     ventana.PeriodoEmpresa(Periodo());
     ventana.NombreEmpresa(EmpresaActual().razonSocial);
     ventana.BuscarTotalesXLetra();
-    ventana.Mostrar();
+    if (!imprimir) {
+        ventana.Mostrar();
+        return;
+    }
+    if (!ventana.HayTotales()) {
+        AvisarSinDatosParaImprimir();
+        return;
+    }
+    ventana.ImprimirTotalesXLetra();
 }
 
 // A range that runs backwards lists nothing: the template's empty answer

@@ -81,7 +81,7 @@ private:
     void LibroIva(int tipo, bool imprimir);
     void ImprimirDeclaracionJurada();
     void IVAPorCliente(bool imprimir);
-    void TotalesXLetra(bool compra);
+    void TotalesXLetra(bool compra, bool imprimir);
     void PorProvincias(int tipo, bool imprimir);
     void MostrarRankingProveedores();
     void MostrarListadoPercepciones(bool ingresosBrutos);

@@ -167,8 +167,10 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
 
 // One page in millimetres; every text is placed with Tessel's MandarAImpresion,
 // which leaves the printer's position on the line below it.
+bool frmTotalesXLetra::HayTotales() const { return !txtIVA[0]->text().isEmpty() && !txtIVA[1]->text().isEmpty(); }
+
 void frmTotalesXLetra::ImprimirTotalesXLetra() {
-    if (txtIVA[0]->text().isEmpty() || txtIVA[1]->text().isEmpty()) return;
+    if (!HayTotales()) return;
     printer::Printer& pr = printer::Printer::Instance();
     try {
         auto imp = com::CreateObject<tessel::ImprimirBeegrid>(tessel::ImprimirBeegrid::kClassId);

@@ -40,6 +40,8 @@ public:
     // ignored), captioned with the letter of the run's first voucher. Only
     // net taxed rows count. Errors reach the caller.
     void BuscarTotalesXLetra();
+    // Both boxes hold a total: there is a page to print.
+    bool HayTotales() const;
     // Prints the boxes and grids as they stand; nothing when a box is empty.
     // Errors are reported here (tag "ImprimirTotalesXLetra"), the job discarded.
     void ImprimirTotalesXLetra();

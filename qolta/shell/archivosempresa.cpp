@@ -48,13 +48,6 @@ int EliminarTemporales(const QString& carpeta, const QString& nombre) {
     return eliminados;
 }
 
-// Starts a transaction on the master holding its write lock from the first
-// statement on: a statement that writes, even nothing, takes it. While it is
-// held no other program is inside a creation's transaction.
-void TomarEscrituraDeMaestra(ado::Connection& maestra) {
-    maestra.Execute(QStringLiteral("UPDATE Empresas SET NombreBD = NombreBD WHERE 1 = 0"));
-}
-
 // The template opens under the password and reads whole, as a company's
 // database is checked before it is used.
 void VerificarPlantilla(const QString& plantilla, const QString& clave) {
@@ -123,6 +116,11 @@ bool LiberarNombre(const QString& carpeta, const QString& nombre, const QString&
 }
 
 }  // namespace
+
+// A statement that writes, even nothing, takes the lock.
+void TomarEscrituraDeMaestra(ado::Connection& maestra) {
+    maestra.Execute(QStringLiteral("UPDATE Empresas SET NombreBD = NombreBD WHERE 1 = 0"));
+}
 
 bool CuitDeArchivo(const QString& cuit) {
     if (cuit.isEmpty() || cuit.front() < QLatin1Char('0') || cuit.front() > QLatin1Char('9')) return false;

@@ -21,6 +21,11 @@ bool CuitDeArchivo(const QString& cuit);
 // A file name without folder: not empty, no "/" or "\", not "." or "..".
 bool NombreDeArchivoSeguro(const QString& nombre);
 
+// Inside a transaction on the master: takes its write lock now rather than
+// at the first write, so that what the transaction reads no other program
+// changes before it ends (none is inside a creation's transaction then).
+void TomarEscrituraDeMaestra(ado::Connection& maestra);
+
 // True when a company of the master database names that file (compared as
 // the engine compares texts, so without regard to case).
 bool ArchivoDeUnaEmpresa(ado::Connection& maestra, const QString& nombre);

@@ -724,10 +724,11 @@ TEST_F(Empresas, ModificarGuardaYLaEmpresaActualSeReleeEnLaPrincipal) {
     EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("1"));
 }
 
-// While the window modifies a company its folios, its period and its CUIT
-// change elsewhere: a final book adds its printed pages, another desk adds
-// purchase folios or gives a CUIT stored with dashes another CUIT, the
-// period is typed in the main window's list. A save that changed
+// While the window modifies a company its folios, its period, its CUIT, its
+// name and its file's name change elsewhere: a final book adds its printed
+// pages, another desk adds purchase folios, gives a CUIT stored with dashes
+// another CUIT or renames the company, the period is typed in the main
+// window's list. A save that changed
 // only the telephone keeps them, and so does the main window's current
 // company; the window then shows the company as stored, a folio of five
 // digits whole.
@@ -738,7 +739,7 @@ TEST_F(Empresas, LoQueCambiaEnOtroLadoMientrasSeModificaQueda) {
         QString antes;  // stored before the window reads the company
         std::function<void(int codigo)> mientras;
         int columna;
-        int caja;
+        int caja;  // -1: no box shows it
         QString queda;
     };
     const Caso casos[] = {
@@ -752,9 +753,16 @@ TEST_F(Empresas, LoQueCambiaEnOtroLadoMientrasSeModificaQueda) {
         {"el período se escribe en la lista principal", {},
          [&](int codigo) { prueba::EscribirPeriodoEnLaLista(ui::Ventana<frmPrincipal>::Instancia(), codigo, QStringLiteral("04-2024")); },
          8, 6, QStringLiteral("04-2024")},
-        {"otro escritorio cambia un CUIT guardado con guiones", QStringLiteral("CUIT='%1'").arg(ConGuiones(kCuit1)),
+        {"otro escritorio cambia un CUIT guardado con guiones", QStringLiteral("CUIT='%1'").arg(ConGuiones(kCuit3)),
          [&](int codigo) { EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET CUIT='%1' WHERE IdEmpresa=%2").arg(kCuit2).arg(codigo)); },
          9, 13, kCuit2},
+        {"otro escritorio cambia la razón social", {},
+         [&](int codigo) { EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET RazonSocial='Renombrada SA' WHERE IdEmpresa=%1").arg(codigo)); },
+         1, 1, QStringLiteral("Renombrada SA")},
+        // As the start-up pass of another program names it after the CUIT.
+        {"el archivo de la base toma otro nombre", {},
+         [&](int codigo) { EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET NombreBD='otra.mdb' WHERE IdEmpresa=%1").arg(codigo)); },
+         16, -1, QStringLiteral("otra.mdb")},
     };
     EmpresasNumeradas(int(std::size(casos)));
     f = &Abrir();
@@ -776,7 +784,9 @@ TEST_F(Empresas, LoQueCambiaEnOtroLadoMientrasSeModificaQueda) {
         ASSERT_EQ(fila.size(), 17u);
         EXPECT_EQ(fila[15].ToText(), QStringLiteral("0351-4990000"));
         EXPECT_EQ(fila[c.columna].ToText(), c.queda);
-        EXPECT_EQ(f->txtEmpresa[c.caja]->text(), c.queda);
+        if (c.caja >= 0) {
+            EXPECT_EQ(f->txtEmpresa[c.caja]->text(), c.queda);
+        }
         EXPECT_EQ(p.CodigoEmpresa(), codigo);
         EXPECT_EQ(p.PeriodoEmpresa(), fila[8].ToText());
     }
@@ -884,6 +894,85 @@ TEST_F(Empresas, UnaEmpresaBorradaPorOtroEscritorioMientrasSeModificaNoSeGuarda)
         }
         Teclear(f, Qt::Key_C, Qt::AltModifier);
         EXPECT_TRUE(EnConsulta(f));
+    }
+}
+
+// Another desk deletes the company this window shows, the one with the
+// highest code, and creates a new one, which takes its code. "Guardar" in
+// Modify and "Eliminar" say the company read is gone and touch nothing of
+// the new one: not its row (the telephone typed here does not reach it),
+// not its database file. A company only deleted is said to be gone alike.
+TEST_F(Empresas, UnCodigoQueOtroEscritorioDioAOtraEmpresaNoSeGuardaNiSeElimina) {
+    const QString otroTelefono = QStringLiteral("011-4000000");
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    for (const bool reusado : {true, false}) {
+        for (const bool eliminar : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (eliminar ? "Eliminar" : "Guardar") << (reusado ? ", código reusado" : ", sólo borrada"));
+            EnOtroEscritorio(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=2"));
+            Empresa(2, QStringLiteral("Segunda SA"), kCuit2, kCuit2 + QStringLiteral(".mdb"));
+            frmABMEmpresa& f = Abrir();
+            Elegir(1);
+            if (eliminar) {
+                f.SetIdEmpresaAMostrar(2);
+                Activar(f);
+            } else {
+                Modificar(f, 2);
+            }
+            EnOtroEscritorio(QStringLiteral("DELETE * FROM Empresas WHERE IdEmpresa=2"));
+            if (reusado) {
+                // The other desk's new company: the highest code plus one, its own database.
+                Empresa(2, QStringLiteral("Tercera SRL"), kCuit3, kCuit3 + QStringLiteral(".mdb"));
+                EnOtroEscritorio(QStringLiteral("UPDATE Empresas SET Telefono='%1' WHERE IdEmpresa=2").arg(otroTelefono));
+            }
+            ui::Guion guion;
+            if (eliminar) {
+                guion.Responder(ui::vbYes).Aceptar();
+                Teclear(f, Qt::Key_E, Qt::AltModifier);
+                ASSERT_EQ(guion.Mostrados().size(), 2u);
+                EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+                EXPECT_EQ(guion.Ultimo().texto,
+                          QStringLiteral("La empresa que intentó eliminar ya no existe: fue eliminada, quizás desde otra computadora.\r\n"
+                                         "No se eliminó nada."));
+                EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+                // As after a delete: the list read again, the lowest code shown.
+                EXPECT_TRUE(EnConsulta(f));
+                EXPECT_EQ(f.txtEmpresa[0]->text(), QStringLiteral("1"));
+            } else {
+                Reescribir(f, 4, QStringLiteral("0351-4990000"));
+                guion.Aceptar();
+                prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+                ASSERT_EQ(guion.Mostrados().size(), 1u);
+                EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+                EXPECT_TRUE(EnEdicion(f));
+                EXPECT_EQ(f.txtEmpresa[4]->text(), QStringLiteral("0351-4990000"));
+                // Saved again, it is still refused.
+                guion.Aceptar();
+                prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+                EXPECT_EQ(guion.Mostrados().size(), 2u);
+                EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+                Teclear(f, Qt::Key_C, Qt::AltModifier);
+            }
+            const auto fila = Fila(2);
+            EXPECT_EQ(EnLaLista(2), reusado);
+            if (reusado) {
+                ASSERT_EQ(fila.size(), 17u);
+                EXPECT_EQ(fila[1].ToText(), QStringLiteral("Tercera SRL"));
+                EXPECT_EQ(fila[9].ToText(), kCuit3);
+                EXPECT_EQ(fila[15].ToText(), otroTelefono);
+                EXPECT_EQ(fila[16].ToText(), kCuit3 + QStringLiteral(".mdb"));
+                EXPECT_TRUE(QFile::exists(Base(kCuit3 + QStringLiteral(".mdb"))));
+            } else {
+                EXPECT_TRUE(fila.empty());
+            }
+            // What the other desk left of the deleted company is its own to clear.
+            EXPECT_TRUE(QFile::exists(Base(kCuit2 + QStringLiteral(".mdb"))));
+            EXPECT_FALSE(Fila(1).empty());
+            EXPECT_EQ(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa(), 1);
+            EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+            Teclear(f, Qt::Key_V, Qt::AltModifier);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(ui::Ventana<frmABMEmpresa>::Cargada());
+        }
     }
 }
 

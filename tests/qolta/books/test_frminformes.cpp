@@ -1,12 +1,17 @@
 // The reports hub on a company made current in the main window (open period
-// 03-2024): how each option sets the toolbar and the pickers, what "Mostrar"
-// hands the VAT book, the period checks, and the hub's own template listings
+// 03-2024): how each option sets the toolbar and the pickers, what each
+// enabled button does for each option, what "Mostrar" hands the VAT book,
+// the totals by letter printed from the hub, the period checks, and the hub's own template listings
 // printed from the preview into a PDF, with their rows and totals, and their
 // answer when the period has nothing to list.
 #include "app/frmprincipal.h"
 #include "books/frminformes.h"
+#include "books/frmingbrutos.h"
+#include "books/frmivaporcliente.h"
 #include "books/frmlibroiva.h"
+#include "books/frmtotalesxletra.h"
 #include "grid/grilla.h"
+#include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
 #include "report/reportengine.h"
 #include "shell/variables.h"
@@ -17,6 +22,7 @@
 #include "vouchers/frmnrocomprobante.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -52,6 +58,12 @@ void UnAviso(const ui::Guion& g, const QString& texto, const QString& titulo) {
 
 class Informes : public prueba::LibroIva {
 protected:
+    void TearDown() override {
+        ui::Ventana<qolta::frmIngBrutos>::Descargar();
+        ui::Ventana<qolta::frmIVAPorCliente>::Descargar();
+        ui::Ventana<qolta::frmTotalesXLetra>::Descargar();
+        LibroIva::TearDown();
+    }
     // The book's fixture puts every template in the program folder.
     void Opcion(int indice) {
         ASSERT_TRUE(Hub().optInformes[indice]->isEnabled()) << indice;
@@ -106,7 +118,11 @@ TEST_F(Informes, LaVentanaPrincipalLoAbreConLaEmpresaYSuPeriodo) {
 }
 
 // Each click after the one before it: "Mostrar", "Imprimir", each picker
-// (enabled and its format) and "Discriminar el IVA".
+// (enabled and its format) and "Discriminar el IVA". A button is enabled
+// exactly when the option has that action, whatever was chosen before: after
+// the sworn statement (no "Mostrar") the per-province reports and the ranking
+// can be shown, and after the missing numbers or an export (no "Imprimir")
+// the books can be printed.
 TEST_F(Informes, CadaOpcionHabilitaSusBotonesSusFechasYElDiscriminado) {
     struct Caso {
         int opcion;
@@ -118,19 +134,24 @@ TEST_F(Informes, CadaOpcionHabilitaSusBotonesSusFechasYElDiscriminado) {
     const Caso casos[] = {
         {0, true, true, "dd/MM/yyyy", "dd/MM/yyyy", true},
         {4, false, true, "yyyy", nullptr, false},
-        {3, false, true, "MM/yyyy", "MM/yyyy", false},  // 2, 3 and 13 leave both buttons as they were
-        {13, false, true, "MM/yyyy", "MM/yyyy", false},
+        {3, true, true, "MM/yyyy", "MM/yyyy", false},
+        {4, false, true, "yyyy", nullptr, false},
+        {13, true, true, "MM/yyyy", "MM/yyyy", false},
+        {4, false, true, "yyyy", nullptr, false},
+        {2, true, true, "MM/yyyy", "MM/yyyy", false},
         {1, true, true, "dd/MM/yyyy", "dd/MM/yyyy", true},
         {7, true, false, nullptr, nullptr, false},
-        {5, true, false, nullptr, nullptr, true},  // "Imprimir" stays disabled
-        {6, true, false, nullptr, nullptr, true},
-        {14, true, false, nullptr, nullptr, false},
+        {5, true, true, nullptr, nullptr, true},
+        {9, true, false, nullptr, nullptr, false},
+        {6, true, true, nullptr, nullptr, true},
+        {10, true, false, nullptr, nullptr, false},
+        {14, true, true, nullptr, nullptr, false},
+        {7, true, false, nullptr, nullptr, false},
         {16, true, true, nullptr, nullptr, false},
         {9, true, false, nullptr, nullptr, false},
-        {2, true, false, "MM/yyyy", "MM/yyyy", false},
-        {8, true, false, nullptr, nullptr, false},
+        {8, true, true, nullptr, nullptr, false},
+        {10, true, false, nullptr, nullptr, false},
         {11, true, true, nullptr, nullptr, false},
-        {10, true, true, nullptr, nullptr, false},
         {12, true, true, nullptr, nullptr, false},
         {15, true, true, nullptr, nullptr, false},
         {17, true, true, nullptr, nullptr, false},
@@ -604,7 +625,9 @@ TEST_F(Informes, UnaPlantillaQueFaltaVaAlReporteroConLaEtiquetaDelPanel) {
     EXPECT_TRUE(ErrorLog().contains(QStringLiteral("\"frmImformes-btnInformes_Click\""))) << ErrorLog().toStdString();
 }
 
-TEST_F(Informes, FaltantesSeAbreModalYAlCerrarseHabilitaImprimir) {
+// The missing numbers print from their own window: while the option is
+// chosen the hub's "Imprimir" stays disabled, also once the window closed.
+TEST_F(Informes, FaltantesSeAbreModalYImprimirSigueDeshabilitado) {
     Opcion(7);
     EXPECT_FALSE(Hub().Boton(3)->isEnabled());
     guion.Modal([](QWidget& ventana) {
@@ -613,10 +636,162 @@ TEST_F(Informes, FaltantesSeAbreModalYAlCerrarseHabilitaImprimir) {
     });
     Mostrar();
     EXPECT_EQ(guion.Pendientes(), 0);
+    EXPECT_TRUE(Hub().optInformes[7]->isChecked());
+    EXPECT_FALSE(Hub().Boton(3)->isEnabled());
+    Opcion(6);
     EXPECT_TRUE(Hub().Boton(3)->isEnabled());
-    // Its "Imprimir" is the window's own: the hub does nothing.
-    Imprimir();
-    EXPECT_EQ(guion.Mostrados().size(), 1u);
+}
+
+// Every option clicked as a user does, then each toolbar action: an enabled
+// button does something the user sees (a window shown, a modal window, a
+// preview, a page printed), and "Imprimir" shows no window; a button that
+// would do nothing is disabled.
+TEST_F(Informes, CadaBotonHabilitadoHaceAlgoVisibleEnCadaOpcion) {
+    SembrarComprobantes();
+    // The per-province reports need the counterparts' provinces.
+    Ejecutar(QStringLiteral("UPDATE Proveedores SET IdProvincia = 2"));
+    Ejecutar(QStringLiteral("UPDATE Clientes SET IdProvincia = 6"));
+    enum class Efecto { Deshabilitado, Ventana, Modal, VistaPrevia, Impreso };
+    struct Caso {
+        int opcion;
+        Efecto mostrar;
+        const char* ventana;  // the window "Mostrar" shows
+        Efecto imprimir;
+    };
+    const Caso casos[] = {
+        {0, Efecto::Ventana, "frmLibroIva", Efecto::VistaPrevia},
+        {1, Efecto::Ventana, "frmLibroIva", Efecto::VistaPrevia},
+        {2, Efecto::Ventana, "frmIngBrutos", Efecto::Impreso},
+        {3, Efecto::Ventana, "frmIngBrutos", Efecto::Impreso},
+        {4, Efecto::Deshabilitado, nullptr, Efecto::Impreso},
+        {5, Efecto::Ventana, "frmLibroIva", Efecto::VistaPrevia},
+        {6, Efecto::Ventana, "frmLibroIva", Efecto::VistaPrevia},
+        {7, Efecto::Modal, "frmNroComprobante", Efecto::Deshabilitado},
+        {8, Efecto::Ventana, "frmIVAPorCliente", Efecto::Impreso},
+        {9, Efecto::Modal, "frmExportCiti", Efecto::Deshabilitado},
+        {10, Efecto::Modal, "frmExportPercep", Efecto::Deshabilitado},
+        {11, Efecto::Ventana, "frmTotalesXLetra", Efecto::Impreso},
+        {12, Efecto::Ventana, "frmTotalesXLetra", Efecto::Impreso},
+        {13, Efecto::VistaPrevia, nullptr, Efecto::VistaPrevia},
+        {14, Efecto::VistaPrevia, nullptr, Efecto::VistaPrevia},
+        {15, Efecto::VistaPrevia, nullptr, Efecto::VistaPrevia},
+        {16, Efecto::VistaPrevia, nullptr, Efecto::VistaPrevia},
+        {17, Efecto::VistaPrevia, nullptr, Efecto::VistaPrevia},
+    };
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    frmInformes& f = Hub();
+    f.Mostrar();
+    const auto visibles = [&f] {
+        QStringList nombres;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &f && w->isVisible() && !w->objectName().isEmpty()) nombres << w->objectName();
+        return nombres;
+    };
+    const QStringList antes = visibles();
+    for (const Caso& c : casos) {
+        for (const int boton : {2, 3}) {
+            const Efecto efecto = boton == 2 ? c.mostrar : c.imprimir;
+            SCOPED_TRACE(testing::Message() << "opción " << c.opcion << (boton == 2 ? " Mostrar" : " Imprimir"));
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            ClicEnMarca(f.optInformes[c.opcion], QStyle::SE_RadioButtonIndicator);
+            ASSERT_TRUE(f.optInformes[c.opcion]->isChecked());
+            if (efecto == Efecto::Deshabilitado) {
+                EXPECT_FALSE(f.Boton(boton)->isEnabled());
+                continue;
+            }
+            ASSERT_TRUE(f.Boton(boton)->isEnabled());
+            QFile::remove(pdf);
+            ui::Guion g;
+            if (efecto == Efecto::Modal) g.Modal([](QWidget& v) { static_cast<ui::Formulario&>(v).Descargar(); });
+            if (efecto == Efecto::VistaPrevia) g.VistaPrevia();
+            QTest::mouseClick(f.tlb->widgetForAction(f.Boton(boton)), Qt::LeftButton);
+            EXPECT_EQ(g.Pendientes(), 0);
+            const QStringList ahora = visibles();
+            if (efecto == Efecto::Ventana) {
+                EXPECT_EQ(ahora, antes + QStringList{QString::fromLatin1(c.ventana)});
+            } else {
+                EXPECT_EQ(ahora, antes);
+            }
+            if (efecto == Efecto::Modal) {
+                ASSERT_EQ(g.Mostrados().size(), 1u);
+                EXPECT_EQ(g.Ultimo().texto, QString::fromLatin1(c.ventana));
+            } else if (efecto == Efecto::VistaPrevia) {
+                ASSERT_EQ(g.Mostrados().size(), 1u);
+                EXPECT_GE(g.Ultimo().paginas, 1);
+            } else {
+                EXPECT_TRUE(g.Mostrados().empty()) << ui::Describir(g.Ultimo()).toStdString();
+            }
+            if (efecto == Efecto::Impreso) {
+                EXPECT_GE(prueba::PaginasDePdf(pdf), 1);
+            } else {
+                EXPECT_FALSE(QFile::exists(pdf));
+            }
+            // What a "Mostrar" showed is closed again.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* ventana = qobject_cast<ui::Formulario*>(w); ventana && w != &f && w->isVisible() && !antes.contains(w->objectName()))
+                    ventana->Descargar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_EQ(ErrorLog(), QString());
+}
+
+// "Imprimir" on the totals by letter prints the window's page without
+// showing the window, for the book of the option and the period of the box;
+// a period without net taxed amounts has nothing to print and says so.
+TEST_F(Informes, ImprimirLosTotalesPorLetraImprimeSinMostrarLaVentana) {
+    SembrarComprobantes();
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    frmInformes& f = Hub();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget* imprimir = f.tlb->widgetForAction(f.Boton(3));
+    struct Caso {
+        int opcion;
+        const char* periodo;
+        QStringList lineas;  // in order; none: nothing to print
+    };
+    const Caso casos[] = {
+        {11, "03-2024",
+         {"Totales de compras por letra de comprobante", "Empresa: Empresa de Prueba SA", "Período: 03-2024",
+          "Total neto gravado: $ 1.150,00", "Total Factura A: $ 1.100,00", "Total Factura B: $ 50,00", "Total IVA inscripto: $ 210,00",
+          "Total Factura A: $ 210,00", "Total Factura B: $ 0,00"}},
+        {12, "03-2024",
+         {"Totales de ventas por letra de comprobante", "Período: 03-2024", "Total neto gravado: $ 310,00", "Total Factura A: $ 310,00",
+          "Total IVA inscripto: $ 65,70", "Total Factura A: $ 65,70"}},
+        {11, "02-2024", {"Totales de compras por letra de comprobante", "Período: 02-2024", "Total neto gravado: $ 5.000,00"}},
+        {12, "04-2024", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.opcion << " " << c.periodo);
+        QFile::remove(pdf);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ClicEnMarca(f.optInformes[c.opcion], QStyle::SE_RadioButtonIndicator);
+        f.txtInformes->setFocus();
+        f.txtInformes->selectAll();
+        prueba::Teclear(QString::fromLatin1(c.periodo));
+        ui::Guion g;
+        if (c.lineas.isEmpty()) g.Aceptar();
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+        EXPECT_FALSE(ui::Ventana<qolta::frmTotalesXLetra>::Instancia().isVisible());
+        if (c.lineas.isEmpty()) {
+            UnAviso(g, QStringLiteral("No hay datos para imprimir en el informe."), QStringLiteral("Imprimir informe"));
+            EXPECT_FALSE(QFile::exists(pdf));
+            continue;
+        }
+        EXPECT_TRUE(g.Mostrados().empty()) << ui::Describir(g.Ultimo()).toStdString();
+        ASSERT_EQ(prueba::PaginasDePdf(pdf), 1);
+        const QString texto = prueba::TextoDePdf(pdf);
+        qsizetype desde = 0;
+        for (const QString& linea : c.lineas) {
+            const qsizetype en = texto.indexOf(linea, desde);
+            EXPECT_GE(en, 0) << linea.toStdString() << "\n" << texto.toStdString();
+            if (en >= 0) desde = en;
+        }
+    }
+    EXPECT_EQ(ErrorLog(), QString());
 }
 
 TEST_F(Informes, AyudaConElBotonOConF1YSalirDejaAbiertoLoQueAbrio) {

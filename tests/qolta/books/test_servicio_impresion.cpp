@@ -7,6 +7,7 @@
 #include "app/frmprincipal.h"
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
+#include "books/frmtotalesxletra.h"
 #include "locale/separadores.h"
 #include "masterdata/panelgasoil.h"
 #include "printer/printer.h"
@@ -59,6 +60,7 @@ protected:
         if (!preparado) return;
         ui::Ventana<qolta::frmNroComprobante>::Descargar();
         ui::Ventana<qolta::frmIvaCompras>::Descargar();
+        ui::Ventana<qolta::frmTotalesXLetra>::Descargar();
         LibroIva::TearDown();
     }
 
@@ -208,6 +210,20 @@ TEST_F(ServicioImpresion, ElInformePorProvinciasLlegaALaCola) {
     Llego(ElTrabajo(), 1,
           {QStringLiteral("GASTOS POR PROVINCIA"), QStringLiteral("Empresa: Empresa de Prueba SA"), QStringLiteral("PROVINCIA: Buenos Aires"),
            QStringLiteral("PROVINCIA: Córdoba"), QStringLiteral("Página N° 1")});
+}
+
+// The hub's "Imprimir" on the totals by letter: the window's page, without the window.
+TEST_F(ServicioImpresion, LosTotalesPorLetraDelHubLleganALaCola) {
+    SembrarCompras();
+    OpcionDelHub(11);
+    ui::Guion guion;
+    Hub().Boton(3)->trigger();
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_FALSE(ui::Ventana<qolta::frmTotalesXLetra>::Instancia().isVisible());
+    Llego(ElTrabajo(), 1,
+          {QStringLiteral("Totales de compras por letra de comprobante"), QStringLiteral("Empresa: Empresa de Prueba SA"),
+           QStringLiteral("Total neto gravado: \\$ 400,00"), QStringLiteral("Total Factura A: \\$ 400,00"),
+           QStringLiteral("Total IVA inscripto: \\$ 91,50")});
 }
 
 TEST_F(ServicioImpresion, ElListadoDeNumerosFaltantesLlegaALaCola) {

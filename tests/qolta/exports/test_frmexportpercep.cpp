@@ -356,13 +356,15 @@ TEST_F(ExportarPercepciones, TeclasDeLasCajasYLasListas) {
     EXPECT_EQ(f.cboExport[0]->currentText(), QStringLiteral("Percepciones IIBB"));
 }
 
-// The hub's option opens the window modally on the hub's period; once it is
-// closed, "Imprimir" is enabled and does nothing of its own.
+// The hub's option opens the window modally on the hub's period; the export
+// prints nothing, so the hub's "Imprimir" stays disabled, also once the
+// window is closed.
 TEST_F(ExportarPercepciones, ElHubLaAbreConSuPeriodo) {
     qolta::frmInformes& hub = ui::Ventana<qolta::frmInformes>::Instancia();
     hub.txtInformes->setText(QStringLiteral("02-2024"));
     ASSERT_TRUE(hub.optInformes[10]->isEnabled());
-    hub.optInformes_Click(7);
+    hub.optInformes_Click(6);
+    ASSERT_TRUE(hub.Boton(3)->isEnabled());
     hub.optInformes[10]->click();
     EXPECT_FALSE(hub.Boton(3)->isEnabled());
     guion.Modal([](QWidget& ventana) {
@@ -375,9 +377,8 @@ TEST_F(ExportarPercepciones, ElHubLaAbreConSuPeriodo) {
     hub.Boton(2)->trigger();
     EXPECT_EQ(guion.Pendientes(), 0);
     EXPECT_FALSE(ui::Ventana<frmExportPercep>::Cargada());
-    EXPECT_TRUE(hub.Boton(3)->isEnabled());
-    hub.Boton(3)->trigger();
-    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_TRUE(hub.optInformes[10]->isChecked());
+    EXPECT_FALSE(hub.Boton(3)->isEnabled());
 }
 
 }  // namespace
