@@ -99,26 +99,22 @@ void frmComprobantes::Guardar() {
         CalcularTotalComprobante();
     } else {
         BuscarDatosComprobante();
-        if (guardado == Guardado::OtroEscritorio) {
-            if (ComprobanteHallado())
-                AvisarCambioDeOtroEscritorio();
-            else
-                AvisarComprobanteInexistente();
+        if (!ComprobanteHallado()) {
+            // The voucher itself is gone, or no longer readable: the user is
+            // told, and a form of nothing, with the old total, is left to no
+            // one; the book shows what is stored now.
+            if (guardado == Guardado::OtroEscritorio) AvisarComprobanteInexistente();
+            RefrescarLibro();
+            Descargar();
+            return;
         }
-    }
-    if (guardado != Guardado::Fallido && !ComprobanteHallado()) {
-        // The voucher itself is gone, or no longer readable (the user has
-        // been told): a form of nothing, with the old total, is left to no
-        // one; the book shows what is stored now.
-        RefrescarLibro();
-        Descargar();
-        return;
     }
     MostrarEstado(QStringLiteral("Listo"));
     RefrescarLibro();
+    // Told over the window and the book as they are stored now.
+    if (guardado == Guardado::OtroEscritorio) AvisarCambioDeOtroEscritorio();
 }
 
-// Shown over the voucher as it is stored now.
 void frmComprobantes::AvisarCambioDeOtroEscritorio() {
     ui::MsgBox(QStringLiteral("El comprobante fue modificado desde otra computadora mientras usted lo editaba.") + ui::vbCrLf +
                    QStringLiteral("No se guardó ningún cambio: ahora se muestra el comprobante tal como está guardado.") + ui::vbCrLf +

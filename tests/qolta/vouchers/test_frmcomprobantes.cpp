@@ -14,6 +14,7 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/vouchers/panel_prueba.h"
+#include "shell/avisos.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <sqlite3.h>
@@ -940,20 +942,41 @@ TEST_F(Modificacion, LoQueCambioOtroEscritorioNoSePisa) {
     }
 }
 
-// After the notice the window holds the credit note another desk made of
-// the voucher: an amount typed again is stored with its sign, and the
-// other rows stay as that desk stored them.
+namespace {
+
+// A script that notes, when a box shows, the status of the window behind it
+// and how often an open book has been told to show its list again.
+class GuionConLoDeAtras : public ui::Guion {
+public:
+    int Mensaje(const ui::PedidoMensaje& pedido) override {
+        estado = Ventana().TextoDeEstado();
+        refrescos = refrescosDelLibro.count();
+        return Guion::Mensaje(pedido);
+    }
+    QSignalSpy refrescosDelLibro{&qolta::AvisosDelPrograma(), &qolta::Avisos::ComprobanteModificado};
+    QString estado;
+    qsizetype refrescos = -1;
+};
+
+}  // namespace
+
+// The notice shows over the window and the book as stored now. After it
+// the window holds the credit note another desk made of the voucher: an
+// amount typed again is stored with its sign, and the other rows stay as
+// that desk stored them.
 TEST_F(Modificacion, TrasElAvisoLoTecleadoLlevaElSignoDeLoGuardado) {
     Compra();
     frmComprobantes& f = Abrir(true, 1);
     Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
     for (const char* sql : kNotaDeCredito) EnOtroEscritorio(QString::fromUtf8(sql));
     {
-        ui::Guion guion;
+        GuionConLoDeAtras guion;
         guion.Aceptar();
         Guardar();
         ASSERT_EQ(guion.Mostrados().size(), 1u);
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante modificado"));
+        EXPECT_EQ(guion.estado, QStringLiteral("Listo"));
+        EXPECT_EQ(guion.refrescos, 1);
     }
     EXPECT_EQ(f.cboComprobante->currentText(), QStringLiteral("Nota de Crédito"));
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), -100);
