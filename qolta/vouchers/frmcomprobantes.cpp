@@ -265,14 +265,23 @@ void frmComprobantes::BuscarDatosComprobante() {
                                       "FacturasVentas ON Clientes.IdCliente=FacturasVentas.IdCliente) ON "
                                       "TiposDeComprobantes.IdComprobante=FacturasVentas.IdComprobante WHERE idFacturaVenta=") + id;
         ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        if (rs.Eof()) return;
+        std::optional<ComprobanteLeido> leido;
+        {
+            // One read gives what the window shows and what its save will
+            // compare with what is stored then.
+            ado::Transaccion lectura(adocntEmpresaActual());
+            rs.SetCursorLocation(ado::adUseClient);
+            rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+            rs.SetActiveConnection(nullptr);
+            if (rs.Eof()) return;
+            leido = LeerComprobante(compras_, codigo_, adocntEmpresaActual());
+            if (!leido) return;
+            BuscarImportesComprobante();
+        }
         idHallado_ = rs(0).Value().CLng();
         tipoCargado_ = rs(11).Value().CLng();
-        BuscarImportesComprobante();
         MostrarDatosComprobante(rs);
+        RecordarLoMostrado(std::move(*leido));
         CalcularTotalComprobante();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmComprobantes_BuscarDatosComprobante"));

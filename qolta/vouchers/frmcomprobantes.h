@@ -9,17 +9,27 @@
 // IVA"). Nothing is computed but the total. A row deleted in the grid is
 // deleted from the database at once, without a question (the header's
 // internal tax is set to 0), and the VAT book, when open, shows its list
-// again. Every other edit reaches the database with "Guardar": the header,
-// the changed and the new rows go in one transaction, then the voucher is
-// loaded again and the book refreshed. A credit note's amounts are stored
-// negative, whatever was typed.
+// again. Every other edit reaches the database with "Guardar": the header
+// fields and the rows the user changed, and the new rows, go in one
+// transaction, then the voucher is loaded again and the book refreshed. A
+// credit note's amounts are stored negative, whatever was typed.
+//
+// Another desk may change the voucher while it is shown here. The save
+// writes nothing over what it changed: when what the save would write (a
+// header field, a row, or the type whose sign the amounts carry) is no
+// longer stored as the window read it, nothing is stored, the user is told,
+// and the window shows the voucher as it is stored now.
 
 #include "ui/formulario.h"
 
 #include "com/variant.h"
+#include "vouchers/comprobanteleido.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -133,13 +143,33 @@ private:
     // Every row to store has an amount, a type and an account; one internal
     // tax at most. The first fault is told and answers false.
     bool FilasCorrectas();
-    // False when the save failed (told and rolled back); `inexistente` then
-    // says whether what it meant to change was gone.
-    bool ActualizarComprobantes(bool& inexistente);
-    void ActualizarImportesComprobantes(std::int32_t tipoComprobante);
+    enum class Guardado {
+        Si,
+        Fallido,         // told and rolled back; the edits stay
+        Inexistente,     // what it meant to change is gone (told)
+        OtroEscritorio,  // changed by another desk since it was read (not told yet)
+    };
+    Guardado ActualizarComprobantes();
+    // Writes the rows the save writes; `filas` are the ids of the stored ones.
+    void ActualizarImportesComprobantes(std::int32_t tipoComprobante, const std::vector<QString>& filas);
+    // "Comprobante modificado": another desk changed it, nothing was stored.
+    void AvisarCambioDeOtroEscritorio();
     // An amount, VAT or internal tax as the voucher type stores it.
     double ConSigno(double importe, std::int32_t tipoComprobante) const;
     void RefrescarLibro();
+
+    // One amount row as the grid shows it, in cents.
+    struct ImporteMostrado {
+        std::int64_t monto = 0, ivaInscripto = 0, ivaNoInscripto = 0;
+        QString cuenta;
+        bool operator==(const ImporteMostrado&) const = default;
+    };
+    ImporteMostrado Mostrado(int fila) const;
+    // The grid's row of the header's internal tax (the last of that type);
+    // 0 when there is none.
+    int FilaImpuestoInterno() const;
+    // What the load has just shown, for the save to tell the user's changes.
+    void RecordarLoMostrado(ComprobanteLeido leido);
     // The duplicate test on the other forms the number may stand in, with or
     // without the dashes the entry panel and this window write: a voucher
     // found raises the rules' duplicate refusal.
@@ -154,6 +184,17 @@ private:
     std::int32_t posicionContraparte_ = 0;
     bool numeroEditado_ = false;
     bool contraparteEditada_ = false;
+    // The voucher as the last load read it from the database, and what the
+    // load showed of it: the save writes what differs from what was shown,
+    // and only while the database still holds what was read.
+    ComprobanteLeido leido_;
+    struct {
+        QString tipo, numero, contraparte;
+        QDate fecha;
+        std::optional<ImporteMostrado> impuestoInterno;
+        std::map<QString, ImporteMostrado> filas;  // the stored rows, by id
+        bool percepcionIVA = false;                // the header's, shown as a row
+    } mostrado_;
     QLabel* staPanel1_;
     EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };

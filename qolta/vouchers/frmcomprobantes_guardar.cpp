@@ -1,7 +1,8 @@
-// "Guardar" of the voucher modification window: the checks, then the header,
-// the changed and the new amount rows in one transaction on the company
-// connection; the voucher loaded again and the VAT book refreshed. And the
-// deletion of an amount row, written at once.
+// "Guardar" of the voucher modification window: the checks, then the header
+// fields and the amount rows the user changed, and the new rows, in one
+// transaction on the company connection, over nothing another desk changed
+// since the load; the voucher loaded again and the VAT book refreshed. And
+// the deletion of an amount row, written at once.
 #include "vouchers/frmcomprobantes.h"
 
 #include "ado/connection.h"
@@ -17,6 +18,7 @@
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
+#include "shell/registroleido.h"
 #include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace qolta {
@@ -89,22 +92,34 @@ void frmComprobantes::Guardar() {
     // save updates them instead of inserting them again. A failed save has
     // been reported and rolled back; the edits stay for another try, and the
     // total is that of the rows as they stand, unless what it meant to
-    // change is gone: the window then shows what is stored now.
-    bool inexistente = false;
-    if (ActualizarComprobantes(inexistente) || inexistente)
-        BuscarDatosComprobante();
-    else
+    // change is gone or was changed from another desk: the window then shows
+    // what is stored now.
+    const Guardado guardado = ActualizarComprobantes();
+    if (guardado == Guardado::Fallido) {
         CalcularTotalComprobante();
-    if (inexistente && !ComprobanteHallado()) {
-        // The voucher itself is gone (the user has been told): a form of
-        // nothing, with the old total, is left to no one; the book shows
-        // what is stored now.
-        RefrescarLibro();
-        Descargar();
-        return;
+    } else {
+        BuscarDatosComprobante();
+        if (!ComprobanteHallado()) {
+            // The voucher itself is gone, or no longer readable: the user is
+            // told, and a form of nothing, with the old total, is left to no
+            // one; the book shows what is stored now.
+            if (guardado == Guardado::OtroEscritorio) AvisarComprobanteInexistente();
+            RefrescarLibro();
+            Descargar();
+            return;
+        }
     }
     MostrarEstado(QStringLiteral("Listo"));
     RefrescarLibro();
+    // Told over the window and the book as they are stored now.
+    if (guardado == Guardado::OtroEscritorio) AvisarCambioDeOtroEscritorio();
+}
+
+void frmComprobantes::AvisarCambioDeOtroEscritorio() {
+    ui::MsgBox(QStringLiteral("El comprobante fue modificado desde otra computadora mientras usted lo editaba.") + ui::vbCrLf +
+                   QStringLiteral("No se guardó ningún cambio: ahora se muestra el comprobante tal como está guardado.") + ui::vbCrLf +
+                   QStringLiteral("Si sus cambios siguen siendo necesarios, vuelva a ingresarlos y presione Guardar."),
+               ui::vbInformation, QStringLiteral("Comprobante modificado"));
 }
 
 // The book may have been closed while this window stayed open: only an open
@@ -221,56 +236,135 @@ double frmComprobantes::ConSigno(double importe, std::int32_t tipoComprobante) c
     return com::Redondear(SignoComprobante(tipoComprobante) * std::fabs(importe));
 }
 
-bool frmComprobantes::ActualizarComprobantes(bool& inexistente) {
-    inexistente = false;
+frmComprobantes::ImporteMostrado frmComprobantes::Mostrado(int fila) const {
+    const Fila f(*grdNG, fila);
+    return {com::Centavos(NumeroOCero(f.monto)), com::Centavos(NumeroOCero(f.ivaInscripto)),
+            com::Centavos(NumeroOCero(f.ivaNoInscripto)), Vacia(f.imputacion) ? QString() : f.imputacion.ToText()};
+}
+
+int frmComprobantes::FilaImpuestoInterno() const {
+    int encontrada = 0;
+    for (int i = 1; i <= grdNG->DataRowCount(); ++i)
+        if (Fila(*grdNG, i).EsDeTipo(tipoimporte::ImpuestoInterno)) encontrada = i;
+    return encontrada;
+}
+
+void frmComprobantes::RecordarLoMostrado(ComprobanteLeido leido) {
+    leido_ = std::move(leido);
+    mostrado_.tipo = cboComprobante->currentText();
+    mostrado_.numero = txtComprobante[4]->text();
+    mostrado_.contraparte = txtComprobante[0]->text();
+    mostrado_.fecha = dteComprobante->Value().Date();
+    mostrado_.filas.clear();
+    mostrado_.impuestoInterno.reset();
+    mostrado_.percepcionIVA = false;
+    for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
+        const Fila fila(*grdNG, i);
+        if (fila.Guardada())
+            mostrado_.filas[fila.id.ToText()] = Mostrado(i);
+        else if (fila.EsDeTipo(tipoimporte::PercepcionIVA))
+            mostrado_.percepcionIVA = true;
+    }
+    if (const int fila = FilaImpuestoInterno()) mostrado_.impuestoInterno = Mostrado(fila);
+}
+
+frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
     QString etiqueta = QStringLiteral("frmComprobantes_ActualizarComprobantes");
     try {
+        // What the user changed since the load: only that is written.
+        const bool tipoCambiado = cboComprobante->currentText() != mostrado_.tipo;
+        const std::int32_t tipo = tipoCambiado ? Comprobantes().CodigoTipoComprobante(cboComprobante->currentText()) : tipoCargado_;
+        const bool numeroCambiado = txtComprobante[4]->text() != mostrado_.numero;
+        const bool contraparteCambiada = txtComprobante[0]->text() != mostrado_.contraparte;
+        const QDate fecha = dteComprobante->Value().Date();
+        const bool otroSigno = SignoComprobante(tipo) != SignoComprobante(tipoCargado_);
+
         // The internal tax goes to the header: the grid's one row of that type.
-        double impuestoInterno = 0;
-        QString cuentaImpuestoInterno = QStringLiteral("0");
+        const int filaInterno = FilaImpuestoInterno();
+        const std::optional<ImporteMostrado> interno = filaInterno ? std::optional(Mostrado(filaInterno)) : std::nullopt;
+        const bool internoCambiado = interno != mostrado_.impuestoInterno || (interno && otroSigno);
+
+        EscrituraDeComprobante escritura;
+        escritura.identidad = tipoCambiado || numeroCambiado || contraparteCambiada;
+        escritura.fecha = fecha != mostrado_.fecha;
+        escritura.impuestoInterno = internoCambiado;
+        // The header's IVA perception, shown as a row, goes in as an amount
+        // row, and the header keeps none.
+        escritura.percepcionIVA = mostrado_.percepcionIVA;
+        escritura.todasLasFilas = otroSigno;
         for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
             const Fila fila(*grdNG, i);
-            if (!fila.EsDeTipo(tipoimporte::ImpuestoInterno)) continue;
-            impuestoInterno = NumeroOCero(fila.monto);
-            cuentaImpuestoInterno = fila.imputacion.ToText();
+            if (fila.EnBlanco()) continue;
+            if (!fila.Guardada()) {
+                if (!fila.EsDeTipo(tipoimporte::ImpuestoInterno)) escritura.importes = true;
+                continue;
+            }
+            const QString id = fila.id.ToText();
+            const auto mostrada = mostrado_.filas.find(id);
+            const bool marcada = !Vacia(fila.actualizar) && fila.actualizar.CBool();
+            if (otroSigno || (marcada && (mostrada == mostrado_.filas.end() || !(mostrada->second == Mostrado(i)))))
+                escritura.filas.push_back(id);
         }
+        escritura.importes = escritura.importes || internoCambiado || escritura.percepcionIVA || !escritura.filas.empty();
+
         const std::optional<QString> contraparte = EnteroSQL(txtComprobante[0]->text());
         if (!contraparte) com::Raise(com::err::TypeMismatch, etiqueta);
 
         ado::Connection& cn = adocntEmpresaActual();
         ado::Transaccion transaccion(cn);
-        const std::int32_t tipo = Comprobantes().CodigoTipoComprobante(cboComprobante->currentText());
-        const QString factura = QString::number(codigo_);
         const Tablas t(TablasDe(compras_));
+        // No other desk writes from here to the commit: what is compared is
+        // what the writes below replace.
+        ReservarRegistro(t.facturas, t.idFactura, codigo_, cn);
+        const std::optional<ComprobanteLeido> ahora = LeerComprobante(compras_, codigo_, cn);
+        if (!ahora) com::Raise(pelmora::RegistroInexistente, etiqueta);
+        switch (CompararConLoGuardado(compras_, leido_, *ahora, escritura)) {
+            case LoLeido::Vigente: break;
+            case LoLeido::Cambiado: return Guardado::OtroEscritorio;
+            case LoLeido::FilaInexistente:
+                // The save stores nothing rather than lose the figures typed
+                // for it.
+                com::Raise(pelmora::RegistroInexistente, QStringLiteral("frmComprobantes"),
+                           QStringLiteral("El importe que se quiso modificar ya no existe."));
+        }
 
-        // The header's IVA perception is a row of the grid now: it goes in as
-        // an amount row, and the header keeps none.
-        const QString cabecera = QStringLiteral("UPDATE ") + t.facturas + QStringLiteral(" SET idComprobante=") + QString::number(tipo) +
-                                 QStringLiteral(",fecha=#") + dteComprobante->Value().Date().toString(QStringLiteral("yyyy/MM/dd")) +
-                                 QStringLiteral("#,NroComprobante=") + TextoSQL(txtComprobante[4]->text()) + QLatin1Char(',') +
-                                 t.idContraparte + QLatin1Char('=') + *contraparte + QStringLiteral(",ImpuestoInterno=") +
-                                 ImporteSQL(ConSigno(impuestoInterno, tipo)) + QStringLiteral(",IdImpInterno=") +
-                                 TextoSQL(cuentaImpuestoInterno) + QStringLiteral(",IVAPercepcion=0,IdImpIVAPercepcion='' WHERE ") +
-                                 t.idFactura + QLatin1Char('=') + factura;
-        {
+        QStringList asignaciones;
+        if (tipoCambiado) asignaciones << QStringLiteral("idComprobante=") + QString::number(tipo);
+        if (escritura.fecha) asignaciones << QStringLiteral("fecha=#") + fecha.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('#');
+        if (numeroCambiado) asignaciones << QStringLiteral("NroComprobante=") + TextoSQL(txtComprobante[4]->text());
+        if (contraparteCambiada) asignaciones << t.idContraparte + QLatin1Char('=') + *contraparte;
+        if (internoCambiado) {
+            // None left in the grid: 0 on account '0'.
+            double importe = 0;
+            QString cuenta = QStringLiteral("0");
+            if (filaInterno) {
+                const Fila fila(*grdNG, filaInterno);
+                importe = NumeroOCero(fila.monto);
+                cuenta = fila.imputacion.ToText();
+            }
+            asignaciones << QStringLiteral("ImpuestoInterno=") + ImporteSQL(ConSigno(importe, tipo))
+                         << QStringLiteral("IdImpInterno=") + TextoSQL(cuenta);
+        }
+        if (escritura.percepcionIVA) asignaciones << QStringLiteral("IVAPercepcion=0,IdImpIVAPercepcion=''");
+        if (!asignaciones.isEmpty()) {
             auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-            abm->ActualizarRegistro(cabecera, cn);
+            abm->ActualizarRegistro(QStringLiteral("UPDATE ") + t.facturas + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
+                                        QStringLiteral(" WHERE ") + t.idFactura + QLatin1Char('=') + QString::number(codigo_),
+                                    cn);
         }
 
         etiqueta = QStringLiteral("frmComprobantes-ActualizarImportesComprobantes");
-        ActualizarImportesComprobantes(tipo);
+        ActualizarImportesComprobantes(tipo, escritura.filas);
         transaccion.Commit();
-        return true;
+        return Guardado::Si;
     } catch (const com::Error& e) {
         // The transaction has been rolled back by now: nothing of the save stays.
-        inexistente = e.Number() == pelmora::RegistroInexistente;
         MostrarMensajeError(e, etiqueta);
-        return false;
+        return e.Number() == pelmora::RegistroInexistente ? Guardado::Inexistente : Guardado::Fallido;
     }
 }
 
-void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobante) {
-    const bool otroSigno = SignoComprobante(tipoComprobante) != SignoComprobante(tipoCargado_);
+void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobante, const std::vector<QString>& filas) {
     const QString factura = QString::number(codigo_);
     const Tablas t(TablasDe(compras_));
     ado::Connection& cn = adocntEmpresaActual();
@@ -287,20 +381,12 @@ void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobant
         const double ivaInscripto = neto ? ConSigno(NumeroOCero(fila.ivaInscripto), tipoComprobante) : 0.0;
         const double ivaNoInscripto = neto ? ConSigno(NumeroOCero(fila.ivaNoInscripto), tipoComprobante) : 0.0;
         if (fila.Guardada()) {
-            const bool cambiada = !Vacia(fila.actualizar) && fila.actualizar.CBool();
-            if (!cambiada && !otroSigno) continue;
-            long cambiadas = 0;
+            if (std::find(filas.begin(), filas.end(), fila.id.ToText()) == filas.end()) continue;
             cn.Execute(QStringLiteral("UPDATE ") + t.importes + QStringLiteral(" SET importe=") + ImporteSQL(monto) +
                        QStringLiteral(",IdImputacion=") + TextoSQL(cuenta) + QStringLiteral(",ValorIvaInscr=") +
                        ImporteSQL(ivaInscripto) + QStringLiteral(",ValorIvaNoInscr=") + ImporteSQL(ivaNoInscripto) +
                        QStringLiteral(" WHERE ") + t.idImporte + QLatin1Char('=') + QString::number(fila.id.CLng()) +
-                       QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura,
-                       &cambiadas);
-            // The row was deleted meanwhile (from another desk): the save
-            // stores nothing rather than lose the figures typed for it.
-            if (cambiadas == 0)
-                com::Raise(pelmora::RegistroInexistente, QStringLiteral("frmComprobantes"),
-                           QStringLiteral("El importe que se quiso modificar ya no existe."));
+                       QStringLiteral(" AND ") + t.idFactura + QLatin1Char('=') + factura);
         } else if (tipo != tipoimporte::ImpuestoInterno) {
             // The internal tax went to the header.
             reglas.GuardarImporteComprobante(codigo_, monto, cuenta, tipo, ivaInscripto, ivaNoInscripto);
@@ -317,14 +403,21 @@ void frmComprobantes::grdNG_BeforeDelete(grid::BeforeDeleteArgs& args) {
         const Fila fila(*grdNG, args.row);
         const Tablas t(TablasDe(compras_));
         const QString factura = QString::number(codigo_);
+        // What was read and shown follows the deletion: a save after it
+        // does not write the row again, nor judge it changed.
         if (fila.Guardada()) {
             adocntEmpresaActual().Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.idImporte +
                                           QLatin1Char('=') + QString::number(fila.id.CLng()) + QStringLiteral(" AND ") + t.idFactura +
                                           QLatin1Char('=') + factura);
+            leido_.importes.erase(fila.id.ToText());
+            mostrado_.filas.erase(fila.id.ToText());
         } else if (fila.EsDeTipo(tipoimporte::ImpuestoInterno)) {
             adocntEmpresaActual().Execute(QStringLiteral("UPDATE ") + t.facturas +
                                           QStringLiteral(" SET ImpuestoInterno=0,IdImpInterno='' WHERE ") + t.idFactura +
                                           QLatin1Char('=') + factura);
+            if (const std::optional<ComprobanteLeido> ahora = LeerComprobante(compras_, codigo_, adocntEmpresaActual()))
+                TomarImpuestoInterno(leido_, *ahora);
+            mostrado_.impuestoInterno.reset();
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("grdNG_BeforeDelete"));

@@ -14,12 +14,14 @@
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "qolta/vouchers/panel_prueba.h"
+#include "shell/avisos.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/mensajes.h"
 #include "support/ayuda.h"
+#include "support/teclado.h"
 #include "ui/ventana.h"
 #include "vouchers/frmcomprobantes.h"
 
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <sqlite3.h>
@@ -793,4 +796,198 @@ TEST_F(Modificacion, LasReglasDelNumeroDeLaCarga) {
             EXPECT_EQ(Cabeceras(true)[0].numero, QString::fromLatin1(c.numero));
         }
     }
+}
+
+namespace {
+
+// The boxes as a user replaces their text: into the box, its text selected,
+// the new one typed, and Tab to leave it; the date typed whole from its
+// first part.
+void TeclearEnCaja(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    prueba::Teclear(texto);
+    prueba::Tecla(Qt::Key_Tab);
+}
+void TeclearFecha(const QString& texto) {
+    prueba::ClicEnCaracter(Ventana().dteComprobante, 0);
+    prueba::Teclear(texto);
+    prueba::Tecla(Qt::Key_Tab);
+}
+
+const char* const kNumeroYFecha = "UPDATE FacturasCompras SET NroComprobante='A000100000777',Fecha=#2024/03/15# WHERE IdFacturaCompra=1";
+const char* const kNumero = "UPDATE FacturasCompras SET NroComprobante='A000100000777' WHERE IdFacturaCompra=1";
+const char* const kFecha = "UPDATE FacturasCompras SET Fecha=#2024/03/15# WHERE IdFacturaCompra=1";
+const char* const kProveedor = "UPDATE FacturasCompras SET IdProveedor=6 WHERE IdFacturaCompra=1";
+const char* const kSinImpuestoInterno = "UPDATE FacturasCompras SET ImpuestoInterno=0,IdImpInterno='' WHERE IdFacturaCompra=1";
+// Rows in the order stored: RET 20, NG 100 (grid row 1), PIV 7, EX 50, PER 8,
+// NG 200 (grid row 2, whose id is %1).
+const char* const kImporteDeFila = "UPDATE ImportesCompras SET Importe=250,ValorIvaInscr=52.5 WHERE IdImporteCompra=%1";
+const char* const kFilaBorrada = "DELETE FROM ImportesCompras WHERE IdImporteCompra=%1";
+const char* const kFilaAgregada = "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
+                                  "IdFacturaCompra) VALUES (9,'4',0,0,'EX',1)";
+// As the modification window of that desk stores it: type 3, every amount negative.
+const std::vector<const char*> kNotaDeCredito = {
+    "UPDATE FacturasCompras SET IdComprobante=3,ImpuestoInterno=-ImpuestoInterno,IvaPercepcion=-IvaPercepcion WHERE IdFacturaCompra=1",
+    "UPDATE ImportesCompras SET Importe=-Importe,ValorIvaInscr=-ValorIvaInscr,ValorIvaNoInscr=-ValorIvaNoInscr"};
+// That desk saved the voucher first: the header's perception is a row now.
+const std::vector<const char*> kPercepcionPasada = {
+    "UPDATE FacturasCompras SET IvaPercepcion=0,IdImpIvaPercepcion='' WHERE IdFacturaCompra=1",
+    "INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,IdFacturaCompra) VALUES "
+    "(3,'1',0,0,'PIV',1)"};
+
+}  // namespace
+
+// Another desk changes the voucher while the window shows it; here the user
+// changes one thing and presses "Guardar". What the user changed is stored
+// exactly and what the other desk changed elsewhere stays. When the other
+// desk changed what the save would write (the same field or row, a field the
+// voucher rules judge with it, the type whose sign the amounts carry, the
+// header's perception the save moves, a row the save would turn), nothing is
+// stored, the user is told, and the window shows the voucher as stored now;
+// a row the save would write that is gone is "Registro inexistente".
+TEST_F(Modificacion, LoQueCambioOtroEscritorioNoSePisa) {
+    using Cambio = std::function<void(std::vector<Cabecera>&, std::vector<Importe>&)>;
+    struct Usuario {
+        std::function<void(Modificacion&)> editar;
+        Cambio guardado;  // what it stores
+    };
+    const Usuario importe1{[](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("150")); },
+                           [](std::vector<Cabecera>&, std::vector<Importe>& i) { i[1].importe = 150; }};
+    const Usuario importe2{[](Modificacion& m) { m.Escribir(2, frmComprobantes::kMonto, QStringLiteral("300")); },
+                           [](std::vector<Cabecera>&, std::vector<Importe>& i) { i[5].importe = 300; }};
+    const Usuario interno{[](Modificacion& m) { m.Escribir(7, frmComprobantes::kMonto, QStringLiteral("6")); },
+                          [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].impuestoInterno = 6; }};
+    const Usuario numero{[](Modificacion&) { TeclearEnCaja(Ventana().txtComprobante[4], QStringLiteral("A000100000999")); },
+                         [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].numero = QStringLiteral("A000100000999"); }};
+    const Usuario fecha{[](Modificacion&) { TeclearFecha(QStringLiteral("20/03/2024")); },
+                        [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].fecha = QDate(2024, 3, 20); }};
+    const Usuario notaDeCredito{[](Modificacion&) {
+                                    // Two below "Factura" in the list.
+                                    Ventana().cboComprobante->setFocus();
+                                    prueba::Tecla(Qt::Key_Down);
+                                    prueba::Tecla(Qt::Key_Down);
+                                    ASSERT_EQ(Ventana().cboComprobante->currentText(), QStringLiteral("Nota de Crédito"));
+                                },
+                                {}};
+    struct Caso {
+        const char* nombre;
+        std::vector<const char*> otro;  // the other desk's statements
+        const Usuario& usuario;
+        const char* titulo;  // the notice; "" when it is saved
+    };
+    const Caso casos[] = {
+        {"número y fecha, y aquí un importe", {kNumeroYFecha}, importe1, ""},
+        {"impuesto interno quitado, y aquí un importe", {kSinImpuestoInterno}, importe1, ""},
+        {"importe de una fila, y aquí otra fila", {kImporteDeFila}, importe1, ""},
+        {"fila borrada, y aquí otra fila", {kFilaBorrada}, importe1, ""},
+        {"fila agregada, y aquí un importe", {kFilaAgregada}, importe1, ""},
+        {"fecha, y aquí el número", {kFecha}, numero, ""},
+        {"número, y aquí la fecha", {kNumero}, fecha, ""},
+        {"número y fecha, y aquí el número", {kNumeroYFecha}, numero, "Comprobante modificado"},
+        {"proveedor, y aquí el número", {kProveedor}, numero, "Comprobante modificado"},
+        {"fecha, y aquí la fecha", {kFecha}, fecha, "Comprobante modificado"},
+        {"nota de crédito, y aquí un importe", kNotaDeCredito, importe1, "Comprobante modificado"},
+        {"impuesto interno quitado, y aquí el impuesto interno", {kSinImpuestoInterno}, interno, "Comprobante modificado"},
+        {"importe de una fila, y aquí la misma fila", {kImporteDeFila}, importe2, "Comprobante modificado"},
+        {"percepción ya pasada a una fila, y aquí un importe", kPercepcionPasada, importe1, "Comprobante modificado"},
+        {"fila agregada, y aquí nota de crédito", {kFilaAgregada}, notaDeCredito, "Comprobante modificado"},
+        {"fila borrada, y aquí la misma fila", {kFilaBorrada}, importe2, "Registro inexistente"},
+    };
+    const QString modificado = QStringLiteral(
+        "El comprobante fue modificado desde otra computadora mientras usted lo editaba.\r\n"
+        "No se guardó ningún cambio: ahora se muestra el comprobante tal como está guardado.\r\n"
+        "Si sus cambios siguen siendo necesarios, vuelva a ingresarlos y presione Guardar.");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Compra();
+        frmComprobantes& f = Abrir(true, 1);
+        c.usuario.editar(*this);
+        const QString fila2 = Grilla().CellAt(2, frmComprobantes::kId).Value().ToText();
+        for (const char* sql : c.otro) EnOtroEscritorio(QString::fromUtf8(sql).replace(QStringLiteral("%1"), fila2));
+        std::vector<Cabecera> cabeceras = Cabeceras(true);
+        std::vector<Importe> importes = Importes(true);
+        ui::Guion guion;
+        if (*c.titulo) guion.Aceptar();
+        Guardar();
+        if (!*c.titulo) {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            // The user's change, and the header's IVA perception moved to a row.
+            c.usuario.guardado(cabeceras, importes);
+            cabeceras[0].ivaPercepcion = 0;
+            cabeceras[0].cuentaPercepcion.clear();
+            importes.push_back({3, "1", 0, 0, "PIV", 1});
+        } else if (QString::fromUtf8(c.titulo) == QStringLiteral("Comprobante modificado")) {
+            prueba::UnAviso(guion, modificado, QStringLiteral("Comprobante modificado"));
+        } else {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        }
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        EXPECT_EQ(Importes(true), importes);
+        EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
+        // The window shows the voucher as stored: as a window opened now.
+        const QStringList filas = Filas();
+        const QString tipo = f.cboComprobante->currentText(), nro = f.txtComprobante[4]->text();
+        const QDate dia = f.dteComprobante->date();
+        const QString contraparte = f.txtComprobante[0]->text(), total = f.txtComprobante[3]->text();
+        frmComprobantes& nueva = Abrir(true, 1);
+        EXPECT_EQ(filas, Filas());
+        EXPECT_EQ(tipo, nueva.cboComprobante->currentText());
+        EXPECT_EQ(nro, nueva.txtComprobante[4]->text());
+        EXPECT_EQ(dia, nueva.dteComprobante->date());
+        EXPECT_EQ(contraparte, nueva.txtComprobante[0]->text());
+        EXPECT_EQ(total, nueva.txtComprobante[3]->text());
+    }
+}
+
+namespace {
+
+// A script that notes, when a box shows, the status of the window behind it
+// and how often an open book has been told to show its list again.
+class GuionConLoDeAtras : public ui::Guion {
+public:
+    int Mensaje(const ui::PedidoMensaje& pedido) override {
+        estado = Ventana().TextoDeEstado();
+        refrescos = refrescosDelLibro.count();
+        return Guion::Mensaje(pedido);
+    }
+    QSignalSpy refrescosDelLibro{&qolta::AvisosDelPrograma(), &qolta::Avisos::ComprobanteModificado};
+    QString estado;
+    qsizetype refrescos = -1;
+};
+
+}  // namespace
+
+// The notice shows over the window and the book as stored now. After it
+// the window holds the credit note another desk made of the voucher: an
+// amount typed again is stored with its sign, and the other rows stay as
+// that desk stored them.
+TEST_F(Modificacion, TrasElAvisoLoTecleadoLlevaElSignoDeLoGuardado) {
+    Compra();
+    frmComprobantes& f = Abrir(true, 1);
+    Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+    for (const char* sql : kNotaDeCredito) EnOtroEscritorio(QString::fromUtf8(sql));
+    {
+        GuionConLoDeAtras guion;
+        guion.Aceptar();
+        Guardar();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante modificado"));
+        EXPECT_EQ(guion.estado, QStringLiteral("Listo"));
+        EXPECT_EQ(guion.refrescos, 1);
+    }
+    EXPECT_EQ(f.cboComprobante->currentText(), QStringLiteral("Nota de Crédito"));
+    EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), -100);
+    ui::Guion guion;
+    Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+    Guardar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    const std::vector<Importe> importes = {{-20, "4", 0, 0, "RET", 1}, {-150, "1", -21, -10.5, "NG", 1}, {-7, "1", 0, 0, "PIV", 1},
+                                           {-50, "4", 0, 0, "EX", 1},  {-8, "1", 0, 0, "PER", 1},         {-200, "2", -42, 0, "NG", 1},
+                                           {-3, "1", 0, 0, "PIV", 1}};
+    EXPECT_EQ(Importes(true), importes);
+    EXPECT_EQ(Cabeceras(true)[0].tipo, 3);
+    EXPECT_EQ(Cabeceras(true)[0].impuestoInterno, -5.05);
 }
