@@ -22,8 +22,10 @@ constexpr double kNeto = 123;
 constexpr double kIva = 152;
 constexpr double kTotal = 182;
 // The footer: its rule this far above the bottom of the printable area, its
-// lines below the rule.
+// lines below the rule; no line of the body comes closer to the rule than
+// kHolgura.
 constexpr double kPie = 10;
+constexpr double kHolgura = 1;
 // Between a province's last row and its total, between that and the next
 // heading, above the section of totals per account and the grand total.
 constexpr double kSeparacion = 2;
@@ -116,7 +118,7 @@ void ImprimirIngBrutos::ImprimirEncabezado() {
 
 void ImprimirIngBrutos::Reservar(double alto) {
     printer::Printer& pr = Impresora();
-    SaltarPaginaSiNoCabe(pr, alto, pr.ScaleHeight() - kPie, [this] { ImprimirPiePagina(); }, [this] { ImprimirEncabezado(); });
+    SaltarPaginaSiNoCabe(pr, alto, pr.ScaleHeight() - kPie - kHolgura, [this] { ImprimirPiePagina(); }, [this] { ImprimirEncabezado(); });
 }
 
 void ImprimirIngBrutos::ImprimirCuerpoInforme(const InformeIngBrutos& informe) {

@@ -398,7 +398,9 @@ TEST_F(IngBrutos, ImprimeLaLecturaQueMuestra) {
         EXPECT_TRUE(guion.Mostrados().empty());
         const QStringList textos = TextosImpresos();
         for (const QString& t : c.impresos) EXPECT_TRUE(textos.contains(t)) << t.toStdString() << "\n" << textos.join('\n').toStdString();
-        if (!c.ausente.isEmpty()) EXPECT_FALSE(textos.contains(c.ausente));
+        if (!c.ausente.isEmpty()) {
+            EXPECT_FALSE(textos.contains(c.ausente));
+        }
         // The screen tells the same read.
         EXPECT_EQ(Ventana().staPanel1->text(),
                   QStringLiteral("Total de gastos por provincia: ") + Moneda(c.leerDeNuevo ? 534 : 1084));
