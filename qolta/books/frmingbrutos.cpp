@@ -13,12 +13,10 @@
 #include "locale/separadores.h"
 #include "shell/ayudantes.h"
 #include "shell/barradeestado.h"
-#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/empresadeventana.h"
-#include "shell/imputaciones.h"
 #include "shell/mensajeerror.h"
 #include "shell/provincias.h"
 #include "shell/servicios.h"
@@ -35,7 +33,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <vector>
 
 namespace qolta {
 namespace {
@@ -46,6 +43,7 @@ constexpr int kCuenta = 2;
 constexpr int kNeto = 3;
 constexpr int kIva = 4;
 constexpr int kTotal = 5;
+constexpr int kCodigo = 6;
 
 // Each book's tables, and the tag its search errors are reported under.
 struct Libro : TablasDeLibro {
@@ -58,50 +56,18 @@ const Libro& LibroDe(bool compra) { return compra ? kCompras : kVentas; }
 
 QString L(const char* texto) { return QString::fromLatin1(texto); }
 
-// A date text of the hub as the month it falls in, in the given form; 13
-// when it reads as no date.
-QString Mes(const QString& texto, const QString& formato) {
+// A date text of the hub; 13 when it reads as no date.
+QDate Fecha(const QString& texto) {
     const auto fecha = com::DateTime::Parse(texto);
     if (!fecha) com::Raise(com::err::TypeMismatch);
-    return fecha->Date().toString(formato);
+    return fecha->Date();
 }
-
-// The amount rows of every voucher whose counterpart has a province, joined
-// to their account.
-QString DesdeImportes(const Libro& l) {
-    return QStringLiteral("FROM provincias INNER JOIN (%1 INNER JOIN (%2 INNER JOIN (CuentasImputacion INNER JOIN %3 ON "
-                          "CuentasImputacion.IdCuenta = %3.IdImputacion) ON %2.%4 = %3.%4) ON %1.%5 = %2.%5) ON "
-                          "provincias.idprovincia = %1.IdProvincia ")
-        .arg(L(l.contrapartes), L(l.facturas), L(l.importes), L(l.idFactura), L(l.idContraparte));
-}
-
-std::int64_t Centavos(const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : com::Centavos(v.CDbl()); }
 
 com::Variant Importe(std::int64_t centavos) { return com::Variant(com::DeCentavos(centavos)); }
 
-// A row of the grid before it is written: an account's sums (every amount
-// row whatever its kind) or an internal tax, as figures.
-struct Fila {
-    QString provincia;
-    QString cuenta;
-    cifras::Cifras cifras;
-    bool impuestoInterno;
-};
-
-// A closed recordset opened static and client-side, then detached.
-void Abrir(ado::Recordset& rs, const QString& sql) {
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(sql, adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
-    rs.SetActiveConnection(nullptr);
-}
+void Abrir(ado::Recordset& rs, const QString& sql) { ingbrutos::Abrir(rs, sql, adocntEmpresaActual()); }
 
 }  // namespace
-
-struct frmIngBrutos::ImpuestoInterno {
-    std::int64_t suma;
-    QString provincia;
-    QString cuenta;
-};
 
 frmIngBrutos::frmIngBrutos() : ui::Formulario(QStringLiteral("frmIngBrutos")) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -137,8 +103,10 @@ frmIngBrutos::frmIngBrutos() : ui::Formulario(QStringLiteral("frmIngBrutos")) {
         {"neto", "Total NG.", com::VarType::Currency, 1600},
         {"IVA", "Total IVA", com::VarType::Currency, 1600},
         {"Total", "Total", com::VarType::Currency, 1600},
+        {"IdCuenta", "Código", com::VarType::String, 800},
     });
     grdIngBruto->Columns().At(kProvincia).SetHidden(true);
+    grdIngBruto->Columns().At(kCodigo).SetHidden(true);
     connect(grdIngBruto, &grid::Grilla::DblClick, this, [this] { grdIngBruto_DblClick(); });
 
     staIngBruto = new QStatusBar(this);
@@ -161,7 +129,7 @@ void frmIngBrutos::Load() {
     empresa_ = VincularAEmpresa(*this);
     setWindowTitle(QStringLiteral("Ingresos Brutos- Empresa: ") + NombreAbreviado(EmpresaActual().razonSocial, 20) +
                    QStringLiteral("-Periodo: ") + EmpresaActual().periodo);
-    totalProvincias_ = 0;
+    informe_.reset();
     CentrarFormulario(*this);
     CargarImagenesBarra(botones_, {"exportarexcel", "imprimir", "ayuda", "salir"});
     ui::SetMousePointer(ui::vbDefault);
@@ -181,17 +149,24 @@ void frmIngBrutos::FechaFinal(const QString& valor) {
     if (!valor.isEmpty()) fechaFinal_ = valor;
 }
 
-double frmIngBrutos::TotalProvincias() const { return com::DeCentavos(totalProvincias_); }
+double frmIngBrutos::TotalProvincias() const { return informe_ ? com::DeCentavos(informe_->NetoTotal()) : 0.0; }
 
-void frmIngBrutos::MostrarInforme() {
+void frmIngBrutos::Vaciar() {
+    informe_.reset();
     grdIngBruto->SetDataRowCount(0);
     grdIngBruto->SetDataRowCount(1);
+    lblIngBruto[1]->clear();
+    staPanel1->clear();
+}
+
+void frmIngBrutos::MostrarInforme() {
+    Vaciar();
     lblIngBruto[0]->setText(EmpresaActual().razonSocial);
     const QString formato = QStringLiteral("MM-yyyy");
-    lblIngBruto[1]->setText(QStringLiteral("Período:") + Mes(fechaInicial_, formato) + QStringLiteral(" - ") +
-                            Mes(fechaFinal_, formato));
+    const QString periodo = QStringLiteral("Período:") + Fecha(fechaInicial_).toString(formato) + QStringLiteral(" - ") +
+                            Fecha(fechaFinal_).toString(formato);
     if (!DatosInformeCorrectos()) return;
-    if (tipo_ == 5 || tipo_ == 6) BuscarComprobantes(Compras());
+    if (tipo_ == 5 || tipo_ == 6) BuscarComprobantes(Compras(), periodo);
 }
 
 void frmIngBrutos::ImprimirInforme() {
@@ -220,93 +195,50 @@ bool frmIngBrutos::DatosInformeCorrectos() {
     return true;
 }
 
-// The periods of the range as the statements compare them: the voucher's
-// period read as the first of its month, both ends included.
-QString frmIngBrutos::Rango() const {
-    const QString formato = QStringLiteral("MM-yyyy");
-    return QStringLiteral("WHERE cdate(periodo) BETWEEN #") + Mes(fechaInicial_, formato) + QStringLiteral("# AND #") +
-           Mes(fechaFinal_, formato) + QStringLiteral("# ");
-}
-
-void frmIngBrutos::BuscarComprobantes(bool compra) {
-    const Libro& l = LibroDe(compra);
+// The caption, the grid and the status bar are set together from one read;
+// a read that fails leaves them empty.
+void frmIngBrutos::BuscarComprobantes(bool compra, const QString& periodo) {
     try {
-        ado::Recordset rs;
-        Abrir(rs, QStringLiteral("SELECT SUM(%1.importe),SUM(ValorIvaInscr),provincias.nombre,nombrecuenta ").arg(L(l.importes)) +
-                      DesdeImportes(l) + Rango() + QStringLiteral("GROUP BY nombrecuenta,nombre ORDER BY nombre,nombrecuenta"));
-        if (rs.RecordCount() == 0) {
+        InformeIngBrutos informe = InformeIngBrutos::Leer(adocntEmpresaActual(), compra, Fecha(fechaInicial_), Fecha(fechaFinal_));
+        if (const auto& error = informe.ErrorDeImpuestosInternos())
+            MostrarMensajeError(*error, QStringLiteral("frmIngBrutos_ImpuestosInternosPorProvincia"));
+        lblIngBruto[1]->setText(periodo);
+        if (informe.Provincias().empty()) {
+            informe_ = std::move(informe);
             ui::MsgBox(QStringLiteral("La empresa en el período ingresado no tiene comprobantes cargados"), ui::vbInformation,
                        QStringLiteral("Comprobantes inexistente"));
-            totalProvincias_ = 0;
             return;
         }
-        LlenarGrillaIngBrutos(rs);
+        LlenarGrillaIngBrutos(informe);
+        informe_ = std::move(informe);
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, L(l.etiqueta));
+        Vaciar();
+        MostrarMensajeError(e, L(LibroDe(compra).etiqueta));
     }
 }
 
-// The internal taxes of the range per province and account, by the voucher's
-// internal-tax account; nothing when the query fails (reported) or finds none.
-std::vector<frmIngBrutos::ImpuestoInterno> frmIngBrutos::ImpuestosInternosPorProvincia() const {
-    std::vector<ImpuestoInterno> impuestos;
-    const Libro& l = LibroDe(Compras());
-    try {
-        ado::Recordset rs;
-        Abrir(rs, QStringLiteral("SELECT Sum(ImpuestoInterno),provincias.nombre,CuentasImputacion.NombreCuenta "
-                                 "FROM (provincias INNER JOIN (%1 INNER JOIN %2 ON %1.%3 = %2.%3) ON "
-                                 "provincias.idprovincia = %1.IdProvincia) INNER JOIN CuentasImputacion ON "
-                                 "%2.IdImpInterno = CuentasImputacion.IdCuenta ")
-                          .arg(L(l.contrapartes), L(l.facturas), L(l.idContraparte)) +
-                      Rango() + QStringLiteral("GROUP BY nombrecuenta,nombre ORDER BY nombre,nombrecuenta"));
-        for (; !rs.Eof(); rs.MoveNext())
-            impuestos.push_back({Centavos(rs(0).Value()), rs(1).Value().ToText(), rs(2).Value().ToText()});
-    } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("frmIngBrutos_ImpuestosInternosPorProvincia"));
-        impuestos.clear();
-    }
-    return impuestos;
-}
-
-void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
-    const std::vector<ImpuestoInterno> impuestos = ImpuestosInternosPorProvincia();
-
-    // The account rows of each province, followed by its internal taxes other
-    // than zero (those of a province without account rows are not shown).
-    std::vector<Fila> filas;
-    const auto agregarImpuestos = [&](const QString& provincia) {
-        for (const ImpuestoInterno& i : impuestos)
-            if (i.provincia == provincia && i.suma != 0)
-                filas.push_back({provincia, i.cuenta, cifras::Calcular({}, {i.suma, 0}), true});
-    };
-    QString actual = rs(2).Value().ToText();
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString provincia = rs(2).Value().ToText();
-        if (provincia != actual) {
-            agregarImpuestos(actual);
-            actual = provincia;
-        }
-        filas.push_back({provincia, rs(3).Value().ToText(), cifras::Calcular(cifras::Fila{Centavos(rs(0).Value()), Centavos(rs(1).Value())}),
-                         false});
-    }
-    agregarImpuestos(actual);
-
+void frmIngBrutos::LlenarGrillaIngBrutos(const InformeIngBrutos& informe) {
     grid::Grilla& g = *grdIngBruto;
     g.Styles(QStringLiteral("GroupHeader")).SetBackColor(231 + 203 * 256 + 123 * 65536);
     g.SetRedraw(false);
-    g.SetDataRowCount(int(filas.size()));
-    cifras::Cifras total;
+    int filas = 0;
+    for (const InformeIngBrutos::Provincia& p : informe.Provincias()) filas += int(p.filas.size());
+    g.SetDataRowCount(filas);
     grid::DataArray& datos = g.Array();
-    for (int r = 0; r < int(filas.size()); ++r) {
-        const Fila& f = filas[std::size_t(r)];
-        datos.SetValue(r, kProvincia - 1, f.provincia);
-        datos.SetValue(r, kCuenta - 1, f.cuenta);
-        datos.SetValue(r, kNeto - 1, Importe(f.cifras.NetoPorProvincia()));
-        if (!f.impuestoInterno) {
-            datos.SetValue(r, kIva - 1, Importe(f.cifras.ivaInscriptoDeFilas));
-            datos.SetValue(r, kTotal - 1, Importe(f.cifras.TotalPorProvincia()));
+    int r = 0;
+    for (const InformeIngBrutos::Provincia& p : informe.Provincias()) {
+        for (const InformeIngBrutos::Fila& f : p.filas) {
+            datos.SetValue(r, kProvincia - 1, p.nombre);
+            datos.SetValue(r, kCuenta - 1, f.cuenta);
+            datos.SetValue(r, kNeto - 1, Importe(f.Neto()));
+            // An internal tax has no VAT and no total of its own.
+            if (!f.impuestoInterno) {
+                datos.SetValue(r, kIva - 1, Importe(f.Iva()));
+                datos.SetValue(r, kTotal - 1, Importe(f.Total()));
+            }
+            datos.SetValue(r, kCodigo - 1, f.codigo);
+            ++r;
         }
-        total += f.cifras;
     }
     grid::Group& grupo = g.GroupBy(QStringLiteral("provincia"));
     grupo.SetLayout(grid::GroupLayout::HeaderAndFooter);
@@ -316,9 +248,9 @@ void frmIngBrutos::LlenarGrillaIngBrutos(ado::Recordset& rs) {
                                    "' Total IVA Inscripto: ' & format(groupcalc(2), 'currency')"));
     g.SetRedraw(true);
 
-    staPanel1->setText((Compras() ? QStringLiteral("Total de gastos por provincia: ") : QStringLiteral("Total de ventas por provincia: ")) +
-                       loc::FormatCurrency(com::DeCentavos(total.TotalPorProvincia())));
-    totalProvincias_ = total.NetoPorProvincia();
+    staPanel1->setText((informe.Compras() ? QStringLiteral("Total de gastos por provincia: ")
+                                          : QStringLiteral("Total de ventas por provincia: ")) +
+                       loc::FormatCurrency(com::DeCentavos(informe.Total())));
 }
 
 // ---- drill-down -----------------------------------------------------------------------
@@ -330,21 +262,25 @@ void frmIngBrutos::grdIngBruto_DblClick() {
         grid::Grilla& g = *grdIngBruto;
         const int fila = g.Row();
         // Only account and internal-tax rows carry an amount; group rows none.
-        if (fila < 1 || fila >= g.RowCount() || !g.CellAt(fila, kNeto).Value().IsNumber()) {
+        if (!informe_ || fila < 1 || fila >= g.RowCount() || !g.CellAt(fila, kNeto).Value().IsNumber()) {
             ui::SetMousePointer(ui::vbDefault);
             return;
         }
+        // The account by its code: accounts of the two books, or of one, may
+        // share a name.
         const QString nombreCuenta = g.CellAt(fila, kCuenta).Value().ToText();
-        const QString cuenta = TextoSQL(Imputaciones().CodigoImputacion(nombreCuenta));
+        const QString cuenta = TextoSQL(g.CellAt(fila, kCodigo).Value().ToText());
         const QString provincia = QString::number(Provincias().CodigoProvincia(g.CellAt(fila, kProvincia).Value().ToText()));
-        const bool compra = Compras();
+        // The book and the months of the read the grid shows.
+        const bool compra = informe_->Compras();
+        const QString rango = ingbrutos::Rango(informe_->Desde(), informe_->Hasta());
         const Libro& l = LibroDe(compra);
         const QString enProvincia = QStringLiteral("AND %1.IdProvincia=").arg(L(l.contrapartes)) + provincia;
 
         ado::Recordset comprobantes;
-        Abrir(comprobantes, QStringLiteral("SELECT DISTINCT %1.*,razonsocial,cuit,posicionIVA ").arg(L(l.facturas)) + DesdeImportes(l) +
-                                Rango() + QStringLiteral("AND %1.IdImputacion=").arg(L(l.importes)) + cuenta +
-                                QStringLiteral(" ") + enProvincia +
+        Abrir(comprobantes, QStringLiteral("SELECT DISTINCT %1.*,razonsocial,cuit,posicionIVA ").arg(L(l.facturas)) +
+                                ingbrutos::DesdeImportes(compra) + rango + QStringLiteral("AND %1.IdImputacion=").arg(L(l.importes)) +
+                                cuenta + QStringLiteral(" ") + enProvincia +
                                 QStringLiteral(" AND %1.TipoImporte NOT IN ('RET','PER')").arg(L(l.importes)));
         if (comprobantes.RecordCount() == 0) {
             ui::MsgBox(QStringLiteral("No se han encontrado comprobantes dentro de la provincia y ") + ui::vbCrLf +
@@ -358,15 +294,15 @@ void frmIngBrutos::grdIngBruto_DblClick() {
         Abrir(importes, QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,%1 FROM %2 INNER JOIN cuentasimputacion "
                                        "ON CuentasImputacion.IdCuenta = %2.IdImputacion WHERE %1 IN (SELECT %3.%1 ")
                                 .arg(L(l.idFactura), L(l.importes), L(l.facturas)) +
-                            DesdeImportes(l) + Rango() + enProvincia +
+                            ingbrutos::DesdeImportes(compra) + rango + enProvincia +
                             QStringLiteral(") AND tipoImporte NOT IN ('RET','PER') AND %1.IdImputacion=").arg(L(l.importes)) + cuenta +
                             QStringLiteral(" GROUP BY tipoImporte,%1,%2 ORDER BY %2").arg(L(l.idFactura), L(l.idImporte)));
 
         frmLibroIva& libro = ui::Ventana<frmLibroIva>::Instancia();
-        libro.TipoDeInforme(tipo_);
+        libro.TipoDeInforme(compra ? 5 : 6);
         const QString formato = QStringLiteral("MM/yyyy");
-        libro.FechaInicial(Mes(fechaInicial_, formato));
-        libro.FechaFinal(Mes(fechaFinal_, formato));
+        libro.FechaInicial(informe_->Desde().toString(formato));
+        libro.FechaFinal(informe_->Hasta().toString(formato));
         libro.FormatearDatosFrame();
         libro.ImputacionMostrar(nombreCuenta);
         libro.LlenarGrillaConComprobantes(comprobantes, importes);
@@ -404,27 +340,17 @@ void frmIngBrutos::tlb_ButtonClick(int indice) {
     }
 }
 
-QString frmIngBrutos::SQLTotales() const {
-    const Libro& l = LibroDe(Compras());
-    return QStringLiteral("SELECT sum(%2.importe),SUM(ValorIvaInscr),nombrecuenta FROM %1 INNER JOIN (CuentasImputacion INNER JOIN "
-                          "%2 ON CuentasImputacion.IdCuenta = %2.IdImputacion) ON %1.%3 = %2.%3 ")
-               .arg(L(l.facturas), L(l.importes), L(l.idFactura)) +
-           Rango() + QStringLiteral("AND TipoImporte NOT IN ('RET','PER') GROUP BY nombrecuenta ORDER BY nombrecuenta");
-}
-
-// A range without vouchers prints too: its headings, the totals per account
-// of the range and a grand total of zero.
+// The read on screen, also a range without vouchers (its headings, the
+// totals per account of the range and a grand total of zero); nothing when
+// no read is shown.
 void frmIngBrutos::Imprimir() {
+    if (!informe_) return;
     ImprimirIngBrutos imp;
     imp.Empresa(EmpresaActual().razonSocial);
     imp.periodo(lblIngBruto[1]->text());
     imp.ImpresoraMatricial(ui::Ventana<frmInformes>::Instancia().ImpresionEnMatricial());
-    imp.TotalProvincias(TotalProvincias());
-    if (tipo_ == 5 || tipo_ == 6) {
-        imp.COMPRAS(Compras());
-        imp.SQLTotales(SQLTotales());
-    }
-    imp.ImprimirIngresosBrutos(*grdIngBruto);
+    imp.COMPRAS(informe_->Compras());
+    imp.ImprimirIngresosBrutos(*informe_);
 }
 
 }  // namespace qolta

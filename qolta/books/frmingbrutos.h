@@ -14,12 +14,18 @@
 // nothing) and the two dates (its pickers' short-date texts, of which only
 // month and year count), then calls MostrarInforme or ImprimirInforme.
 // Amounts are summed in whole cents.
+//
+// The grid, the status bar, the period caption and the printout all tell one
+// read (InformeIngBrutos): a range refused or a read that fails leaves them
+// all empty, and then nothing is printed; a range without vouchers leaves the
+// grid and the status bar empty under its own caption.
 
+#include "books/informeingbrutos.h"
 #include "ui/formulario.h"
 
 #include <QString>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -27,10 +33,6 @@ class QKeyEvent;
 class QLabel;
 class QStatusBar;
 class QToolBar;
-
-namespace ado {
-class Recordset;
-}
 
 namespace grid {
 class Grilla;
@@ -57,8 +59,8 @@ public:
     // MostrarInforme, then the print action; the window is not shown.
     void ImprimirInforme();
 
-    // The net total of all provinces of the last fill (internal taxes
-    // included, VAT not); 0 after a query that found nothing.
+    // The net total of all provinces of the read shown (internal taxes
+    // included, VAT not); 0 when the read found nothing or none is shown.
     double TotalProvincias() const;
 
     // Toolbar buttons: 2 "Exportar Excel", 3 "Imprimir", 4 "Ayuda", 5 "Salir".
@@ -71,6 +73,8 @@ public:
     QGroupBox* fraIngBruto[1] = {};
     // 0 the company, 1 the period caption.
     QLabel* lblIngBruto[2] = {};
+    // Data columns 1 province (hidden), 2 account, 3 net, 4 VAT, 5 total,
+    // 6 the account's code (hidden: the drill-down finds the account by it).
     grid::Grilla* grdIngBruto = nullptr;
     QStatusBar* staIngBruto = nullptr;
     QLabel* staPanel1 = nullptr;
@@ -80,23 +84,20 @@ protected:
     bool KeyUp(QKeyEvent& evento) override;
 
 private:
-    struct ImpuestoInterno;
-
     bool DatosInformeCorrectos();
-    // "WHERE" and the range of periods, as every statement of the window
-    // filters.
-    QString Rango() const;
-    std::vector<ImpuestoInterno> ImpuestosInternosPorProvincia() const;
-    QString SQLTotales() const;
-    void BuscarComprobantes(bool compra);
-    void LlenarGrillaIngBrutos(ado::Recordset& rs);
+    // Nothing of a read on screen: one blank row, no period caption, no
+    // grand total.
+    void Vaciar();
+    void BuscarComprobantes(bool compra, const QString& periodo);
+    void LlenarGrillaIngBrutos(const InformeIngBrutos& informe);
     void Imprimir();
     bool Compras() const { return tipo_ == 5; }
 
     std::int32_t tipo_ = 0;
     QString fechaInicial_;
     QString fechaFinal_;
-    std::int64_t totalProvincias_ = 0;  // cents
+    // The read the window shows; none after a refused range or a failed read.
+    std::optional<InformeIngBrutos> informe_;
     QAction* botones_[6] = {};
     EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
 };

@@ -102,6 +102,7 @@ void frmIVAPorCliente::tlb_ButtonClick(int indice) {
 // Every amount row of the period counts, whatever its kind; customers whose
 // VAT position or accounts that do not exist drop out through the joins.
 void frmIVAPorCliente::BuscarMontosIVA() {
+    leido_ = false;
     grdIVA->SetRedraw(false);
     try {
         grdIVA->SetDataRowCount(0);
@@ -139,13 +140,18 @@ void frmIVAPorCliente::BuscarMontosIVA() {
                                        "' Total IVA Inscripto: ' & format(groupcalc(2), 'currency')"));
         grupo.SetLayout(grid::GroupLayout::HeaderAndFooter);
         grdIVA->SetRedraw(true);
+        leido_ = true;
     } catch (const com::Error& e) {
+        // No row of a fill cut short stays; a period without sales was read all the same.
+        grdIVA->SetDataRowCount(0);
         grdIVA->SetRedraw(true);
+        leido_ = e.Number() == tessel::SinRegistros;
         MostrarMensajeError(e, QStringLiteral("BuscarMontosIVA"));
     }
 }
 
 void frmIVAPorCliente::ImprimirMontosIVA() {
+    if (!leido_) return;
     ImprimirGrillaConTitulo(*grdIVA, windowTitle(),
                             QStringLiteral("Empresa: ") + lblIVA[0]->text() + QStringLiteral(" \r\nPeriodo: ") + lblIVA[1]->text());
 }

@@ -34,8 +34,9 @@ public:
     // Fills the grid for the stored period. Errors are reported here (tag
     // "BuscarMontosIVA"); the grid is then left empty.
     void BuscarMontosIVA();
-    // Prints the grid as it stands and ends the print job. Errors reach the
-    // caller, the job discarded.
+    // Prints the grid as it stands and ends the print job; a period without
+    // sales prints its empty grid, but a search that failed prints nothing:
+    // its period was never read. Errors reach the caller, the job discarded.
     void ImprimirMontosIVA();
 
     // Toolbar buttons: 2 "Imprimir", 3 "Salir".
@@ -54,6 +55,8 @@ private:
     QAction* botones_[4] = {};
     QString periodo_;
     EmpresaDeVentana* empresa_ = nullptr;  // a child of the window
+    // The grid holds the read of the period shown (rows or none).
+    bool leido_ = false;
 };
 
 }  // namespace qolta

@@ -1,5 +1,6 @@
 #include "books/frmtotalesxletra.h"
 
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/redondeo.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace qolta {
 namespace {
@@ -103,8 +105,12 @@ void frmTotalesXLetra::tlb_ButtonClick(int indice) {
     }
 }
 
+// Both boxes and both grids are written together, once both statements
+// have been read in one read of the file: a read that fails leaves them
+// empty, never with the figures of another book or period.
 void frmTotalesXLetra::BuscarTotalesXLetra() {
     for (grid::Grilla* g : grd) g->SetDataRowCount(0);
+    for (QLineEdit* caja : txtIVA) caja->clear();
     const TablasDeLibro& libro = TablasDe(compra_);
     const QString importes = QLatin1String(libro.importes);
     const QString facturas = QLatin1String(libro.facturas);
@@ -112,6 +118,7 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     const QString desde = QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 WHERE %2.periodo = %4 AND %1.tipoimporte = 'NG'")
                               .arg(importes, facturas, clave, TextoSQL(periodo_));
 
+    ado::Transaccion lectura(adocntEmpresaActual());
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
     rs.Open(QStringLiteral("SELECT Sum(%1.importe), Sum(%1.valorivainscr)").arg(importes) + desde, adocntEmpresaActual(),
@@ -124,45 +131,60 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     const auto total = [](const com::Variant& suma, std::int64_t centavos) {
         return suma.IsNull() || suma.IsEmpty() ? QString() : loc::FormatCurrency(com::DeCentavos(centavos));
     };
-    PonerTotal(*txtIVA[1], total(rs(0).Value(), periodo.netoGravado), kLargoCaja);
-    PonerTotal(*txtIVA[0], total(rs(1).Value(), periodo.ivaInscripto), kLargoCaja);
+    const QString cajaNeto = total(rs(0).Value(), periodo.netoGravado);
+    const QString cajaIva = total(rs(1).Value(), periodo.ivaInscripto);
     rs.Close();
 
     rs.Open(QStringLiteral("SELECT %1.importe, %1.valorivainscr, %2.nrocomprobante").arg(importes, facturas) + desde +
                 QStringLiteral(" ORDER BY %1.nrocomprobante").arg(facturas),
             adocntEmpresaActual(), ado::adOpenForwardOnly);
-    if (rs.Eof()) return;
 
     // The stored amounts are added as they are stored, and each run's sum is
     // rounded once, as the boxes' sums are: amounts finer than a cent,
     // rounded row by row, would drift away from the box above.
-    QString letra = rs(2).Value().ToText().left(1);
+    struct Corrida {
+        QString letra;
+        cifras::Cifras cifras;
+    };
+    std::vector<Corrida> corridas;
+    QString letra;
     cifras::SumaGuardada neto;
     cifras::SumaGuardada iva;
-    const auto escribir = [this, &letra, &neto, &iva] {
-        const cifras::Cifras run = cifras::Calcular(cifras::Fila{neto.Centavos(), iva.Centavos(), 0, cifras::Tipo::NetoGravado});
-        const int fila = grd[1]->DataRowCount() + 1;
-        const QString titulo = QStringLiteral("Total Factura ") + letra;
-        const std::int64_t montos[] = {run.netoGravado, run.ivaInscripto};
-        for (int i = 0; i < 2; ++i) {
-            grd[i]->SetDataRowCount(fila);
-            grd[i]->CellAt(fila, 1).SetValue(titulo);
-            grd[i]->CellAt(fila, 2).SetValue(com::DeCentavos(montos[i]));
-        }
+    const auto cerrar = [&] {
+        corridas.push_back({letra, cifras::Calcular(cifras::Fila{neto.Centavos(), iva.Centavos(), 0, cifras::Tipo::NetoGravado})});
+        neto = {};
+        iva = {};
     };
     const auto importe = [](const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); };
+    bool hayFilas = false;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString inicial = rs(2).Value().ToText().left(1);
-        if (inicial.toLower() != letra.toLower()) {
-            escribir();
-            neto = {};
-            iva = {};
+        if (!hayFilas) {
+            letra = inicial;
+        } else if (inicial.toLower() != letra.toLower()) {
+            cerrar();
             letra = inicial;
         }
+        hayFilas = true;
         neto.Sumar(importe(rs(0).Value()));
         iva.Sumar(importe(rs(1).Value()));
     }
-    escribir();
+    if (hayFilas) cerrar();
+    rs.Close();
+    lectura.Commit();
+
+    PonerTotal(*txtIVA[1], cajaNeto, kLargoCaja);
+    PonerTotal(*txtIVA[0], cajaIva, kLargoCaja);
+    for (int i = 0; i < 2; ++i) grd[i]->SetDataRowCount(int(corridas.size()));
+    for (int fila = 1; fila <= int(corridas.size()); ++fila) {
+        const Corrida& c = corridas[std::size_t(fila - 1)];
+        const QString titulo = QStringLiteral("Total Factura ") + c.letra;
+        const std::int64_t montos[] = {c.cifras.netoGravado, c.cifras.ivaInscripto};
+        for (int i = 0; i < 2; ++i) {
+            grd[i]->CellAt(fila, 1).SetValue(titulo);
+            grd[i]->CellAt(fila, 2).SetValue(com::DeCentavos(montos[i]));
+        }
+    }
 }
 
 // One page in millimetres; every text is placed with Tessel's MandarAImpresion,

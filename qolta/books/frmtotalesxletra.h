@@ -38,7 +38,8 @@ public:
     // The totals of the book and period handed over: the two boxes and one
     // row per run of vouchers whose numbers begin with the same letter (case
     // ignored), captioned with the letter of the run's first voucher. Only
-    // net taxed rows count. Errors reach the caller.
+    // net taxed rows count. Errors reach the caller, and leave the boxes and
+    // the grids empty (so that nothing is printed).
     void BuscarTotalesXLetra();
     // Both boxes hold a total: there is a page to print.
     bool HayTotales() const;

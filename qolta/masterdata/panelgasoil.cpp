@@ -10,6 +10,7 @@
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
+#include "shell/paginas.h"
 #include "shell/servicios.h"
 #include "ui/commondialog.h"
 #include "ui/mensajes.h"
@@ -363,10 +364,7 @@ void PanelGasoil::ImprimirPie(printer::Printer& pr) {
 
 // The footer's line is the page's floor: nothing printed above it reaches it.
 void PanelGasoil::SaltarPaginaSiHaceFalta(printer::Printer& pr, double alto) {
-    if (pr.CurrentY() + alto < pr.ScaleHeight() - 1) return;
-    ImprimirPie(pr);
-    pr.NewPage();
-    ImprimirEncabezado(pr);
+    SaltarPaginaSiNoCabe(pr, alto, pr.ScaleHeight() - 1, [&] { ImprimirPie(pr); }, [&] { ImprimirEncabezado(pr); });
 }
 
 // ---- keys ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "qolta/books/libro_prueba.h"
 
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "app/frmprincipal.h"
 #include "books/frminformes.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace prueba {
 
@@ -80,6 +82,23 @@ void LibroIva::ListadoPorCuenta(const QString& imputacion) {
                                  "WHERE TipoImporte NOT IN ('RET','PER') GROUP BY idFacturaCompra,tipoImporte"),
                   qolta::adocntEmpresaActual(), ado::adOpenStatic, ado::adLockReadOnly);
     f.LlenarGrillaConComprobantes(comprobantes, importes);
+}
+
+std::shared_ptr<void> LibroIva::ArchivoBloqueado() {
+    struct Bloqueo {
+        sqlite3* db = nullptr;
+        int espera = qolta::adocntEmpresaActual().CommandTimeout();
+        ~Bloqueo() {
+            sqlite3_close(db);
+            qolta::adocntEmpresaActual().SetCommandTimeout(espera);
+        }
+    };
+    auto bloqueo = std::make_shared<Bloqueo>();
+    const QString archivo = Base(CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb"));
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &bloqueo->db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(bloqueo->db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    qolta::adocntEmpresaActual().SetCommandTimeout(0);
+    return bloqueo;
 }
 
 }  // namespace prueba

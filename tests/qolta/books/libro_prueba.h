@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 namespace qolta {
 class frmLibroIva;
@@ -36,6 +37,11 @@ protected:
     // The listing by imputation account over 03/2024 for that account, its
     // grid filled with the period's purchases as the window fills it.
     void ListadoPorCuenta(const QString& imputacion);
+    // Another desk in the middle of a save of the company file, through a
+    // connection of its own: while the result lives, every read of the
+    // program fails at once (its wait for the file cut to nothing) as a read
+    // does that waited its time.
+    std::shared_ptr<void> ArchivoBloqueado();
 };
 
 }  // namespace prueba

@@ -277,4 +277,50 @@ TEST_F(CategoriasYLetras, ImpresionDeTotalesPorLetra) {
     EXPECT_TRUE(guion.Mostrados().empty());
 }
 
+// A read that fails on a file another desk holds: the totals by letter keep
+// no figure of the purchases shown before under the caption of the sales
+// asked for, and print nothing; VAT by category prints nothing for a period
+// it could not read (a period without sales still prints its empty grid).
+TEST_F(CategoriasYLetras, UnaLecturaFallidaNoDejaCifrasNiSeImprime) {
+    Compra("11,1,#2024/03/02#,'A000100000001',5,0,0,'03-2024'");
+    ImportesDeCompra({"320,'7',33.6,0,'NG',11"});
+    {
+        ui::Guion guion;
+        Pedir(11, 2);
+    }
+    frmTotalesXLetra& v = ui::Ventana<frmTotalesXLetra>::Instancia();
+    ASSERT_EQ(v.txtIVA[1]->text(), QStringLiteral("$ 320,00"));
+    ASSERT_EQ(v.grd[0]->DataRowCount(), 1);
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        const std::shared_ptr<void> bloqueo = ArchivoBloqueado();
+        Pedir(12, 2, QStringLiteral("04-2024"));
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+    }
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Totales de ventas por letra de comprobante"));
+    EXPECT_EQ(v.txtIVA[0]->text(), QString());
+    EXPECT_EQ(v.txtIVA[1]->text(), QString());
+    EXPECT_EQ(v.grd[0]->DataRowCount(), 0);
+    EXPECT_EQ(v.grd[1]->DataRowCount(), 0);
+    printer::Printer::Instance().SetDestinationPdf(pdf);
+    ui::Guion guion;
+    v.tlb_ButtonClick(2);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    guion.Aceptar();
+    {
+        const std::shared_ptr<void> bloqueo = ArchivoBloqueado();
+        Pedir(8, 3);
+    }
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(ui::Ventana<frmIVAPorCliente>::Instancia().grdIVA->DataRowCount(), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    guion.Aceptar();
+    Pedir(8, 3);
+    EXPECT_EQ(guion.Mostrados().size(), 2u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin registros a visualizar"));
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 }  // namespace

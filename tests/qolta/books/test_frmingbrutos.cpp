@@ -1,11 +1,14 @@
 // The purchases per province and account: the grid grouped by province with
 // the internal-tax rows and the totals, the drill-down into the VAT book, the
 // export, and the printout with each province's share, also over two pages,
-// with a total of zero and for a range without vouchers.
+// with a total of zero and for a range without vouchers; the printout tells
+// the read on screen, a refused or failed read leaves nothing to show or
+// print, and no printed line reaches a page's footer.
 #include "books/frmingbrutos.h"
 #include "books/frminformes.h"
 #include "books/frmlibroiva.h"
 #include "books/imprimiringbrutos.h"
+#include "books/informeingbrutos.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
 #include "printer/printer.h"
@@ -23,7 +26,11 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using qolta::frmIngBrutos;
 
@@ -353,6 +360,226 @@ TEST_F(IngBrutos, UnTotalNuloONegativoNoDivide) {
     const QString texto = prueba::TextoDePdf(Pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("Total: ") + Moneda(-100) + QStringLiteral(" - —"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Total de todas las provincias: ") + Moneda(-100))) << texto.toStdString();
+}
+
+// The page's texts of the last printout, every page one after the other.
+QStringList TextosImpresos() {
+    QStringList textos;
+    for (const printer::Page& pagina : printer::Printer::Instance().LastDocument().pages) textos << pagina.Texts();
+    return textos;
+}
+
+// The printout is the read on screen: another desk deletes Córdoba's voucher
+// after the grid was filled, and the provinces, the totals per account and
+// the grand total still all tell the read shown. A new read replaces the
+// screen and the paper together.
+TEST_F(IngBrutos, ImprimeLaLecturaQueMuestra) {
+    SembrarMuestra();
+    Mostrar();
+    EnOtroEscritorio(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra = 11"));
+    struct Caso {
+        bool leerDeNuevo;
+        QStringList impresos;
+        QString ausente;
+    } casos[] = {
+        {false,
+         {QStringLiteral("Total: $ 450,00 - 45,00%"), QStringLiteral("PROVINCIA: Córdoba"), QStringLiteral("Total: $ 550,00 - 55,00%"),
+          QStringLiteral("Sin tasa"), QStringLiteral("$ 950,00"), QStringLiteral("Total de todas las provincias: $ 1.000,00")},
+         QString()},
+        {true,
+         {QStringLiteral("Total: $ 450,00 - 100,00%"), QStringLiteral("$ 400,00"), QStringLiteral("Total de todas las provincias: $ 450,00")},
+         QStringLiteral("PROVINCIA: Córdoba")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.leerDeNuevo);
+        if (c.leerDeNuevo) Mostrar();
+        ui::Guion guion;
+        Ventana().tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.Mostrados().empty());
+        const QStringList textos = TextosImpresos();
+        for (const QString& t : c.impresos) EXPECT_TRUE(textos.contains(t)) << t.toStdString() << "\n" << textos.join('\n').toStdString();
+        if (!c.ausente.isEmpty()) {
+            EXPECT_FALSE(textos.contains(c.ausente));
+        }
+        // The screen tells the same read.
+        EXPECT_EQ(Ventana().staPanel1->text(),
+                  QStringLiteral("Total de gastos por provincia: ") + Moneda(c.leerDeNuevo ? 534 : 1084));
+    }
+}
+
+// After March on screen: a range refused, a range without vouchers and a
+// read that fails on a file another desk holds leave no figure of March
+// behind, in the grid, the status bar or the printout. A refused or failed
+// read leaves no period caption either, and then nothing is printed; the
+// range without vouchers prints its own period with no rows and zero.
+TEST_F(IngBrutos, UnaLecturaRechazadaFallidaOVaciaNoDejaCifrasDeOtra) {
+    SembrarMuestra();
+    struct Caso {
+        const char* nombre;
+        const char* desde;
+        const char* hasta;
+        bool bloqueado;
+        const char* periodo;  // the caption left; "" prints nothing
+    } casos[] = {
+        {"rechazado", "15/03/2024", "01/03/2024", false, ""},
+        {"sin comprobantes", "01/05/2024", "31/05/2024", false, "Período:05-2024 - 05-2024"},
+        {"archivo tomado", "01/03/2024", "31/03/2024", true, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Mostrar();
+        ASSERT_EQ(Ventana().TotalProvincias(), 1000.0);
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            std::shared_ptr<void> bloqueo;
+            if (c.bloqueado) bloqueo = ArchivoBloqueado();
+            Mostrar(5, c.desde, c.hasta);
+            EXPECT_EQ(guion.Mostrados().size(), 1u);
+        }
+        frmIngBrutos& f = Ventana();
+        EXPECT_EQ(Filas(), QStringList{QStringLiteral("||||")});
+        EXPECT_EQ(f.staPanel1->text(), QString());
+        EXPECT_EQ(f.TotalProvincias(), 0.0);
+        EXPECT_EQ(f.lblIngBruto[1]->text(), QString::fromUtf8(c.periodo));
+
+        QFile::remove(Pdf());
+        printer::Printer::Instance().SetDestinationPdf(Pdf());
+        ui::Guion guion;
+        f.tlb_ButtonClick(3);
+        printer::Printer::Instance().SetDestinationRecordOnly();
+        EXPECT_TRUE(guion.Mostrados().empty());
+        if (!*c.periodo) {
+            EXPECT_FALSE(QFile::exists(Pdf()));
+            continue;
+        }
+        const QString texto = prueba::TextoDePdf(Pdf());
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.periodo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Total de todas las provincias: $ 0,00"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Córdoba"))) << texto.toStdString();
+    }
+}
+
+// The drill-down finds the row's account by its code: a purchase account and
+// a sales account of one name, and two purchase accounts of one name, each
+// list only their own vouchers.
+TEST_F(IngBrutos, ElDobleClicBuscaLaCuentaPorSuCodigo) {
+    Ejecutar(QStringLiteral("UPDATE Clientes SET IdProvincia = 2 WHERE IdCliente = 7"));
+    Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)",
+            {"'30','Varios','Compra',NULL", "'31','Varios','Venta',NULL", "'32','Varios','Compra',NULL"});
+    Compra("20,1,#2024/03/05#,'A000100000020',5,0,0,'03-2024'");
+    ImportesDeCompra({"100,'30',0,0,'NG',20"});
+    Compra("21,1,#2024/03/06#,'A000100000021',5,0,0,'03-2024'");
+    ImportesDeCompra({"200,'32',0,0,'NG',21"});
+    Venta("22,1,#2024/03/07#,'B000100000022',7,0,0,'03-2024'");
+    ImportesDeVenta({"300,'31',0,0,'NG',22"});
+    struct Caso {
+        int tipo;
+        int fila;  // of the grid: 1 is the province's header
+        int comprobante;
+        double neto;
+    } casos[] = {{6, 2, 22, 300}, {5, 2, 20, 100}, {5, 3, 21, 200}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comprobante);
+        ui::Guion guion;
+        Mostrar(c.tipo);
+        frmIngBrutos& f = Ventana();
+        ASSERT_EQ(f.grdIngBruto->CellAt(c.fila, 2).Text(), QStringLiteral("Varios"));
+        f.grdIngBruto->SetRow(c.fila);
+        f.grdIngBruto_DblClick();
+        EXPECT_TRUE(guion.Mostrados().empty());
+        grid::Grilla& g = *ui::Ventana<qolta::frmLibroIva>::Instancia().grdVisualizacion;
+        ASSERT_EQ(g.DataRowCount(), 1);
+        EXPECT_EQ(g.Array().Value(0, 0).CLng(), c.comprobante);
+        EXPECT_EQ(g.CellAt(1, 6).Text(), Moneda(c.neto));
+    }
+}
+
+// Every line of the printout stands above its page's footer, and no line
+// over another: the sample's two provinces with 0 to 69 accounts of zero
+// added to Córdoba (each also in the totals per account), which sweeps every
+// block of the printout across the end of the first page, and two provinces
+// of 75 and 150 accounts, over several pages.
+TEST_F(IngBrutos, NingunaLineaImpresaAlcanzaElPie) {
+    using Informe = qolta::InformeIngBrutos;
+    const auto fila = [](const QString& cuenta, std::int64_t importe, std::int64_t iva) {
+        return Informe::Fila{cuenta, cuenta, qolta::cifras::Calcular(qolta::cifras::Fila{importe, iva}), false};
+    };
+    struct Caso {
+        int cordoba;   // accounts of zero added to Córdoba
+        int segunda;   // and to a third province
+    };
+    std::vector<Caso> casos;
+    for (int n = 0; n < 70; ++n) casos.push_back({n, 0});
+    casos.push_back({75, 75});
+    casos.push_back({150, 150});
+
+    printer::Printer& pr = printer::Printer::Instance();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 + %2").arg(c.cordoba).arg(c.segunda).toStdString());
+        Informe informe(true, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        informe.AgregarFila(QStringLiteral("Buenos Aires"), fila(QStringLiteral("Al 27"), 30000, 6300));
+        informe.AgregarFila(QStringLiteral("Buenos Aires"), fila(QStringLiteral("Insumos"), 10000, 2100));
+        informe.AgregarFila(QStringLiteral("Buenos Aires"),
+                            {QStringLiteral("Imp. internos"), QStringLiteral("13"), qolta::cifras::Calcular({}, {5000, 0}), true});
+        informe.AgregarFila(QStringLiteral("Córdoba"), fila(QStringLiteral("Sin tasa"), 55000, 0));
+        QStringList cuentas{QStringLiteral("Al 27"), QStringLiteral("Insumos"), QStringLiteral("Sin tasa")};
+        for (int i = 0; i < c.cordoba; ++i) {
+            informe.AgregarFila(QStringLiteral("Córdoba"), fila(QStringLiteral("Varios %1").arg(100 + i), 0, 0));
+            cuentas << QStringLiteral("Varios %1").arg(100 + i);
+        }
+        for (int i = 0; i < c.segunda; ++i) {
+            informe.AgregarFila(QStringLiteral("Santa Fe"), fila(QStringLiteral("Otros %1").arg(100 + i), 0, 0));
+            cuentas << QStringLiteral("Otros %1").arg(100 + i);
+        }
+        for (const QString& cuenta : cuentas) informe.AgregarTotalDeCuenta({cuenta, {}});
+
+        qolta::ImprimirIngBrutos imp;
+        imp.Empresa(QStringLiteral("Empresa de Prueba SA"));
+        imp.periodo(QStringLiteral("Período:03-2024 - 03-2024"));
+        imp.COMPRAS(true);
+        imp.ImprimirIngresosBrutos(informe);
+
+        const printer::Document& doc = pr.LastDocument();
+        ASSERT_GE(doc.PageCount(), 1);
+        ASSERT_EQ(int(doc.pages.size()), doc.PageCount());
+        std::map<QString, int> veces;
+        for (int p = 0; p < doc.PageCount(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const printer::Page& pagina = doc.pages[std::size_t(p)];
+            const double pie = pagina.setup.PrintableHeight() - 10;
+            ASSERT_NE(pagina.FindText(QStringLiteral("Página N° %1").arg(p + 1)), nullptr);
+            int reglasDePie = 0;
+            for (const printer::Item* regla : pagina.Items(printer::Item::Line)) {
+                if (std::abs(regla->y - pie) < 1e-6) ++reglasDePie;
+                else EXPECT_LT(regla->y, pie);
+            }
+            EXPECT_EQ(reglasDePie, 1);
+            // The body's texts (the footer's are the italic ones), line by line.
+            double finDeLinea = 0;
+            double yDeLinea = -1;
+            for (const printer::Item& t : pagina.items) {
+                if (t.kind != printer::Item::Text || t.italic) continue;
+                pr.SetScaleMode(printer::vbMillimeters);
+                pr.SetFontName(t.fontName);
+                pr.SetFontSize(t.fontSize);
+                pr.SetFontBold(t.bold);
+                pr.SetFontItalic(false);
+                const double alto = pr.TextHeight(t.text);
+                EXPECT_LT(t.y + alto, pie) << t.text.toStdString();
+                if (t.y != yDeLinea) {
+                    EXPECT_GE(t.y + 1e-6, finDeLinea) << t.text.toStdString();
+                    yDeLinea = t.y;
+                }
+                finDeLinea = std::max(finDeLinea, t.y + alto);
+                ++veces[t.text];
+            }
+        }
+        // Nothing left out: each account in its province and in the totals.
+        for (const QString& cuenta : cuentas) EXPECT_EQ(veces[cuenta], 2) << cuenta.toStdString();
+        EXPECT_EQ(veces[QStringLiteral("Total de todas las provincias: $ 1.000,00")], 1);
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace
