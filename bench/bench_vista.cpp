@@ -12,6 +12,13 @@
 // (QOLTA_BENCH_VECES); minimum and median of each figure, and the process's
 // peak.
 //
+// Then, in the same run, the preview's memory by zoom: the book's preview
+// opened once fitted to the width and once zoomed in as far as it goes
+// (40 px per mm), each time going through five pages and scrolling each one
+// from its top to its bottom a screen at a time: the growth of the resident memory over what
+// the process held before the click, its peak, what the preview keeps
+// drawn, and the times from a page or a screen asked for to it on screen.
+//
 // The company is the one the book tests make current in the main window
 // (open period 03-2024); its vouchers are written with raw prepared
 // statements in one transaction, which is not what is measured.
@@ -31,6 +38,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -121,6 +130,82 @@ public:
     }
 };
 
+struct MedidaZoom {
+    double escala = 0;      // px per mm
+    double crecimiento = 0; // MiB, peak over before the click
+    double guardada = 0;    // MiB, the pictures the preview keeps, at most
+    double porHoja = 0;     // s, median from a page asked for to it on screen
+    double porPantalla = 0; // s, median from a screen further down asked for to it on screen
+    std::size_t dibujos = 0;
+};
+
+// The preview gone through at a zoom: five pages, each scrolled from top to bottom.
+class PresentadorZoom : public ui::PresentadorQt {
+public:
+    bool acercar = false;
+    MedidaZoom* medida = nullptr;
+
+    int Mensaje(const ui::PedidoMensaje&) override { return ui::vbNo; }
+
+    void VistaPrevia(const ui::PedidoVistaPrevia& pedido) override {
+        auto* vigia = new QTimer(qApp);
+        vigia->setInterval(1);
+        QObject::connect(vigia, &QTimer::timeout, [this, vigia] {
+            auto* ventana = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* vista = ventana ? ventana->findChild<ui::VistaPreviaPaginas*>() : nullptr;
+            if (!vista || vista->Dibujadas().empty()) return;
+            vigia->stop();
+            vigia->deleteLater();
+            auto* area = vista->findChild<QScrollArea*>();
+            if (acercar)
+                for (double antes = 0; vista->Escala() > antes;) {
+                    antes = vista->Escala();
+                    vista->Acercar();
+                }
+            medida->escala = vista->Escala();
+            std::vector<double> tiempos, pantallas;
+            double guardada = 0;
+            for (int pagina = 1; pagina <= 5; ++pagina) {
+                const Reloj::time_point pedida = Reloj::now();
+                vista->IrA(pagina);
+                area->viewport()->repaint();
+                tiempos.push_back(std::chrono::duration<double>(Reloj::now() - pedida).count());
+                QScrollBar* barra = area->verticalScrollBar();
+                while (barra->value() < barra->maximum()) {
+                    const Reloj::time_point bajada = Reloj::now();
+                    barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                    area->viewport()->repaint();
+                    pantallas.push_back(std::chrono::duration<double>(Reloj::now() - bajada).count());
+                    QCoreApplication::processEvents();
+                }
+                guardada = std::max(guardada, double(vista->BytesGuardados()) / 1048576.0);
+            }
+            medida->guardada = guardada;
+            medida->porHoja = bench::Mediana(tiempos);
+            medida->porPantalla = pantallas.empty() ? 0 : bench::Mediana(pantallas);
+            medida->dibujos = vista->Dibujadas().size();
+            ventana->reject();
+        });
+        vigia->start();
+        ui::PresentadorQt::VistaPrevia(pedido);
+    }
+};
+
+MedidaZoom AbrirConZoom(PresentadorZoom& presentador, bool acercar) {
+    MedidaZoom m;
+    presentador.medida = &m;
+    presentador.acercar = acercar;
+    malloc_trim(0);
+    bench::ReiniciarPicoDeMemoria();
+    const double antes = bench::MemoriaResidenteMiB();
+    prueba::Libro().TipoDeInforme(3);
+    prueba::Libro().DiscriminarIVAenColumnas(false);
+    prueba::Libro().tlb_ButtonClick(3);
+    m.crecimiento = std::max(0.0, bench::PicoDeMemoriaMiB() - antes);
+    if (m.dibujos == 0) Fallar("no preview was shown");
+    return m;
+}
+
 Medida Abrir(Presentador& presentador) {
     Medida m;
     presentador.medida = &m;
@@ -187,6 +272,16 @@ int main(int argc, char** argv) {
     Informar("de ella, en uso en el montículo (sin lo liberado que se guarda para reusar)", enUso, "MiB");
     Informar("memoria de la vista abierta", crecVista, "MiB");
     std::printf("  pico del proceso: %.1f MiB\n", pico);
+
+    PresentadorZoom zoom;
+    ui::InstalarPresentador(&zoom);
+    const MedidaZoom lejos = AbrirConZoom(zoom, false);
+    const MedidaZoom cerca = AbrirConZoom(zoom, true);
+    std::printf("vista previa por zoom, 5 páginas recorridas de arriba abajo:\n");
+    for (const MedidaZoom* m : {&lejos, &cerca})
+        std::printf("  %.1f px/mm: memoria de la vista %.1f MiB (imágenes guardadas %.1f MiB como máximo), %zu dibujos, "
+                    "de pedir una hoja a verla %.3f s, de bajar una pantalla a verla %.3f s (medianas)\n",
+                    m->escala, m->crecimiento, m->guardada, m->dibujos, m->porHoja, m->porPantalla);
     ui::InstalarPresentador(antes);
     empresa.reset();
     bench::InformarMemoria();

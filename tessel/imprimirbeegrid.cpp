@@ -5,6 +5,7 @@
 #include "printer/printer.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -128,40 +129,55 @@ void ImprimirBeegrid::ImprimirEncabezado(grid::Grilla& vntGrilla) {
     Intentar([&] { pr.SetFontName(fuenteAnterior); });
 }
 
-void ImprimirBeegrid::ImprimirCelda(grid::Grilla& grilla, int fila, int columna) {
-    printer::Printer& pr = Impresora();
+ImprimirBeegrid::Pieza ImprimirBeegrid::PiezaDeCelda(grid::Grilla& grilla, int fila, int columna, float x) const {
+    const printer::Printer& pr = Impresora();
     grid::Cell celda = grilla.CellAt(fila, columna);
     const com::Variant valor = celda.Value();
-    if (valor.IsNull()) return;
+    if (valor.IsNull()) return {};
     const float ancho = Ancho(columna);
     switch (com::VarType(grilla.Columns().At(columna).DataType())) {
         case com::VarType::Currency: {
             // Amounts end on the column's right edge.
             const QString texto = celda.Text();
-            if (!texto.isEmpty()) MandarAImpresion(texto, float(x_ + ancho - pr.TextWidth(texto)), y_);
-            break;
+            if (texto.isEmpty()) return {};
+            return {texto, float(x + ancho - pr.TextWidth(texto))};
         }
         case com::VarType::Long:
         case com::VarType::Date: {
             const QString texto = valor.ToText();
-            if (!texto.isEmpty()) MandarAImpresion(texto, float(x_ + (ancho - pr.TextWidth(texto)) / 2), y_);
-            break;
+            if (texto.isEmpty()) return {};
+            return {texto, float(x + (ancho - pr.TextWidth(texto)) / 2)};
         }
         case com::VarType::String: {
             QString texto = celda.Text();
             if (pr.TextWidth(texto) >= ancho) texto = AjustarTextoAncho(texto, ancho);
-            MandarAImpresion(texto, x_ + 1.5f, y_);
-            break;
+            return {texto, x + 1.5f};
         }
         case com::VarType::Boolean:
-            MandarAImpresion(valor.CBool() ? QStringLiteral("Sí") : QStringLiteral("No"), x_, y_);
-            break;
-        default: {
-            const QString texto = valor.ToText();
-            if (!texto.isEmpty()) MandarAImpresion(texto, x_, y_);
-            break;
-        }
+            return {valor.CBool() ? QStringLiteral("Sí") : QStringLiteral("No"), x};
+        default:
+            return {valor.ToText(), x};
     }
+}
+
+void ImprimirBeegrid::ImprimirFila(grid::Grilla& grilla, int fila, int columnas) {
+    printer::Printer& pr = Impresora();
+    // The line is measured whole before any of it is printed: its tallest
+    // cell decides whether it still stands above the footer.
+    std::vector<Pieza> piezas;
+    x_ = 0;
+    for (int c = 1; c <= columnas; ++c) {
+        if (grilla.Columns().At(c).Hidden()) continue;
+        Pieza pieza = PiezaDeCelda(grilla, fila, c, x_);
+        if (!pieza.texto.isEmpty()) piezas.push_back(std::move(pieza));
+        x_ += Ancho(c);
+    }
+    double alto = 0;
+    for (const Pieza& pieza : piezas) alto = std::max(alto, pr.TextHeight(pieza.texto));
+    HacerLugar(grilla, alto);
+    for (const Pieza& pieza : piezas) MandarAImpresion(pieza.texto, pieza.x, y_);
+    // The next line goes below the tallest cell, not below the one printed last.
+    if (alto > 0) pr.SetCurrentY(y_ + alto);
 }
 
 void ImprimirBeegrid::ImprimirCuerpo(grid::Grilla& vntGrilla, std::int32_t lngTamañoFuente, const com::Variant& Total) {
@@ -173,17 +189,21 @@ void ImprimirBeegrid::ImprimirCuerpo(grid::Grilla& vntGrilla, std::int32_t lngTa
     const int filas = vntGrilla.Rows().Count();
     for (int r = 1; r < filas; ++r) {
         if (vntGrilla.Rows().At(r).TypeCode() == 0) {
-            for (int c = 1; c <= n; ++c) {
-                if (vntGrilla.Columns().At(c).Hidden()) continue;
-                ImprimirCelda(vntGrilla, r, c);
-                x_ += Ancho(c);
-            }
+            ImprimirFila(vntGrilla, r, n);
         } else {
-            pr.SetFontSize(lngTamañoFuente + 1);
-            pr.SetFontBold(true);
-            MandarAImpresion(vntGrilla.CellAt(r, 1).Value(), 0, y_);
-            pr.SetFontBold(false);
-            pr.SetFontSize(lngTamañoFuente);
+            const QString texto = vntGrilla.CellAt(r, 1).Value().ToText();
+            const auto negrita = [&](bool on) {
+                pr.SetFontSize(on ? lngTamañoFuente + 1 : lngTamañoFuente);
+                pr.SetFontBold(on);
+            };
+            negrita(true);
+            const double alto = texto.isEmpty() ? 0 : pr.TextHeight(texto);
+            // A page break draws its footer in the body's font.
+            negrita(false);
+            HacerLugar(vntGrilla, alto);
+            negrita(true);
+            MandarAImpresion(texto, 0, y_);
+            negrita(false);
         }
         x_ = 0;
         AvanzarLinea(vntGrilla);
@@ -191,8 +211,39 @@ void ImprimirBeegrid::ImprimirCuerpo(grid::Grilla& vntGrilla, std::int32_t lngTa
     if (lineaVertical_) ImprimirLineasVerticales();
     if (!Total.IsEmpty()) {
         y_ = float(pr.CurrentY());
-        MandarAImpresion(Total, 0, y_);
+        const QString texto = Total.ToText();
+        if (texto.isEmpty()) return;
+        // The closing text stands above the footer too: whole on a new page
+        // when it does not fit on this one, line by line where it is taller
+        // than a page. The column lines of this page are drawn already.
+        HacerLugar(vntGrilla, pr.TextHeight(texto), false);
+        if (double(y_) + pr.TextHeight(texto) < PisoPagina()) {
+            MandarAImpresion(Total, 0, y_);
+            return;
+        }
+        for (const QString& linea : printer::Printer::Lines(texto)) {
+            HacerLugar(vntGrilla, pr.TextHeight(linea), false);
+            MandarAImpresion(linea, 0, y_);
+            y_ = float(y_ + pr.TextHeight(linea));
+            pr.SetCurrentY(y_);
+        }
     }
+}
+
+void ImprimirBeegrid::CerrarPagina(bool lineas) {
+    if (lineas && lineaVertical_) ImprimirLineasVerticales();
+    ImprimirPiePagina();
+}
+
+bool ImprimirBeegrid::HacerLugar(grid::Grilla& grilla, double alto, bool lineas) {
+    if (alto <= 0) return false;
+    return Impresora().KeepAboveFooter(double(y_) + alto, PisoPagina(), [&] { CerrarPagina(lineas); },
+                                       [&] { ImprimirEncabezado(grilla); });
+}
+
+float ImprimirBeegrid::PisoPagina() const {
+    const printer::Printer& pr = Impresora();
+    return float(pr.ScaleHeight() - 3 * pr.TextHeight(kMedida));
 }
 
 void ImprimirBeegrid::AvanzarLinea(grid::Grilla& grilla) {
@@ -200,12 +251,9 @@ void ImprimirBeegrid::AvanzarLinea(grid::Grilla& grilla) {
     const double margen = std::nearbyint(4 * pr.TextHeight(kMedida));  // halves to the even millimetre
     if (interlineado_ == 0) interlineado_ = 1;
     const float actual = float(pr.CurrentY());
-    if (float(double(actual) + interlineado_ + margen) >= float(pr.ScaleHeight())) {
-        if (lineaVertical_) ImprimirLineasVerticales();
-        ImprimirPiePagina();
-        pr.NewPage();
-        ImprimirEncabezado(grilla);
-    } else {
+    // Compared in single precision, as the line positions are kept.
+    const float siguiente = float(double(actual) + interlineado_ + margen);
+    if (!pr.KeepAboveFooter(siguiente, float(pr.ScaleHeight()), [&] { CerrarPagina(true); }, [&] { ImprimirEncabezado(grilla); })) {
         y_ = float(double(actual) + interlineado_);
         if (lineaSeparacion_) pr.Line(0, y_, pr.ScaleWidth(), y_);
     }
@@ -228,7 +276,7 @@ void ImprimirBeegrid::ImprimirPiePagina() {
     printer::Printer& pr = Impresora();
     const QString fuenteAnterior = pr.FontName();
     const double tamañoAnterior = pr.FontSize();
-    y_ = float(pr.ScaleHeight() - 3 * pr.TextHeight(kMedida));
+    y_ = PisoPagina();
     pr.Line(0, y_, pr.ScaleWidth(), y_);
     pr.SetFontName(QStringLiteral("arial"));
     pr.SetFontSize(9);

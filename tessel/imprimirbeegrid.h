@@ -22,6 +22,9 @@
 // same object first (error 9 otherwise).
 //
 // The columns printed are the data columns 1..DataColCount that are not hidden.
+// Every line of the body and of the closing text stands above the footer's
+// rule: a line that would reach it goes to the next page, after this page's
+// footer and the next one's header.
 
 #include "com/registry.h"
 #include "com/variant.h"
@@ -86,7 +89,21 @@ private:
     QString AjustarTextoAncho(const QString& texto, float ancho) const;
     void AvanzarLinea(grid::Grilla& grilla);
     void ImprimirLineasVerticales();
-    void ImprimirCelda(grid::Grilla& grilla, int fila, int columna);
+    // A cell's text and its x, for a column starting at x; no text when it prints nothing.
+    struct Pieza {
+        QString texto;
+        float x = 0;
+    };
+    Pieza PiezaDeCelda(grid::Grilla& grilla, int fila, int columna, float x) const;
+    void ImprimirFila(grid::Grilla& grilla, int fila, int columnas);
+    // The y of the footer's rule in the font in force: the floor of every
+    // other line of the page.
+    float PisoPagina() const;
+    // When a block `alto` high at the current line would reach the footer,
+    // closes the page (its column lines when `lineas`, the footer) and starts
+    // the next one with the header; true when it did.
+    bool HacerLugar(grid::Grilla& grilla, double alto, bool lineas = true);
+    void CerrarPagina(bool lineas);
 
     QString titulo_, subTitulo_;
     std::int32_t alineacionTitulo_ = 0, alineacionSubTitulo_ = 0;

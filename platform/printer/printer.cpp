@@ -30,14 +30,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Printer");
 
-QStringList SplitLines(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t.split(QLatin1Char('\n'));
-}
-
 [[noreturn]] void InvalidValue(const QString& what) {
     com::Raise(InvalidPropertyValue, kSource, QStringLiteral("Valor de propiedad no válido: %1").arg(what));
 }
@@ -424,11 +416,19 @@ double Printer::WidthMm(const QString& line) const {
 double Printer::TextWidth(const QString& text) const {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return FromMm(WidthMm(text));
     double widest = 0;
-    for (const QString& line : SplitLines(text)) widest = std::max(widest, WidthMm(line));
+    for (const QString& line : Lines(text)) widest = std::max(widest, WidthMm(line));
     return FromMm(widest);
 }
 
-double Printer::TextHeight(const QString& text) const { return FromMm(LineHeightMm() * SplitLines(text).size()); }
+QStringList Printer::Lines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+double Printer::TextHeight(const QString& text) const { return FromMm(LineHeightMm() * Lines(text).size()); }
 
 // --- Drawing ---
 
@@ -485,7 +485,7 @@ void Printer::Print(const QString& text) {
         y_ += lineHeight;
         return;
     }
-    const QStringList lines = SplitLines(text);
+    const QStringList lines = Lines(text);
     double x = x_;
     double y = y_;
     for (const QString& line : lines) {
@@ -538,6 +538,15 @@ void Printer::NewPage() {
     ++page_;
     x_ = 0;
     y_ = 0;
+}
+
+bool Printer::KeepAboveFooter(double bottom, double floor, const std::function<void()>& closePage,
+                              const std::function<void()>& openPage) {
+    if (bottom < floor) return false;
+    closePage();
+    NewPage();
+    openPage();
+    return true;
 }
 
 void Printer::ResetJob() {

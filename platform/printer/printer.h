@@ -188,6 +188,8 @@ public:
     // line; "" is one line) in the current font, in the scale's unit.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // The lines Print puts a text on (a line break is "\r\n", "\r" or "\n").
+    static QStringList Lines(const QString& text);
 
     // --- Drawing ---
     // Prints the text at the current position; each further line of the text
@@ -202,6 +204,12 @@ public:
     // --- Job ---
     int Page() const { return page_; }  // 1 on the first page of a job
     void NewPage();
+    // Keeps a block clear of the page's footer: when a block ending at
+    // `bottom` would reach `floor` (where the footer begins), `closePage`
+    // draws this page's footer, a new page begins and `openPage` draws its
+    // header, under which the block then goes. True when it broke the page.
+    bool KeepAboveFooter(double bottom, double floor, const std::function<void()>& closePage,
+                         const std::function<void()>& openPage);
     // Ends the job: its last pages go to the destination, and the printout
     // to the printer or into its file. A failing destination raises 482, or
     // the machine's condition for a file (here, or at the drawing that began

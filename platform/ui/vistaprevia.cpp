@@ -8,6 +8,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,7 +23,14 @@ namespace ui {
 
 namespace {
 
-constexpr int kGuardadas = 4;     // pages kept drawn
+constexpr int kGuardadas = 4;     // pages (or parts of pages) kept drawn
+// A page is drawn whole while its picture takes up to 32 MiB (up to about
+// 11 px/mm on A4, past the fit to the width of a large screen); closer in,
+// only the part on screen is drawn, with a quarter of the view around it for
+// scrolling, so that the memory stays that of a few screens at any zoom.
+constexpr qint64 kPixelesHojaEntera = qint64(8) << 20;
+// What the pictures kept may take together (96 MiB); the one on screen stays.
+constexpr qint64 kPixelesGuardados = qint64(24) << 20;
 constexpr int kBorde = 12;        // px of grey around the page
 constexpr double kPaso = 1.25;    // zoom step
 constexpr double kMinima = 0.5;   // px per mm
@@ -36,15 +44,26 @@ public:
     explicit Hoja(VistaPreviaPaginas& vista) : vista_(vista) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* evento) override {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Dark));
+        p.fillRect(evento->rect(), palette().color(QPalette::Dark));
         if (vista_.Paginas() <= 0 || vista_.PaginaActual() <= 0) return;
-        const QImage& imagen = vista_.Imagen();
-        const QPoint donde((width() - imagen.width()) / 2, kBorde);
-        p.drawImage(donde, imagen);
+        const QSize tamano = vista_.TamanoHoja();
+        const QPoint donde((width() - tamano.width()) / 2, kBorde);
+        const QRect hoja(donde, tamano);
+        // What is on screen of the page, in the page's pixels.
+        QRect visible = visibleRegion().boundingRect();
+        if (visible.isEmpty()) visible = evento->rect();
+        visible = visible.intersected(hoja).translated(-donde);
+        if (!visible.isEmpty()) {
+            const Guardada& g = vista_.Imagen(visible);
+            if (g.imagen.isNull())
+                p.fillRect(hoja, Qt::white);  // no memory for the picture: a blank page, not a hole
+            else
+                p.drawImage(donde + g.recorte.topLeft(), g.imagen);
+        }
         p.setPen(Qt::black);
-        p.drawRect(QRect(donde, imagen.size()).adjusted(-1, -1, 0, 0));
+        p.drawRect(hoja.adjusted(-1, -1, 0, 0));
     }
 
 private:
@@ -204,23 +223,50 @@ void VistaPreviaPaginas::Cuenta() {
 void VistaPreviaPaginas::Actualizar() {
     caja_->setText(QString::number(actual_));
     Cuenta();
-    const QSize tamano(int(std::lround(AnchoMm() * escala_)), int(std::lround(AltoMm() * escala_)));
+    const QSize tamano = TamanoHoja();
     hoja_->resize(std::max(tamano.width() + 2 * kBorde, area_->viewport()->width()), tamano.height() + 2 * kBorde);
     hoja_->update();
 }
 
-const QImage& VistaPreviaPaginas::Imagen() {
+QSize VistaPreviaPaginas::TamanoHoja() const {
+    return {std::max(1, int(std::lround(AnchoMm() * escala_))), std::max(1, int(std::lround(AltoMm() * escala_)))};
+}
+
+qint64 VistaPreviaPaginas::BytesGuardados() const {
+    qint64 bytes = 0;
+    for (const Guardada& g : guardadas_) bytes += g.imagen.sizeInBytes();
+    return bytes;
+}
+
+const VistaPreviaPaginas::Guardada& VistaPreviaPaginas::Imagen(const QRect& visible) {
     for (auto it = guardadas_.begin(); it != guardadas_.end(); ++it)
-        if (it->pagina == actual_ && it->escala == escala_) {
+        if (it->pagina == actual_ && it->escala == escala_ && it->recorte.contains(visible)) {
             if (it != guardadas_.begin()) {
                 Guardada g = std::move(*it);
                 guardadas_.erase(it);
                 guardadas_.push_front(std::move(g));
             }
-            return guardadas_.front().imagen;
+            return guardadas_.front();
         }
-    const QSize tamano(std::max(1, int(std::lround(AnchoMm() * escala_))), std::max(1, int(std::lround(AltoMm() * escala_))));
-    QImage imagen(tamano, QImage::Format_RGB32);
+    const QSize tamano = TamanoHoja();
+    QRect recorte(QPoint(0, 0), tamano);
+    if (qint64(tamano.width()) * tamano.height() > kPixelesHojaEntera) {
+        // Too large to draw whole: the part on screen and a margin around it.
+        // What is kept of this page at this zoom is replaced by it.
+        recorte = visible.adjusted(-visible.width() / 4, -visible.height() / 4, visible.width() / 4, visible.height() / 4)
+                      .intersected(recorte);
+        std::erase_if(guardadas_, [this](const Guardada& g) { return g.pagina == actual_ && g.escala == escala_; });
+    }
+    QImage imagen(recorte.size(), QImage::Format_RGB32);
+    if (imagen.isNull() && !guardadas_.empty()) {
+        // Short of memory: the pictures kept give way to the one on screen.
+        guardadas_.clear();
+        imagen = QImage(recorte.size(), QImage::Format_RGB32);
+    }
+    if (imagen.isNull()) {
+        sinMemoria_ = {actual_, escala_, recorte, QImage()};
+        return sinMemoria_;
+    }
     // The page is drawn at the screen's scale: its fonts take their size from it.
     imagen.setDotsPerMeterX(int(std::lround(escala_ * 1000)));
     imagen.setDotsPerMeterY(int(std::lround(escala_ * 1000)));
@@ -230,13 +276,20 @@ const QImage& VistaPreviaPaginas::Imagen() {
         pintor.setRenderHint(QPainter::Antialiasing);
         pintor.setRenderHint(QPainter::TextAntialiasing);
         const QRectF imprimible = pedido_.pagina.paintRect(QPageLayout::Millimeter);
-        pintor.translate(imprimible.left() * escala_, imprimible.top() * escala_);
+        pintor.translate(imprimible.left() * escala_ - recorte.left(), imprimible.top() * escala_ - recorte.top());
         pedido_.dibujar(actual_, pintor);
     }
     dibujadas_.push_back(actual_);
-    guardadas_.push_front({actual_, escala_, std::move(imagen)});
-    while (int(guardadas_.size()) > kGuardadas) guardadas_.pop_back();
-    return guardadas_.front().imagen;
+    guardadas_.push_front({actual_, escala_, recorte, std::move(imagen)});
+    qint64 pixeles = 0;
+    for (auto it = guardadas_.begin(); it != guardadas_.end(); ++it) {
+        pixeles += qint64(it->imagen.width()) * it->imagen.height();
+        if (it != guardadas_.begin() && (it - guardadas_.begin() >= kGuardadas || pixeles > kPixelesGuardados)) {
+            guardadas_.erase(it, guardadas_.end());
+            break;
+        }
+    }
+    return guardadas_.front();
 }
 
 bool VistaPreviaPaginas::eventFilter(QObject* objeto, QEvent* evento) {

@@ -3,8 +3,11 @@
 // navigation with a box to type a page number, "Cerrar") over the page
 // shown. Only the page on screen is drawn, when it is shown, through the
 // request's drawing function; the last few drawn stay at hand, so that
-// going back and forth does not lay them out again. A book of any length
-// opens at once and costs the memory of a few pages. While the report is
+// going back and forth does not lay them out again. Zoomed in past the size
+// of a large screen, only the part of the page on screen is drawn (with a
+// margin for scrolling), at the zoom's own resolution, so the text stays
+// sharp. A book of any length, at any zoom, opens at once and costs the
+// memory of a few pages. While the report is
 // still being read the count of pages grows in the toolbar ("de 120…"),
 // read in short turns between the user's own events; a page typed beyond
 // it is read up to at once.
@@ -43,8 +46,11 @@ public:
     void Alejar();
     // Screen pixels per millimetre of paper.
     double Escala() const { return escala_; }
-    // The pages drawn so far, in the order they were drawn.
+    // The pages drawn so far, in the order they were drawn (a page drawn in
+    // parts once for each part).
     const std::vector<int>& Dibujadas() const { return dibujadas_; }
+    // What the pictures of the pages kept drawn take.
+    qint64 BytesGuardados() const;
 
 signals:
     void imprimirPedido();
@@ -56,7 +62,16 @@ protected:
 private:
     class Hoja;
     enum class Ajuste { Ancho, Entera, Libre };
-    const QImage& Imagen();  // the page shown, drawn if it is not at hand
+    struct Guardada {
+        int pagina;
+        double escala;
+        QRect recorte;  // the part of the page drawn, in its pixels at that zoom
+        QImage imagen;  // null when there is no memory for it
+    };
+    // The page shown, or the part of it around `visible` (in the page's
+    // pixels), drawn if it is not at hand.
+    const Guardada& Imagen(const QRect& visible);
+    QSize TamanoHoja() const;  // in pixels at the zoom
     void Avanzar(int pagina);  // reads on (see PedidoVistaPrevia::avanzar)
     void Actualizar();
     void Cuenta();  // the count and the buttons it enables
@@ -78,12 +93,8 @@ private:
     QLabel* total_ = nullptr;
     QAction* anterior_ = nullptr;
     QAction* siguiente_ = nullptr;
-    struct Guardada {
-        int pagina;
-        double escala;
-        QImage imagen;
-    };
-    std::deque<Guardada> guardadas_;  // most recent first
+    std::deque<Guardada> guardadas_;
+    Guardada sinMemoria_{};  // a picture that could not be made  // most recent first
     std::vector<int> dibujadas_;
 };
 

@@ -456,6 +456,120 @@ TEST_F(Impresion, TextoFinalYMandarAImpresion) {
 
 namespace {
 
+// The seven closing lines of the listing by account.
+QStringList Totales(int lineas = 7) {
+    QStringList t;
+    for (int i = 1; i <= lineas; ++i) t << QStringLiteral("Total %1: $ %2,00").arg(i).arg(i * 1000);
+    return t;
+}
+
+}  // namespace
+
+// Nothing of a page but its own footer reaches the footer's rule: the rows,
+// group rows, tall cells, column lines and the closing text break to the
+// next page instead, with this page's footer and the next one's header; each
+// row and each closing line is printed once, in order, and the closing text
+// stays whole on one page. The row counts sweep the page boundary, where the
+// closing text and the last rows meet the footer.
+TEST_F(Impresion, NadaLlegaAlPieDePagina) {
+    struct Caso {
+        const char* que;
+        int tamaño;        // body font size
+        int desde, hasta;  // rows, relative to the rows that fill the first page
+        bool grupos = false;
+        bool celdaAlta = false;  // a cell of three lines every ten rows
+        bool lineas = false;
+        int totales = 7;
+    } const casos[] = {
+        {"listado por cuenta", 8, -9, 2},
+        {"cuerpo de 10 puntos", 10, -9, 2},
+        {"segunda página", 8, 20, 30},
+        {"filas de grupo", 8, -9, 2, true},
+        {"celdas de tres líneas", 9, -6, 2, false, true},
+        {"líneas de columna y de separación", 8, -9, 1, false, false, true},
+        {"texto final más alto que una página", 8, -2, 0, false, false, false, 120},
+    };
+    const auto configurar = [&](const Caso& c) {
+        pr.KillDoc();
+        imp = std::make_unique<ImprimirBeegrid>();
+        // The listing by account's settings.
+        imp->SetTituloInforme(QStringLiteral("Listado de comprobantes por cuenta de imputación"));
+        imp->SetAlineacionTitulo(2);
+        imp->SetSubTituloInforme(QStringLiteral("Empresa: Prueba - Periodo: 01-2024 - 12-2024 - Imputación: Varios"));
+        imp->SetFuenteEncabezado(QStringLiteral("Arial"));
+        imp->SetTamañoFuenteEncabezado(8);
+        imp->SetTamañoFuenteSubTitulo(10);
+        imp->SetTamañoFuenteTitulo(14);
+        imp->SetImprimirLineaVertical(c.lineas);
+        imp->SetImprimirLineaSeparacion(c.lineas);
+    };
+    const auto llenar = [&](const Caso& c, int filas) {
+        Listado(filas);
+        if (c.celdaAlta)
+            for (int r = 9; r < filas; r += 10)
+                g.Array().SetValue(r, 1, Variant(QStringLiteral("Fila %1\nsegunda\ntercera").arg(r + 1, 3, 10, QLatin1Char('0'))));
+        if (c.grupos) {
+            for (int r = 0; r < filas; ++r) g.Array().SetValue(r, 3, Variant(r / 5 % 2 == 0));
+            grid::Group& grupo = g.GroupBy(QStringLiteral("c4"));
+            grupo.AddCalc(grid::CalcKind::Sum, QStringLiteral("c3"));
+            grupo.SetFooter(QStringLiteral("'Subtotal: ' & Format(groupcalc(1), 'currency')"));
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        configurar(c);
+        g.Ungroup();
+        llenar(c, 400);
+        imp->ImprimirEncabezado(g);
+        imp->ImprimirCuerpo(g, c.tamaño, {});
+        const int porPagina = int(TextosQueEmpiezan(pr.CurrentDocument().pages[0], QStringLiteral("Fila ")).size());
+        ASSERT_GT(porPagina, 20);
+        for (int filas = porPagina + c.desde; filas <= porPagina + c.hasta; ++filas) {
+            SCOPED_TRACE(filas);
+            configurar(c);
+            g.Ungroup();
+            llenar(c, filas);
+            const QStringList totales = Totales(c.totales);
+            const printer::Document& doc = Imprimir(Variant(totales.join(QStringLiteral("\r\n"))));
+            QStringList renglones, cierre;
+            int paginaDelCierre = -1;
+            for (int p = 0; p < doc.PageCount(); ++p) {
+                SCOPED_TRACE(p + 1);
+                const printer::Page& pag = doc.pages[std::size_t(p)];
+                const auto numeros = TextosQueEmpiezan(pag, QStringLiteral("Página N° "));
+                ASSERT_EQ(numeros.size(), 1u);
+                EXPECT_EQ(numeros[0]->text, QStringLiteral("Página N° %1").arg(p + 1));
+                EXPECT_TRUE(pag.FindText(QStringLiteral("Listado de comprobantes por cuenta de imputación")));
+                const double piso = numeros[0]->y;
+                for (const Item& i : pag.items) {
+                    const bool delPie = (i.kind == Item::Text && (i.text.startsWith(QStringLiteral("Página N° ")) ||
+                                                                  i.text.startsWith(QStringLiteral("QOLTA - ")))) ||
+                                        (i.kind == Item::Line && i.y == piso && i.y2 == piso);
+                    if (delPie) continue;
+                    const double fondo =
+                        i.kind == Item::Text ? i.y + Alto(i.fontName, i.fontSize, i.bold, i.italic) : std::max(i.y, i.y2);
+                    EXPECT_LE(fondo, piso + 1e-6) << i.text.toStdString() << " at " << i.y;
+                }
+                for (const Item* i : pag.Items(Item::Text)) {
+                    if (i->text.startsWith(QStringLiteral("Fila "))) renglones << i->text;
+                    if (i->text.startsWith(QStringLiteral("Total "))) {
+                        if (cierre.isEmpty()) paginaDelCierre = p;
+                        cierre << i->text;
+                        if (c.totales == 7) EXPECT_EQ(p, paginaDelCierre) << "the closing text is split";
+                    }
+                }
+            }
+            // Grouped, the rows come group by group.
+            if (c.grupos) renglones.sort();
+            ASSERT_EQ(renglones.size(), filas);
+            for (int i = 0; i < filas; ++i) EXPECT_EQ(renglones[i], QStringLiteral("Fila %1").arg(i + 1, 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(cierre, totales);
+        }
+    }
+}
+
+namespace {
+
 QString Ejecutar(const QString& programa, const QStringList& args) {
     QProcess p;
     p.start(programa, args);
