@@ -7,7 +7,6 @@
 #include "grid/group.h"
 #include "locale/separadores.h"
 #include "printer/printer.h"
-#include "shell/paginas.h"
 #include "ui/puntero.h"
 
 #include <QDateTime>
@@ -118,7 +117,7 @@ void ImprimirIngBrutos::ImprimirEncabezado() {
 
 void ImprimirIngBrutos::Reservar(double alto) {
     printer::Printer& pr = Impresora();
-    SaltarPaginaSiNoCabe(pr, alto, pr.ScaleHeight() - kPie - kHolgura, [this] { ImprimirPiePagina(); }, [this] { ImprimirEncabezado(); });
+    pr.KeepAboveFooter(pr.CurrentY() + alto, pr.ScaleHeight() - kPie - kHolgura, [this] { ImprimirPiePagina(); }, [this] { ImprimirEncabezado(); });
 }
 
 void ImprimirIngBrutos::ImprimirCuerpoInforme(const InformeIngBrutos& informe) {

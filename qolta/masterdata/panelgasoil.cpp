@@ -10,7 +10,6 @@
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
-#include "shell/paginas.h"
 #include "shell/servicios.h"
 #include "ui/commondialog.h"
 #include "ui/mensajes.h"
@@ -364,7 +363,7 @@ void PanelGasoil::ImprimirPie(printer::Printer& pr) {
 
 // The footer's line is the page's floor: nothing printed above it reaches it.
 void PanelGasoil::SaltarPaginaSiHaceFalta(printer::Printer& pr, double alto) {
-    SaltarPaginaSiNoCabe(pr, alto, pr.ScaleHeight() - 1, [&] { ImprimirPie(pr); }, [&] { ImprimirEncabezado(pr); });
+    pr.KeepAboveFooter(pr.CurrentY() + alto, pr.ScaleHeight() - 1, [&] { ImprimirPie(pr); }, [&] { ImprimirEncabezado(pr); });
 }
 
 // ---- keys ------------------------------------------------------------------------------
