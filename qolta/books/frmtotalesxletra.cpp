@@ -11,8 +11,9 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresadeventana.h"
-#include "shell/tablaslibro.h"
 #include "shell/mensajeerror.h"
+#include "shell/numerocomprobante.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "tessel/imprimirbeegrid.h"
 #include "ui/puntero.h"
@@ -158,7 +159,9 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     const auto importe = [](const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); };
     bool hayFilas = false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString inicial = rs(2).Value().ToText().left(1);
+        // The letter read by the number's parts: "a0001…" and "A-1-…" are
+        // letter A; a number stored without one has none.
+        const QString inicial = LeerNumeroComprobante(rs(2).Value().ToText()).letra;
         if (!hayFilas) {
             letra = inicial;
         } else if (inicial.toLower() != letra.toLower()) {

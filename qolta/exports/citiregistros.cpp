@@ -10,6 +10,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
+#include "shell/numerocomprobante.h"
 #include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
@@ -38,6 +39,10 @@ constexpr const Libro& kCompras = kTablasCompras;
 struct Comprobante {
     std::int16_t tipo = 0;
     QString nro, fecha, despacho, razonSocial, cuit, documento;
+    // The counterpart's code as the voucher names it, and whether that
+    // counterpart is still stored (another desk may have deleted it).
+    QString codigoContraparte;
+    bool conContraparte = true;
     com::Variant impuestoInterno;
     std::vector<cifras::Fila> filas;
     // The first amount of the voucher that could not be read. Raised where
@@ -95,6 +100,8 @@ public:
         Comprobante& v = actual_;
         v.tipo = comprobantes_.Value(kTipo).CInt();
         v.nro = comprobantes_.Text(kNro);
+        v.codigoContraparte = comprobantes_.Text(kCodigo);
+        v.conContraparte = !comprobantes_.Value(kContraparte).IsNull();
         // Vouchers come by date: one date's text serves the vouchers of that day.
         const QUtf8StringView fecha = comprobantes_.Utf8(kFecha);
         if (fecha.isEmpty() || fecha != QUtf8StringView(fechaLeida_)) {
@@ -125,7 +132,7 @@ public:
 private:
     // The voucher fields, in the order the statement names them; the key
     // first, the packed amount rows last.
-    enum { kId, kTipo, kFecha, kNro, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho, kFilas };
+    enum { kId, kTipo, kFecha, kNro, kCodigo, kContraparte, kInterno, kRazonSocial, kCuit, kDocumento, kDespacho, kFilas };
     // The fields of a packed amount row.
     enum { kImporte, kIvaInscripto, kTipoImporte };
 
@@ -135,13 +142,15 @@ private:
         const QString l = QLatin1String(libro.facturas), c = QLatin1String(libro.contrapartes),
                       idc = QLatin1String(libro.idContraparte), id = QLatin1String(libro.idFactura),
                       i = QLatin1String(libro.importes), idi = QLatin1String(libro.idImporte);
-        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,ImpuestoInterno,razonsocial,cuit,IdDocumento%3")
-                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString()) +
+        return QStringLiteral("SELECT %1.%2,IdComprobante,Fecha,NroComprobante,%1.%4,%5.%4,ImpuestoInterno,razonsocial,cuit,IdDocumento%3")
+                   .arg(l, id, libro.compra ? QStringLiteral(",NroDespachoImportacion") : QString(), idc, c) +
                // Packed in their stored order, which the index on the key gives unsorted.
                QStringLiteral(",(SELECT paquete(importe,ValorIVAInscr,tipoImporte) FROM (SELECT importe,ValorIVAInscr,tipoImporte "
                               "FROM %1 WHERE %1.%3=%4.%3 ORDER BY %1.%2)) FROM ")
                    .arg(i, idi, id, l) +
-               QStringLiteral("%1 INNER JOIN %2 ON %1.%3 = %2.%3").arg(c, l, idc) + QStringLiteral(" WHERE periodo like ") +
+               // Every voucher of the period, its counterpart deleted or not:
+               // one without it is named, never silently left out.
+               QStringLiteral("%2 LEFT JOIN %1 ON %1.%3 = %2.%3").arg(c, l, idc) + QStringLiteral(" WHERE periodo like ") +
                TextoSQL(periodo) + QStringLiteral(" ORDER BY %1.fecha,%1.NroComprobante,%1.%2").arg(l, id);
     }
 
@@ -174,24 +183,78 @@ const QString kAlicuotaCero = QStringLiteral("0003");
 // One rate of a voucher: the net and the VAT of its taxed rows, summed.
 using Alicuota = cifras::AlicuotaAFIP;
 
+// A voucher as the books show it: "de ventas Factura A000100000012 del
+// 05/03/2024".
+QString NombreDelComprobante(const Comprobante& v, bool compra) {
+    const QString tipo = TiposDeComprobantesAFIP::NombreDelTipo(v.tipo, adocntEmpresaActual());
+    const QDate fecha = QDate::fromString(v.fecha, QStringLiteral("yyyyMMdd"));
+    return QStringLiteral("de %1 %2 %3 del %4")
+        .arg(compra ? QStringLiteral("compras") : QStringLiteral("ventas"),
+             tipo.isEmpty() ? QStringLiteral("de tipo %1").arg(v.tipo) : tipo, v.nro,
+             fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : v.fecha);
+}
+
+QString CorregirConModificar(const QString& que, bool compra) {
+    return QStringLiteral("Corrija %1 con «Modificar comprobante» en el libro de IVA %2")
+        .arg(que, compra ? QStringLiteral("compras") : QStringLiteral("ventas"));
+}
+
 // A voucher whose type and letter have no AFIP code (stored before the entry
 // refused such pairs, or typed another way) is named as the books show it,
 // with what the user does about it; no line of it is written. One that
 // totals zero writes no line anyway and is passed over as any other.
-void RechazarSinCodigo(RegistroCITI& registro, const Comprobante& v, bool compra) {
-    const QString tipo = TiposDeComprobantesAFIP::NombreDelTipo(v.tipo, adocntEmpresaActual());
-    const QString libro = compra ? QStringLiteral("compras") : QStringLiteral("ventas");
-    const QDate fecha = QDate::fromString(v.fecha, QStringLiteral("yyyyMMdd"));
-    const QString letra = v.nro.left(1).trimmed();
+void RechazarSinCodigo(RegistroCITI& registro, const Comprobante& v, const QString& letra, bool compra) {
     const QString letras = TiposDeComprobantesAFIP::LetrasEnTexto(TiposDeComprobantesAFIP::LetrasConCodigo(v.tipo).value_or(QString()));
     registro.RechazarComprobante(
-        QStringLiteral("de %1 %2 %3 del %4")
-            .arg(libro, tipo.isEmpty() ? QStringLiteral("de tipo %1").arg(v.tipo) : tipo, v.nro,
-                 fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : v.fecha),
+        NombreDelComprobante(v, compra),
         (letra.isEmpty() ? QStringLiteral("AFIP no tiene código para ese tipo sin letra")
                          : QStringLiteral("AFIP no tiene código para ese tipo con la letra %1").arg(letra)) +
             QStringLiteral("; solo lleva ") + letras,
-        QStringLiteral("Corrija su letra o su tipo con «Modificar comprobante» en el libro de IVA %1").arg(libro));
+        CorregirConModificar(QStringLiteral("su letra o su tipo"), compra));
+}
+
+// A voucher whose customer or supplier is no longer stored (another desk
+// deleted it) cannot be written: its document and name are the file's.
+bool RechazadoSinContraparte(RegistroCITI& registro, const Comprobante& v, bool compra) {
+    if (v.conContraparte || Total(v.filas) == 0) return false;
+    const QString quien = compra ? QStringLiteral("proveedor") : QStringLiteral("cliente");
+    registro.RechazarComprobante(NombreDelComprobante(v, compra),
+                                 QStringLiteral("su %1 de código %2 ya no existe (fue borrado)").arg(quien, v.codigoContraparte),
+                                 QStringLiteral("Vuelva a dar de alta el %1 o asigne otro al comprobante con «Modificar comprobante» "
+                                                "en el libro de IVA %2")
+                                     .arg(quien, compra ? QStringLiteral("compras") : QStringLiteral("ventas")));
+    return true;
+}
+
+// The parts of a voucher's number as the files carry them: a point of sale
+// of at most five digits, numbers of at most twenty. A number that cannot
+// be read or does not fit names its voucher and nothing of it is written.
+// A dispatch stored with its customs number is no point of sale and number:
+// both are written as zeros and the customs number goes in its own field.
+std::optional<PartesDelNumero> NumeroParaCITI(RegistroCITI& registro, const Comprobante& v, bool compra) {
+    PartesDelNumero p = LeerNumeroComprobante(v.nro);
+    const auto cifras = [](const QString& d) {
+        qsizetype primero = 0;
+        while (primero < d.size() - 1 && d.at(primero) == u'0') ++primero;
+        return d.size() - primero;
+    };
+    QString motivo;
+    if (!p.legible)
+        motivo = QStringLiteral("su número «%1» no se lee como letra, punto de venta y número").arg(v.nro);
+    else if (!p.despacho.isEmpty() && !(compra && v.tipo == 66))
+        motivo = QStringLiteral("su número «%1» es un número de despacho de importación, no de comprobante").arg(v.nro);
+    else if (p.despacho.isEmpty() && cifras(p.puntoVenta) > 5)
+        motivo = QStringLiteral("su punto de venta %1 tiene más de 5 cifras").arg(p.puntoVenta);
+    else if (p.despacho.isEmpty() && (cifras(p.numero) > 20 || cifras(p.hasta) > 20))
+        motivo = QStringLiteral("su número %1 tiene más de 20 cifras").arg(cifras(p.numero) > 20 ? p.numero : p.hasta);
+    if (!motivo.isEmpty()) {
+        if (Total(v.filas) != 0)
+            registro.RechazarComprobante(NombreDelComprobante(v, compra), motivo, CorregirConModificar(QStringLiteral("su número"), compra));
+        return std::nullopt;
+    }
+    if (!p.despacho.isEmpty()) p.numero = QStringLiteral("0");
+    if (p.puntoVenta.isEmpty()) p.puntoVenta = QStringLiteral("0");
+    return p;
 }
 
 }  // namespace
@@ -206,22 +269,20 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
 
     while (const Comprobante* leido = periodoLeido.Siguiente()) {
         const Comprobante& v = *leido;
-        const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, v.nro.left(1));
+        if (RechazadoSinContraparte(ventas, v, false)) continue;
+        const std::optional<PartesDelNumero> partes = NumeroParaCITI(ventas, v, false);
+        if (!partes) continue;
+        const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, partes->letra);
         if (codigo.isEmpty() && Total(v.filas) != 0) {
-            RechazarSinCodigo(ventas, v, false);
+            RechazarSinCodigo(ventas, v, partes->letra, false);
             continue;
         }
-        const QString puntoVenta = ExtraerPuntoVenta(v.nro);
+        const QString& puntoVenta = partes->puntoVenta;
         ventas.FechaComprobante(v.fecha);
         ventas.TipoComprobante(codigo);
         ventas.PuntoVenta(puntoVenta);
-        if (PosicionSeparadorRango(v.nro) < 1) {
-            ventas.NumeroComprobante(ExtraerNumeroComprobante(v.nro));
-            ventas.NumeroComprobanteHasta(QString());
-        } else {
-            ventas.NumeroComprobante(ExtraerNumeroRango(v.nro, true));
-            ventas.NumeroComprobanteHasta(ExtraerNumeroRango(v.nro, false));
-        }
+        ventas.NumeroComprobante(partes->numero);
+        ventas.NumeroComprobanteHasta(partes->hasta);
         ventas.CodigoDocumentoComprador(v.documento);
         ventas.NroIdentificacionComprador(v.cuit);
         ventas.DenominacionComprador(v.razonSocial);
@@ -285,19 +346,22 @@ void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobante
 
     while (const Comprobante* leido = periodoLeido.Siguiente()) {
         const Comprobante& v = *leido;
-        const QString letra = v.nro.left(1);
+        if (RechazadoSinContraparte(compras, v, true)) continue;
+        const std::optional<PartesDelNumero> partes = NumeroParaCITI(compras, v, true);
+        if (!partes) continue;
+        const QString& letra = partes->letra;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, letra);
         if (codigo.isEmpty() && Total(v.filas) != 0) {
-            RechazarSinCodigo(compras, v, true);
+            RechazarSinCodigo(compras, v, letra, true);
             continue;
         }
-        const QString puntoVenta = ExtraerPuntoVenta(v.nro);
-        const QString numero = ExtraerNumeroComprobante(v.nro);
+        const QString& puntoVenta = partes->puntoVenta;
+        const QString& numero = partes->numero;
         compras.FechaComprobante(v.fecha);
         compras.TipoComprobante(codigo);
-        compras.PuntoVenta(v.nro.mid(1, 4));
+        compras.PuntoVenta(puntoVenta);
         compras.NumeroComprobante(numero);
-        compras.DespachoImportacion(v.despacho);
+        compras.DespachoImportacion(v.despacho.trimmed().isEmpty() ? partes->despacho : v.despacho);
         compras.CodigoDocumentoVendedor(v.documento);
         compras.NroIdentificacionVendedor(v.cuit);
         compras.DenominacionVendedor(v.razonSocial);

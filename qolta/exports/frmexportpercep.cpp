@@ -279,14 +279,19 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
         // made before the recordsets and gone after them.
         ado::OrdenEnArchivos orden(adocntEmpresaActual());
         ado::Recordset rsDatos, rsImportes;
-        Abrir(rsDatos, QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret FROM ") +
-                           QStringLiteral("proveedores,FacturasCompras,cuentasimputacion ") +
-                           QStringLiteral("WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND ") +
-                           QStringLiteral("facturascompras.IdImpIvaPercepcion=cuentasimputacion.idcuenta AND ") + filtro);
-        Abrir(rsImportes, QStringLiteral("SELECT nrocomprobante,fecha,cuit,importe,idcomprobante,nroagenteret FROM ") +
-                              QStringLiteral("Proveedores,FacturasCompras,cuentasimputacion,importescompras ") +
-                              QStringLiteral("WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND ") +
-                              QStringLiteral("importescompras.IdImputacion=cuentasimputacion.idcuenta AND ") +
+        // Every voucher of the period, its supplier deleted or not: the
+        // writer names one without it ("contraparte" Null) rather than
+        // leave it out of the file.
+        const QString conProveedor = QStringLiteral("(FacturasCompras LEFT JOIN proveedores ON proveedores.Idproveedor = "
+                                                    "FacturasCompras.idProveedor)");
+        Abrir(rsDatos, QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret,"
+                                      "proveedores.idproveedor AS contraparte FROM ") +
+                           conProveedor + QStringLiteral(",cuentasimputacion ") +
+                           QStringLiteral("WHERE facturascompras.IdImpIvaPercepcion=cuentasimputacion.idcuenta AND ") + filtro);
+        Abrir(rsImportes, QStringLiteral("SELECT nrocomprobante,fecha,cuit,importe,idcomprobante,nroagenteret,"
+                                         "proveedores.idproveedor AS contraparte FROM ") +
+                              conProveedor + QStringLiteral(",cuentasimputacion,importescompras ") +
+                              QStringLiteral("WHERE importescompras.IdImputacion=cuentasimputacion.idcuenta AND ") +
                               QStringLiteral("facturascompras.idfacturacompra=importescompras.idfacturacompra AND ") + filtro);
         orden.Ordenados();
         const QString ruta = RutaArchivoExportacion();

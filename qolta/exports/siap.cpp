@@ -6,6 +6,7 @@
 #include "com/redondeo.h"
 #include "exports/archivotexto.h"
 #include "exports/citiconversiones.h"
+#include "shell/numerocomprobante.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -27,6 +28,9 @@ struct Campo {
 // The fields of a record that the layouts take, each read once.
 struct Registro {
     com::Variant numero, fecha, cuit, importe, tipo, agente;
+    // The supplier the voucher names is no longer stored (the queries may
+    // give the supplier's key as "contraparte", Null when it was deleted).
+    bool sinContraparte = false;
     QString fechaTexto;  // "dd/mm/yyyy"; "" for a Null date
 };
 
@@ -178,12 +182,14 @@ const QString kMascaraCuit = QStringLiteral("00-00000000-0");
 
 const QString& FechaDe(const Registro& r) { return r.fechaTexto; }
 QString CuitDe(const Registro& r) { return ConMascara(r.cuit, kMascaraCuit); }
-// The stored number text with its point of sale and number zero-filled to
-// four and eight digits, as the layouts hold them: a six-digit number of
-// type 8 ("B0004000001") fits them like any other.
+// The stored number text read by its parts, with its point of sale and
+// number zero-filled to four and eight digits, as the layouts hold them:
+// "b-4-1", "B0004000001" and "B000400000001" are one voucher. A text that
+// cannot be read is given as stored, for the field check to name it.
 com::Variant NumeroCompletoDe(const Registro& r) {
     if (r.numero.IsNull() || r.numero.IsEmpty()) return r.numero;
-    return com::Variant(NumeroConPartesCompletas(r.numero.ToText()));
+    const QString completo = LeerNumeroComprobante(r.numero.ToText()).Completo();
+    return completo.isEmpty() ? r.numero : com::Variant(completo);
 }
 QString NumeroConMascara(const Registro& r, int ceros) { return ConMascara(NumeroCompletoDe(r), QString(ceros, u'0')); }
 QString MontoDe(const Registro& r, int enteros) { return Monto(r.importe, enteros); }
@@ -273,6 +279,8 @@ private:
             importe_ = &rs_(QStringLiteral("importe"));
             if (disposicion_.leeTipo) tipo_ = &rs_(QStringLiteral("idcomprobante"));
             if (disposicion_.leeAgente) agente_ = &rs_(QStringLiteral("nroagenteret"));
+            for (int i = 0; i < rs_.Fields().Count(); ++i)
+                if (rs_.Fields(i).Name().compare(QLatin1String("contraparte"), Qt::CaseInsensitive) == 0) contraparte_ = &rs_.Fields(i);
         }
         registro_.fecha = fecha_->Value();
         clave_ = registro_.fecha.IsNull() || registro_.fecha.IsEmpty() ? std::nullopt
@@ -291,12 +299,13 @@ private:
         registro_.importe = importe_->Value();
         if (tipo_) registro_.tipo = tipo_->Value();
         if (agente_) registro_.agente = agente_->Value();
+        registro_.sinContraparte = contraparte_ && contraparte_->Value().IsNull();
     }
 
     ado::Recordset& rs_;
     const Disposicion& disposicion_;
     ado::Field *numero_ = nullptr, *fecha_ = nullptr, *cuit_ = nullptr, *importe_ = nullptr, *tipo_ = nullptr,
-               *agente_ = nullptr;
+               *agente_ = nullptr, *contraparte_ = nullptr;
     bool fin_ = true;
     std::optional<com::DateTime> clave_;
     std::optional<com::DateTime> fechaEscrita_;  // the date registro_.fechaTexto shows
@@ -331,7 +340,12 @@ void EscritorSIAP::Exportar(ado::Recordset& rsDatos, ado::Recordset& rsImportes,
         disposicion.valores(r, valores.data());
         const std::size_t antes = problemas_.size();
         linea.resize(0);
-        for (std::size_t i = 0; i < campos; ++i) {
+        // Its CUIT and agent number went with the deleted supplier: the
+        // voucher is named for that, not left out.
+        if (r.sinContraparte)
+            problemas_.push_back({lineas, r.numero.ToText(), QString(), QStringLiteral("proveedor"),
+                                  QStringLiteral("ya no existe: fue borrado")});
+        for (std::size_t i = 0; i < campos && !r.sinContraparte; ++i) {
             const Campo& campo = disposicion.campos[i];
             const QString& valor = valores[i];
             bool bien = siap::Cumple(campo.forma, valor);

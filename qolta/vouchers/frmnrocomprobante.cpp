@@ -10,6 +10,7 @@
 #include "shell/iconos.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "shell/numerocomprobante.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
@@ -30,107 +31,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace qolta {
 namespace {
 
-// One stored number as the walks read it: its letter, its point of sale
-// and the text of its number; the number's value (its leading digits) and,
-// for a sales range "a/b", the last number it covers.
+// One stored number as the walks read it: its letter and point of sale,
+// its number's value (its leading digits) and, for a sales range "a/b", the
+// last number it covers.
 struct Numero {
     QString letra;
-    QString punto;
+    qint64 punto = 0;
+    QString puntoTexto;  // as the group line shows it: four digits, or none
     qint64 desde = 0;
     qint64 hasta = 0;
-    bool numerico = false;  // the number's text is wholly numeric (or a range of such)
+    bool legible = false;
 };
 
 // Gaps up to this size are listed number by number; a larger one is a
 // mistyped number, and listing it would exhaust the memory and the printer.
 constexpr qint64 kMaximoEnLinea = 100000;
-// Digits read of a number: more would overflow.
-constexpr int kMaximoDeDigitos = 15;
+// The largest number read: one more still fits.
+constexpr qint64 kMaximoNumero = 999999999999999LL;
 
 bool SoloDigitos(const QString& texto) {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// The value of a text's leading digits; 0 when it begins with none.
-qint64 ValorInicial(const QString& texto) {
-    int digitos = 0;
-    while (digitos < texto.size() && digitos < kMaximoDeDigitos && texto.at(digitos) >= QLatin1Char('0') &&
-           texto.at(digitos) <= QLatin1Char('9'))
-        ++digitos;
-    return digitos == 0 ? 0 : texto.left(digitos).toLongLong();
+// The value of a text's leading digits, leading zeros aside; nothing when
+// it begins with none or they are too many.
+std::optional<qint64> ValorInicial(const QString& texto) {
+    qsizetype digitos = 0;
+    while (digitos < texto.size() && texto.at(digitos) >= QLatin1Char('0') && texto.at(digitos) <= QLatin1Char('9')) ++digitos;
+    qint64 valor = 0;
+    if (digitos == 0 || !ValorDeDigitos(QStringView(texto).left(digitos), valor) || valor > kMaximoNumero) return std::nullopt;
+    return valor;
 }
 
-// The number's text: its value; a range "a/b" (as the entry panel keeps a
-// sales range) covers a to b.
-void LeerValor(const QString& numero, const QString& campo, Numero& n) {
-    n.desde = n.hasta = ValorInicial(campo);
-    n.numerico = SoloDigitos(campo) && campo.size() <= kMaximoDeDigitos;
-    const QStringList rango = numero.split(QLatin1Char('/'));
-    if (rango.size() == 2 && SoloDigitos(rango[0]) && SoloDigitos(rango[1]) && rango[0].size() <= kMaximoDeDigitos &&
-        rango[1].size() <= kMaximoDeDigitos) {
-        n.desde = rango[0].toLongLong();
-        n.hasta = std::max(n.desde, rango[1].toLongLong());
-        n.numerico = true;
-    }
-}
-
-// Letter, point of sale and number in the layout of the search: without
-// separators "A000100000123" (point of sale characters 2 to 5, the number
-// the 8 after it), with them "A-0001-00000123" (the point of sale between
-// the first two "-", the number the 8 characters after the second).
-Numero LeerConPuntoDeVenta(const QString& texto, bool conSeparadores) {
+// A stored number by its parts, whatever its padding, letter case, blanks,
+// dashes or missing letter: "a-1-5", "A00015" and "A000100000005" are the
+// same voucher.
+Numero Leer(const QString& texto) {
+    const PartesDelNumero p = LeerNumeroComprobante(texto);
     Numero n;
-    n.letra = texto.left(1);
-    QString numero;
-    if (conSeparadores) {
-        const int primero = int(texto.indexOf(QLatin1Char('-')));
-        const int segundo = primero < 0 ? -1 : int(texto.indexOf(QLatin1Char('-'), primero + 1));
-        n.punto = primero < 0 ? QString() : texto.mid(primero + 1, segundo < 0 ? -1 : segundo - primero - 1);
-        numero = segundo < 0 ? QString() : texto.mid(segundo + 1);
-    } else {
-        n.punto = texto.mid(1, 4);
-        numero = texto.mid(5);
-    }
-    LeerValor(numero, numero.left(8), n);
+    n.letra = p.letra;
+    const std::optional<qint64> desde = ValorInicial(p.numero);
+    const bool punto = p.puntoVenta.isEmpty() || ValorDeDigitos(p.puntoVenta, n.punto);
+    n.legible = p.despacho.isEmpty() && punto && desde && !p.numero.contains(QLatin1Char('-'));
+    if (!n.legible) return n;
+    n.puntoTexto = p.puntoVenta.isEmpty() ? QString() : QString::number(n.punto).rightJustified(4, QLatin1Char('0'));
+    n.desde = n.hasta = *desde;
+    qint64 hasta = 0;
+    if (SoloDigitos(p.numero) && ValorDeDigitos(p.hasta, hasta) && hasta <= kMaximoNumero) n.hasta = std::max(n.desde, hasta);
     return n;
 }
 
-// Where a ticket's or daily close's running number begins, decided from the
-// first number of the search: after the last "-" (the point of sale lies
-// between the first two); else after the letter and point of sale as the
-// entry panel stores them; else after the first "Z"; else the whole text.
-enum class Corrido { TrasGuion, TrasPuntoDeVenta, TrasZeta, Entero };
-
-Corrido FormaCorrida(const QString& primero) {
-    if (primero.contains(QLatin1Char('-'))) return Corrido::TrasGuion;
-    if (primero.size() > 5 && !primero.at(0).isDigit() && SoloDigitos(primero.mid(1, 4))) return Corrido::TrasPuntoDeVenta;
-    if (primero.contains(QLatin1Char('Z'), Qt::CaseInsensitive)) return Corrido::TrasZeta;
-    return Corrido::Entero;
-}
-
-Numero LeerCorrido(const QString& texto, Corrido forma) {
-    QString numero = texto;
-    switch (forma) {
-        case Corrido::TrasGuion: numero = texto.mid(texto.lastIndexOf(QLatin1Char('-')) + 1); break;
-        case Corrido::TrasPuntoDeVenta: numero = texto.mid(5); break;
-        case Corrido::TrasZeta: numero = texto.mid(texto.indexOf(QLatin1Char('Z'), 0, Qt::CaseInsensitive) + 1); break;
-        case Corrido::Entero: break;
-    }
-    Numero n;
-    LeerValor(numero, numero, n);
-    return n;
-}
-
-// The walk of one group from row `fila` (its first, already checked):
-// each number expected is compared with the current row's. Equal: the
-// next row; greater: the expected number is missing, the row stays; below
-// (stored twice, or out of order): passed over. Stops at the end of the rows
-// or at a row of another group (mismo false); gives the count.
+// The walk of one group from row `fila` (its first): each number expected
+// is compared with the current row's. Equal: the next row; greater: the
+// expected number is missing, the row stays; below (stored twice): passed
+// over. Stops at the end of the rows or at a row of another group (mismo
+// false); gives the count.
 template <class MismoGrupo>
 qint64 RecorrerGrupo(const std::vector<Numero>& numeros, std::size_t& fila, MismoGrupo mismo, QStringList& lineas) {
     qint64 esperado = numeros[fila].desde;
@@ -155,13 +117,43 @@ qint64 RecorrerGrupo(const std::vector<Numero>& numeros, std::size_t& fila, Mism
 
 QString LineaCantidad(qint64 cuenta) { return QStringLiteral("Cantidad de números faltantes: %1").arg(cuenta); }
 
-void AvisarFormatoDistinto() {
+// Names the numbers that could not be read, so that the user corrects them.
+void AvisarFormatoDistinto(const QStringList& ilegibles) {
     ui::SetMousePointer(ui::vbDefault);
+    QStringList nombrados;
+    constexpr qsizetype kNombrados = 5;
+    for (qsizetype i = 0; i < ilegibles.size() && i < kNombrados; ++i) nombrados << QStringLiteral("«%1»").arg(ilegibles[i]);
+    QString cuales = nombrados.join(QStringLiteral(", "));
+    if (ilegibles.size() > kNombrados) cuales += QStringLiteral(" y %1 más").arg(ilegibles.size() - kNombrados);
     ui::MsgBox(QStringLiteral("No se puede determinar los números de comprobantes faltantes") + ui::vbCrLf +
                    QStringLiteral("debido a que los números de comprobantes no tienen todos el mismo") + ui::vbCrLf +
                    QStringLiteral("formato. Para poder usar esta función es necesario que todos los") + ui::vbCrLf +
-                   QStringLiteral("comprobantes posean el mismo formato cuando se carga el número del mismo."),
+                   QStringLiteral("comprobantes posean el mismo formato cuando se carga el número del mismo.") + ui::vbCrLf +
+                   (ilegibles.size() == 1 ? QStringLiteral("No se puede leer el número ") : QStringLiteral("No se pueden leer los números ")) +
+                   cuales + QStringLiteral(": corríjalo con «Modificar comprobante» en el libro de IVA ventas."),
                ui::vbInformation, QStringLiteral("Comprobantes con distinto formato"));
+}
+
+// The numbers read, the readable ones ordered by letter (invoices only),
+// point of sale and number; the unreadable ones' texts in `ilegibles`.
+std::vector<Numero> LeerTodos(const QStringList& textos, bool porLetra, QStringList& ilegibles) {
+    std::vector<Numero> numeros;
+    numeros.reserve(std::size_t(textos.size()));
+    for (const QString& texto : textos) {
+        Numero n = Leer(texto);
+        if (!n.legible) {
+            ilegibles << texto;
+            continue;
+        }
+        // A ticket's running number is the point of sale's, whatever letter it
+        // was typed with (or none).
+        if (!porLetra) n.letra.clear();
+        numeros.push_back(std::move(n));
+    }
+    std::stable_sort(numeros.begin(), numeros.end(), [](const Numero& a, const Numero& b) {
+        return std::tie(a.letra, a.punto, a.desde) < std::tie(b.letra, b.punto, b.desde);
+    });
+    return numeros;
 }
 
 }  // namespace
@@ -310,16 +302,19 @@ std::optional<QStringList> frmNroComprobante::NrosComprobantes(std::int32_t tipo
         QString sql = QStringLiteral("SELECT NroComprobante FROM FacturasVentas WHERE periodo=") +
                       TextoSQL(EmpresaActual().periodo) + QStringLiteral(" AND Idcomprobante=") +
                       QString::number(tipo);
-        // Letters are compared as letters: "a" or "A " finds the vouchers of A.
-        const QString letra = txtNumero->text().trimmed().toUpper();
-        if (!letra.isEmpty()) sql += QStringLiteral(" AND ucase(left(NroComprobante,1))=") + TextoSQL(letra);
         sql += QStringLiteral(" ORDER BY NroComprobante");
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
         rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly);
         rs.SetActiveConnection(nullptr);
         QStringList numeros;
-        for (; !rs.Eof(); rs.MoveNext()) numeros << rs(0).Value().ToText();
+        // Letters are compared as letters, read from the number by its parts:
+        // "a" or "A " finds "a000100000001" and " A-1-2" as well.
+        const QString letra = txtNumero->text().trimmed().toUpper();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString numero = rs(0).Value().ToText();
+            if (letra.isEmpty() || LeerNumeroComprobante(numero).letra == letra) numeros << numero;
+        }
         return numeros;
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
@@ -341,17 +336,21 @@ void frmNroComprobante::BuscarNrosCompFaltante() {
             return;
         }
         QStringList lineas;
-        bool mismoFormato = true;
-        // Invoices, debit and credit notes and receipts (1 to 4) by point of sale.
+        QStringList ilegibles;
+        // Invoices, debit and credit notes and receipts (1 to 4) by letter and
+        // point of sale; tickets and daily closes by point of sale.
         if (tipo >= tipocomprobante::Factura && tipo <= 4)
-            mismoFormato = ListarFaltantesPorPuntoDeVenta(*numeros, lineas);
+            lineas = ListarFaltantes(*numeros, true, ilegibles);
         else if (tipo == tipocomprobante::Tique || tipo == tipocomprobante::CierreZ)
-            mismoFormato = ListarFaltantesTique(*numeros, lineas);
-        lstNumero->addItems(lineas);
-        if (!mismoFormato) {
-            AvisarFormatoDistinto();
+            lineas = ListarFaltantes(*numeros, false, ilegibles);
+        // A number that cannot be read might fill any gap: nothing is listed
+        // until it is corrected.
+        if (!ilegibles.isEmpty()) {
+            botones[kImprimir]->setEnabled(false);
+            AvisarFormatoDistinto(ilegibles);
             return;
         }
+        lstNumero->addItems(lineas);
         botones[kImprimir]->setEnabled(true);
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
@@ -359,35 +358,28 @@ void frmNroComprobante::BuscarNrosCompFaltante() {
     }
 }
 
-bool frmNroComprobante::ListarFaltantesPorPuntoDeVenta(const QStringList& textos, QStringList& lineas) {
-    const bool conSeparadores = textos.front().contains(QLatin1Char('-'));
-    std::vector<Numero> numeros;
-    numeros.reserve(std::size_t(textos.size()));
-    for (const QString& texto : textos) numeros.push_back(LeerConPuntoDeVenta(texto, conSeparadores));
+QStringList frmNroComprobante::ListarFaltantes(const QStringList& textos, bool porLetra, QStringList& ilegibles) {
+    const std::vector<Numero> numeros = LeerTodos(textos, porLetra, ilegibles);
+    QStringList lineas;
+    if (!ilegibles.isEmpty() || numeros.empty()) return lineas;
+    // Tickets of one point of sale are one running number, listed without
+    // group lines; several points of sale are listed as invoices are.
+    const bool conGrupos = porLetra || numeros.front().punto != numeros.back().punto;
     for (std::size_t fila = 0; fila < numeros.size();) {
         const Numero grupo = numeros[fila];
-        if (!grupo.numerico) return false;
-        const qint64 cuenta = RecorrerGrupo(numeros, fila, [&](const Numero& n) { return n.letra == grupo.letra && n.punto == grupo.punto; },
-                                            lineas);
+        const qint64 cuenta = RecorrerGrupo(
+            numeros, fila, [&](const Numero& n) { return n.letra == grupo.letra && n.punto == grupo.punto; }, lineas);
         // A group followed by another is closed with its lines, even without
         // missing numbers; the last one only when it misses some.
         const bool ultimo = fila == numeros.size();
-        if (!ultimo || cuenta > 0) lineas << QStringLiteral("Punto de venta: ") + grupo.punto << LineaCantidad(cuenta);
+        if (!conGrupos) {
+            if (cuenta > 0) lineas << LineaCantidad(cuenta);
+            continue;
+        }
+        if (!ultimo || cuenta > 0) lineas << QStringLiteral("Punto de venta: ") + grupo.puntoTexto << LineaCantidad(cuenta);
         if (!ultimo) lineas << QString(55, QLatin1Char('-'));
     }
-    return true;
-}
-
-bool frmNroComprobante::ListarFaltantesTique(const QStringList& textos, QStringList& lineas) {
-    const Corrido forma = FormaCorrida(textos.front());
-    std::vector<Numero> numeros;
-    numeros.reserve(std::size_t(textos.size()));
-    for (const QString& texto : textos) numeros.push_back(LeerCorrido(texto, forma));
-    if (!numeros.front().numerico) return false;
-    std::size_t fila = 0;
-    const qint64 cuenta = RecorrerGrupo(numeros, fila, [](const Numero&) { return true; }, lineas);
-    if (cuenta > 0) lineas << LineaCantidad(cuenta);
-    return true;
+    return lineas;
 }
 
 // In twips, the list in columns from the top down and left to right, 1000

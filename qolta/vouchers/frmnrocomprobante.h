@@ -67,10 +67,14 @@ private:
     // nothing after a failure (reported).
     std::optional<QStringList> NrosComprobantes(std::int32_t tipo);
     void BuscarNrosCompFaltante();
-    // Add the result lines; false when a group's first number is not wholly
-    // numeric (the lines added until then stay).
-    static bool ListarFaltantesPorPuntoDeVenta(const QStringList& numeros, QStringList& lineas);
-    static bool ListarFaltantesTique(const QStringList& numeros, QStringList& lineas);
+public:
+    // The result lines of the stored numbers of a search: by letter and
+    // point of sale (invoices) or by point of sale alone (tickets and daily
+    // closes), each group walked in numeric order. Nothing when a number
+    // cannot be read: its text goes into `ilegibles`.
+    static QStringList ListarFaltantes(const QStringList& numeros, bool porLetra, QStringList& ilegibles);
+
+private:
     void ImprimirNrosFaltantes();
 
     TeclaAltAlSoltar teclaAlt_;

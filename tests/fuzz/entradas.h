@@ -22,6 +22,8 @@ int ProbarConversiones(const std::uint8_t* datos, std::size_t largo);
 // A SIAP / SIFERE field form and a text: the form's check against the form's
 // regular expression.
 int ProbarFormas(const std::uint8_t* datos, std::size_t largo);
+// A stored voucher number text: its reading by parts.
+int ProbarNumero(const std::uint8_t* datos, std::size_t largo);
 
 }  // namespace fuzz
 

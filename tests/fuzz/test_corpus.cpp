@@ -19,6 +19,7 @@ TEST(CorpusDeFuzz, EveryInputPassesItsTargetsEntryPoint) {
         {"busqueda", fuzz::ProbarBusqueda},
         {"conversiones", fuzz::ProbarConversiones},
         {"formas", fuzz::ProbarFormas},
+        {"numero", fuzz::ProbarNumero},
     };
     for (const auto& objetivo : objetivos) {
         const QDir corpus(QStringLiteral(QOLTA_CORPUS_DIR "/") + QLatin1String(objetivo.carpeta));

@@ -365,3 +365,128 @@ TEST_F(RegistrosCITI, AlicuotasEnElOrdenGuardadoDeCadaComprobante) {
 }
 
 }  // namespace
+
+// A stored number is read by its parts whatever form the entry panel or the
+// modification window gave it: the voucher line and its rate line carry the
+// same point of sale and number.
+TEST_F(RegistrosCITI, NumerosGuardadosDeCualquierFormaPorSusPartes) {
+    const struct {
+        bool compra;
+        std::int32_t tipo;
+        const char* guardado;
+        const char* codigo;
+        const char* puntoVenta;
+        const char* numero;
+    } casos[] = {
+        {false, 8, "0001000123", "099", "00001", "123"},             // daily close typed without a letter
+        {false, 8, "B00011000000", "099", "00001", "1000000"},       // its counter past six digits
+        {false, 1, "a000100000002", "001", "00001", "2"},            // lower-case letter
+        {false, 1, "A-1-5", "001", "00001", "5"},                    // dashes, no zeros
+        {false, 1, " B 0002 00000010", "006", "00002", "10"},        // blanks
+        {false, 1, "A00015", "001", "00001", "5"},                   // no zeros
+        {true, 7, "000100001234", "083", "00001", "1234"},           // ticket without a letter
+        {true, 66, "000100001235", "066", "00001", "1235"},          // dispatch without a letter
+        {true, 1, "a-0003-77", "001", "00003", "77"},
+        {true, 1, "A0003000077", "001", "00003", "77"},              // eleven characters
+    };
+    int dia = 1;
+    for (const auto& c : casos)
+        Guardar(c.compra, c.tipo, c.guardado, QDate(2024, 3, dia++), c.compra ? 5 : 7, {Monto(100, c.compra ? "1" : "5", 0, 21)});
+    ExportarVentas();
+    ExportarCompras(false);
+    const QList<QByteArray> libros[2][2] = {
+        {Contenido(Archivo("_CV_VENTAS_CBTE.txt")).split('\n'), Contenido(Archivo("_CV_VENTAS_ALICUOTAS.txt")).split('\n')},
+        {Contenido(Archivo("_CV_COMPRAS_CBTE.txt")).split('\n'), Contenido(Archivo("_CV_COMPRAS_ALICUOTAS.txt")).split('\n')}};
+    int renglon[2] = {0, 0}, alicuota[2] = {0, 0};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const int libro = c.compra ? 1 : 0;
+        const int i = renglon[libro]++;
+        ASSERT_LT(i + 1, libros[libro][0].size());
+        const QByteArray clave = QByteArray(c.codigo) + c.puntoVenta + QString::fromLatin1(c.numero).rightJustified(20, u'0').toLatin1();
+        EXPECT_EQ(libros[libro][0][i].mid(8, 28), clave);
+        // A purchase ticket (083) carries no rate line.
+        if (QByteArray(c.codigo) != "083") EXPECT_EQ(libros[libro][1][alicuota[libro]++].left(28), clave);
+    }
+}
+
+// A dispatch stored with its customs number has no point of sale and number
+// of its own: both go as zeros and the customs number goes in its field
+// (the one stored there first, when there is one).
+TEST_F(RegistrosCITI, DespachoGuardadoConSuNumeroDeAduana) {
+    Guardar(true, 66, "24001IC04000123X", QDate(2024, 3, 4), 5, {Monto(100, "1", 0, 21)});
+    Guardar(true, 66, "24001-ic04-000124-y", QDate(2024, 3, 5), 5, {Monto(100, "1", 0, 21)});
+    Ejecutar(QStringLiteral("UPDATE FacturasCompras SET NroDespachoImportacion='24001IC04000124Y' WHERE Fecha=#2024/03/05#"));
+    ExportarCompras(false);
+    const QList<QByteArray> lineas = Contenido(Archivo("_CV_COMPRAS_CBTE.txt")).split('\n');
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[0].mid(8, 44), "066" + Ceros(25).toLatin1() + "24001IC04000123X");
+    EXPECT_EQ(lineas[1].mid(8, 44), "066" + Ceros(25).toLatin1() + "24001IC04000124Y");
+}
+
+// A number the files cannot carry refuses the period naming the voucher and
+// what to correct; none of the four files is put in place.
+TEST_F(RegistrosCITI, NumeroQueLosArchivosNoLlevanSeRechazaNombrandoElComprobante) {
+    const struct {
+        bool compra;
+        std::int32_t tipo;
+        const char* guardado;
+        const char* motivo;
+    } casos[] = {
+        {false, 1, "A0001ABCDEFGH", "su número «A0001ABCDEFGH» no se lee como letra, punto de venta y número"},
+        {false, 1, "A-123456-1", "su punto de venta 123456 tiene más de 5 cifras"},
+        {false, 1, "24001IC04000123X", "su número «24001IC04000123X» es un número de despacho de importación, no de comprobante"},
+        {true, 1, "A-0001-00x1", "su número «A-0001-00x1» no se lee como letra, punto de venta y número"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        Ejecutar(QStringLiteral("DELETE * FROM FacturasVentas"));
+        Ejecutar(QStringLiteral("DELETE * FROM FacturasCompras"));
+        Guardar(c.compra, 1, "A000100000010", QDate(2024, 3, 4), c.compra ? 5 : 7, {Monto(100, c.compra ? "1" : "5", 0, 21)});
+        Guardar(c.compra, c.tipo, c.guardado, QDate(2024, 3, 5), c.compra ? 5 : 7, {Monto(100, c.compra ? "1" : "5", 0, 21)});
+        try {
+            c.compra ? ExportarCompras(false) : ExportarVentas();
+            ADD_FAILURE() << "no se rechazó el comprobante";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::RenglonesRechazados);
+            const QString libro = c.compra ? QStringLiteral("compras") : QStringLiteral("ventas");
+            const QString d = e.Description();
+            EXPECT_TRUE(d.contains(QStringLiteral("comprobante de %1 Factura %2 del 05/03/2024").arg(libro, QString::fromUtf8(c.guardado))))
+                << d.toStdString();
+            EXPECT_TRUE(d.contains(QString::fromUtf8(c.motivo))) << d.toStdString();
+        }
+        const char* sufijos[] = {"_CV_VENTAS_CBTE.txt", "_CV_VENTAS_ALICUOTAS.txt"};
+        const char* sufijosCompras[] = {"_CV_COMPRAS_CBTE.txt", "_CV_COMPRAS_ALICUOTAS.txt"};
+        for (const char* sufijo : c.compra ? sufijosCompras : sufijos) EXPECT_FALSE(QFileInfo::exists(Archivo(sufijo))) << sufijo;
+    }
+}
+
+// A voucher whose customer or supplier another desk deleted is named; the
+// files are not written as if it were not there, and the period is not
+// "without movement".
+TEST_F(RegistrosCITI, ComprobanteSinContraparteSeNombra) {
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                            "(9,'Se Borra SA','%1',4,80)").arg(kCuitCliente));
+    Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES "
+                            "(9,'Se Borra SRL','%1',4,80)").arg(kCuitProveedor));
+    for (bool compra : {false, true}) {
+        SCOPED_TRACE(compra);
+        Guardar(compra, 1, "A000100000010", QDate(2024, 3, 4), compra ? 5 : 7, {Monto(100, compra ? "1" : "5", 0, 21)});
+        Guardar(compra, 1, "A000100000011", QDate(2024, 3, 5), 9, {Monto(100, compra ? "1" : "5", 0, 21)});
+        Ejecutar(compra ? QStringLiteral("DELETE * FROM Proveedores WHERE idproveedor=9") : QStringLiteral("DELETE * FROM Clientes WHERE idcliente=9"));
+        try {
+            compra ? ExportarCompras(false) : ExportarVentas();
+            ADD_FAILURE() << "no se nombró el comprobante";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::RenglonesRechazados);
+            const QString d = e.Description();
+            const QString quien = compra ? QStringLiteral("proveedor") : QStringLiteral("cliente");
+            EXPECT_TRUE(d.contains(QStringLiteral("comprobante de %1 Factura A000100000011 del 05/03/2024")
+                                       .arg(compra ? QStringLiteral("compras") : QStringLiteral("ventas"))))
+                << d.toStdString();
+            EXPECT_TRUE(d.contains(QStringLiteral("su %1 de código 9 ya no existe (fue borrado)").arg(quien))) << d.toStdString();
+        }
+        EXPECT_FALSE(compra ? compras.SinMovimientos() : ventas.SinMovimientos());
+        EXPECT_FALSE(QFileInfo::exists(Archivo(compra ? "_CV_COMPRAS_CBTE.txt" : "_CV_VENTAS_CBTE.txt")));
+    }
+}

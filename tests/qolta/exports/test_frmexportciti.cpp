@@ -488,6 +488,58 @@ TEST_F(ExportCiti, UnComprobanteSinCodigoDeAFIPSeNombraEnElAviso) {
     }
 }
 
+// A number the file cannot carry, or a voucher whose customer another desk
+// deleted, is named with what to correct; nothing is written. Corrected,
+// the month is exported, a Z closing and a dispatch typed without a letter
+// by their parts.
+TEST_F(ExportCiti, UnNumeroIlegibleOUnaContraparteBorradaSeNombranEnElAviso) {
+    Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (7,'Cliente Uno SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3071111111"))));
+    Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (5,'Proveedor SA','%1',4,80)")
+                 .arg(prueba::CuitValido(QStringLiteral("3072222222"))));
+    const QString nombre = QStringLiteral("201603_") + Cuit();
+    Guardar(false, 7, "0001000123", {{100, 21}}, 8);    // Z closing, letter box empty
+    Guardar(true, 5, "000100001234", {{100, 21}}, 66);  // dispatch, letter box empty
+    Guardar(false, 7, "A0001ABCDEFGH", {{100, 21}});
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        prueba::UnAviso(guion,
+                        QStringLiteral("No se generó ningún archivo: el renglón 2 de %1_CV_VENTAS_CBTE.txt, comprobante de ventas "
+                                       "Factura A0001ABCDEFGH del 05/03/2016, no es válido: su número «A0001ABCDEFGH» no se lee "
+                                       "como letra, punto de venta y número.\r\nCorrija su número con «Modificar comprobante» en "
+                                       "el libro de IVA ventas y vuelva a exportar.")
+                            .arg(nombre),
+                        QStringLiteral("Exportación compras y ventas"));
+        EXPECT_TRUE(Archivos().isEmpty());
+    }
+    Ejecutar(QStringLiteral("UPDATE FacturasVentas SET NroComprobante='A000100000010',IdCliente=9 WHERE NroComprobante='A0001ABCDEFGH'"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        prueba::UnAviso(guion,
+                        QStringLiteral("No se generó ningún archivo: el renglón 2 de %1_CV_VENTAS_CBTE.txt, comprobante de ventas "
+                                       "Factura A000100000010 del 05/03/2016, no es válido: su cliente de código 9 ya no existe "
+                                       "(fue borrado).\r\nVuelva a dar de alta el cliente o asigne otro al comprobante con "
+                                       "«Modificar comprobante» en el libro de IVA ventas y vuelva a exportar.")
+                            .arg(nombre),
+                        QStringLiteral("Exportación compras y ventas"));
+        EXPECT_TRUE(Archivos().isEmpty());
+    }
+    Ejecutar(QStringLiteral("DELETE FROM FacturasVentas WHERE IdCliente=9"));
+    ui::Guion guion;
+    guion.Aceptar();
+    Exportar(QStringLiteral("03-2016"));
+    EXPECT_EQ(guion.Ultimo().texto, kFinal);
+    const QByteArray numero = "00001" + QByteArray(17, '0');
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), "_CV_VENTAS_CBTE.txt")).mid(8, 48), "099" + numero + "123" + numero.mid(5) + "123");
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), "_CV_VENTAS_ALICUOTAS.txt")).left(28), "099" + numero + "123");
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), "_CV_COMPRAS_CBTE.txt")).mid(8, 28), "066" + numero.left(21) + "1234");
+    EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), "_CV_COMPRAS_ALICUOTAS.txt")).left(28), "066" + numero.left(21) + "1234");
+}
+
 // The hub's option 9 hands its period box to the window and shows it modally.
 TEST_F(ExportCiti, ElCentroDeInformesLaAbreConSuPeriodo) {
     qolta::frmInformes& hub = ui::Ventana<qolta::frmInformes>::Instancia();

@@ -301,6 +301,26 @@ TEST_F(ExportarPercepciones, UnComprobanteFueraDeFormatoSeInformaYNoSeEscribe) {
     EXPECT_EQ(QDir(Salida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ImportesExp_03-2024.txt")});
 }
 
+// A voucher whose supplier another desk deleted is named in every layout
+// rather than left out of the file; nothing is written.
+TEST_F(ExportarPercepciones, UnComprobanteSinProveedorSeNombraYNoSeEscribe) {
+    Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor = 6"));
+    for (const Aplicativo& c : Aplicativos()) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(EnSalida(QStringLiteral("ImportesExp_03-2024.txt")));
+        Preparar(c.aplicativo, c.percepcion, QString::fromLatin1(c.codigo));
+        guion.Aceptar();
+        Exportar();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación"));
+        const QString texto = guion.Ultimo().texto;
+        // The amount row of 02/03 or the header perception of 08/03, as the layout reads.
+        EXPECT_TRUE(texto.contains(QStringLiteral("Comprobante B000100000030, CUIT : proveedor \"ya no existe: fue borrado\"")) ||
+                    texto.contains(QStringLiteral("Comprobante A000200000020, CUIT : proveedor \"ya no existe: fue borrado\"")))
+            << texto.toStdString();
+        EXPECT_TRUE(QDir(Salida()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 // A regime code beyond a 32-bit integer goes to the error reporter under the
 // window's tag; nothing is written.
 TEST_F(ExportarPercepciones, UnCodigoDeRegimenDemasiadoGrandeSeInforma) {

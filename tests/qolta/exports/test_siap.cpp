@@ -145,7 +145,8 @@ TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
 // number is zero-filled to the whole picture of its layout.
 TEST_F(ExportacionSIAP, AgenteLargoYNumeroSoloDeDigitos) {
     Ejecutar(QStringLiteral("UPDATE Proveedores SET nroagenteret = '123456789012' WHERE idproveedor = 5"));
-    Ejecutar(QStringLiteral("UPDATE FacturasCompras SET NroComprobante = '00100000030' WHERE IdFacturaCompra = 3"));
+    // Typed with the letter box empty: point of sale 0001, number 30.
+    Ejecutar(QStringLiteral("UPDATE FacturasCompras SET NroComprobante = '000100000030' WHERE IdFacturaCompra = 3"));
     const QString ruta = carpeta.Ruta(QStringLiteral("cba.txt"));
     Exportar(De("cba", &qolta::SIAP_CBA::ExportarRetencion), ruta);
     const QList<QByteArray> lineas = Contenido(ruta).split('\n');

@@ -357,8 +357,25 @@ TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
         {"letra con espacios", 1, "Factura", " B ", {"A000100000001", "A000100000005", "B000100000001", "B000100000003"},
          {"2", PV("0001"), Cant(1)}},
         {"diez millones", 1, "Factura", "", {"A000110000000", "A000110000002"}, {"10000001", PV("0001"), Cant(1)}},
+        // Each number by its parts, however it was stored: "A-1-…" is point
+        // of sale 0001 as "A-0001-…" is.
         {"con separadores", 2, "Nota de Débito", "", {"A-0001-00000001", "A-0001-00000003", "A-1-00000004", "A-1-00000006"},
-         {"2", PV("0001"), Cant(1), kSeparador, "5", PV("1"), Cant(1)}},
+         {"2", "5", PV("0001"), Cant(2)}},
+        {"minúscula retipeada", 1, "Factura", "", {"A000100000001", "A000100000005", "a000100000002"}, {"3", "4", PV("0001"), Cant(2)}},
+        {"sin ceros", 1, "Factura", "", {"A000100000004", "A000100000006", "A00015"}, {}},
+        {"con blancos", 1, "Factura", "", {" A000100000001", "a 0001 00000004"}, {"2", "3", PV("0001"), Cant(2)}},
+        {"formas mezcladas", 1, "Factura", "", {"A-0001-00000001", "B000100000003"}, {PV("0001"), Cant(0), kSeparador}},
+        {"formas mezcladas con huecos", 1, "Factura", "", {"A000100000001", "A000100000003", "B-0001-00000002", "b00014"},
+         {"2", PV("0001"), Cant(1), kSeparador, "3", PV("0001"), Cant(1)}},
+        {"filtro en minúscula", 1, "Factura", "a", {"a000100000001", "A-1-3", "B000100000002"}, {"2", PV("0001"), Cant(1)}},
+        {"tiques con y sin letra", 7, "Tique", "", {"B000100000010", "B000100000011", "B000100000014", "000100000012"},
+         {"13", Cant(1)}},
+        {"tiques sin letra", 7, "Tique", "", {"000100000010", "000100000012"}, {"11", Cant(1)}},
+        {"tiques de dos puntos de venta", 7, "Tique", "", {"B000100000010", "B000100000012", "B000200000005", "B000200000007"},
+         {"11", PV("0001"), Cant(1), kSeparador, "6", PV("0002"), Cant(1)}},
+        {"contador Z de siete cifras", 8, "Cierre Z", "", {"B0001999998", "B00011000000", "B00011000002"},
+         {"999999", "1000001", Cant(2)}},
+        {"contador Z sin letra", 8, "Cierre Z", "", {"0001999998", "00011000000", "00011000002"}, {"999999", "1000001", Cant(2)}},
         {"cifras iniciales", 1, "Factura", "", {"A000100000001", "A000100000003x", "A000100000005"}, {"2", "4", PV("0001"), Cant(2)}},
         {"rangos", 4, "Recibo", "", {"A000100000001/50", "A000100000051", "A000100000053", "A000100000060/62", "A000100000064"},
          {"52", "54", "55", "56", "57", "58", "59", "63", PV("0001"), Cant(8)}},
@@ -413,20 +430,17 @@ TEST_F(NrosFaltantes, SinComprobantesOConFormatosMezcladosAvisa) {
         EXPECT_TRUE(Ventana().Lineas().isEmpty());
         EXPECT_FALSE(ImprimirHabilitado());
     }
-    // The layout is the first number's; a group that begins on a number
-    // whose number part is not numeric stops the search, the lines found
-    // until then staying.
+    // A number that cannot be read by its parts might fill any gap: nothing
+    // is listed, and the message names it.
     const struct {
         int tipo;
         const char* descripcion;
         std::initializer_list<const char*> numeros;
-        QStringList lineas;
+        const char* nombrados;
     } casos[] = {
-        {1, "Factura", {"A-0001-00000001", "B000100000003"}, {PV("0001"), Cant(0), kSeparador}},
-        {1, "Factura", {"A000100000001", "A000100000003", "B-0001-00000002"}, {"2", PV("0001"), Cant(1), kSeparador}},
-        {1, "Factura", {"", "A000100000001"}, {}},
-        {1, "Factura", {"A0001ABCDEFGH", "B000100000005"}, {}},
-        {7, "Tique", {"T-x1", "T-x2"}, {}},
+        {1, "Factura", {"", "A000100000001"}, "el número «»"},
+        {1, "Factura", {"A0001ABCDEFGH", "B000100000005"}, "el número «A0001ABCDEFGH»"},
+        {7, "Tique", {"T-x1", "T-x2", "B000100000010"}, "los números «T-x1», «T-x2»"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(*c.numeros.begin());
@@ -440,10 +454,14 @@ TEST_F(NrosFaltantes, SinComprobantesOConFormatosMezcladosAvisa) {
                   QStringLiteral("No se puede determinar los números de comprobantes faltantes\r\n"
                                  "debido a que los números de comprobantes no tienen todos el mismo\r\n"
                                  "formato. Para poder usar esta función es necesario que todos los\r\n"
-                                 "comprobantes posean el mismo formato cuando se carga el número del mismo."));
+                                 "comprobantes posean el mismo formato cuando se carga el número del mismo.\r\n"
+                                 "No se puede") +
+                      (QString::fromUtf8(c.nombrados).startsWith(u"los") ? QStringLiteral("n leer ") : QStringLiteral(" leer ")) +
+                      QString::fromUtf8(c.nombrados) +
+                      QStringLiteral(": corríjalo con «Modificar comprobante» en el libro de IVA ventas."));
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobantes con distinto formato"));
         EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
-        EXPECT_EQ(Ventana().Lineas(), c.lineas);
+        EXPECT_TRUE(Ventana().Lineas().isEmpty());
         EXPECT_FALSE(ImprimirHabilitado());
     }
 }

@@ -1,0 +1,117 @@
+#include "shell/numerocomprobante.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace qolta {
+namespace {
+
+bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool EsLetra(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool SoloDigitos(QStringView t) { return !t.isEmpty() && std::all_of(t.begin(), t.end(), EsDigito); }
+
+// Blanks, dashes of any length and non-breaking blanks stand between parts.
+bool EsSeparador(QChar c) {
+    return c.isSpace() || c == u'-' || c == QChar(0x2010) || c == QChar(0x2011) || c == QChar(0x2012) ||
+           c == QChar(0x2013) || c == QChar(0x2014) || c == QChar(0x2212);
+}
+
+// A customs dispatch number: year (2), customs office (3), destination (4
+// letters or digits), serial (6) and the check letter.
+bool EsDespacho(QStringView t) {
+    if (t.size() != 16 || SoloDigitos(t)) return false;
+    for (qsizetype i = 0; i < 16; ++i) {
+        const QChar c = t.at(i);
+        const bool bien = (i < 5 || (i >= 9 && i < 15)) ? EsDigito(c) : i == 15 ? EsLetra(c) : (EsDigito(c) || EsLetra(c));
+        if (!bien) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ValorDeDigitos(QStringView digitos, qint64& valor) {
+    if (!SoloDigitos(digitos)) return false;
+    qsizetype primero = 0;
+    while (primero < digitos.size() - 1 && digitos.at(primero) == u'0') ++primero;
+    if (digitos.size() - primero > 18) return false;
+    valor = digitos.mid(primero).toLongLong();
+    return true;
+}
+
+qint64 PartesDelNumero::PuntoVentaValor() const {
+    qint64 valor = 0;
+    return ValorDeDigitos(puntoVenta, valor) ? valor : 0;
+}
+
+QString PartesDelNumero::Completo() const {
+    if (!legible) return QString();
+    if (!despacho.isEmpty()) return despacho;
+    const auto conCeros = [](const QString& d, int ancho) {
+        qint64 valor = 0;
+        if (!ValorDeDigitos(d, valor)) return d;
+        return QString::number(valor).rightJustified(ancho, u'0');
+    };
+    const QString punto = conCeros(puntoVenta.isEmpty() ? QStringLiteral("0") : puntoVenta, 4);
+    // A point of sale of more than four digits cannot be glued to its number
+    // and read back: it keeps its dashes.
+    QString texto = punto.size() == 4 ? letra + punto + conCeros(numero, 8)
+                                      : letra + u'-' + punto + u'-' + conCeros(numero, 8);
+    if (!hasta.isEmpty()) texto += u'/' + hasta;
+    return texto;
+}
+
+PartesDelNumero LeerNumeroComprobante(QStringView texto) {
+    PartesDelNumero p;
+    // The pieces between separators.
+    QStringList piezas;
+    QString pieza;
+    for (QChar c : texto) {
+        if (EsSeparador(c)) {
+            if (!pieza.isEmpty()) piezas << pieza;
+            pieza.clear();
+        } else {
+            pieza += c;
+        }
+    }
+    if (!pieza.isEmpty()) piezas << pieza;
+    if (piezas.isEmpty()) return p;
+
+    const QString junto = piezas.join(QString());
+    if (EsDespacho(junto)) {
+        p.despacho = junto.toUpper();
+        p.legible = true;
+        return p;
+    }
+    // The letter, alone or glued to the point of sale.
+    if (EsLetra(piezas.front().front())) {
+        p.letra = piezas.front().front().toUpper();
+        piezas.front().remove(0, 1);
+        if (piezas.front().isEmpty()) piezas.removeFirst();
+    }
+    QString resto;
+    if (piezas.size() == 2) {
+        p.puntoVenta = piezas[0];
+        resto = piezas[1];
+    } else if (piezas.size() == 1) {
+        resto = piezas[0];
+        const qsizetype barra = resto.indexOf(u'/');
+        const qsizetype largo = barra < 0 ? resto.size() : barra;
+        if (largo > (p.letra.isEmpty() ? 8 : 4)) {
+            p.puntoVenta = resto.left(4);
+            resto.remove(0, 4);
+        }
+    } else {
+        // Three pieces or more, or a letter alone: no reading is sure.
+        p.numero = piezas.join(u'-');
+        return p;
+    }
+    const qsizetype barra = resto.indexOf(u'/');
+    p.numero = barra < 0 ? resto : resto.left(barra);
+    if (barra >= 0) p.hasta = resto.mid(barra + 1);
+    p.legible = (p.puntoVenta.isEmpty() || SoloDigitos(p.puntoVenta)) && SoloDigitos(p.numero) &&
+                (barra < 0 || SoloDigitos(p.hasta));
+    return p;
+}
+
+}  // namespace qolta

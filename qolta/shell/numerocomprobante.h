@@ -1,0 +1,49 @@
+#pragma once
+// A stored voucher number read by its parts. The entry panel stores the
+// letter, the point of sale in four digits and the number (eight digits,
+// six for a daily close) glued together, with no letter when its box was
+// left empty; the modification window stores the text as typed: in either
+// case, unpadded, with dashes or blanks between the parts, or a customs
+// dispatch number. Every reader of a number (the missing-numbers list, the
+// tax files, the books) reads it here, so they all read the same parts.
+
+#include <QString>
+#include <QStringView>
+
+namespace qolta {
+
+struct PartesDelNumero {
+    // The letter, upper case; empty when the text begins with no letter.
+    QString letra;
+    // The point of sale as stored (digits unless unreadable); empty when the
+    // text holds none.
+    QString puntoVenta;
+    // The number as stored, or the first number of a sales range "a/b".
+    QString numero;
+    // The last number of a range; empty for a single number.
+    QString hasta;
+    // A customs dispatch number ("24001IC04000123X") stored as the number.
+    QString despacho;
+    // Point of sale, number and range end are digits (or a dispatch number).
+    bool legible = false;
+
+    // The point of sale as a whole number, 0 when the text holds none.
+    qint64 PuntoVentaValor() const;
+    // The text as the entry panel stores it: letter, point of sale in four
+    // digits and the number in eight (more digits are kept), the range end
+    // after "/" (a point of sale of more digits between dashes); the
+    // dispatch number as it is. Empty when unreadable.
+    QString Completo() const;
+};
+
+// The parts of a stored number text. Read after the letter: two pieces
+// split by "-", an en dash or blanks are point of sale and number; one
+// piece is the point of sale (its first four characters) and the number
+// when it is longer than four characters after a letter, or than eight
+// without one ("000100000123", but "100" and "00000123" are numbers alone).
+PartesDelNumero LeerNumeroComprobante(QStringView texto);
+
+// The value of a text of digits (at most 18); nothing else reads as one.
+bool ValorDeDigitos(QStringView digitos, qint64& valor);
+
+}  // namespace qolta

@@ -1,0 +1,78 @@
+// Stored voucher numbers as offices store them, read by their parts.
+#include "shell/numerocomprobante.h"
+
+#include <gtest/gtest.h>
+
+namespace qolta {
+namespace {
+
+TEST(NumeroComprobante, LeeCadaFormaGuardadaPorSusPartes) {
+    const struct {
+        const char* texto;
+        const char* letra;
+        const char* punto;
+        const char* numero;
+        const char* hasta;
+        const char* completo;  // "" when it cannot be read
+    } casos[] = {
+        // the entry panel's forms
+        {"A000100000123", "A", "0001", "00000123", "", "A000100000123"},
+        {"B0001000123", "B", "0001", "000123", "", "B000100000123"},        // daily close, six digits
+        {"B00011000000", "B", "0001", "1000000", "", "B000101000000"},      // its counter past six digits
+        {"0001000123", "", "0001", "000123", "", "000100000123"},           // no letter typed
+        {"000100001234", "", "0001", "00001234", "", "000100001234"},
+        {"00000123", "", "", "00000123", "", "000000000123"},               // no letter, no point of sale
+        {"B000100001234/1240", "B", "0001", "00001234", "1240", "B000100001234/1240"},
+        // the modification window's: letter case, padding, dashes, blanks
+        {"a000100000002", "A", "0001", "00000002", "", "A000100000002"},
+        {"A00015", "A", "0001", "5", "", "A000100000005"},
+        {"A-0001-00000004", "A", "0001", "00000004", "", "A000100000004"},
+        {"a-1-6", "A", "1", "6", "", "A000100000006"},
+        {" b 0001 00000010 ", "B", "0001", "00000010", "", "B000100000010"},
+        {"B0001-00000010", "B", "0001", "00000010", "", "B000100000010"},
+        {"0001-123", "", "0001", "123", "", "000100000123"},
+        {"A–0001–00000007", "A", "0001", "00000007", "", "A000100000007"},  // en dashes
+        {"B000357/59", "B", "0003", "57", "59", "B000300000057/59"},
+        {"A-0001-00000001/50", "A", "0001", "00000001", "50", "A000100000001/50"},
+        // a running number alone
+        {"Z45", "Z", "", "45", "", "Z000000000045"},
+        {"T-10", "T", "", "10", "", "T000000000010"},
+        {"100", "", "", "100", "", "000000000100"},
+        // a customs dispatch number stored as the number
+        {"24001IC04000123X", "", "", "", "", "24001IC04000123X"},
+        {"24001-ic04-000123-x", "", "", "", "", "24001IC04000123X"},
+        // unreadable
+        {"", "", "", "", "", ""},
+        {"A0001ABCDEFGH", "A", "0001", "ABCDEFGH", "", ""},
+        {"A000100000003x", "A", "0001", "00000003x", "", ""},
+        {"T-x1", "T", "", "x1", "", ""},
+        {"A-0001-0002-3", "A", "", "0001-0002-3", "", ""},
+        {"A", "A", "", "", "", ""},
+        {"A00X1000123", "A", "00X1", "000123", "", ""},
+        {"A000100000001/", "A", "0001", "00000001", "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const PartesDelNumero p = LeerNumeroComprobante(QString::fromUtf8(c.texto));
+        EXPECT_EQ(p.letra, QLatin1String(c.letra));
+        EXPECT_EQ(p.puntoVenta, QLatin1String(c.punto));
+        EXPECT_EQ(p.numero, QLatin1String(c.numero));
+        EXPECT_EQ(p.hasta, QLatin1String(c.hasta));
+        EXPECT_EQ(p.Completo(), QLatin1String(c.completo));
+        EXPECT_EQ(p.legible, *c.completo != '\0');
+    }
+}
+
+TEST(NumeroComprobante, ValorDeDigitos) {
+    qint64 valor = -1;
+    EXPECT_TRUE(ValorDeDigitos(u"0000000000000000000000001", valor));
+    EXPECT_EQ(valor, 1);
+    EXPECT_TRUE(ValorDeDigitos(u"999999999999999999", valor));
+    EXPECT_FALSE(ValorDeDigitos(u"1000000000000000000", valor));
+    EXPECT_FALSE(ValorDeDigitos(u"", valor));
+    EXPECT_FALSE(ValorDeDigitos(u"12a", valor));
+    EXPECT_FALSE(ValorDeDigitos(u"١٢", valor));
+}
+
+}  // namespace
+}  // namespace qolta
