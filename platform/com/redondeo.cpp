@@ -1,5 +1,8 @@
 #include "com/redondeo.h"
 
+#include "com/error.h"
+#include "com/errors.h"
+
 #include <cfenv>
 #include <cmath>
 
@@ -44,7 +47,15 @@ double Redondear(double value, int decimals) {
     return r == 0 ? 0.0 : r;  // no "-0"
 }
 
-std::int64_t Centavos(double value) { return std::llround(Redondear(value) * 100.0); }
+std::int64_t Centavos(double value) {
+    const double centavos = Redondear(value) * 100.0;
+    // Past 2^63 the conversion gives no figure at all (a negative one on this
+    // machine): it is told instead.
+    if (!(std::fabs(centavos) < 9.2e18))
+        Raise(err::Overflow, QStringLiteral("Centavos"),
+              QStringLiteral("Un importe excede lo que el programa puede calcular. Revise los importes ingresados o guardados."));
+    return std::llround(centavos);
+}
 
 double RedondearBanquero(double value) {
     const int saved = std::fegetround();

@@ -9,7 +9,8 @@ namespace com {
 double Redondear(double value, int decimals = 2);
 
 // An amount as whole cents, rounded as Redondear rounds it: sums of cents
-// agree to the cent however many amounts they add.
+// agree to the cent however many amounts they add. A value that whole cents
+// in 64 bits cannot hold (or no number) raises err::Overflow.
 std::int64_t Centavos(double value);
 inline double DeCentavos(std::int64_t centavos) { return double(centavos) / 100.0; }
 

@@ -63,8 +63,10 @@ bool FiltrarCajaDeRegistro(QLineEdit& caja, QEvent& evento, bool decimal = false
 // beyond the limit, and a cut total ("$ 4.242.827," for "$ 4.242.827,48") or
 // code ("10000" for 100000) is a wrong value, read back or not.
 void PonerTotal(QLineEdit& caja, const QString& texto, int largo);
-// The characters a customer's or supplier's code box takes typed.
-inline constexpr int kLargoCodigoContraparte = 5;
+// The characters a customer's or supplier's code box takes typed: every
+// code the program can store (a 32-bit key, the highest plus one when a new
+// one is proposed), so a code typed is never cut to name another.
+inline constexpr int kLargoCodigoContraparte = 10;
 
 // Type-ahead for a combo box's key-press handler: gives the key code to
 // deliver (0 drops it). Backspace and every key that types a character

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "com/error.h"
+#include "com/errors.h"
 #include "com/redondeo.h"
 
 #include <algorithm>
@@ -80,6 +82,34 @@ Tipo TipoDeCodigo(std::int32_t codigo) {
     return t ? t->tipo : Tipo::Otro;
 }
 
+bool ImporteCabe(double importe) {
+    // Compared as a double: a value past the limit may be past what cents in
+    // 64 bits hold too.
+    return std::isfinite(importe) && std::round(std::fabs(com::Redondear(importe)) * 100.0) <= double(kCentavosMaximos);
+}
+
+std::int64_t Sumar(std::int64_t a, std::int64_t b, const char* que) {
+    std::int64_t suma = 0;
+    if (__builtin_add_overflow(a, b, &suma))
+        com::Raise(com::err::Overflow, QStringLiteral("Cifras"),
+                   QStringLiteral("La suma de %1 excede lo que el programa puede calcular: algún importe guardado es "
+                                  "demasiado grande. Revise los importes de los comprobantes.")
+                       .arg(QString::fromUtf8(que)));
+    return suma;
+}
+
+namespace {
+
+// The absolute value of the lowest 64-bit figure is no figure.
+std::int64_t Absoluto(std::int64_t centavos) {
+    if (centavos == std::numeric_limits<std::int64_t>::min())
+        com::Raise(com::err::Overflow, QStringLiteral("Cifras"),
+                   QStringLiteral("Un importe guardado es demasiado grande. Revise los importes de los comprobantes."));
+    return std::llabs(centavos);
+}
+
+}  // namespace
+
 std::int32_t AlicuotaGuardada(double porcentaje) {
     const double diezmilesimos = std::round(com::Redondear(porcentaje, 4) * 10000.0);
     if (!(std::fabs(diezmilesimos) < 2e9)) return kSinAlicuota;
@@ -87,60 +117,64 @@ std::int32_t AlicuotaGuardada(double porcentaje) {
 }
 
 std::int64_t Cifras::Total(OpcionesTotal opciones) const {
-    std::int64_t total = netoGravado + ivaInscripto + exento + retenciones + percepcionesIVA + impuestoInterno +
-                         percepcionIVACabecera;
-    if (opciones.recargo) total += ivaNoInscripto;
-    if (opciones.percepcionesIB) total += percepcionesIB;
+    const char* que = "el total";
+    std::int64_t total = 0;
+    for (const std::int64_t parte : {netoGravado, ivaInscripto, exento, retenciones, percepcionesIVA, impuestoInterno,
+                                     percepcionIVACabecera})
+        total = Sumar(total, parte, que);
+    if (opciones.recargo) total = Sumar(total, ivaNoInscripto, que);
+    if (opciones.percepcionesIB) total = Sumar(total, percepcionesIB, que);
     return total;
 }
 
 std::int64_t Cifras::TotalDeFilas(bool recargo) const {
-    return importeDeFilas + ivaInscriptoDeFilas + (recargo ? ivaNoInscriptoDeFilas : 0);
+    const char* que = "el total de las filas";
+    return Sumar(Sumar(importeDeFilas, ivaInscriptoDeFilas, que), recargo ? ivaNoInscriptoDeFilas : 0, que);
 }
 
 Cifras& Cifras::operator+=(const Cifras& o) {
-    netoGravado += o.netoGravado;
-    ivaInscripto += o.ivaInscripto;
-    ivaNoInscripto += o.ivaNoInscripto;
-    exento += o.exento;
-    retenciones += o.retenciones;
-    percepcionesIB += o.percepcionesIB;
-    percepcionesIVA += o.percepcionesIVA;
-    impuestoInterno += o.impuestoInterno;
-    percepcionIVACabecera += o.percepcionIVACabecera;
-    importeDeFilas += o.importeDeFilas;
-    ivaInscriptoDeFilas += o.ivaInscriptoDeFilas;
-    ivaNoInscriptoDeFilas += o.ivaNoInscriptoDeFilas;
+    netoGravado = Sumar(netoGravado, o.netoGravado, "el neto gravado");
+    ivaInscripto = Sumar(ivaInscripto, o.ivaInscripto, "el IVA inscripto");
+    ivaNoInscripto = Sumar(ivaNoInscripto, o.ivaNoInscripto, "el IVA no inscripto");
+    exento = Sumar(exento, o.exento, "el exento");
+    retenciones = Sumar(retenciones, o.retenciones, "las retenciones");
+    percepcionesIB = Sumar(percepcionesIB, o.percepcionesIB, "las percepciones de ingresos brutos");
+    percepcionesIVA = Sumar(percepcionesIVA, o.percepcionesIVA, "las percepciones de IVA");
+    impuestoInterno = Sumar(impuestoInterno, o.impuestoInterno, "el impuesto interno");
+    percepcionIVACabecera = Sumar(percepcionIVACabecera, o.percepcionIVACabecera, "la percepción de IVA");
+    importeDeFilas = Sumar(importeDeFilas, o.importeDeFilas, "los importes");
+    ivaInscriptoDeFilas = Sumar(ivaInscriptoDeFilas, o.ivaInscriptoDeFilas, "el IVA inscripto");
+    ivaNoInscriptoDeFilas = Sumar(ivaNoInscriptoDeFilas, o.ivaNoInscriptoDeFilas, "el IVA no inscripto");
     tipos |= o.tipos;
     return *this;
 }
 
 Cifras Calcular(std::span<const Fila> filas, const Cabecera& cabecera, Signo signo) {
     const bool absoluto = signo == Signo::Absoluto;
-    const auto valor = [absoluto](std::int64_t centavos) { return absoluto ? std::llabs(centavos) : centavos; };
+    const auto valor = [absoluto](std::int64_t centavos) { return absoluto ? Absoluto(centavos) : centavos; };
     Cifras c;
     c.impuestoInterno = valor(cabecera.impuestoInterno);
     c.percepcionIVACabecera = valor(cabecera.percepcionIVA);
     for (const Fila& f : filas) {
+        Cifras fila;
         const std::int64_t importe = valor(f.importe);
-        const std::int64_t ivaInscripto = valor(f.ivaInscripto);
-        const std::int64_t ivaNoInscripto = valor(f.ivaNoInscripto);
-        c.importeDeFilas += importe;
-        c.ivaInscriptoDeFilas += ivaInscripto;
-        c.ivaNoInscriptoDeFilas += ivaNoInscripto;
-        c.tipos |= std::uint8_t(1u << unsigned(f.tipo));
+        fila.importeDeFilas = importe;
+        fila.ivaInscriptoDeFilas = valor(f.ivaInscripto);
+        fila.ivaNoInscriptoDeFilas = valor(f.ivaNoInscripto);
+        fila.tipos = std::uint8_t(1u << unsigned(f.tipo));
         switch (f.tipo) {
             case Tipo::NetoGravado:
-                c.netoGravado += importe;
-                c.ivaInscripto += ivaInscripto;
-                c.ivaNoInscripto += ivaNoInscripto;
+                fila.netoGravado = importe;
+                fila.ivaInscripto = fila.ivaInscriptoDeFilas;
+                fila.ivaNoInscripto = fila.ivaNoInscriptoDeFilas;
                 break;
-            case Tipo::Exento: c.exento += importe; break;
-            case Tipo::Retencion: c.retenciones += importe; break;
-            case Tipo::PercepcionIB: c.percepcionesIB += importe; break;
-            case Tipo::PercepcionIVA: c.percepcionesIVA += importe; break;
+            case Tipo::Exento: fila.exento = importe; break;
+            case Tipo::Retencion: fila.retenciones = importe; break;
+            case Tipo::PercepcionIB: fila.percepcionesIB = importe; break;
+            case Tipo::PercepcionIVA: fila.percepcionesIVA = importe; break;
             case Tipo::Otro: break;
         }
+        c += fila;
     }
     return c;
 }
@@ -152,8 +186,8 @@ std::array<Par, 4> ParesPorAlicuota(std::span<const Fila> filas, const std::arra
         std::size_t k = 0;
         while (k < claves.size() && (f.alicuota == kSinAlicuota || f.alicuota != claves[k])) ++k;
         Par& par = pares[k];
-        par.neto += f.importe;
-        par.iva += f.ivaInscripto;
+        par.neto = Sumar(par.neto, f.importe, "el neto gravado");
+        par.iva = Sumar(par.iva, f.ivaInscripto, "el IVA inscripto");
         par.hay = true;
     }
     return pares;
@@ -191,14 +225,14 @@ std::vector<AlicuotaAFIP> AlicuotasPorCodigo(std::span<const Fila> filas) {
     std::vector<AlicuotaAFIP> lista;
     for (const Fila& f : filas) {
         if (f.tipo != Tipo::NetoGravado) continue;
-        const std::int64_t neto = std::llabs(f.importe), iva = std::llabs(f.ivaInscripto);
+        const std::int64_t neto = Absoluto(f.importe), iva = Absoluto(f.ivaInscripto);
         const QString codigo = CodigoAlicuotaAFIP(com::DeCentavos(neto), com::DeCentavos(iva));
         auto igual = std::find_if(lista.begin(), lista.end(), [&](const AlicuotaAFIP& a) { return a.codigo == codigo; });
         if (igual == lista.end()) {
             lista.push_back({codigo, neto, iva});
         } else {
-            igual->neto += neto;
-            igual->iva += iva;
+            igual->neto = Sumar(igual->neto, neto, "el neto gravado");
+            igual->iva = Sumar(igual->iva, iva, "el IVA inscripto");
         }
     }
     return lista;

@@ -52,6 +52,19 @@ std::optional<std::int32_t> DeGuardado(const QString& guardado);
 
 namespace cifras {
 
+// The largest amount, in cents, that the tax files' amount fields carry: 13
+// whole digits and 2 decimals. An amount cell takes none larger.
+inline constexpr std::int64_t kCentavosMaximos = 999'999'999'999'999;
+// True when the amount, rounded to cents, is within kCentavosMaximos either
+// side of 0 (a value that is no number is not).
+bool ImporteCabe(double importe);
+
+// A sum of cents, checked: one beyond what 64 bits hold raises
+// com::err::Overflow naming `que` (the figure: "el neto gravado"), never a
+// wrapped figure. Amounts typed are limited far below; only stored data
+// written by another program can reach it.
+std::int64_t Sumar(std::int64_t a, std::int64_t b, const char* que);
+
 // The kinds of stored amount row.
 enum class Tipo : std::uint8_t { NetoGravado, Exento, Retencion, PercepcionIB, PercepcionIVA, Otro };
 
@@ -130,12 +143,12 @@ struct Cifras {
     bool Tiene(Tipo tipo) const { return tipos & (1u << unsigned(tipo)); }
 
     // The book's "Percep.IVA": the header's perception and the "PIV" rows.
-    std::int64_t PercepcionIVA() const { return percepcionIVACabecera + percepcionesIVA; }
+    std::int64_t PercepcionIVA() const { return Sumar(percepcionIVACabecera, percepcionesIVA, "la percepción de IVA"); }
     // All perceptions: "PER" and "PIV" rows and the header's. The sworn
     // statement's "percepciones", the entry panel's perception box.
-    std::int64_t Percepciones() const { return percepcionesIB + PercepcionIVA(); }
+    std::int64_t Percepciones() const { return Sumar(percepcionesIB, PercepcionIVA(), "las percepciones"); }
     // The per-rate book's "Percep/Ret.".
-    std::int64_t PercepcionesYRetenciones() const { return Percepciones() + retenciones; }
+    std::int64_t PercepcionesYRetenciones() const { return Sumar(Percepciones(), retenciones, "las percepciones y retenciones"); }
     // The amounts of every kind and the header's, as the use defines them.
     std::int64_t Total(OpcionesTotal opciones) const;
     // Amount and VAT of every row whatever its kind, the surcharge when asked:
@@ -144,8 +157,8 @@ struct Cifras {
     std::int64_t TotalDeFilas(bool recargo) const;
     // The per-province report: every row's amount, whatever its kind, and the
     // internal taxes ("Total NG."); with the rows' VAT, its grand total.
-    std::int64_t NetoPorProvincia() const { return importeDeFilas + impuestoInterno; }
-    std::int64_t TotalPorProvincia() const { return NetoPorProvincia() + ivaInscriptoDeFilas; }
+    std::int64_t NetoPorProvincia() const { return Sumar(importeDeFilas, impuestoInterno, "el neto por provincia"); }
+    std::int64_t TotalPorProvincia() const { return Sumar(NetoPorProvincia(), ivaInscriptoDeFilas, "el total por provincia"); }
 
     Cifras& operator+=(const Cifras& otras);
 };

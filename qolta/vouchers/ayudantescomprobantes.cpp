@@ -17,10 +17,21 @@
 #include "ui/puntero.h"
 #include "ui/ventana.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/importesdelcomprobante.h"
 
 namespace qolta {
 
 double NumeroOCero(const com::Variant& valor) { return valor.IsEmpty() || valor.IsNull() ? 0.0 : valor.CDbl(); }
+
+bool ImporteDeCeldaAceptado(const com::Variant& nuevo) {
+    // A value that is no number is the grid's own refusal.
+    if (nuevo.IsEmpty() || nuevo.IsNull() || !com::IsNumeric(nuevo)) return true;
+    const double importe = nuevo.CDbl();
+    if (cifras::ImporteCabe(importe)) return true;
+    const AvisoDeFila aviso = AvisoImporteExcesivo(importe);
+    ui::MsgBox(aviso.texto, ui::vbInformation, aviso.titulo);
+    return false;
+}
 
 void LlenarListasDeImportes(grid::Column& tipos, grid::Column& cuentas, bool compra, bool conTotalComprobante) {
     try {

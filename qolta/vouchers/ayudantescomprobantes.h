@@ -34,6 +34,9 @@ void LlenarListasDeImportes(grid::Column& tipos, grid::Column& cuentas, bool com
 
 // "Por comprobante solo se puede cargar un monto de impuesto interno."
 void AvisarImpuestoInternoRepetido();
+// An amount cell's new value past what the tax files carry: the notice
+// naming it, and false (the caller cancels the edit). True for any other.
+bool ImporteDeCeldaAceptado(const com::Variant& nuevo);
 // The refusal of a voucher whose supplier (customer) the code box does not
 // name.
 void AvisarContraparteInexistente(bool compra);

@@ -153,19 +153,22 @@ void Comprobantes::GuardarImporteComprobante(std::int32_t idFactura, double impo
     }
 }
 
-bool Comprobantes::ComprobanteDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor,
+QString NumeroSinBlancos(const QString& numero) { return numero.trimmed(); }
+
+bool Comprobantes::ComprobanteDuplicado(const QString& nroComprobanteDado, std::int32_t idTipoComprobante, std::int32_t idProveedor,
                                         QString& periodo) {
     try {
+        const QString nroComprobante = NumeroSinBlancos(nroComprobanteDado);
         if (nroComprobante.isEmpty()) return false;
         QString sql;
         if (compra_) {
-            sql = QStringLiteral("SELECT idfacturacompra,periodo FROM FacturasCompras WHERE NroComprobante=") +
+            sql = QStringLiteral("SELECT idfacturacompra,periodo FROM FacturasCompras WHERE TRIM(NroComprobante)=") +
                   TextoSQL(nroComprobante) + QStringLiteral(" AND idproveedor=") + QString::number(idProveedor) +
                   QStringLiteral(" AND IdComprobante=") + QString::number(idTipoComprobante);
             if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturacompra<>") + QString::number(idComprobante_);
         } else {
             // A sales number is unique per voucher type across all customers.
-            sql = QStringLiteral("SELECT idfacturaventa,periodo FROM FacturasVentas WHERE NroComprobante=") +
+            sql = QStringLiteral("SELECT idfacturaventa,periodo FROM FacturasVentas WHERE TRIM(NroComprobante)=") +
                   TextoSQL(nroComprobante) + QStringLiteral(" AND IdComprobante=") + QString::number(idTipoComprobante);
             if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturaventa<>") + QString::number(idComprobante_);
         }
@@ -189,14 +192,14 @@ void Comprobantes::RechazarDuplicado(const QString& periodoHallado) {
 }
 
 QStringList FormasDelNumero(const QString& numero) {
-    QStringList formas{numero};
+    QStringList formas{NumeroSinBlancos(numero)};
     const auto agregar = [&formas](const QString& forma) {
         if (!forma.isEmpty() && !formas.contains(forma)) formas << forma;
     };
     const auto digitos = [](const QString& t) {
         return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     };
-    const QString texto = numero.trimmed();
+    const QString texto = formas.front();
     if (texto.contains(QLatin1Char('-'))) {
         agregar(QString(texto).remove(QLatin1Char('-')));
     } else if (texto.size() > 1 && texto.at(0).isLetter() && digitos(texto.mid(1))) {

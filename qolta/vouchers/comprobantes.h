@@ -37,7 +37,12 @@ inline constexpr std::int32_t CierreZ = 8;
 inline constexpr std::int32_t DespachoImportacion = 66;
 }  // namespace tipocomprobante
 
-// The forms one voucher number may stand in, the one given first: the
+// A voucher number as it is stored and compared: the blanks around it are
+// no part of it ("A000100000124 " is A000100000124).
+QString NumeroSinBlancos(const QString& numero);
+
+// The forms one voucher number may stand in, the one given (without the
+// blanks around it) first: the
 // entry panel writes letter, point of sale and number without separators
 // ("A000100000124", a Z closing "B0001000045"), the modification window as
 // typed, often with dashes ("A-0001-00000124", a Z closing "B-000045").
@@ -67,7 +72,8 @@ public:
     // (any customer). The voucher set by SetIdComprobante does not count. A
     // stored voucher found gives its period to `periodo` (left as it was
     // otherwise); one of type 66 is never a duplicate, though its period is
-    // given. An empty number is no duplicate and is not looked up.
+    // given. An empty number is no duplicate and is not looked up. The
+    // number and the stored ones are compared without the blanks around them.
     bool ComprobanteDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor,
                               QString& periodo);
 

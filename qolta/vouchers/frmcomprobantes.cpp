@@ -146,6 +146,7 @@ frmComprobantes::frmComprobantes()
     grdNG->SetAllowAddNew(true);
     grdNG->SetAllowDelete(true);
     connect(grdNG, &grid::Grilla::BeforeEdit, this, &frmComprobantes::grdNG_BeforeEdit);
+    connect(grdNG, &grid::Grilla::ValidateEdit, this, &frmComprobantes::grdNG_ValidateEdit);
     connect(grdNG, &grid::Grilla::AfterColUpdate, this, &frmComprobantes::grdNG_AfterColUpdate);
     connect(grdNG, &grid::Grilla::EditKeyPress, this, &frmComprobantes::grdNG_EditKeyPress);
     connect(grdNG, &grid::Grilla::BeforeDelete, this, &frmComprobantes::grdNG_BeforeDelete);
@@ -371,14 +372,22 @@ void frmComprobantes::MostrarDatosComprobante(ado::Recordset& rs) {
 
 // Every row with an amount counts, whatever its type, with both VAT cells:
 // the grid shows the header's internal tax and perception as rows too.
+// Amounts stored by another program may be past what a sum can hold: told,
+// and no total shown, rather than a wrapped one.
 void frmComprobantes::CalcularTotalComprobante() {
-    std::vector<cifras::Fila> filas;
-    for (int fila = 1; fila <= grdNG->DataRowCount(); ++fila) {
-        if (grdNG->CellAt(fila, kMonto).Text().isEmpty()) continue;
-        const auto centavos = [&](int col) { return com::Centavos(NumeroOCero(grdNG->CellAt(fila, col).Value())); };
-        filas.push_back({centavos(kMonto), centavos(kIvaInscripto), centavos(kIvaNoInscripto)});
+    try {
+        std::vector<cifras::Fila> filas;
+        for (int fila = 1; fila <= grdNG->DataRowCount(); ++fila) {
+            if (grdNG->CellAt(fila, kMonto).Text().isEmpty()) continue;
+            const auto centavos = [&](int col) { return com::Centavos(NumeroOCero(grdNG->CellAt(fila, col).Value())); };
+            filas.push_back({centavos(kMonto), centavos(kIvaInscripto), centavos(kIvaNoInscripto)});
+        }
+        PonerTotal(*txtComprobante[3], loc::FormatCurrency(com::DeCentavos(cifras::Calcular(filas).TotalDeFilas(true))),
+                   kLargoTotal);
+    } catch (const com::Error& e) {
+        txtComprobante[3]->clear();
+        MostrarMensajeError(e, QStringLiteral("frmComprobantes_CalcularTotalComprobante"));
     }
-    PonerTotal(*txtComprobante[3], loc::FormatCurrency(com::DeCentavos(cifras::Calcular(filas).TotalDeFilas(true))), kLargoTotal);
 }
 
 // ---- the counterpart -----------------------------------------------------------------
@@ -416,6 +425,17 @@ void frmComprobantes::BuscarClientesPorDescripcion() {
 }
 
 // ---- the grid's editing rules --------------------------------------------------------
+
+// An amount the tax files cannot carry is refused in its cell, as in the entry.
+void frmComprobantes::grdNG_ValidateEdit(grid::ValidateEditArgs& args) {
+    try {
+        if ((args.col == kMonto || args.col == kIvaInscripto || args.col == kIvaNoInscripto) &&
+            !ImporteDeCeldaAceptado(args.newValue))
+            args.cancel = true;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("grdNG_ValidateEdit"));
+    }
+}
 
 void frmComprobantes::grdNG_BeforeEdit(grid::BeforeEditArgs& args) {
     // A stored row keeps its amount type; header and added rows may change it.

@@ -24,6 +24,7 @@
 
 #include "com/variant.h"
 #include "vouchers/comprobanteleido.h"
+#include "vouchers/importesdelcomprobante.h"
 
 #include <QDate>
 #include <QString>
@@ -47,6 +48,7 @@ namespace grid {
 class Grilla;
 struct BeforeDeleteArgs;
 struct BeforeEditArgs;
+struct ValidateEditArgs;
 struct EditKeyPressArgs;
 }  // namespace grid
 namespace ui {
@@ -133,6 +135,7 @@ private:
 
     // The grid's editing rules.
     void grdNG_BeforeEdit(grid::BeforeEditArgs& args);
+    void grdNG_ValidateEdit(grid::ValidateEditArgs& args);
     void grdNG_AfterColUpdate(int fila, int col);
     void grdNG_EditKeyPress(grid::EditKeyPressArgs& args);
     void grdNG_BeforeDelete(grid::BeforeDeleteArgs& args);
@@ -165,9 +168,11 @@ private:
         bool operator==(const ImporteMostrado&) const = default;
     };
     ImporteMostrado Mostrado(int fila) const;
-    // The grid's row of the header's internal tax (the last of that type);
-    // 0 when there is none.
-    int FilaImpuestoInterno() const;
+    // The grid's rows read by the entry's own rule (importesdelcomprobante.h).
+    ImportesDelComprobante LeerFilas() const;
+    // The header's internal tax as the rows give it (their sum, on their
+    // account); none when no row of that type has an amount.
+    std::optional<ImporteMostrado> ImpuestoInternoMostrado() const;
     // What the load has just shown, for the save to tell the user's changes.
     void RecordarLoMostrado(ComprobanteLeido leido);
     // The duplicate test on the other forms the number may stand in, with or

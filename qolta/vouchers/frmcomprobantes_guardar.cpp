@@ -25,6 +25,7 @@
 #include "ui/mensajes.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/importesdelcomprobante.h"
 #include "vouchers/panelivacompras_guardar.h"
 
 #include <QComboBox>
@@ -139,7 +140,7 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         const std::int32_t tipo = reglas.CodigoTipoComprobante(cboComprobante->currentText());
         const std::optional<QString> codigo = EnteroSQL(txtComprobante[0]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteDatos);
-        const QString numero = txtComprobante[4]->text();
+        const QString numero = NumeroSinBlancos(txtComprobante[4]->text());
         // The entry's number rules: a voucher without a number would reach
         // the tax files as an invalid one.
         if (tipo != tipocomprobante::DespachoImportacion && numero.trimmed().isEmpty()) {
@@ -196,34 +197,34 @@ void frmComprobantes::RechazarNumeroDuplicado(Comprobantes& reglas, const QStrin
 }
 
 bool frmComprobantes::FilasCorrectas() {
-    const auto rechazar = [this](int fila, const QString& linea1, const QString& linea2, const QString& titulo) {
-        Avisar(linea1.arg(fila), linea2, titulo);
-        grdNG->SetRow(fila);
-        grdNG->setFocus();
-        return false;
-    };
-    int impuestosInternos = 0;
+    // The entry's rule: a voucher it stored (a split's internal tax without
+    // an account, say) is one this window accepts and can correct.
+    const ImportesDelComprobante leido = LeerFilas();
+    if (leido.falta == FaltaDeFila::Ninguna) return true;
+    const AvisoDeFila aviso = AvisoDeFalta(leido.falta, leido.filaConFalta);
+    ui::MsgBox(aviso.texto, ui::vbInformation, aviso.titulo);
+    grdNG->SetRow(leido.filaConFalta);
+    grdNG->setFocus();
+    return false;
+}
+
+ImportesDelComprobante frmComprobantes::LeerFilas() const {
+    const auto numero = [](const com::Variant& v) { return Vacia(v) ? std::nullopt : std::optional(v.CDbl()); };
+    std::vector<FilaDeImporte> filas;
     for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
-        const Fila fila(*grdNG, i);
-        if (fila.EnBlanco()) continue;
-        // A row at 0 would be kept as stored, or lost: the user says which.
-        if (NumeroOCero(fila.monto) == 0)
-            return rechazar(i, QStringLiteral("El importe de la fila %1 es 0."),
-                            QStringLiteral("Ingrese el importe o elimine la fila (tecla Supr)."), QStringLiteral("Importe incorrecto"));
-        if (Vacia(fila.tipo))
-            return rechazar(i, QStringLiteral("La fila %1 no tiene tipo de importe."),
-                            QStringLiteral("Elija el tipo de importe de la fila."), QStringLiteral("Tipo de importe"));
-        if (Vacia(fila.imputacion))
-            return rechazar(i, QStringLiteral("La fila %1 no tiene cuenta de imputación."),
-                            QStringLiteral("Elija la cuenta de imputación de la fila."), QStringLiteral("Cuenta de imputación"));
-        if (fila.EsDeTipo(tipoimporte::ImpuestoInterno) && ++impuestosInternos > 1) {
-            AvisarImpuestoInternoRepetido();
-            grdNG->SetRow(i);
-            grdNG->setFocus();
-            return false;
+        const Fila f(*grdNG, i);
+        FilaDeImporte fila;
+        if (!f.EnBlanco()) {
+            fila.importe = f.Guardada() ? std::optional(NumeroOCero(f.monto)) : numero(f.monto);
+            if (!Vacia(f.tipo)) fila.tipo = f.tipo.CLng();
+            fila.cuenta = Vacia(f.imputacion) ? QString() : f.imputacion.ToText();
+            fila.ivaInscripto = numero(f.ivaInscripto);
+            fila.ivaNoInscripto = numero(f.ivaNoInscripto);
+            fila.guardada = f.Guardada();
         }
+        filas.push_back(std::move(fila));
     }
-    return true;
+    return LeerImportes(filas);
 }
 
 double frmComprobantes::ConSigno(double importe, std::int32_t tipoComprobante) const {
@@ -242,11 +243,14 @@ frmComprobantes::ImporteMostrado frmComprobantes::Mostrado(int fila) const {
             com::Centavos(NumeroOCero(f.ivaNoInscripto)), Vacia(f.imputacion) ? QString() : f.imputacion.ToText()};
 }
 
-int frmComprobantes::FilaImpuestoInterno() const {
-    int encontrada = 0;
-    for (int i = 1; i <= grdNG->DataRowCount(); ++i)
-        if (Fila(*grdNG, i).EsDeTipo(tipoimporte::ImpuestoInterno)) encontrada = i;
-    return encontrada;
+std::optional<frmComprobantes::ImporteMostrado> frmComprobantes::ImpuestoInternoMostrado() const {
+    const ImportesDelComprobante leido = LeerFilas();
+    for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
+        const Fila fila(*grdNG, i);
+        if (fila.EsDeTipo(tipoimporte::ImpuestoInterno) && com::Centavos(NumeroOCero(fila.monto)) != 0)
+            return ImporteMostrado{leido.impuestoInterno, 0, 0, leido.cuentaImpuestoInterno};
+    }
+    return std::nullopt;
 }
 
 void frmComprobantes::RecordarLoMostrado(ComprobanteLeido leido) {
@@ -265,7 +269,7 @@ void frmComprobantes::RecordarLoMostrado(ComprobanteLeido leido) {
         else if (fila.EsDeTipo(tipoimporte::PercepcionIVA))
             mostrado_.percepcionIVA = true;
     }
-    if (const int fila = FilaImpuestoInterno()) mostrado_.impuestoInterno = Mostrado(fila);
+    mostrado_.impuestoInterno = ImpuestoInternoMostrado();
 }
 
 frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
@@ -274,14 +278,14 @@ frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
         // What the user changed since the load: only that is written.
         const bool tipoCambiado = cboComprobante->currentText() != mostrado_.tipo;
         const std::int32_t tipo = tipoCambiado ? Comprobantes().CodigoTipoComprobante(cboComprobante->currentText()) : tipoCargado_;
-        const bool numeroCambiado = txtComprobante[4]->text() != mostrado_.numero;
+        const QString numero = NumeroSinBlancos(txtComprobante[4]->text());
+        const bool numeroCambiado = numero != NumeroSinBlancos(mostrado_.numero);
         const bool contraparteCambiada = txtComprobante[0]->text() != mostrado_.contraparte;
         const QDate fecha = dteComprobante->Value().Date();
         const bool otroSigno = SignoComprobante(tipo) != SignoComprobante(tipoCargado_);
 
         // The internal tax goes to the header: the grid's one row of that type.
-        const int filaInterno = FilaImpuestoInterno();
-        const std::optional<ImporteMostrado> interno = filaInterno ? std::optional(Mostrado(filaInterno)) : std::nullopt;
+        const std::optional<ImporteMostrado> interno = ImpuestoInternoMostrado();
         const bool internoCambiado = interno != mostrado_.impuestoInterno || (interno && otroSigno);
 
         EscrituraDeComprobante escritura;
@@ -331,17 +335,12 @@ frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
         QStringList asignaciones;
         if (tipoCambiado) asignaciones << QStringLiteral("idComprobante=") + QString::number(tipo);
         if (escritura.fecha) asignaciones << QStringLiteral("fecha=#") + fecha.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('#');
-        if (numeroCambiado) asignaciones << QStringLiteral("NroComprobante=") + TextoSQL(txtComprobante[4]->text());
+        if (numeroCambiado) asignaciones << QStringLiteral("NroComprobante=") + TextoSQL(numero);
         if (contraparteCambiada) asignaciones << t.idContraparte + QLatin1Char('=') + *contraparte;
         if (internoCambiado) {
             // None left in the grid: 0 on account '0'.
-            double importe = 0;
-            QString cuenta = QStringLiteral("0");
-            if (filaInterno) {
-                const Fila fila(*grdNG, filaInterno);
-                importe = NumeroOCero(fila.monto);
-                cuenta = fila.imputacion.ToText();
-            }
+            const double importe = interno ? com::DeCentavos(interno->monto) : 0.0;
+            const QString cuenta = interno ? interno->cuenta : QStringLiteral("0");
             asignaciones << QStringLiteral("ImpuestoInterno=") + ImporteSQL(ConSigno(importe, tipo))
                          << QStringLiteral("IdImpInterno=") + TextoSQL(cuenta);
         }
@@ -372,7 +371,8 @@ void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobant
     reglas.SetCompra(compras_);
     for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
         const Fila fila(*grdNG, i);
-        if (fila.EnBlanco()) continue;
+        // An added row left at 0 is nothing, as in the entry.
+        if (fila.EnBlanco() || (!fila.Guardada() && com::Centavos(NumeroOCero(fila.monto)) == 0)) continue;
         const std::int32_t tipo = fila.tipo.CLng();
         const double monto = ConSigno(NumeroOCero(fila.monto), tipoComprobante);
         const QString cuenta = fila.imputacion.ToText();

@@ -1,6 +1,7 @@
 #include "vouchers/importesdelcomprobante.h"
 
 #include "com/redondeo.h"
+#include "locale/separadores.h"
 #include "ui/mensajes.h"
 
 namespace qolta {
@@ -30,13 +31,20 @@ ImportesDelComprobante LeerImportes(std::span<const FilaDeImporte> filas) {
     int numero = 0;
     for (const FilaDeImporte& f : filas) {
         ++numero;
+        // Checked before any is turned into cents, which it may not fit.
+        const auto cabe = [](const std::optional<double>& v) { return !v || cifras::ImporteCabe(*v); };
+        if (!cabe(f.importe) || !cabe(f.ivaInscripto) || !cabe(f.ivaNoInscripto)) {
+            faltar(numero, FaltaDeFila::ImporteExcesivo);
+            continue;
+        }
         const std::int64_t importe = CentavosDe(f.importe);
         const bool neta = !f.tipo || *f.tipo == NetoGravado || *f.tipo == TotalComprobante;
         const std::int64_t iva = neta ? CentavosDe(f.ivaInscripto) : 0;
         const std::int64_t recargo = neta ? CentavosDe(f.ivaNoInscripto) : 0;
         if (importe == 0) {
             // A VAT left where no amount is would be dropped without a word.
-            if (iva != 0 || recargo != 0) faltar(numero, FaltaDeFila::Importe);
+            if (f.guardada) faltar(numero, FaltaDeFila::ImporteCero);
+            else if (iva != 0 || recargo != 0) faltar(numero, FaltaDeFila::Importe);
             continue;
         }
         if (!f.tipo || (*f.tipo != TotalComprobante && !TipoGuardable(*f.tipo))) {
@@ -57,7 +65,7 @@ ImportesDelComprobante LeerImportes(std::span<const FilaDeImporte> filas) {
                 }
                 leido.cuentaImpuestoInterno = f.cuenta;
             }
-            leido.impuestoInterno += importe;
+            leido.impuestoInterno = cifras::Sumar(leido.impuestoInterno, importe, "el impuesto interno");
             continue;
         }
         if (f.cuenta.isEmpty()) {
@@ -106,9 +114,26 @@ AvisoDeFila AvisoDeFalta(FaltaDeFila falta, int fila) {
             return {QStringLiteral("Por comprobante solo se puede cargar un monto de impuesto interno.") + ui::vbCrLf +
                         QStringLiteral("La fila %1 tiene otro impuesto interno, con otra imputación.").arg(n),
                     QStringLiteral("Impuesto interno")};
+        case FaltaDeFila::ImporteCero:
+            return {QStringLiteral("El importe de la fila %1 es 0.").arg(n) + ui::vbCrLf +
+                        QStringLiteral("Ingrese el importe o elimine la fila (tecla Supr)."),
+                    QStringLiteral("Importe incorrecto")};
+        case FaltaDeFila::ImporteExcesivo:
+            return {QStringLiteral("La fila %1 tiene un importe mayor que el que admiten los archivos de impuestos.").arg(n) +
+                        ui::vbCrLf + QStringLiteral("Corrija el importe de la fila") + corregir,
+                    QStringLiteral("Importe incorrecto")};
         case FaltaDeFila::Ninguna: break;
     }
     return {};
+}
+
+AvisoDeFila AvisoImporteExcesivo(double importe) {
+    return {QStringLiteral("El importe %1 es mayor que el que admiten los archivos de impuestos.")
+                    .arg(loc::FormatCurrency(importe)) +
+                ui::vbCrLf +
+                QStringLiteral("Ingrese un importe de hasta 13 cifras enteras y 2 decimales (como máximo %1).")
+                    .arg(loc::FormatCurrency(com::DeCentavos(cifras::kCentavosMaximos))),
+            QStringLiteral("Importe incorrecto")};
 }
 
 }  // namespace qolta

@@ -1,7 +1,9 @@
 #pragma once
-// The amount rows of the voucher entry panel read once, for both of their
-// uses: the totals boxes show exactly what a save of the same rows stores,
-// because both come from this one reading.
+// The amount rows of a voucher read once, by the one rule of both windows
+// that store them (the entry panel and the modification window): the totals
+// boxes show exactly what a save of the same rows stores, because both come
+// from this one reading, and a voucher the entry stored is one the
+// modification window accepts.
 //
 // A row with an amount is stored when it is complete: a type that has an
 // amount row and an account, or the internal tax, which goes into the
@@ -33,6 +35,9 @@ struct FilaDeImporte {
     QString cuenta;
     std::optional<double> ivaInscripto;
     std::optional<double> ivaNoInscripto;
+    // A row already stored (the modification window's): left at 0 it would
+    // be kept as stored or lost, so it is refused instead of skipped.
+    bool guardada = false;
 };
 
 // Why a row cannot be stored.
@@ -43,6 +48,8 @@ enum class FaltaDeFila {
     Cuenta,                 // an amount without an account
     Importe,                // a VAT or surcharge without the amount it is the VAT of
     OtroImpuestoInterno,    // a second internal tax on another account
+    ImporteCero,            // a stored row whose amount was set to 0
+    ImporteExcesivo,        // an amount or VAT past what the tax files carry
 };
 
 struct ImportesDelComprobante {
@@ -67,5 +74,8 @@ struct AvisoDeFila {
     QString titulo;
 };
 AvisoDeFila AvisoDeFalta(FaltaDeFila falta, int fila);
+// The notice of an amount cell that refuses the amount typed, naming it: one
+// past what the tax files carry (cifras::ImporteCabe).
+AvisoDeFila AvisoImporteExcesivo(double importe);
 
 }  // namespace qolta

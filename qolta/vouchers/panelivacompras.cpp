@@ -329,7 +329,9 @@ void PanelIVACompras::SalirDeCaja(int indice) {
 }
 
 QString PanelIVACompras::NumeroComprobante() const {
-    return txtIVA[11]->text().toUpper() + ConCeros(txtIVA[12]->text(), 4) + NumeroConCeros(txtIVA[13]->text());
+    // Blanks around a piece are no part of the number.
+    return txtIVA[11]->text().trimmed().toUpper() + ConCeros(txtIVA[12]->text().trimmed(), 4) +
+           NumeroConCeros(txtIVA[13]->text().trimmed());
 }
 
 QString PanelIVACompras::NumeroConCeros(const QString& texto) const {
@@ -420,6 +422,12 @@ void PanelIVACompras::TildarImportacion(bool tildado) {
 
 void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
     try {
+        if ((args.col == kImporte || args.col == kIvaInscripto || args.col == kIvaNoInscripto) &&
+            !ImporteDeCeldaAceptado(args.newValue)) {
+            args.cancel = true;
+            ultimaEdicion_ = {};
+            return;
+        }
         const std::uint64_t id = IdDeFila(args.row);
         ultimaEdicion_ = {id, args.col, !(args.oldValue == args.newValue), false};
         switch (args.col) {

@@ -149,13 +149,14 @@ void PanelIVACompras::BuscarPeriodoComprobante() {
 // ---- the check before a save --------------------------------------------------------
 
 QString PanelIVACompras::NumeroComprobanteConGuiones() const {
-    const QString letra = txtIVA[11]->text().toUpper();
+    const QString letra = txtIVA[11]->text().trimmed().toUpper();
+    const QString numero = NumeroConCeros(txtIVA[13]->text().trimmed());
     switch (idTipoComprobante_) {
         case Factura:
         case NotaDeDebito:
         case NotaDeCredito:
-            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text(), 4) + QLatin1Char('-') + NumeroConCeros(txtIVA[13]->text());
-        case CierreZ: return letra + QLatin1Char('-') + NumeroConCeros(txtIVA[13]->text());
+            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text().trimmed(), 4) + QLatin1Char('-') + numero;
+        case CierreZ: return letra + QLatin1Char('-') + numero;
         default: return NumeroComprobante();
     }
 }

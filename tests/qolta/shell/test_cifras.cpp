@@ -3,9 +3,14 @@
 // the reading of the stored amount type.
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
+#include "com/error.h"
+#include "com/errors.h"
+#include "com/redondeo.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -189,3 +194,76 @@ TEST(Cifras, TipoGuardadoYCodigosDeLaGrilla) {
 }
 
 }  // namespace
+
+namespace {
+
+// The error a checked sum raises: Overflow, naming the figure.
+void Desborda(const std::function<void()>& accion, const char* figura) {
+    try {
+        accion();
+        ADD_FAILURE() << "no overflow: " << figura;
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), com::err::Overflow) << figura;
+        EXPECT_TRUE(e.Description().contains(QString::fromUtf8(figura))) << e.Description().toStdString();
+    }
+}
+
+}  // namespace
+
+// The largest amount the tax files carry, to the cent, either side of 0.
+TEST(Cifras, ImporteQueCabeEnLosArchivos) {
+    using qolta::cifras::ImporteCabe;
+    EXPECT_TRUE(ImporteCabe(0));
+    EXPECT_TRUE(ImporteCabe(9999999999999.99));
+    EXPECT_TRUE(ImporteCabe(-9999999999999.99));
+    EXPECT_FALSE(ImporteCabe(10000000000000.01));
+    EXPECT_FALSE(ImporteCabe(10000000000000.0));
+    EXPECT_FALSE(ImporteCabe(-10000000000000.0));
+    EXPECT_FALSE(ImporteCabe(92233720368547760.0));
+    EXPECT_FALSE(ImporteCabe(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(ImporteCabe(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(qolta::cifras::kCentavosMaximos, com::Centavos(9999999999999.99));
+}
+
+// Every sum of cents is checked: at the edge it holds, past it the figure
+// is told by name, never wrapped; an amount that whole cents cannot hold is
+// told too.
+TEST(Cifras, LasSumasDesbordadasSeDicenNoSeDanVuelta) {
+    using namespace qolta::cifras;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(Sumar(kMax - 1, 1, "x"), kMax);
+    EXPECT_EQ(Sumar(kMin + 1, -1, "x"), kMin);
+    EXPECT_EQ(Sumar(kMax, kMin, "x"), -1);
+    Desborda([] { Sumar(kMax, 1, "el total"); }, "el total");
+    Desborda([] { Sumar(kMin, -1, "el total"); }, "el total");
+
+    // Two net rows of half the range: their sum is past it.
+    const std::vector<Fila> dos = {{kMax / 2 + 1, 0, 0, Tipo::NetoGravado}, {kMax / 2 + 1, 0, 0, Tipo::NetoGravado}};
+    Desborda([&] { Calcular(dos); }, "el neto gravado");
+    // Each figure holds, the total does not.
+    const std::vector<Fila> neto = {{kMax / 2 + 1, kMax / 2 + 1, 0, Tipo::NetoGravado}};
+    const Cifras c = Calcular(neto);
+    Desborda([&] { c.Total(kTotalDelPanel); }, "el total");
+    Desborda([&] { c.TotalDeFilas(false); }, "el total de las filas");
+    Cifras suma = c;
+    Desborda([&] { suma += c; }, "el neto gravado");
+    const Cifras percepciones = Calcular(std::vector<Fila>{{kMax, 0, 0, Tipo::PercepcionIB}}, {0, 1});
+    Desborda([&] { percepciones.Percepciones(); }, "las percepciones");
+    // The absolute value of the lowest figure is none.
+    const std::vector<Fila> menor = {{kMin, 0, 0, Tipo::NetoGravado}};
+    EXPECT_THROW(Calcular(menor, {}, Signo::Absoluto), com::Error);
+    EXPECT_THROW(AlicuotasPorCodigo(menor), com::Error);
+    Desborda([&] { ParesPorAlicuota(dos, {210000, 105000, 270000}); }, "el neto gravado");
+
+    // Cents of an amount past 2^63 / 100 are no figure.
+    EXPECT_EQ(com::Centavos(-9999999999999.99), -qolta::cifras::kCentavosMaximos);
+    for (double importe : {9.3e16, -9.3e16, 4.4e17, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            com::Centavos(importe);
+            ADD_FAILURE() << importe;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::Overflow);
+        }
+    }
+}

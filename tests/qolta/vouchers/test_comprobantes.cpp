@@ -76,7 +76,9 @@ protected:
                 {"10,1,#2024/03/05#,'A000100000123',5,'03-2024'",
                  "11,1,#2024/01/20#,'A000100000124',5,'01-2024'",
                  "12,66,#2024/02/10#,'24001IC04000123X',5,'02-2024'",
-                 "13,1,#2024/03/06#,'A0001000''0125',5,'03-2024'"});
+                 "13,1,#2024/03/06#,'A0001000''0125',5,'03-2024'",
+                 // Stored with a blank by an earlier version.
+                 "14,1,#2024/03/07#,'A000100000127 ',5,'03-2024'"});
         Sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,Periodo)",
                 {"20,1,#2024/03/01#,'A000200000050',7,'03-2024'",
                  "21,2,#2024/02/14#,'A000200000051',7,'02-2024'",
@@ -381,6 +383,13 @@ TEST_F(ReglasComprobantes, DuplicadosEnCualquierPeriodo) {
         {true, 0, QStringLiteral("A0001000'0125"), 1, 5, true, QStringLiteral("03-2024")},
         {true, 0, QStringLiteral("A0001000'0126"), 1, 5, false, antes},
         {true, 0, QStringLiteral("x' OR '1'='1"), 1, 5, false, antes},
+        // Blanks around a number are no part of it, typed or stored.
+        {true, 0, QStringLiteral("A000100000123 "), 1, 5, true, QStringLiteral("03-2024")},
+        {true, 0, QStringLiteral("\tA000100000124  "), 1, 5, true, QStringLiteral("01-2024")},
+        {true, 0, QStringLiteral("A000100000127"), 1, 5, true, QStringLiteral("03-2024")},
+        {true, 14, QStringLiteral(" A000100000127"), 1, 5, false, antes},
+        {true, 0, QStringLiteral("A00010000 0123"), 1, 5, false, antes},
+        {true, 0, QStringLiteral("   "), 1, 5, false, antes},
         // An import dispatch is never a duplicate, but its period is given.
         {true, 0, QStringLiteral("24001IC04000123X"), 66, 5, false, QStringLiteral("02-2024")},
         // The voucher being modified does not count; another one does.
@@ -626,6 +635,10 @@ TEST(FormasDelNumero, ConYSinGuiones) {
         {"B000300000057/59", {"B000300000057/59"}},
         {"123", {"123"}},
         {"", {""}},
+        // Blanks around it are no part of the number.
+        {" A000100000124 ", {"A000100000124", "A-0001-00000124"}},
+        {"A-0001-00000124\t", {"A-0001-00000124", "A000100000124"}},
+        {"   ", {""}},
     };
     for (const Caso& c : casos) EXPECT_EQ(qolta::FormasDelNumero(QString::fromLatin1(c.numero)), c.formas) << c.numero;
 }

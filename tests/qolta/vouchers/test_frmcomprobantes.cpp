@@ -366,16 +366,23 @@ TEST_F(Modificacion, UnaFilaSinImporteTipoOCuentaNoSeGuarda) {
              m.Escribir(fila, frmComprobantes::kMonto, QStringLiteral("9"));
              m.Elegir(fila, frmComprobantes::kImputacion, QStringLiteral("Servicios"));
          },
-         "La fila 9 no tiene tipo de importe.\r\nElija el tipo de importe de la fila.", "Tipo de importe"},
+         "La fila 9 tiene un importe sin tipo de importe.\r\nElija el tipo de importe de la fila o bórrela (tecla Supr) y "
+         "vuelva a guardar el comprobante.",
+         "Fila incompleta"},
         {"fila sin cuenta", [](Modificacion& m) {
              const int fila = m.Grilla().DataRowCount() + 1;
              m.Escribir(fila, frmComprobantes::kMonto, QStringLiteral("9"));
              m.Elegir(fila, frmComprobantes::kTipo, QStringLiteral("Exento"));
          },
-         "La fila 9 no tiene cuenta de imputación.\r\nElija la cuenta de imputación de la fila.", "Cuenta de imputación"},
-        {"segundo impuesto interno",
-         [](Modificacion& m) { m.Agregar(QStringLiteral("4"), QStringLiteral("Impuesto Interno"), QStringLiteral("Servicios")); },
-         "Por comprobante solo se puede cargar un monto de impuesto interno.", "Impuesto interno"},
+         "La fila 9 tiene un importe sin imputación.\r\nElija la imputación de la fila o bórrela (tecla Supr) y vuelva a "
+         "guardar el comprobante.",
+         "Fila incompleta"},
+        // The header's is on "Servicios".
+        {"segundo impuesto interno en otra cuenta",
+         [](Modificacion& m) { m.Agregar(QStringLiteral("4"), QStringLiteral("Impuesto Interno"), QStringLiteral("Mercaderías")); },
+         "Por comprobante solo se puede cargar un monto de impuesto interno.\r\nLa fila 9 tiene otro impuesto interno, con otra "
+         "imputación.",
+         "Impuesto interno"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -405,7 +412,8 @@ TEST_F(Modificacion, LaPercepcionIVASinCuentaNoSePierde) {
     Guardar();
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().texto,
-              QStringLiteral("La fila 8 no tiene cuenta de imputación.\r\nElija la cuenta de imputación de la fila."));
+              QStringLiteral("La fila 8 tiene un importe sin imputación.\r\nElija la imputación de la fila o bórrela (tecla "
+                             "Supr) y vuelva a guardar el comprobante."));
     EXPECT_EQ(Cabeceras(true)[0].ivaPercepcion, 3);
 
     Elegir(8, frmComprobantes::kImputacion, QStringLiteral("Servicios"));
@@ -990,4 +998,92 @@ TEST_F(Modificacion, TrasElAvisoLoTecleadoLlevaElSignoDeLoGuardado) {
     EXPECT_EQ(Importes(true), importes);
     EXPECT_EQ(Cabeceras(true)[0].tipo, 3);
     EXPECT_EQ(Cabeceras(true)[0].impuestoInterno, -5.05);
+}
+
+// What is typed is what is stored: a number without the blanks around it
+// (and judged a duplicate so), a supplier code of every length the program
+// stores, an amount the tax files carry, and the rows the entry stores (two
+// internal taxes of one account are one, as the entry adds them). Each
+// sequence is typed, "Guardar" pressed, and the stored voucher compared with
+// what was typed.
+TEST_F(Modificacion, LoTecleadoEsLoQueSeGuarda) {
+    using Cambio = std::function<void(std::vector<Cabecera>&, std::vector<Importe>&)>;
+    struct Caso {
+        const char* nombre;
+        std::function<void(Modificacion&)> teclear;
+        Cambio guardado;     // what it stores; none when the save is refused
+        const char* titulo;  // the notice; "" when there is none
+        QString texto;       // its text, when it matters
+    };
+    const QString excesivo = QStringLiteral(
+        "El importe %1 es mayor que el que admiten los archivos de impuestos.\r\n"
+        "Ingrese un importe de hasta 13 cifras enteras y 2 decimales (como máximo %2).");
+    const QString maximo = loc::FormatCurrency(9999999999999.99);
+    // Saved with nothing of the voucher changed (a refused cell keeps its value).
+    const Cambio nada = [](std::vector<Cabecera>&, std::vector<Importe>&) {};
+    const Caso casos[] = {
+        {"su número con un blanco al final",
+         [](Modificacion&) { TeclearEnCaja(Ventana().txtComprobante[4], QStringLiteral("A000100000123 ")); },
+         nada, "", {}},
+        {"un número nuevo entre blancos",
+         [](Modificacion&) { TeclearEnCaja(Ventana().txtComprobante[4], QStringLiteral("  A000100000125 ")); },
+         [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].numero = QStringLiteral("A000100000125"); }, "", {}},
+        {"el número de otro con un blanco al final",
+         [](Modificacion&) { TeclearEnCaja(Ventana().txtComprobante[4], QStringLiteral("A000100000124 ")); }, {},
+         "Comprobante Duplicado", {}},
+        {"el proveedor 100000",
+         [](Modificacion&) { TeclearEnCaja(Ventana().txtComprobante[0], QStringLiteral("100000")); },
+         [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].contraparte = 100000; }, "", {}},
+        {"el proveedor 2147483647",
+         [](Modificacion&) { TeclearEnCaja(Ventana().txtComprobante[0], QStringLiteral("2147483647")); },
+         [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].contraparte = 2147483647; }, "", {}},
+        {"el mayor importe",
+         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("9999999999999,99")); },
+         [](std::vector<Cabecera>&, std::vector<Importe>& i) { i[1].importe = 9999999999999.99; }, "", {}},
+        {"un importe de 14 cifras",
+         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("10000000000000")); }, nada,
+         "Importe incorrecto", excesivo.arg(loc::FormatCurrency(1e13), maximo)},
+        {"un importe de 9,22e16",
+         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("92233720368547760")); }, nada,
+         "Importe incorrecto", excesivo.arg(loc::FormatCurrency(92233720368547760.0), maximo)},
+        {"un IVA de 4,4e17",
+         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kIvaInscripto, QStringLiteral("440000000000000000")); }, nada,
+         "Importe incorrecto", excesivo.arg(loc::FormatCurrency(4.4e17), maximo)},
+        {"un segundo impuesto interno en la misma cuenta",
+         [](Modificacion& m) { m.Agregar(QStringLiteral("4"), QStringLiteral("Impuesto Interno"), QStringLiteral("Servicios")); },
+         [](std::vector<Cabecera>& c, std::vector<Importe>&) { c[0].impuestoInterno = 9.05; }, "", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor>6"));
+        Compra();
+        Sembrar("FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,Periodo)",
+                {"2,1,#2024/03/11#,'A000100000124',5,0,'03-2024'"});
+        Sembrar("Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA)",
+                {"10000,'Diez Mil SA','',1,4", "100000,'Cien Mil SA','',1,4", "2147483647,'El Último SA','',1,4"});
+        Abrir(true, 1);
+        std::vector<Cabecera> cabeceras = Cabeceras(true);
+        std::vector<Importe> importes = Importes(true);
+        ui::Guion guion;
+        if (*c.titulo) guion.Aceptar();
+        c.teclear(*this);
+        Guardar();
+        if (*c.titulo) {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Mostrados().front().titulo, QString::fromUtf8(c.titulo));
+            if (!c.texto.isEmpty()) EXPECT_EQ(guion.Mostrados().front().texto, c.texto);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        }
+        if (c.guardado) {
+            c.guardado(cabeceras, importes);
+            // The header's IVA perception moves to a row at the first save.
+            cabeceras[0].ivaPercepcion = 0;
+            cabeceras[0].cuentaPercepcion.clear();
+            importes.push_back({3, "1", 0, 0, "PIV", 1});
+        }
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        EXPECT_EQ(Importes(true), importes);
+    }
 }

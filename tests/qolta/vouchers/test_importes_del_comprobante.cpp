@@ -60,6 +60,45 @@ TEST(ImportesDelComprobante, FilasGuardadasNadaYFaltas) {
     }
 }
 
+// The rule the modification window reads its rows by too: a row stored
+// before and set to 0 is refused (it would be kept as stored, or lost); an
+// amount or VAT past what the tax files carry is refused before it is
+// turned into cents, at the edge to the cent.
+TEST(ImportesDelComprobante, FilasGuardadasEnCeroEImportesQueNoCaben) {
+    const auto guardada = [](std::optional<double> importe) {
+        FilaDeImporte f = F(importe, 1, "4");
+        f.guardada = true;
+        return f;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<FilaDeImporte> filas;
+        int filaConFalta;
+        FaltaDeFila falta;
+    };
+    const Caso casos[] = {
+        {"guardada en 0", {F(1.0, 1, "4"), guardada(0.0)}, 2, FaltaDeFila::ImporteCero},
+        {"guardada vaciada", {guardada({})}, 1, FaltaDeFila::ImporteCero},
+        {"guardada con importe", {guardada(7.0)}, 0, FaltaDeFila::Ninguna},
+        {"agregada en 0", {F(0.0, 1, "4")}, 0, FaltaDeFila::Ninguna},
+        {"el mayor importe", {F(9999999999999.99, 0, "1", 2099999999999.99, 1049999999999.99)}, 0, FaltaDeFila::Ninguna},
+        {"el menor importe", {F(-9999999999999.99, 2, "1")}, 0, FaltaDeFila::Ninguna},
+        {"un centavo de más", {F(10000000000000.0, 1, "4")}, 1, FaltaDeFila::ImporteExcesivo},
+        {"negativo de más", {F(1.0, 1, "4"), F(-10000000000000.0, 2, "1")}, 2, FaltaDeFila::ImporteExcesivo},
+        {"IVA de más", {F(1.0, 0, "1", 1e14)}, 1, FaltaDeFila::ImporteExcesivo},
+        {"recargo de más", {F(1.0, 0, "1", 0.21, 1e14)}, 1, FaltaDeFila::ImporteExcesivo},
+        {"interno de más", {F(9.3e16, 3, "")}, 1, FaltaDeFila::ImporteExcesivo},
+        {"más de lo que caben los centavos", {F(4.4e17, 0, "1")}, 1, FaltaDeFila::ImporteExcesivo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const qolta::ImportesDelComprobante leido = qolta::LeerImportes(c.filas);
+        EXPECT_EQ(leido.filaConFalta, c.filaConFalta);
+        EXPECT_EQ(leido.falta, c.falta);
+        if (c.falta != FaltaDeFila::Ninguna) EXPECT_FALSE(qolta::AvisoDeFalta(c.falta, c.filaConFalta).texto.isEmpty());
+    }
+}
+
 TEST(ImportesDelComprobante, LasFilasGuardadasEnCentavos) {
     const qolta::ImportesDelComprobante leido =
         qolta::LeerImportes(std::vector{F(0.1 + 0.2, 0, "1", 0.063), F(12.5, 1, "4", 99.0), F(-3.333, 2, "1")});

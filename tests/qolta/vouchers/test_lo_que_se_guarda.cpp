@@ -14,6 +14,7 @@
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
+#include "vouchers/frmcomprobantes.h"
 #include "vouchers/panelivacompras.h"
 #include "vouchers/ventanaiva.h"
 
@@ -594,3 +595,132 @@ TEST_F(LoQueSeGuarda, ImportesMantenidosYElGuardarDeLaVentana) {
 }
 
 }  // namespace
+
+// ---- 4. the modification window takes what the entry stores ------------------------
+
+// A "Totales especiales" or "Cigarrillos" split leaves its internal-tax row
+// without an account, and the entry stores it so; the modification window
+// judges the rows by the same rule, so the voucher can be corrected: the
+// date typed anew, then the internal tax.
+TEST_F(LoQueSeGuarda, LaModificacionCorrigeLoQueLaEntradaGuardo) {
+    struct Caso {
+        const char* nombre;
+        int modo;
+        const char* porcentaje;
+    };
+    const Caso casos[] = {{"Totales especiales", 2, "10"}, {"Cigarrillos", 3, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Abrir(true);
+        Cabecera("Factura", QStringLiteral("123"), 5);
+        Modo(c.modo);
+        if (c.porcentaje) Reemplazar(panel->txtIVA[0], QString::fromUtf8(c.porcentaje));
+        Fila(1, "1000", "Total comprobante", "Mercaderías");
+        GuardarComoSeVe(true);
+        std::vector<prueba::CabeceraGuardada> cabeceras = Cabeceras(true);
+        std::vector<prueba::ImporteGuardado> importes = Importes(true);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        ASSERT_NE(cabeceras[0].impuestoInterno, 0);
+        ASSERT_TRUE(cabeceras[0].cuentaInterno.isEmpty());
+
+        qolta::frmComprobantes& f = ui::Ventana<qolta::frmComprobantes>::Instancia();
+        f.COMPRAS(true);
+        f.CodigoComprobante(cabeceras[0].id);
+        f.Mostrar();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        prueba::ClicEnCaracter(f.dteComprobante, 0);
+        Teclear(QStringLiteral("20/03/2024"));
+        Tecla(Qt::Key_Tab);
+        ui::Guion guion;
+        f.btnGuardar->trigger();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        cabeceras[0].fecha = QDate(2024, 3, 20);
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        EXPECT_EQ(Importes(true), importes);
+
+        // The internal-tax row is the grid's last; its amount typed anew.
+        const int interno = f.grdNG->DataRowCount();
+        prueba::EscribirEnCelda(*f.grdNG, interno, qolta::frmComprobantes::kMonto, QStringLiteral("700"));
+        f.btnGuardar->trigger();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        cabeceras[0].impuestoInterno = 700;
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        EXPECT_EQ(Importes(true), importes);
+        ui::Ventana<qolta::frmComprobantes>::Descargar();
+    }
+}
+
+// ---- 5 and 6. one number, one code, an amount the tax files carry -------------------
+
+// The header and a row typed, Alt+S: what is stored is what was typed. A
+// number without the blanks around it (a sales range too), a counterpart code
+// past 99999 whole (10000 is another one), and an amount cell that refuses,
+// naming it, an amount the tax files cannot carry, keeping the one before.
+TEST_F(LoQueSeGuarda, UnNumeroUnCodigoYUnImporteQueCabe) {
+    for (const char* p : {"10000,'Diez Mil SA'", "100001,'Cien Mil Uno SA'"})
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (%1,'%2',1,4)")
+                     .arg(QString::fromUtf8(p), kCuit));
+    for (const char* c : {"10000,'Diez Mil SA'", "100000,'Cien Mil SA'"})
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (%1,'%2',1,4)")
+                     .arg(QString::fromUtf8(c), kCuit));
+    const QString excesivo = QStringLiteral(
+        "El importe %1 es mayor que el que admiten los archivos de impuestos.\r\n"
+        "Ingrese un importe de hasta 13 cifras enteras y 2 decimales (como máximo %2).");
+    const QString maximo = loc::FormatCurrency(9999999999999.99);
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        const char* numero;
+        int codigo;
+        const char* rechazado;  // typed first into the amount cell, and refused
+        double rechazadoComo;
+        const char* importe;
+        const char* guardadoNumero;  // the number stored; none when the save is refused
+        double guardadoImporte;
+    };
+    const Caso casos[] = {
+        {"cliente 100000", false, "55", 100000, nullptr, 0, "100", "A000100000055", 100},
+        {"proveedor 100001", true, "55", 100001, nullptr, 0, "100", "A000100000055", 100},
+        {"un rango con un blanco al final", false, "51/60 ", 7, nullptr, 0, "100", "A000100000051/60", 100},
+        {"un número guardado, con un blanco al final", true, "123 ", 5, nullptr, 0, "100", nullptr, 0},
+        {"el mayor importe", true, "56", 5, nullptr, 0, "9999999999999,99", "A000100000056", 9999999999999.99},
+        {"el mayor importe negativo", false, "56", 7, nullptr, 0, "-9999999999999,99", "A000100000056", -9999999999999.99},
+        {"un importe de 14 cifras", true, "57", 5, "10000000000000", 1e13, "100", "A000100000057", 100},
+        {"un importe de 9,22e16", true, "58", 5, "92233720368547760", 92233720368547760.0, "100", "A000100000058", 100},
+        {"un importe de 4,4e17", false, "59", 7, "440000000000000000", 4.4e17, "100", "A000100000059", 100},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras WHERE NroComprobante<>'A000100000123'"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        if (Cabeceras(true).empty())
+            Ejecutar(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,Fecha,NroComprobante,IdProveedor,ImpuestoInterno,"
+                                    "Periodo) VALUES (1,#2024/03/01#,'A000100000123',5,0,'03-2024')"));
+        const std::size_t antes = Cabeceras(c.compra).size();
+        Abrir(c.compra);
+        Cabecera("Factura", QString::fromUtf8(c.numero), c.codigo);
+        ui::Guion guion;
+        if (c.rechazado) {
+            guion.Aceptar();
+            EscribirCelda(1, 1, QString::fromUtf8(c.rechazado));
+            prueba::UnAviso(guion, excesivo.arg(loc::FormatCurrency(c.rechazadoComo), maximo), QStringLiteral("Importe incorrecto"));
+            // The new row was not taken.
+            EXPECT_EQ(Grilla().DataRowCount(), 0);
+        }
+        if (!c.guardadoNumero) guion.Aceptar();
+        Fila(1, c.importe, "Exento", c.compra ? "Gastos exentos" : "Ventas exentas");
+        AltS();
+        if (c.guardadoNumero && c.rechazado) EXPECT_EQ(guion.Mostrados().size(), 1u);
+        const std::vector<prueba::CabeceraGuardada> cabeceras = Cabeceras(c.compra);
+        if (!c.guardadoNumero) {
+            EXPECT_EQ(cabeceras.size(), antes);
+            EXPECT_FALSE(guion.Mostrados().empty());
+            continue;
+        }
+        ASSERT_EQ(cabeceras.size(), antes + 1);
+        EXPECT_EQ(cabeceras.back().numero, QString::fromUtf8(c.guardadoNumero));
+        EXPECT_EQ(cabeceras.back().contraparte, c.codigo);
+        ComprobarUltimo(c.compra, 0, "", {{c.guardadoImporte, c.compra ? "4" : "6", 0, 0, "EX"}});
+    }
+}
