@@ -1,5 +1,6 @@
 #include "ado/motor.h"
 
+#include "ado/fallos.h"
 #include "ado/funciones.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -25,6 +26,16 @@
 namespace ado::detail {
 
 const QString kEngineSource = QStringLiteral("Motor de base de datos Microsoft JET");
+
+namespace {
+// The beginnings of the engine's own descriptions, which CausaDe reads back.
+const QString kTextoDuplicado = QStringLiteral("No se realizaron los cambios solicitados en la tabla porque crearían "
+                                               "valores duplicados");
+const QString kTextoRelacion = QStringLiteral("No se puede agregar, cambiar o eliminar el registro porque "
+                                              "lo impide una relación con registros de otra tabla.");
+const QString kTextoBloqueo = QStringLiteral("No se pudo completar la operación: el archivo de base de datos está "
+                                             "bloqueado por otro usuario o proceso");
+}  // namespace
 
 namespace {
 
@@ -85,12 +96,10 @@ com::Error MapError(int rc, const QString& message, const QString& context) {
         case SQLITE_CONSTRAINT:
             if (message.contains(QLatin1String("UNIQUE")) || message.contains(QLatin1String("PRIMARY KEY")) ||
                 message.contains(QLatin1String("is not unique")))
-                return EngineError(E_FAIL, QStringLiteral("No se realizaron los cambios solicitados en la tabla porque crearían "
-                                                          "valores duplicados en el índice, clave principal o relación (%1).")
+                return EngineError(E_FAIL, kTextoDuplicado + QStringLiteral(" en el índice, clave principal o relación (%1).")
                                                .arg(After(message, QStringLiteral("failed:"))));
             if (message.contains(QLatin1String("FOREIGN KEY")))
-                return EngineError(E_FAIL, QStringLiteral("No se puede agregar, cambiar o eliminar el registro porque "
-                                                          "lo impide una relación con registros de otra tabla."));
+                return EngineError(E_FAIL, kTextoRelacion);
             if (message.contains(QLatin1String("CHECK constraint failed: w_")))
                 return EngineError(E_FAIL, QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de "
                                                           "datos que intentó agregar.")
@@ -101,8 +110,7 @@ com::Error MapError(int rc, const QString& message, const QString& context) {
             return EngineError(E_FAIL, QStringLiteral("Se infringió una regla de validación: %1").arg(message));
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return EngineError(E_FAIL, QStringLiteral("No se pudo completar la operación: el archivo de base de datos está "
-                                                      "bloqueado por otro usuario o proceso%1.").arg(where));
+            return EngineError(E_FAIL, kTextoBloqueo + QStringLiteral("%1.").arg(where));
         case SQLITE_NOTADB:
             return EngineError(DB_SEC_E_AUTH_FAILED, QStringLiteral("Contraseña no válida o archivo que no es una base de datos%1.").arg(where));
         case SQLITE_CANTOPEN:
@@ -669,3 +677,16 @@ com::Variant ReadValue(sqlite3_stmt* stmt, int i, jet::ColumnKind kind) {
 }
 
 }  // namespace ado::detail
+
+namespace ado {
+
+CausaDeFallo CausaDe(const com::Error& e) {
+    if (e.Number() != com::err::E_FAIL) return CausaDeFallo::Otra;
+    const QString& d = e.Description();
+    if (d.startsWith(detail::kTextoDuplicado)) return CausaDeFallo::Duplicado;
+    if (d.startsWith(detail::kTextoRelacion)) return CausaDeFallo::Relacion;
+    if (d.startsWith(detail::kTextoBloqueo)) return CausaDeFallo::Bloqueo;
+    return CausaDeFallo::Otra;
+}
+
+}  // namespace ado

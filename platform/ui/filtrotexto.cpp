@@ -23,7 +23,8 @@ bool EsPegar(const QAction& accion) {
 // length limit before its separators were out, losing a digit.
 class PegadoDeCifras : public QObject {
 public:
-    explicit PegadoDeCifras(QLineEdit& caja) : QObject(&caja), caja_(caja) {}
+    PegadoDeCifras(QLineEdit& caja, std::function<std::optional<QString>(const QString&)> leer)
+        : QObject(&caja), caja_(caja), leer_(std::move(leer)) {}
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (objeto != &caja_ || caja_.isReadOnly()) return false;
@@ -48,9 +49,12 @@ public:
     }
 
 private:
-    void Pegar() { caja_.insert(SoloCifras(QGuiApplication::clipboard()->text())); }
+    void Pegar() {
+        if (const auto texto = leer_(QGuiApplication::clipboard()->text())) caja_.insert(*texto);
+    }
 
     QLineEdit& caja_;
+    std::function<std::optional<QString>(const QString&)> leer_;
 };
 
 }  // namespace
@@ -90,6 +94,12 @@ QString SoloCifras(QStringView texto) {
     return cifras;
 }
 
-void PegarSoloCifras(QLineEdit& caja) { caja.installEventFilter(new PegadoDeCifras(caja)); }
+void PegarSoloCifras(QLineEdit& caja) {
+    PegarLeyendo(caja, [](const QString& texto) { return std::optional<QString>(SoloCifras(texto)); });
+}
+
+void PegarLeyendo(QLineEdit& caja, std::function<std::optional<QString>(const QString&)> leer) {
+    caja.installEventFilter(new PegadoDeCifras(caja, std::move(leer)));
+}
 
 }  // namespace ui

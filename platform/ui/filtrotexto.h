@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 #include <QValidator>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -44,5 +46,9 @@ QString SoloCifras(QStringView texto);
 // "20-28765432-5" pasted gives "20287654325". What the program itself puts
 // into the box is left as it is.
 void PegarSoloCifras(QLineEdit& caja);
+// The same with the program's own reading of the clipboard's text: what
+// `leer` gives is inserted whole (before the length limit cuts it); nothing
+// when it gives nothing, the paste refused (`leer` tells the user why).
+void PegarLeyendo(QLineEdit& caja, std::function<std::optional<QString>(const QString&)> leer);
 
 }  // namespace ui

@@ -55,7 +55,7 @@ QString TextoDe(ado::Recordset& rs, const char* columna) { return rs(columna).Va
 // The characters each box takes typed, by field number. A stored value
 // longer than that is shown whole all the same (PonerTotal): folio 10003
 // cut to "1000" is a wrong folio, on screen and in what is typed over it.
-constexpr int kLargoCaja[14] = {6, 80, 50, 8, 25, 50, 7, 4, 4, 15, 15, 15, 15, 13};
+constexpr int kLargoCaja[14] = {6, 80, 50, 8, 25, 50, 7, 4, 4, 15, 15, 15, 15, kLargoCajaCUIT};
 
 // What each box accepts as typed.
 enum class Teclas { Todas, Digitos, Tasa, Periodo };
@@ -110,8 +110,9 @@ frmABMEmpresa::frmABMEmpresa() : ui::Formulario(QStringLiteral("frmABMEmpresa"))
         caja->setToolTip(QString::fromUtf8(c.ayuda));
         caja->installEventFilter(this);
         if (TeclasDeCaja(c.indice) == Teclas::Tasa) caja->setAlignment(Qt::AlignCenter);
-        // A CUIT comes pasted as often as typed, dashes and all.
-        if (c.indice == 13) ui::PegarSoloCifras(*caja);
+        // A CUIT comes pasted as often as typed, dashes and all; a paste
+        // that is no CUIT is refused, not reduced to other digits.
+        if (c.indice == 13) PegarCUIT(*caja);
         txtEmpresa[c.indice] = caja;
         etiquetas[c.indice] = new QLabel(QString::fromUtf8(c.etiqueta), this);
         etiquetas[c.indice]->setBuddy(caja);

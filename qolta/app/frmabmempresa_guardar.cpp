@@ -99,14 +99,17 @@ bool frmABMEmpresa::ValidarInformacionEmpresa() {
         if (cuit.isEmpty())
             return Rechazar(QStringLiteral("El CUIT no puede estar en incompleto dado que es un dato requerido."),
                             QStringLiteral("Por favor ingrese un CUIT válido."), QStringLiteral("CUIT incorrecto."), txtEmpresa[13]);
-        // It names the company's database file: nothing that could leave the folder.
-        if (!CuitDeArchivo(cuit)) {
+        // It names the company's database file: nothing that could leave the
+        // folder. And a CUIT is eleven digits, not all zeros; a wrong check
+        // digit alone was told on leaving the box and is saved as typed.
+        if (!CuitDeArchivo(cuit) || !CuitCompleto(cuit)) {
             AvisarCuitIncorrecto();
             txtEmpresa[13]->setFocus();
             return false;
         }
-        // A company stored earlier may hold its CUIT with dashes.
-        QString otraConCuit = QStringLiteral("SELECT * FROM Empresas WHERE Replace(CUIT,'-','') = ") + TextoSQL(cuit);
+        // A company stored earlier may hold its CUIT with dashes, dots or blanks.
+        QString otraConCuit = QStringLiteral("SELECT * FROM Empresas WHERE ") + CifrasDeCUITSQL(QStringLiteral("CUIT")) +
+                              QStringLiteral(" = ") + TextoSQL(cuit);
         if (editando_) otraConCuit += QStringLiteral(" AND idEmpresa <>") + valores_.codigo;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         if (abm->CodigoDuplicado(otraConCuit, adocntEmpresas()))

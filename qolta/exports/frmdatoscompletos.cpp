@@ -173,12 +173,13 @@ void frmDatosCompletos::grd_EditKeyPress(grid::EditKeyPressArgs& args) {
 }
 
 // The cell takes digits alone: what a paste brought in keeps its digits, as
-// typing it would have. A CUIT that fails the check is only reported: it
-// stays in the cell and is written as it is.
+// typing it would have, up to the length of the other CUIT boxes. A CUIT
+// that fails the check is only reported: it stays in the cell and is written
+// as it is.
 void frmDatosCompletos::grd_CellChanged(int fila, int col) {
     if (col != kCuit) return;
     const QString tecleado = TextoDeCelda(*grd, fila, kCuit);
-    const QString cuit = ui::SoloCifras(tecleado);
+    const QString cuit = ui::SoloCifras(tecleado).left(kLargoCajaCUIT);
     if (cuit != tecleado) grd->CellAt(fila, kCuit).SetValue(cuit);
     if (!cuit.isEmpty() && !VerificarCUIT(cuit)) AvisarCuitIncorrecto();
 }

@@ -7,6 +7,7 @@
 #include "exports/archivotexto.h"
 #include "exports/citiconversiones.h"
 #include "shell/numerocomprobante.h"
+#include "shell/verificadorcuit.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -181,7 +182,11 @@ Campo Comprobante(int ancho, int anchoMayor) { return {QStringLiteral("comproban
 const QString kMascaraCuit = QStringLiteral("00-00000000-0");
 
 const QString& FechaDe(const Registro& r) { return r.fechaTexto; }
-QString CuitDe(const Registro& r) { return ConMascara(r.cuit, kMascaraCuit); }
+// A CUIT stored with blanks, dots or dashes of any kind is its digits.
+QString CuitDe(const Registro& r) {
+    if (r.cuit.IsNull() || r.cuit.IsEmpty()) return {};
+    return ConMascara(com::Variant(CifrasDeCUIT(r.cuit.ToText())), kMascaraCuit);
+}
 // The stored number text read by its parts, with its point of sale and
 // number zero-filled to four and eight digits, as the layouts hold them:
 // "b-4-1", "B0004000001" and "B000400000001" are one voucher. A text that

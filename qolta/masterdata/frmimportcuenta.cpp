@@ -434,11 +434,9 @@ bool frmImportCuenta::ValidarCuentasImportadas() {
         if (tomado) destino.CellAt(fila, kCodigo).SetValue(QString::number(MayorCodigo() + 1));
 
         const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
-        if (HayCuenta(QStringLiteral("NombreCuenta = ") + TextoSQL(nombre))) {
-            ui::MsgBox(QStringLiteral("La descripción de la cuenta de imputación '") + nombre + QStringLiteral("' ya ha sido") +
-                           ui::vbCrLf +
-                           QStringLiteral("asignado a otra cuenta. Por favor ingrese un nueva descripción para la cuenta de imputación."),
-                       ui::vbInformation, QStringLiteral("Descripción duplicada"));
+        if (DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), nombre, QString(),
+                               adocntEmpresaActual())) {
+            AvisarDescripcionDeCuentaDuplicada(nombre);
             edicionHabilitada_ = true;
             destino.SetRow(fila);
             destino.SetCol(kNombre);
@@ -505,6 +503,12 @@ void frmImportCuenta::Salir() {
                        ui::vbCrLf + sinTasa.join(ui::vbCrLf),
                    ui::vbInformation, QStringLiteral("Cuentas sin tasa de IVA"));
     Descargar();
+}
+
+void AvisarDescripcionDeCuentaDuplicada(const QString& nombre) {
+    ui::MsgBox(QStringLiteral("La descripción de la cuenta de imputación '") + nombre + QStringLiteral("' ya ha sido") + ui::vbCrLf +
+                   QStringLiteral("asignado a otra cuenta. Por favor ingrese un nueva descripción para la cuenta de imputación."),
+               ui::vbInformation, QStringLiteral("Descripción duplicada"));
 }
 
 }  // namespace qolta

@@ -102,4 +102,8 @@ private:
     std::unique_ptr<ado::Connection> cnOrigen_;
 };
 
+// The refusal of an account name that another account, of either type,
+// already holds: the entry finds an account by its name.
+void AvisarDescripcionDeCuentaDuplicada(const QString& nombre);
+
 }  // namespace qolta

@@ -147,7 +147,7 @@ PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : Pan
         {Combo, 0, 0, "Provincia:", true, 0, 3, 0, 1, nullptr},
         {Combo, 1, 1, "Posic. IVA:", true, 0, 0, 0, 1, nullptr},
         {Combo, 5, 1, "Nº Identificación", true, 0, 1, 0, 1, nullptr},
-        {Caja, 6, 1, "CUIT:", false, 13, 2, 0, 1, "Ingrese el número de CUIT sin guiones"},
+        {Caja, 6, 1, "CUIT:", false, kLargoCajaCUIT, 2, 0, 1, "Ingrese el número de CUIT sin guiones"},
         {Caja, 5, 1, "Nº agente ret:", false, 15, 3, 0, 1, nullptr},
         {Combo, 2, 2, "IVA Inscripto:", false, 0, 0, 0, 1, "Alícuota de IVA del Proveedor Responsable Inscripto"},
         {Combo, 3, 2, "IVA No Inscripto:", false, 0, 1, 0, 1, "Alícuota de IVA del Proveedor Responsable No Inscripto"},

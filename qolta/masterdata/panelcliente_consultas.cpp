@@ -60,8 +60,10 @@ void PanelCliente::BuscarPor(const QString& columna, bool silenciosa, const QStr
     BuscarEnGrilla(
         *grdCliente, silenciosa, titulo,
         [this, columna](const Busqueda& b) {
+            // A CUIT is found by its digits, however it was typed or stored.
+            const bool porCuit = columna.compare(QLatin1String("CUIT"), Qt::CaseInsensitive) == 0;
             return QStringLiteral("SELECT %1, razonsocial FROM %2 WHERE %3 ORDER BY razonsocial")
-                .arg(Clave(), Tabla(), b.Condicion(columna));
+                .arg(Clave(), Tabla(), porCuit ? b.CondicionCUIT(columna) : b.Condicion(columna));
         },
         etiqueta);
 }

@@ -1,6 +1,7 @@
 #include "masterdata/panelimputaciones.h"
 
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -10,6 +11,7 @@
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
+#include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
@@ -256,9 +258,21 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
             txtImputacion[1]->setFocus();
             return false;
         }
+        // The entry lists the accounts of its type by name and finds the
+        // chosen one by it: a name another account of the type holds would
+        // make one of the two unreachable.
+        QString otras = QStringLiteral("Tipo <> ") + TextoSQL(TipoCuenta());
+        if (modificando_) otras += QStringLiteral(" OR ") + CondicionCodigo(codigo);
+        if (DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), txtImputacion[1]->text(), otras,
+                               adocntEmpresaActual())) {
+            AvisarDescripcionDeCuentaDuplicada(txtImputacion[1]->text());
+            txtImputacion[1]->setFocus();
+            return false;
+        }
         return true;
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("PanelImputaciones-DatosImputacionesCorrectos"));
+        if (!AvisarEnUso(e, EmpresaActual().razonSocial))
+            MostrarMensajeError(e, QStringLiteral("PanelImputaciones-DatosImputacionesCorrectos"));
         return false;
     }
 }
@@ -341,10 +355,11 @@ void PanelImputaciones::AccionEliminar() {
         MostrarUltimaImputacionCargada();
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
-        // The database refuses to delete an account that amount rows name.
-        if (e.Number() == com::err::E_FAIL)
+        // The database refuses to delete an account that amount rows name;
+        // another program writing to the file is no use of the account.
+        if (ado::CausaDe(e) == ado::CausaDeFallo::Relacion)
             AvisarCuentaEnUso();
-        else
+        else if (!AvisarEnUso(e, EmpresaActual().razonSocial))
             MostrarMensajeError(e, QStringLiteral("PanelImputaciones-AccionEliminar"));
     }
 }

@@ -1,6 +1,7 @@
 #include "masterdata/paneltasas.h"
 
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -9,6 +10,7 @@
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
+#include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
@@ -178,7 +180,7 @@ void PanelTasas::AccionGuardarTasa() {
             GuardarInformacionTasa(alicuota);
     } catch (const com::Error& e) {
         datosCorrectos_ = false;
-        MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionGuardarTasa"));
+        if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionGuardarTasa"));
     }
 }
 
@@ -201,6 +203,15 @@ bool PanelTasas::InformacionTasaValida(QString& alicuotaSQL) {
     if (!numero) {
         Avisar({QStringLiteral("El valor de la alícuota debe ser un valor numérico, entero mayor a 0."), kSoloNumeros}, kTituloAlicuota);
         txtTasas[2]->setFocus();
+        return false;
+    }
+    // The unique index ignores letter case but not the blanks around a name;
+    // the lookups by name must find one rate.
+    const auto propio = EnteroSQL(lblTasas[0]->text());
+    if (DescripcionOcupada(QStringLiteral("Tasas"), QStringLiteral("Descripcion"), txtTasas[1]->text(),
+                           modificando_ && propio ? QStringLiteral("IdTasa = ") + *propio : QString(), adocntEmpresaActual())) {
+        AvisarDescripcionDuplicada();
+        txtTasas[1]->setFocus();
         return false;
     }
     alicuotaSQL = *numero;
@@ -244,14 +255,16 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
     }
 }
 
-// The database refuses a second rate of the same name (E_FAIL); anything
-// else is reported.
+// The database refuses a second rate of the same name (its unique index),
+// which another desk may have saved since the check; another program writing
+// to the file is told as such; anything else is reported.
 void PanelTasas::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
     datosCorrectos_ = false;
-    if (e.Number() == com::err::E_FAIL) {
+    if (ado::CausaDe(e) == ado::CausaDeFallo::Duplicado) {
         AvisarDescripcionDuplicada();
         return;
     }
+    if (AvisarEnUso(e, EmpresaActual().razonSocial)) return;
     MostrarMensajeError(e, etiqueta);
     // Deleted meanwhile (from another desk): the list shows it gone.
     if (e.Number() == pelmora::RegistroInexistente) BuscarTasaPorDescripcion(true);
@@ -286,7 +299,7 @@ void PanelTasas::AccionEliminarTasa() {
             emit AvisosDelPrograma().TasaEliminada();
         }
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionEliminarTasa"));
+        if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionEliminarTasa"));
     }
 }
 

@@ -139,12 +139,30 @@ void PanelTipoComprobante::AccionGuardar() {
     ui::SetMousePointer(ui::vbDefault);
 }
 
-// Blanks pass: only an empty description is refused.
+// Blanks pass: only an empty description is refused. The entry finds a
+// voucher's type by its description, so a description another type holds
+// (in any letter case, blanks around or not) would make one of the two
+// unreachable: it is refused.
 bool PanelTipoComprobante::DatosImputacionesCorrectos() {
-    if (!txt->text().isEmpty()) return true;
-    ui::MsgBox(QStringLiteral("La descripción del tipo de comprobante no puede estar en blanco.\nIngrese una descripción para el mismo."),
-               ui::vbInformation, QStringLiteral("Descripción incorrecta"));
-    txt->setFocus();
+    if (txt->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("La descripción del tipo de comprobante no puede estar en blanco.\nIngrese una descripción para el mismo."),
+                   ui::vbInformation, QStringLiteral("Descripción incorrecta"));
+        txt->setFocus();
+        return false;
+    }
+    try {
+        const auto propio = EnteroSQL(lbl[2]->text());
+        const QString propia = modificando_ && propio ? QStringLiteral("IdComprobante = ") + *propio : QString();
+        if (!DescripcionOcupada(QStringLiteral("TiposDeComprobantes"), QStringLiteral("Descripcion"), txt->text(), propia,
+                                adocntEmpresaActual()))
+            return true;
+        ui::MsgBox(QStringLiteral("No puede haber 2 tipos de comprobantes con la misma descripción.\n"
+                                  "Por favor modifique la descripción ingresada."),
+                   ui::vbInformation, QStringLiteral("Descripción duplicada"));
+        txt->setFocus();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelTipoComprobante-DatosImputacionesCorrectos"));
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/conexionempresa.h"
 
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/registry.h"
@@ -84,7 +85,7 @@ ado::DatabaseLock UsoExclusivoMaestra() {
 }
 
 bool AvisarEnUso(const com::Error& e, const QString& empresa) {
-    if (e.Number() != ado::kFileInUse) return false;
+    if (e.Number() != ado::kFileInUse && ado::CausaDe(e) != ado::CausaDeFallo::Bloqueo) return false;
     if (empresa.isEmpty()) {
         ui::MsgBox(QStringLiteral("Otro programa está usando las bases de datos del sistema.") + ui::vbCrLf +
                        QStringLiteral("Ciérrelo y vuelva a intentarlo. No se ha modificado nada."),

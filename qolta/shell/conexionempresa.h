@@ -41,8 +41,9 @@ ado::DatabaseLock UsoExclusivoEmpresa();
 // The same for the master database.
 ado::DatabaseLock UsoExclusivoMaestra();
 // The notice for work refused because another program has a database open:
-// shown, and true, when the error is kFileInUse; anything else is left to the
-// caller. `empresa` names the company whose database it was; empty: the
+// shown, and true, when the error is kFileInUse or another program's write
+// in progress on the file (the engine's lock conflict, once its busy time has
+// passed); anything else is left to the caller. `empresa` names the company whose database it was; empty: the
 // master database, which every running program has open.
 bool AvisarEnUso(const com::Error& e, const QString& empresa);
 

@@ -57,4 +57,13 @@ std::int64_t EnCentavos(const com::Variant& valor) {
     return valor.IsNull() || valor.IsEmpty() ? 0 : com::Centavos(valor.CDbl());
 }
 
+// Upper case on both sides: a function's result compares without the
+// column's collation, so the case is taken out by hand.
+bool DescripcionOcupada(const QString& tabla, const QString& columna, const QString& descripcion, const QString& propia,
+                        ado::Connection& cn) {
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE UCase(Trim(%2)) = UCase(Trim(%3))").arg(tabla, columna, TextoSQL(descripcion));
+    if (!propia.isEmpty()) sql += QStringLiteral(" AND NOT (%1)").arg(propia);
+    return PrimerCampo(sql, cn).CLng() > 0;
+}
+
 }  // namespace qolta

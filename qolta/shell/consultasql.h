@@ -42,4 +42,12 @@ QString ImporteSQL(double importe);
 // over no rows) or Empty is no amount.
 std::int64_t EnCentavos(const com::Variant& valor);
 
+// True when a row of the table holds the description in that column without
+// regard to letter case or the blanks around it ("factura" beside "Factura",
+// " IVA 21% " beside "IVA 21%"): the lookups by description would then find
+// one of two records. `propia` is the SQL condition of the row being renamed,
+// left out of the test; "" when adding.
+bool DescripcionOcupada(const QString& tabla, const QString& columna, const QString& descripcion, const QString& propia,
+                        ado::Connection& cn);
+
 }  // namespace qolta

@@ -4,6 +4,7 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/frmresultadobusqueda.h"
+#include "shell/verificadorcuit.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -109,6 +110,10 @@ QString Busqueda::Condicion(const QString& columna, ModoExacto exacta) const {
         case frmBuscarDesc::QueContenga: return columna + ado::jet::LikeCondition(texto, true, true);
         default: return {};
     }
+}
+
+QString Busqueda::CondicionCUIT(const QString& columna) const {
+    return Busqueda{CifrasDeCUIT(texto), tipo}.Condicion(CifrasDeCUITSQL(columna));
 }
 
 std::optional<Busqueda> PedirBusqueda(const QString& titulo) {

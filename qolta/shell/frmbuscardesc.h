@@ -64,6 +64,9 @@ struct Busqueda {
     // '%text', 3 LIKE '%text%'. "" for a kind outside 0 to 3. A % or _ in
     // the text matches only itself (escaped, with an ESCAPE clause).
     QString Condicion(const QString& columna, ModoExacto exacta = ModoExacto::Igual) const;
+    // The same on a CUIT column: the stored CUIT's digits against the typed
+    // text's (CifrasDeCUIT), so "30-71234567-1" finds " 30712345671".
+    QString CondicionCUIT(const QString& columna) const;
 };
 
 // Sets the prompt's caption and shows it modal; nothing when the user left

@@ -1,5 +1,7 @@
 #include "shell/panelhospedado.h"
 
+#include "shell/conexionempresa.h"
+#include "shell/empresaactual.h"
 #include "shell/mensajeerror.h"
 
 namespace qolta {
@@ -10,9 +12,11 @@ void PanelHospedado::HabilitarNuevoDelHost() {
 
 bool PanelHospedado::HospedadoEnVentas() const { return window()->objectName().toUpper() == QLatin1String("FRMIVAVENTAS"); }
 
+// Another desk writing to the company's file is told as such: nothing was
+// wrong with what the user typed, and the same save succeeds once it is done.
 void PanelHospedado::FalloAlGuardar(const com::Error& e, const QString& etiqueta) {
     datosCorrectos_ = false;
-    MostrarMensajeError(e, etiqueta);
+    if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, etiqueta);
 }
 
 }  // namespace qolta

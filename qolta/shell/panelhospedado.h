@@ -61,7 +61,8 @@ protected:
     bool HospedadoEnVentas() const;
 
     // A save that failed: DatosCorrectos false, the error to the error
-    // reporter under the tag.
+    // reporter under the tag; another program writing to the company's file
+    // gets the in-use notice instead (AvisarEnUso).
     void FalloAlGuardar(const com::Error& e, const QString& etiqueta);
 
     bool datosCorrectos_ = false;

@@ -139,10 +139,12 @@ QString BuscarCodigoContraparte(bool compra, const QString& titulo, const QStrin
         }
         ui::SetMousePointer(ui::vbArrowHourglass);
         // An exact search compares with "=", which the company database's
-        // text columns take without regard to case.
+        // text columns take without regard to case; a CUIT, by its digits.
+        const bool porCuit = columna.compare(QLatin1String("CUIT"), Qt::CaseInsensitive) == 0;
         const QString sql = (compra ? QStringLiteral("SELECT IdProveedor,razonsocial FROM proveedores WHERE ")
                                     : QStringLiteral("SELECT IdCliente,razonsocial FROM clientes WHERE ")) +
-                            busqueda->Condicion(columna) + QStringLiteral(" ORDER BY razonsocial");
+                            (porCuit ? busqueda->CondicionCUIT(columna) : busqueda->Condicion(columna)) +
+                            QStringLiteral(" ORDER BY razonsocial");
         auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
         bee->SetGrillaDestino(ui::Ventana<frmResultadoBusqueda>::Instancia().grdResultadoBusq);
         bee->LlenarGrilla(sql, adocntEmpresaActual(), 0);

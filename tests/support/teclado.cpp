@@ -40,6 +40,15 @@ void Teclear(const QString& texto) {
     }
 }
 
+void TeclearEn(QWidget* destino, const QString& texto) {
+    for (const QChar c : texto) {
+        const auto tecla = c == QLatin1Char('\b') ? Qt::Key_Backspace : Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, destino, tecla, c == QLatin1Char('\b') ? QString() : QString(c),
+                            c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
 void ClicEnCaracter(QWidget* caja, int caracter) {
     auto* linea = qobject_cast<QLineEdit*>(caja);
     if (!linea) linea = caja->findChild<QLineEdit*>();

@@ -19,6 +19,8 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // may open an editor that takes the rest): each key carries its character,
 // accented letters and combining marks included; '\b' is Backspace.
 void Teclear(const QString& texto);
+// The same into that widget, wherever the focus is (a window not active).
+void TeclearEn(QWidget* destino, const QString& texto);
 
 // A click of the mouse on the text of a box (or of the box inside a date or
 // spin box) where the caret goes before its character `caracter`: the

@@ -2,6 +2,7 @@
 // open, the connection text read back, two connections to one file, transactions.
 #include "ado/catalog.h"
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "ado/motor.h"
 #include "ado/recordset.h"
 #include "base_prueba.h"
@@ -164,6 +165,37 @@ TEST_F(BaseDePrueba, ArchivoBloqueadoDaSuPropioError) {
     EXPECT_EQ(e.Number(), com::err::E_FAIL);
     EXPECT_TRUE(e.Description().contains(QStringLiteral("bloqueado")));
     cn->RollbackTrans();
+}
+
+// A refused write says what refused it, though the number is one for all.
+TEST_F(BaseDePrueba, LaCausaDeUnaEscrituraRechazada) {
+    auto otra = prueba::AbrirBase(ruta);
+    otra->SetCommandTimeout(0);
+    const auto causa = [&](ado::Connection& c, const char* sql) {
+        const std::optional<com::Error> e = prueba::ErrorDe([&] { c.Execute(QString::fromUtf8(sql)); });
+        EXPECT_TRUE(e.has_value()) << sql;
+        return e ? ado::CausaDe(*e) : ado::CausaDeFallo::Otra;
+    };
+    const struct {
+        const char* sql;
+        ado::CausaDeFallo causa;
+    } casos[] = {
+        {"INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('iva 21',21)", ado::CausaDeFallo::Duplicado},
+        {"INSERT INTO Provincias VALUES (1,'Otra')", ado::CausaDeFallo::Duplicado},
+        {"DELETE FROM cuentasimputacion WHERE idcuenta = '41'", ado::CausaDeFallo::Relacion},
+        {"INSERT INTO Provincias VALUES (77,'Un nombre de provincia que no cabe en los cincuenta caracteres')", ado::CausaDeFallo::Otra},
+        {"SELECT * FROM NoExiste", ado::CausaDeFallo::Otra},
+    };
+    for (const auto& c : casos) EXPECT_EQ(causa(*otra, c.sql), c.causa) << c.sql;
+
+    // Another connection in the middle of a write: the lock, not the value.
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("UPDATE Provincias SET nombre = nombre WHERE 1 = 0"));
+    EXPECT_EQ(causa(*otra, "INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('IVA 19',19)"), ado::CausaDeFallo::Bloqueo);
+    EXPECT_EQ(causa(*otra, "DELETE FROM cuentasimputacion WHERE idcuenta = '9'"), ado::CausaDeFallo::Bloqueo);
+    cn->RollbackTrans();
+    otra->Execute(QStringLiteral("INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('IVA 19',19)"));
+    EXPECT_EQ(ado::CausaDe(com::Error(com::err::DuplicateKey, QStringLiteral("x"))), ado::CausaDeFallo::Otra);
 }
 
 TEST_F(BaseDePrueba, TransaccionDeshechaNoDejaNada) {

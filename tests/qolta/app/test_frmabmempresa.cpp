@@ -444,7 +444,7 @@ TEST_F(Empresas, UnCuitQueNoPasaElDigitoVerificadorSeModificaYSeCrea) {
         const char* legada;  // stored earlier
         const char* nueva;   // typed for a new company
     };
-    const Caso casos[] = {{"30712345670", "20333333330"}, {"2012345", "2012346"}, {"55000002009", "55000002008"}, {"20-12345678-0", "20-12345678-1"}};
+    const Caso casos[] = {{"30712345670", "20333333330"}, {"55000002009", "55000002008"}, {"20-12345678-0", "20-12345678-1"}};
     frmABMEmpresa& f = Abrir();
     f.Mostrar();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -488,12 +488,117 @@ TEST_F(Empresas, UnCuitQueNoPasaElDigitoVerificadorSeModificaYSeCrea) {
     }
 }
 
+// A CUIT is eleven digits, not all zeros: a shorter one, a longer one or
+// zeros are refused at save, for a new company and for one stored earlier
+// with such a CUIT, and nothing is created; the box is left with the check
+// digit's warning as before.
+TEST_F(Empresas, UnCuitQueNoTieneOnceCifrasNoSeGuarda) {
+    Empresa(1, QStringLiteral("Legada SA"), QStringLiteral("2012345"), QStringLiteral("legada.mdb"));
+    const QString incorrecto = QStringLiteral("El CUIT ingresado es incorrecto. Por favor verifique el numero ingresado.");
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const QStringList antes = Archivos();
+    for (const char* tecleado : {"205", "0", "00000000000", "2012346", "203333333301"}) {
+        SCOPED_TRACE(tecleado);
+        for (const bool modificar : {false, true}) {
+            SCOPED_TRACE(modificar ? "modificar" : "nueva");
+            if (modificar) {
+                f.SetIdEmpresaAMostrar(1);
+                Teclear(f, Qt::Key_M, Qt::AltModifier);
+            } else {
+                Teclear(f, Qt::Key_N, Qt::AltModifier);
+                LlenarValida(f, QString());
+            }
+            ASSERT_TRUE(EnEdicion(f));
+            EscribirCuit(f, QString::fromUtf8(tecleado), Como::Tecleado);
+            ui::Guion guion;
+            guion.Aceptar();
+            prueba::Tecla(Qt::Key_G, Qt::AltModifier);  // Alt+G from the box itself
+            ASSERT_FALSE(guion.Mostrados().empty());
+            EXPECT_EQ(guion.Ultimo().texto, incorrecto);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto"));
+            EXPECT_TRUE(EnEdicion(f));
+            EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), 1);
+            EXPECT_EQ(Fila(1).at(9).ToText(), QStringLiteral("2012345"));
+            EXPECT_EQ(Archivos(), antes);
+            f.tlb_ButtonClick(6);
+        }
+    }
+}
+
 namespace {
 
 // A CUIT as it is often written and copied: "20-28765432-5".
 QString ConGuiones(const QString& cuit) { return cuit.left(2) + QLatin1Char('-') + cuit.mid(2, 8) + QLatin1Char('-') + cuit.mid(10); }
 
 }  // namespace
+
+// A paste that is a CUIT written with separators brings its digits; any
+// other text is refused with the CUIT's message and leaves the box as it
+// was, rather than bringing in the digits it happens to hold.
+TEST_F(Empresas, UnPegadoQueNoEsUnCuitSeRechaza) {
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Teclear(f, Qt::Key_N, Qt::AltModifier);
+    LlenarValida(f, QString());
+    const struct {
+        QString pegado;
+        const char* queda;  // nullptr: refused, the box empty; "@": kCuit1
+    } casos[] = {
+        {ConGuiones(kCuit1), "@"},
+        {QStringLiteral("20-%_-'5"), nullptr},
+        {QStringLiteral("\u0662\u0660123456786"), nullptr},
+        {QStringLiteral("CUIT: 20-28765432-5"), nullptr},
+        {QStringLiteral(" 30 69251345 9\r\n"), "30692513459"},
+        {QStringLiteral("30\u201369251345\u20139"), "30692513459"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado.toStdString());
+        ui::Guion guion;
+        if (!c.queda) guion.Aceptar();
+        EscribirCuit(f, c.pegado, Como::Pegado);
+        if (c.queda) {
+            EXPECT_TRUE(guion.Mostrados().empty());
+            EXPECT_EQ(f.txtEmpresa[13]->text(), *c.queda == '@' ? kCuit1 : QString::fromUtf8(c.queda));
+        } else {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT incorrecto"));
+            EXPECT_EQ(f.txtEmpresa[13]->text(), QString());
+        }
+    }
+}
+
+// Another company's CUIT stored earlier with a blank, dots or an en dash is
+// the same CUIT: a new company with its digits is refused.
+TEST_F(Empresas, ElCuitGuardadoConBlancosOPuntosEsDuplicado) {
+    const QString cuit = kCuit1;
+    const QString guardados[] = {QLatin1Char(' ') + cuit, cuit.left(2) + QLatin1Char('.') + cuit.mid(2, 8) + QLatin1Char('.') + cuit.mid(10),
+                                 cuit.left(2) + QChar(0x2013) + cuit.mid(2, 8) + QChar(0x2013) + cuit.mid(10), cuit + QLatin1Char(' '),
+                                 cuit.left(2) + QLatin1Char(' ') + cuit.mid(2, 8) + QLatin1Char(' ') + cuit.mid(10)};
+    frmABMEmpresa& f = Abrir();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    int codigo = 0;
+    for (const QString& guardado : guardados) {
+        SCOPED_TRACE(guardado.toStdString());
+        ++codigo;
+        Empresa(codigo, QStringLiteral("Legada SA"), guardado, QStringLiteral("legada%1.mdb").arg(codigo));
+        Teclear(f, Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(EnEdicion(f));
+        LlenarValida(f, QString());
+        EscribirCuit(f, cuit, Como::Tecleado);
+        ui::Guion guion;
+        guion.Aceptar();
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("CUIT existente."));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM Empresas")), codigo);
+        f.tlb_ButtonClick(6);
+    }
+}
+
 
 // A CUIT is its digits. Pasted with dashes, dots or the blanks and line
 // break of a copied cell (longer than the box, even), the box shows its

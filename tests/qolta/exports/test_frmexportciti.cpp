@@ -643,6 +643,28 @@ TEST_F(DatosCompletos, UnCuitPegadoConGuionesQuedaEnCifrasSinAviso) {
     EXPECT_EQ(Guardados(), QStringLiteral("2|%1|80;3|%2|80;4||NULL").arg(cuit1, cuit2));
 }
 
+// The CUIT cell keeps at most as many digits as the other CUIT boxes take,
+// however many a paste brought: applying stores them, with no error.
+TEST_F(DatosCompletos, UnPegadoLargoEnElCuitSeCortaComoEnLasOtrasCajas) {
+    const QString cuit = prueba::CuitValido(QStringLiteral("2028765432"));
+    ui::Guion guion;
+    guion.Aceptar();
+    prueba::ClicEnCelda(Grilla(), 1, frmDatosCompletos::kCuit);
+    prueba::Tecla(Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Grilla().IsEditing(); }));
+    QApplication::clipboard()->setText(cuit + QString(289, QLatin1Char('7')));
+    prueba::Tecla(Qt::Key_V, Qt::ControlModifier);
+    prueba::Tecla(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Grilla().IsEditing(); }));
+    EXPECT_EQ(Grilla().CellAt(1, frmDatosCompletos::kCuit).Text(), cuit + QStringLiteral("77"));
+    Marcar(1, true);
+    frmDatosCompletos& v = Ventana();
+    v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+    v.cmd->click();
+    for (const auto& m : guion.Mostrados()) EXPECT_NE(m.titulo, QStringLiteral("Error inesperado")) << m.texto.toStdString();
+    EXPECT_TRUE(Guardados().startsWith(QStringLiteral("2|%1|80;").arg(cuit + QStringLiteral("77"))));
+}
+
 // The chosen type and each row's CUIT go to the ticked rows only, quoted;
 // applied rows turn dark green and are unticked.
 TEST_F(DatosCompletos, AplicarActualizaSoloLasFilasMarcadas) {

@@ -9,6 +9,7 @@
 #include "exports/siap.h"
 #include "qolta/exports/percepciones_prueba.h"
 #include "shell/variables.h"
+#include "shell/verificadorcuit.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,30 @@ TEST_F(ExportacionSIAP, CadaDisposicionEscribeSusLineasEnOrdenDeFecha) {
         for (std::size_t i = 0; i < d.lineas.size(); ++i) EXPECT_EQ(qstrlen(d.lineas[i]), std::size_t(d.largo)) << i;
         EXPECT_TRUE(rsDatos.Eof() && rsImportes.Eof());
         EXPECT_TRUE(problemas.empty());
+    }
+}
+
+// A CUIT stored before with blanks, dots or an en dash is written as its
+// digits under the layout's mask: every layout's file is the same as with
+// the CUITs stored as digits.
+TEST_F(ExportacionSIAP, UnCuitGuardadoConBlancosORayasSeEscribeComoSusCifras) {
+    const char* formas[] = {"Mid(CUIT,1,2) & ' ' & Mid(CUIT,3,8) & ' ' & Mid(CUIT,11,1)",
+                            "' ' & CUIT",
+                            "CUIT & ' '",
+                            "Mid(CUIT,1,2) & '.' & Mid(CUIT,3,8) & '.' & Mid(CUIT,11,1)",
+                            "Mid(CUIT,1,2) & '\u2013' & Mid(CUIT,3,8) & '\u2013' & Mid(CUIT,11,1)",
+                            "Mid(CUIT,1,2) & '-' & Mid(CUIT,3,8) & '-' & Mid(CUIT,11,1)"};
+    for (const char* forma : formas) {
+        SCOPED_TRACE(forma);
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET CUIT = ") + QString::fromUtf8(forma));
+        for (const Disposicion& d : Disposiciones()) {
+            SCOPED_TRACE(d.escritor.nombre);
+            const QString ruta = carpeta.Ruta(QStringLiteral("percepciones.txt"));
+            Exportar(d.escritor, ruta);
+            EXPECT_EQ(Contenido(ruta), prueba::ArchivoDeLineas(d.lineas));
+            EXPECT_TRUE(problemas.empty());
+        }
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET CUIT = ") + qolta::CifrasDeCUITSQL(QStringLiteral("CUIT")));
     }
 }
 

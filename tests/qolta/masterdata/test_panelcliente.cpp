@@ -524,6 +524,46 @@ TEST_F(PanelClientePrueba, BuscaPorNombreYPorCuitDesdeLosLibros) {
     EXPECT_EQ(filas().size(), 2);
 }
 
+// A CUIT is found by its digits whatever form the office stored or typed it
+// in: dashes, dots, blanks around or inside, an en dash.
+TEST_F(PanelClientePrueba, ElCuitSeBuscaPorSusCifrasComoSeaQueSeGuardoOSeTeclee) {
+    Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA)",
+            {"1,'Guiones SA','30-71234567-1',1,4", "2,'Blanco SRL',' 30712345671',1,4", "3,'Puntos SA','30.71234567.1',1,4",
+             "4,'Raya SA','30\u201369251345\u20139',1,4", "5,'Espacios SA','30 69251345 9',1,4", "6,'Otro SA','20333333334',1,4"});
+    ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(3);
+    qolta::VentanaIVA& ventas = ui::Ventana<qolta::frmIVAVentas>::Instancia();
+    ventas.lstbar_ItemClick(2);
+    auto& clientes = *static_cast<PanelCliente*>(ventas.PanelActivo());
+    const QStringList tres{QStringLiteral("2|Blanco SRL"), QStringLiteral("1|Guiones SA"), QStringLiteral("3|Puntos SA")};
+    const QStringList dos{QStringLiteral("5|Espacios SA"), QStringLiteral("4|Raya SA")};
+    const struct {
+        const char* tecleado;
+        int tipo;
+        QStringList filas;
+    } casos[] = {
+        {"30-71234567-1", qolta::frmBuscarDesc::Exacta, tres},
+        {"30712345671", qolta::frmBuscarDesc::Exacta, tres},
+        {" 30.71234567.1 ", qolta::frmBuscarDesc::Exacta, tres},
+        {"30-69251345-9", qolta::frmBuscarDesc::Exacta, dos},
+        {"30\u201369251345\u20139", qolta::frmBuscarDesc::Exacta, dos},
+        {"30-6925", qolta::frmBuscarDesc::EmpiezaCon, dos},
+        {"345-9", qolta::frmBuscarDesc::TerminaEn, dos},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ui::Guion guion;
+        guion.Modal([&c](QWidget& w) {
+            auto& b = static_cast<qolta::frmBuscarDesc&>(w);
+            b.txtBuscar->setText(QString::fromUtf8(c.tecleado));
+            b.optBuscar[c.tipo]->click();
+            b.cmdBuscar->click();
+        });
+        ventas.tlb_ButtonMenuClick();
+        ASSERT_EQ(guion.Mostrados().size(), 1u) << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(prueba::FilasDeBusqueda(*clientes.grdCliente), c.filas);
+    }
+}
+
 // ---- listings -------------------------------------------------------------------------
 
 TEST_F(PanelClientePrueba, LosListadosSalenConLasFilasDeLaEmpresaOAvisanQueNoHayDatos) {

@@ -104,8 +104,9 @@ protected:
     // text, then the keys.
     static void Escribir(QLineEdit& caja, const QString& texto) {
         caja.setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();  // the box selects its text as it gets the focus
         QTRY_COMPARE(caja.selectedText(), caja.text());
-        QTest::keyClicks(&caja, texto);
+        prueba::TeclearEn(&caja, texto);
     }
 };
 
@@ -285,6 +286,89 @@ TEST_F(PanelImputacionesPrueba, CadaRechazoDelGuardadoConSuMensajeSinGuardarNada
         EXPECT_EQ(Cuenta(QStringLiteral("8")), QString());
         v.tlb_ButtonClick(kCancelar);
     }
+}
+
+// The entry finds an account of its type by its name: a name another
+// account of the type holds, in any letter case and with blanks around or
+// not, is refused; an account keeps its own name in capitals.
+TEST_F(PanelImputacionesPrueba, UnNombreDeOtraCuentaSeRechazaSinImportarMayusculasNiBlancos) {
+    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('A1',' Combustibles ','Compra',1)"));
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    const struct {
+        int boton;
+        const char* codigo;
+        const char* nombre;
+        bool rechazado;
+    } casos[] = {
+        {kNuevo, "8", "mercaderías", true},
+        {kNuevo, "8", " SERVICIOS ", true},
+        {kNuevo, "8", "combustibles", true},
+        {kModificar, "4", "bienes de uso", true},
+        {kModificar, "4", "GASTOS EXENTOS", false},
+        {kNuevo, "8", "Mercaderias de reventa", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " / " + c.nombre);
+        ui::Guion guion;
+        if (c.rechazado) guion.Aceptar();
+        v.tlb_ButtonClick(c.boton);
+        if (c.boton == kNuevo) Escribir(*p.txtImputacion[0], QString::fromUtf8(c.codigo));
+        else p.txtImputacion[0]->setText(QString::fromUtf8(c.codigo));  // as a chosen account shows it
+        Escribir(*p.txtImputacion[1], QString::fromUtf8(c.nombre));
+        v.tlb_ButtonClick(kGuardar);
+        if (c.rechazado) {
+            prueba::UnAviso(guion,
+                            QStringLiteral("La descripción de la cuenta de imputación '") + QString::fromUtf8(c.nombre) +
+                                QStringLiteral("' ya ha sido\r\nasignado a otra cuenta. Por favor ingrese un nueva descripción "
+                                               "para la cuenta de imputación."),
+                            QStringLiteral("Descripción duplicada"));
+            EXPECT_EQ(v.focusWidget(), p.txtImputacion[1]);
+            EXPECT_FALSE(p.DatosCorrectos());
+            EXPECT_EQ(Cuenta(QStringLiteral("8")), QString());
+            EXPECT_EQ(Cuenta(QStringLiteral("4")), QStringLiteral("Gastos exentos|Compra|6"));
+            v.tlb_ButtonClick(kCancelar);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty());
+            EXPECT_TRUE(p.DatosCorrectos());
+            EXPECT_TRUE(Cuenta(QString::fromUtf8(c.codigo)).startsWith(QString::fromUtf8(c.nombre) + QLatin1Char('|')));
+        }
+    }
+}
+
+// A save or a delete while another desk writes to the company's file is told
+// as that: neither a fault of the name nor an account in use.
+TEST_F(PanelImputacionesPrueba, OtroEscritorioEscribiendoNoEsCuentaEnUsoNiNombreRepetido) {
+    VentanaIVA& v = Abrir(true);
+    PanelImputaciones& p = Panel(v);
+    {
+        ui::Guion guion;
+        Buscar(v, guion, QStringLiteral("Bienes de uso"), qolta::frmBuscarDesc::Exacta);
+        Elegir(p, 1);
+        guion.Responder(ui::vbYes).Aceptar();
+        const auto escritura = OtroEscritorioEscribiendo();
+        v.tlb_ButtonClick(kEliminar);
+        ASSERT_EQ(guion.Mostrados().size(), 3u);  // the prompt, the question, the notice
+        EXPECT_EQ(guion.Ultimo().texto, prueba::EmpresaEnUso());
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa en uso"));
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("3")), QStringLiteral("Bienes de uso|Compra|1"));
+
+    ui::Guion guion;
+    v.tlb_ButtonClick(kNuevo);
+    Escribir(*p.txtImputacion[0], QStringLiteral("8"));
+    Escribir(*p.txtImputacion[1], QStringLiteral("Fletes"));
+    {
+        const auto escritura = OtroEscritorioEscribiendo();
+        guion.Aceptar();
+        v.tlb_ButtonClick(kGuardar);
+        prueba::UnAviso(guion, prueba::EmpresaEnUso(), QStringLiteral("Empresa en uso"));
+        EXPECT_FALSE(p.DatosCorrectos());
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("8")), QString());
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(Cuenta(QStringLiteral("8")), QStringLiteral("Fletes|Compra|1"));
 }
 
 // Codes are stored and compared without the blanks around them (and without

@@ -138,6 +138,10 @@ TEST_F(PanelTasasPrueba, CadaRechazoDelGuardadoConSuMensaje) {
          "Descripción duplicada"},
         {"iva 10,5%", "21", QStringLiteral("No puede haber 2 tasas con la misma descripción.\nPor favor modifique la descripción ingresada."),
          "Descripción duplicada"},
+        {" IVA 21% ", "21", QStringLiteral("No puede haber 2 tasas con la misma descripción.\nPor favor modifique la descripción ingresada."),
+         "Descripción duplicada"},
+        {"exento  ", "0", QStringLiteral("No puede haber 2 tasas con la misma descripción.\nPor favor modifique la descripción ingresada."),
+         "Descripción duplicada"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descripcion + std::string(" / ") + c.alicuota);
@@ -292,6 +296,45 @@ TEST_F(PanelTasasPrueba, UnaTasaBorradaPorOtroNoSeGuardaYSeDice) {
     EXPECT_FALSE(panel->DatosCorrectos());
     EXPECT_EQ(Tasa(QStringLiteral("4")), QString());
     EXPECT_EQ(Filas(), QStringList{QStringLiteral("|")});
+}
+
+// A save while another desk writes to the company's file is told as that:
+// the rate's name is fine, and the same save stores it once the desk is done.
+TEST_F(PanelTasasPrueba, OtroEscritorioEscribiendoNoEsUnaDescripcionDuplicada) {
+    for (const bool renombre : {false, true}) {
+        SCOPED_TRACE(renombre ? "renombre" : "nueva");
+        const QString id = renombre ? QStringLiteral("4") : QStringLiteral("7");
+        ui::Guion guion;
+        if (renombre) {
+            Buscar(guion, QStringLiteral("IVA 5%"), qolta::frmBuscarDesc::Exacta);
+            Elegir(1);
+            panel->RealizarAccion(PanelHospedado::kModificar);
+        } else {
+            panel->RealizarAccion(PanelHospedado::kNuevo);
+        }
+        panel->txtTasas[1]->setFocus();
+        panel->txtTasas[1]->selectAll();
+        QTest::keyClicks(panel->txtTasas[1], renombre ? QStringLiteral("IVA 5 % reducido") : QStringLiteral("IVA 19%"));
+        panel->txtTasas[2]->selectAll();
+        QTest::keyClicks(panel->txtTasas[2], renombre ? QStringLiteral("5") : QStringLiteral("19"));
+        const QString antes = Tasa(id);
+        const std::size_t mostrados = guion.Mostrados().size();
+        {
+            const auto escritura = OtroEscritorioEscribiendo();
+            guion.Aceptar();
+            panel->RealizarAccion(PanelHospedado::kGuardar);
+            ASSERT_EQ(guion.Mostrados().size(), mostrados + 1);
+            EXPECT_EQ(guion.Ultimo().texto, prueba::EmpresaEnUso());
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa en uso"));
+            EXPECT_FALSE(panel->DatosCorrectos());
+            EXPECT_TRUE(panel->fraTasas->isEnabled());
+        }
+        EXPECT_EQ(Tasa(id), antes);
+        panel->RealizarAccion(PanelHospedado::kGuardar);
+        EXPECT_EQ(guion.Mostrados().size(), mostrados + 1);
+        EXPECT_TRUE(panel->DatosCorrectos());
+        EXPECT_EQ(Tasa(id), renombre ? QStringLiteral("IVA 5 % reducido|5") : QStringLiteral("IVA 19%|19"));
+    }
 }
 
 }  // namespace

@@ -268,3 +268,106 @@ TEST_F(PanelTipoComprobantePrueba, UnTipoBorradoPorOtroNoSeGuardaYSeDice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The description box's text replaced as a user does: into the box, which
+// selects its text, then the text put over the selection (as a paste).
+void Escribir(QLineEdit& caja, const QString& texto) {
+    caja.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    caja.selectAll();
+    caja.insert(texto);
+}
+
+const QString kTipoDuplicado =
+    QStringLiteral("No puede haber 2 tipos de comprobantes con la misma descripción.\nPor favor modifique la descripción ingresada.");
+
+}  // namespace
+
+// The entry finds a voucher's type by its description: one that another type
+// holds, in any letter case and with blanks around or not, would make a type
+// unreachable, and is refused; a type keeps its own in another case.
+TEST_F(PanelTipoComprobantePrueba, UnaDescripcionDeOtroTipoSeRechazaSinImportarMayusculasNiBlancos) {
+    Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES (20,' Nota interna ','')"));
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    const struct {
+        const char* tecleado;
+        bool rechazado;
+    } casos[] = {
+        {"factura", true},      {"FACTURA", true},        {" Factura  ", true}, {"nota de crédito", true},
+        {"NOTA INTERNA", true}, {"nota interna ", true},  {"Facturas", false}, {"Nota de credito", false},
+    };
+    int numero = 67;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ui::Guion guion;
+        if (c.rechazado) guion.Aceptar();
+        v.tlb_ButtonClick(kNuevo);
+        Escribir(*p.txt, QString::fromUtf8(c.tecleado));
+        v.tlb_ButtonClick(kGuardar);
+        if (c.rechazado) {
+            prueba::UnAviso(guion, kTipoDuplicado, QStringLiteral("Descripción duplicada"));
+            EXPECT_FALSE(p.DatosCorrectos());
+            EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+            EXPECT_EQ(Tipo(numero), QString());
+            v.tlb_ButtonClick(kCancelar);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty());
+            EXPECT_EQ(Tipo(numero), QString::fromUtf8(c.tecleado));
+            ++numero;
+        }
+    }
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT count(*) FROM TiposDeComprobantes WHERE UCase(Trim(Descripcion)) = 'FACTURA'"),
+                                 qolta::adocntEmpresaActual())
+                  .CLng(),
+              1);
+
+    // A rename to another type's description is refused; to its own in
+    // capitals it is stored.
+    for (const auto& [tecleado, rechazado] : {std::pair{"recibo", true}, std::pair{"NOTA DE DÉBITO", false}}) {
+        SCOPED_TRACE(tecleado);
+        ui::Guion guion;
+        guion.Modal(Pedir(QStringLiteral("Nota de Débito"), qolta::frmBuscarDesc::Exacta));
+        if (rechazado) guion.Aceptar();
+        v.tlb_ButtonClick(kBuscar);
+        p.grd->SetRow(1);
+        p.grd_DblClick();
+        v.tlb_ButtonClick(kModificar);
+        Escribir(*p.txt, QString::fromUtf8(tecleado));
+        v.tlb_ButtonClick(kGuardar);
+        if (rechazado) {
+            ASSERT_EQ(guion.Mostrados().size(), 2u);
+            EXPECT_EQ(guion.Ultimo().texto, kTipoDuplicado);
+            EXPECT_EQ(Tipo(2), QStringLiteral("Nota de Débito"));
+            v.tlb_ButtonClick(kCancelar);
+        } else {
+            EXPECT_TRUE(p.DatosCorrectos());
+            EXPECT_EQ(Tipo(2), QStringLiteral("NOTA DE DÉBITO"));
+        }
+    }
+}
+
+// A save while another desk writes to the company's file is told as that,
+// not as a fault of the description, and the same save succeeds after.
+TEST_F(PanelTipoComprobantePrueba, OtroEscritorioEscribiendoNoEsUnaDescripcionDuplicada) {
+    VentanaIVA& v = Abrir(true);
+    PanelTipoComprobante& p = Panel(v);
+    v.tlb_ButtonClick(kNuevo);
+    Escribir(*p.txt, QStringLiteral("Liquidación de servicios"));
+    {
+        const auto escritura = OtroEscritorioEscribiendo();
+        ui::Guion guion;
+        guion.Aceptar();
+        v.tlb_ButtonClick(kGuardar);
+        prueba::UnAviso(guion, prueba::EmpresaEnUso(), QStringLiteral("Empresa en uso"));
+        EXPECT_FALSE(p.DatosCorrectos());
+        EXPECT_TRUE(p.fraImputacion[0]->isEnabled());
+    }
+    EXPECT_EQ(Tipo(67), QString());
+    ui::Guion guion;
+    v.tlb_ButtonClick(kGuardar);
+    EXPECT_TRUE(guion.Mostrados().empty());
+    EXPECT_EQ(Tipo(67), QStringLiteral("Liquidación de servicios"));
+}

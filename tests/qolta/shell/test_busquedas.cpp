@@ -6,6 +6,7 @@
 #include "empresa_prueba.h"
 #include "support/error_de.h"
 #include "grid/grilla.h"
+#include "shell/consultasql.h"
 #include "shell/documentoid.h"
 #include "shell/esquema.h"
 #include "shell/imputaciones.h"
@@ -325,4 +326,49 @@ TEST(VerificarCUIT, CifrasDeCUIT) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(qolta::CifrasDeCUIT(QString::fromUtf8(c.texto)), QString::fromUtf8(c.cifras)) << "'" << c.texto << "'";
+}
+
+// A CUIT stored as offices stored it is the same digits in SQL as in the
+// program: a search or a duplicate test over the column finds it.
+TEST_F(Busquedas, LasCifrasDelCUITGuardadoSonLasMismasEnSQL) {
+    const char* guardados[] = {"30712345671",     " 30712345671",     "30712345671 ",   "30-71234567-1",   "30.71234567.1",
+                               "30 69251345 9",   "30\u201327388652\u20130", "30\u20147123\u00A04567\u22121",
+                               "30\t71234567\r\n1", "20-28.765.432-5", "\uFF0D30712345671"};
+    for (const char* g : guardados) {
+        const QString texto = QString::fromUtf8(g);
+        SCOPED_TRACE(g);
+        const com::Variant cifras =
+            qolta::PrimerCampo(QStringLiteral("SELECT ") + qolta::CifrasDeCUITSQL(qolta::TextoSQL(texto)), qolta::adocntEmpresaActual());
+        EXPECT_EQ(cifras.ToText(), qolta::CifrasDeCUIT(texto));
+        EXPECT_EQ(cifras.ToText().size(), 11);
+    }
+}
+
+TEST(VerificarCUIT, CompletoYPegado) {
+    const struct {
+        const char* texto;
+        bool completo;
+        const char* pegado;  // nullptr: the paste is refused
+    } casos[] = {
+        {"30712345671", true, "30712345671"},
+        {"30712345670", true, "30712345670"},  // a wrong check digit is still eleven digits
+        {"30-71234567-1", false, "30712345671"},
+        {" 30.71234567.1 ", false, "30712345671"},
+        {"30\u201371234567\u20131", false, "30712345671"},
+        {"205", false, "205"},
+        {"0", false, "0"},
+        {"00000000000", false, "00000000000"},
+        {"20-%_-'5", false, nullptr},
+        {"\u0662\u0660123456786", false, nullptr},  // digits of another script
+        {"NO POSEE", false, nullptr},
+        {"", false, ""},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(qolta::CuitCompleto(texto), c.completo);
+        const auto pegado = qolta::CuitPegado(texto);
+        ASSERT_EQ(pegado.has_value(), c.pegado != nullptr);
+        if (pegado) EXPECT_EQ(*pegado, QString::fromUtf8(c.pegado));
+    }
 }

@@ -65,6 +65,11 @@ void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo
     EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
 }
 
+QString EmpresaEnUso() {
+    return QStringLiteral("Otro programa está usando la empresa Empresa de Prueba SA.\r\n"
+                          "Ciérrela en ese programa y vuelva a intentarlo. No se ha modificado nada.");
+}
+
 QStringList FilasDeBusqueda(grid::Grilla& grilla) {
     QStringList filas;
     for (int f = 1; f <= grilla.DataRowCount(); ++f)
@@ -281,6 +286,24 @@ void EmpresaEnVentana::Ejecutar(const QString& jet) { qolta::adocntEmpresaActual
 
 void EmpresaEnVentana::EnOtroEscritorio(const QString& jet) {
     AbrirBase(Base(CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))->Execute(jet);
+}
+
+std::shared_ptr<void> EmpresaEnVentana::OtroEscritorioEscribiendo() {
+    struct Escritura {
+        std::unique_ptr<ado::Connection> otro;
+        int espera = qolta::adocntEmpresaActual().CommandTimeout();
+        ~Escritura() {
+            otro->RollbackTrans();
+            qolta::adocntEmpresaActual().SetCommandTimeout(espera);
+        }
+    };
+    auto escritura = std::make_shared<Escritura>();
+    escritura->otro = AbrirBase(Base(CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")));
+    escritura->otro->BeginTrans();
+    // A statement that writes, even nothing, takes the file's write lock.
+    escritura->otro->Execute(QStringLiteral("UPDATE Tasas SET Descripcion = Descripcion WHERE 1 = 0"));
+    qolta::adocntEmpresaActual().SetCommandTimeout(0);
+    return escritura;
 }
 
 void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {

@@ -41,6 +41,9 @@ std::function<void(QWidget&)> Pedir(const QString& texto, int tipo);
 // The script showed one box only: that text and caption, with the
 // information icon (a refusal of a panel's own).
 void UnAviso(const ui::Guion& guion, const QString& texto, const QString& titulo);
+// The notice of work refused while another program uses the company of the
+// tests (title "Empresa en uso").
+QString EmpresaEnUso();
 // The rows of a search-result grid: data columns 1 and 2 joined by '|'.
 QStringList FilasDeBusqueda(grid::Grilla& grilla);
 
@@ -150,6 +153,11 @@ protected:
     // Runs a statement on a connection of its own to the company's file, as
     // another desk of the office does.
     void EnOtroEscritorio(const QString& jet);
+    // Another desk in the middle of a write on the company's file: a
+    // connection of its own inside a transaction that has written, held until
+    // the object returned ends. The company connection meanwhile waits for no
+    // lock, so a refused write is refused at once.
+    std::shared_ptr<void> OtroEscritorioEscribiendo();
     // Inserts each row of values into the table and columns named.
     void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
     // The amount rows of the book, in the order they were stored.

@@ -111,6 +111,8 @@ TEST_F(BusquedasPanel, UnCodigoQueNoEsNumeroNoLlegaAlSQLYVaciaLaEtiqueta) {
 // ---- F2 and F4 ----------------------------------------------------------------------
 
 TEST_F(BusquedasPanel, F2YF4ListanPorNombreYPonenElCodigoElegido) {
+    // A CUIT stored before with dots: F4 finds it by its digits.
+    Sembrar("Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA)", {"9,'Importadora Punto SA','30.71234567.1',1,4"});
     struct Caso {
         bool compra;
         Qt::Key tecla;
@@ -131,6 +133,9 @@ TEST_F(BusquedasPanel, F2YF4ListanPorNombreYPonenElCodigoElegido) {
         {true, Qt::Key_F2, "Almacén", 3, {"6|Almacén Sin Número"}, 0, "1", "Buscar por nombre"},
         {true, Qt::Key_F4, "3022", 1, {"8|Distribuidora Norte SA"}, 1, "8", "Buscar por C.U.I.T."},
         {true, Qt::Key_F4, "30111111118", 0, {"7|Huérfana SA"}, 1, "7", "Buscar por C.U.I.T."},
+        {true, Qt::Key_F4, "30-22222222-6", 0, {"8|Distribuidora Norte SA"}, 1, "8", "Buscar por C.U.I.T."},
+        {true, Qt::Key_F4, "30-71234567-1", 0, {"9|Importadora Punto SA"}, 1, "9", "Buscar por C.U.I.T."},
+        {true, Qt::Key_F4, "30712345671", 0, {"9|Importadora Punto SA"}, 1, "9", "Buscar por C.U.I.T."},
         {false, Qt::Key_F2, "sur", 3, {"5|Cliente del Sur SA"}, 1, "5", "Buscar por nombre"},
         {false, Qt::Key_F4, "338", 2, {"5|Cliente del Sur SA"}, 1, "5", "Buscar por C.U.I.T."},
     };
