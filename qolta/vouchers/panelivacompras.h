@@ -11,7 +11,9 @@
 // nothing pending (action 0, or a voucher just stored) and open with changes
 // pending (the user changed the amount grid). Action 1 only closes an entry
 // with nothing pending; with changes pending it checks and stores the voucher
-// as "Siguiente comprobante" does.
+// as "Siguiente comprobante" does. A stored or cancelled voucher, or an entry
+// closed without storing, leaves nothing pending; a voucher without amounts
+// whose header nobody typed since is nothing to store.
 //
 // Keys reach the panel before its controls, grid cell editors included:
 // Alt+S ("Siguiente comprobante") and Alt+L ("Limpiar") act once, when the
