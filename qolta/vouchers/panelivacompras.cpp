@@ -133,16 +133,19 @@ int PanelIVACompras::IndiceDeCaja(const QObject* objeto) const {
 
 void PanelIVACompras::RealizarAccion(std::int32_t accion) {
     try {
+        AceptarCeldaEnCurso();
         switch (accion) {
             case kNuevo:
                 HabilitarCtles();
                 cboIvaCompras->setFocus();
                 break;
             case kGuardar:
-                if (!sinCambiosPendientes_)
+                if (!sinCambiosPendientes_ && HayComprobanteQueGuardar()) {
                     SiguienteComprobante();
-                else if (CerrarSinGuardar())
+                } else if (CerrarSinGuardar()) {
+                    ComprobanteTerminado();
                     DeshabilitarCtles();
+                }
                 break;
             case kBuscar: BuscarPeriodoComprobante(); break;
             case kCancelar:
@@ -155,6 +158,13 @@ void PanelIVACompras::RealizarAccion(std::int32_t accion) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("RealizarAccion"));
     }
+}
+
+void PanelIVACompras::AceptarCeldaEnCurso() { grdImporte->EndEdit(); }
+
+void PanelIVACompras::ComprobanteTerminado() {
+    sinCambiosPendientes_ = true;
+    cabeceraTecleada_ = false;
 }
 
 void PanelIVACompras::LimpiarControles() {
@@ -204,6 +214,8 @@ void PanelIVACompras::CancelarComprobante() {
     chkIVA[0]->setChecked(false);
     chkIVA[1]->setChecked(false);
     LimpiarControles();
+    // A cancel ends the voucher: nothing of it is left for the next "Listo".
+    ComprobanteTerminado();
     datosCorrectos_ = true;
     ui::SetMousePointer(ui::vbDefault);
 }
@@ -362,10 +374,16 @@ QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
 
 void PanelIVACompras::SiguienteComprobante() {
     try {
-        ui::RelojArena reloj;
         // The amount still being typed belongs to the voucher: it is accepted
         // before the rows are computed for the counterpart and converted.
-        grdImporte->EndEdit();
+        AceptarCeldaEnCurso();
+        // A click again on a voucher nobody touched (the number the
+        // auto-number advanced to, no amounts) stores nothing.
+        if (!HayComprobanteQueGuardar()) {
+            sinCambiosPendientes_ = true;
+            return;
+        }
+        ui::RelojArena reloj;
         // The amounts typed stay the voucher's: no pre-fill from a supplier
         // looked up here; their VAT is computed for it before the checks.
         if ((txtIVA[2]->text() != codigoBuscado_ && !BuscarContraparteDelCodigo(false)) || !DatosComprobanteCorrecto()) {
@@ -383,7 +401,10 @@ void PanelIVACompras::SiguienteComprobante() {
     }
 }
 
-void PanelIVACompras::Limpiar() { LimpiarControles(); }
+void PanelIVACompras::Limpiar() {
+    AceptarCeldaEnCurso();
+    LimpiarControles();
+}
 
 void PanelIVACompras::ElegirTipoComprobante() {
     try {
@@ -496,7 +517,11 @@ void PanelIVACompras::TerminarEdicion() {
         // An amount or amount type typed anew is read in the mode chosen now,
         // as a row to split again even after a split, and with no VAT but
         // what its computation gives (a VAT the user typed stays).
-        const bool leidaDeNuevo = edicion.cambio && enEstaFila && (edicion.col == kImporte || edicion.col == kTipoImporte);
+        // The same value typed again is typed too: it is read in the mode in
+        // force. Only the net a split left keeps its reading when its cell is
+        // left unchanged: its figure is the split's, not one the user typed.
+        const bool leidaDeNuevo = enEstaFila && (edicion.col == kImporte || edicion.col == kTipoImporte) &&
+                                  (edicion.cambio || (!filasDivididas_.contains(id) && !totalCierreZ_.contains(id)));
         if (leidaDeNuevo) {
             filasDivididas_.remove(id);
             totalCierreZ_.remove(id);

@@ -11,7 +11,9 @@
 // nothing pending (action 0, or a voucher just stored) and open with changes
 // pending (the user changed the amount grid). Action 1 only closes an entry
 // with nothing pending; with changes pending it checks and stores the voucher
-// as "Siguiente comprobante" does.
+// as "Siguiente comprobante" does. A stored or cancelled voucher, or an entry
+// closed without storing, leaves nothing pending; a voucher without amounts
+// whose header nobody typed since is nothing to store.
 //
 // Keys reach the panel before its controls, grid cell editors included:
 // Alt+S ("Siguiente comprobante") and Alt+L ("Limpiar") act once, when the
@@ -94,8 +96,15 @@ public:
 
     // 0 opens an entry, 1 ends it (storing the voucher when the amounts were
     // changed), 5 looks up the period of a voucher number, 6 cancels the
-    // entry; any other code is ignored.
+    // entry; any other code is ignored. Every action first takes the cell
+    // being typed (AceptarCeldaEnCurso).
     void RealizarAccion(std::int32_t accion) override;
+    // The first step of every way out of a voucher (the host's buttons and
+    // Alt letters, closing the window, the list bar, "Siguiente
+    // comprobante", "Limpiar", the actions): the cell being typed is
+    // accepted as Enter accepts it, so what the way out decides on is what
+    // the user typed. Nothing when no cell is being typed.
+    void AceptarCeldaEnCurso();
     // Prepares the next voucher: unless "Mantener importes" is ticked the
     // totals, the dispatch number and the amounts are cleared (one empty row
     // left); the header stays. The host calls it after a successful save.
@@ -251,6 +260,18 @@ private:
     // advanced or changed) is stored or left only as the user says. False
     // when the user chose to go on typing.
     bool CerrarSinGuardar();
+    // No amount row and no internal tax in the grid, and no row left
+    // incomplete: a voucher with nothing to store but its header.
+    bool SinImportes() const;
+    // Whether "Siguiente comprobante" has a voucher to store: one with
+    // amounts, or one whose header the user typed or changed since the last
+    // save or cancel (a cancelled invoice is a voucher too). An untouched
+    // voucher without amounts (the number the auto-number advanced to) is
+    // none.
+    bool HayComprobanteQueGuardar() const;
+    // The voucher on screen is done with (stored, cancelled, or the entry
+    // closed without storing): nothing of it is pending for the next action.
+    void ComprobanteTerminado();
     void IncrementarNroComprobante();
 
     // The amount computations: a row's VAT and surcharge, the splits of the
@@ -329,6 +350,9 @@ private:
     std::int32_t idTipoComprobante_ = 0;
     bool buscandoProveedor_ = false;
     bool sinCambiosPendientes_ = true;
+    // The user typed or changed the header (a box, the type, the date, the
+    // dollar or import box) since the last save or cancel.
+    bool cabeceraTecleada_ = false;
     // The account of the internal tax row (the tag of the internal tax box),
     // as the totals last read it from the rows.
     QString cuentaImpuestoInterno_;

@@ -253,6 +253,17 @@ void PanelIVACompras::ConstruirGrilla() {
     grdImporte->SetDataRowCount(1);
     grdImporte->setMinimumHeight(100);
     connect(grdImporte, &grid::Grilla::Change, this, [this] { sinCambiosPendientes_ = false; });
+    // The header typed or changed by the user: only the user's own edits
+    // (a box padded on leaving, a number the auto-number advanced, a date
+    // set by the panel are not the user's).
+    const auto tecleada = [this] { cabeceraTecleada_ = true; };
+    for (int i : {1, 2, 11, 12, 13, 14}) connect(txtIVA[i], &QLineEdit::textEdited, this, tecleada);
+    connect(cboIvaCompras, &QComboBox::activated, this, tecleada);
+    connect(cboIvaCompras->lineEdit(), &QLineEdit::textEdited, this, tecleada);
+    connect(dteIVACompras, &QDateEdit::dateChanged, this, [this] {
+        if (dteIVACompras->hasFocus()) cabeceraTecleada_ = true;
+    });
+    for (QCheckBox* casilla : {chkDolar, chkImportacion}) connect(casilla, &QCheckBox::clicked, this, tecleada);
     connect(grdImporte, &grid::Grilla::RowsChanged, this, &PanelIVACompras::CalcularMontoTotal);
     connect(grdImporte, &grid::Grilla::ValidateEdit, this, &PanelIVACompras::ValidarEdicion);
     connect(grdImporte, &grid::Grilla::AfterEdit, this, &PanelIVACompras::TerminarEdicion);

@@ -134,7 +134,7 @@ void PanelIVACompras::GuardarComprobante() {
         MostrarMensajeError(e, QStringLiteral("GuardarComprobante"));
         return;
     }
-    sinCambiosPendientes_ = true;
+    ComprobanteTerminado();
     LimpiarControles();
     if (!compra_ && chkIVA[1]->isChecked()) IncrementarNroComprobante();
     datosCorrectos_ = true;
@@ -182,12 +182,23 @@ ComprobanteAGuardar PanelIVACompras::ComprobanteEnPantalla(ImportesDelComprobant
     return comprobante;
 }
 
+namespace {
+
+bool NadaQueGuardar(const ImportesDelComprobante& importes) {
+    return importes.importes.empty() && importes.impuestoInterno == 0 && importes.falta == FaltaDeFila::Ninguna;
+}
+
+}  // namespace
+
+bool PanelIVACompras::SinImportes() const { return NadaQueGuardar(ImportesDeLaGrilla()); }
+
+bool PanelIVACompras::HayComprobanteQueGuardar() const { return cabeceraTecleada_ || !SinImportes(); }
+
 bool PanelIVACompras::CerrarSinGuardar() {
     if (!chkIVA[0]->isChecked() || !ultimoGuardado_) return true;
     ImportesDelComprobante importes;
     const ComprobanteAGuardar enPantalla = ComprobanteEnPantalla(importes);
-    const bool sinImportes = importes.importes.empty() && importes.impuestoInterno == 0 && importes.falta == FaltaDeFila::Ninguna;
-    if (sinImportes || enPantalla == *ultimoGuardado_) return true;
+    if (NadaQueGuardar(importes) || enPantalla == *ultimoGuardado_) return true;
     switch (ui::MsgBox(QStringLiteral("El comprobante que se muestra todavía no se ha guardado.") + ui::vbCrLf +
                            QStringLiteral("¿Desea guardarlo antes de cerrar la carga?"),
                        ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Guardar comprobante"))) {

@@ -1,5 +1,6 @@
 #include "vouchers/ventanaiva.h"
 
+#include "grid/grilla.h"
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
@@ -126,6 +127,18 @@ void VentanaIVA::Load() {
 
 void VentanaIVA::Paint() { ui::SetMousePointer(ui::vbDefault); }
 
+void VentanaIVA::QueryUnload(bool& cancelar) {
+    Q_UNUSED(cancelar);
+    AceptarCeldaDeLaEntrada();
+}
+
+void VentanaIVA::AceptarCeldaDeLaEntrada() {
+    if (empresa_ && !empresa_->Vigente())
+        entrada_->grdImporte->CancelEdit();
+    else
+        entrada_->AceptarCeldaEnCurso();
+}
+
 void VentanaIVA::CargarImagenesToolbar() { CargarImagenesBarraDeRegistro(botones_); }
 
 void VentanaIVA::ActualizarTitulo() {
@@ -180,6 +193,7 @@ void VentanaIVA::AlternarMenuBuscar(bool conMenu) {
 }
 
 void VentanaIVA::lstbar_ItemClick(int item) {
+    AceptarCeldaDeLaEntrada();
     botones_[3]->setText(QStringLiteral("Guardar"));
     botones_[3]->setIcon(Icono(QStringLiteral("guardar")));
     AlternarMenuBuscar(false);
@@ -200,6 +214,7 @@ void VentanaIVA::lstbar_ItemClick(int item) {
 // ---- toolbar -------------------------------------------------------------------------------
 
 void VentanaIVA::tlb_ButtonClick(int indice) {
+    if (indice != 9) AceptarCeldaDeLaEntrada();
     if (indice >= 2 && indice <= 8 && (!activo_ || !empresa_->Confirmar())) return;
     switch (indice) {
         case 2:

@@ -80,6 +80,9 @@ protected:
 
     void Load() override;
     void Paint() override;
+    // Closing asks nothing and stores nothing; a cell still being typed in
+    // the entry is taken first, as every way out of a voucher takes it.
+    void QueryUnload(bool& cancelar) override;
 
     // Panels besides the entry panel and the totals panel join here as they
     // are built: the item of that number shows them.
@@ -91,6 +94,11 @@ private:
     void CargarImagenesToolbar();
     void ActualizarTitulo();
     void AlternarMenuBuscar(bool conMenu);
+    // The first step of every way out of the voucher on the entry panel:
+    // the cell being typed taken as Enter takes it. While the window is no
+    // longer its company's the cell is dropped instead: nothing typed for
+    // one company is read against another's file.
+    void AceptarCeldaDeLaEntrada();
 
     QToolBar* tlb_;
     QAction* botones_[11] = {};

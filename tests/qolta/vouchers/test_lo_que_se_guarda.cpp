@@ -15,9 +15,12 @@
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/frmcomprobantes.h"
+#include "vouchers/frmivacompras.h"
+#include "vouchers/frmivaventas.h"
 #include "vouchers/panelivacompras.h"
 #include "vouchers/ventanaiva.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -592,6 +595,276 @@ TEST_F(LoQueSeGuarda, ImportesMantenidosYElGuardarDeLaVentana) {
         }
         EXPECT_EQ(p.btnIVACompras[0]->isEnabled(), !c.cerrado);
     }
+}
+
+// ---- 6. the ways out of a voucher ------------------------------------------------------
+
+// The entry in its window, driven with the toolbar, the panel's buttons and
+// the Alt letters as a user does; a header typed with Enter after each box.
+class SalidasDelComprobante : public LoQueSeGuarda {
+protected:
+    qolta::VentanaIVA& Ventana(bool compra) {
+        CerrarVentanasIVA();
+        qolta::VentanaIVA& v = AbrirLibro(compra, 1);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        ventana_ = &v;
+        return v;
+    }
+    void Boton(int i) {
+        QToolBar* barra = ventana_->findChild<QToolBar*>();
+        QTest::mouseClick(barra->widgetForAction(ventana_->Boton(i)), Qt::LeftButton);
+    }
+    PanelIVACompras& Entrada() { return ventana_->PanelEntrada(); }
+    // "Nuevo" and a voucher's header typed: Factura, A 0001 and the number,
+    // the counterpart looked up.
+    void NuevoConCabecera(bool compra, const char* numero) {
+        Boton(2);
+        PanelIVACompras& p = Entrada();
+        ASSERT_EQ(ventana_->focusWidget(), static_cast<QWidget*>(p.cboIvaCompras));
+        for (const char* texto : {"F", "a", "1", numero}) {
+            Teclear(QString::fromLatin1(texto));
+            Tecla(Qt::Key_Return);
+        }
+        p.dteIVACompras->setFocus();
+        p.dteIVACompras->setDate(QDate(2024, 3, 15));
+        p.txtIVA[2]->setFocus();
+        Teclear(compra ? QStringLiteral("5") : QStringLiteral("7"));
+        Tecla(Qt::Key_Return);
+        ASSERT_FALSE(p.lblIva[5]->text().isEmpty());
+    }
+    // A net row whose amount cell is left open with that amount typed.
+    void FilaConImporteAbierto(bool compra, const char* importe) {
+        grid::Grilla& g = *Entrada().grdImporte;
+        prueba::ElegirEnCelda(g, 1, 2, QStringLiteral("Neto Gravado"));
+        prueba::ElegirEnCelda(g, 1, 3, compra ? QStringLiteral("Mercaderías") : QStringLiteral("Ventas gravadas"));
+        prueba::ClicEnCelda(g, 1, 1);
+        Teclear(QString::fromLatin1(importe));
+        ASSERT_TRUE(g.IsEditing());
+    }
+    qolta::VentanaIVA* ventana_ = nullptr;
+};
+
+// Every way out of a voucher first takes the amount being typed, as Enter
+// would, and then does what it does: a save stores it, a clear or a cancel
+// drops it with the voucher, a close stores nothing and leaves nothing.
+TEST_F(SalidasDelComprobante, CadaSalidaTomaLaCeldaAbiertaPrimero) {
+    enum Resultado { Guardado, Descartado, Cerrada };
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        std::function<void()> salir;
+        Resultado resultado;
+    };
+    const Caso casos[] = {
+        {"Listo", true, [this] { Boton(3); }, Guardado},
+        {"Listo en ventas", false, [this] { Boton(3); }, Guardado},
+        {"Siguiente comprobante", true,
+         [this] { QTest::mouseClick(Entrada().btnIVACompras[0], Qt::LeftButton); }, Guardado},
+        {"Alt+S", true, [this] { AltS(); }, Guardado},
+        {"Limpiar", true, [this] { QTest::mouseClick(Entrada().btnIVACompras[1], Qt::LeftButton); },
+         Descartado},
+        {"Alt+L", false, [this] { Tecla(Qt::Key_L, Qt::AltModifier); }, Descartado},
+        {"Cancelar", true, [this] { Boton(6); }, Descartado},
+        {"cierre de la ventana", true, [this] { ventana_->close(); }, Cerrada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ventana(c.compra);
+        NuevoConCabecera(c.compra, "123");
+        FilaConImporteAbierto(c.compra, "2500");
+        {
+            ui::Guion guion;
+            c.salir();
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        }
+        if (c.resultado == Guardado) {
+            ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
+            ComprobarUltimo(c.compra, 0, "", {{2500, c.compra ? "1" : "5", 525, 0, "NG"}});
+            continue;
+        }
+        EXPECT_TRUE(Cabeceras(c.compra).empty());
+        if (c.resultado == Cerrada) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !ui::Ventana<qolta::frmIvaCompras>::Cargada() &&
+                                                         !ui::Ventana<qolta::frmIVAVentas>::Cargada(); }));
+            continue;
+        }
+        // Nothing of the amount typed is left for a later save.
+        EXPECT_FALSE(Entrada().grdImporte->IsEditing());
+        EXPECT_EQ(prueba::FilasComoTexto(*Entrada().grdImporte, 1), QStringList{QString()});
+    }
+}
+
+// "Mantener importes": a voucher stored, then an amount typed into its kept
+// row and "Listo" at once: the amount is taken, so the voucher on screen is
+// not the one stored, and its save refuses the number already stored.
+TEST_F(SalidasDelComprobante, ImporteTecleadoConImportesMantenidosYListo) {
+    Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+    Ventana(true);
+    NuevoConCabecera(true, "123");
+    QTest::mouseClick(Entrada().chkIVA[0], Qt::LeftButton);
+    FilaConImporteAbierto(true, "1000");
+    Tecla(Qt::Key_Return);
+    QTest::mouseClick(Entrada().btnIVACompras[0], Qt::LeftButton);
+    ASSERT_EQ(Cabeceras(true).size(), 1u);
+    prueba::ClicEnCelda(*Entrada().grdImporte, 1, 1);
+    Teclear(QStringLiteral("2500"));
+    ui::Guion guion;
+    guion.Aceptar();
+    Boton(3);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante Duplicado"));
+    EXPECT_EQ(Cabeceras(true).size(), 1u);
+    EXPECT_EQ(Entrada().grdImporte->CellAt(1, 1).Value().CDbl(), 2500);
+    EXPECT_TRUE(Entrada().btnIVACompras[0]->isEnabled());  // still open, to be corrected
+}
+
+// A cancel ends the voucher, and a voucher without amounts is stored only
+// when the user typed it: its header typed or changed since the last save.
+TEST_F(SalidasDelComprobante, NadaSeGuardaQueNadieTecleo) {
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        std::function<void()> teclear;
+        std::vector<const char*> numeros;  // stored, in order
+        std::size_t avisos = 0;            // notices shown (and accepted)
+    };
+    const auto siguiente = [this] { QTest::mouseClick(Entrada().btnIVACompras[0], Qt::LeftButton); };
+    const Caso casos[] = {
+        {"tecleado, Cancelar, Nuevo, Listo", true,
+         [this] {
+             FilaConImporteAbierto(true, "1000");
+             Tecla(Qt::Key_Return);
+             Boton(6);
+             Boton(2);
+             Boton(3);
+         },
+         {}},
+        {"guardado rechazado, Cancelar, Nuevo, Listo", true,
+         [this] {
+             prueba::EscribirEnCelda(*Entrada().grdImporte, 1, 1, QStringLiteral("1000"));
+             AltS();  // refused: the row has no type
+             Boton(6);
+             Boton(2);
+             Boton(3);
+         },
+         {}, 1},
+        {"Siguiente comprobante dos veces, autonumerado", false,
+         [this, siguiente] {
+             FilaConImporteAbierto(false, "1000");
+             siguiente();
+             siguiente();
+             Boton(3);
+         },
+         {"A000100000123"}},
+        {"Siguiente comprobante dos veces, en compras", true,
+         [this, siguiente] {
+             FilaConImporteAbierto(true, "1000");
+             siguiente();
+             siguiente();
+         },
+         {"A000100000123"}},
+        {"un número tecleado sin importes: un comprobante anulado", false,
+         [this, siguiente] {
+             FilaConImporteAbierto(false, "1000");
+             siguiente();
+             Entrada().txtIVA[13]->setFocus();
+             Tecla(Qt::Key_End);
+             Teclear(QStringLiteral("\b5"));
+             siguiente();
+         },
+         {"A000100000123", "A000100000125"}},
+        {"Nuevo y Siguiente comprobante sin teclear", false,
+         [this, siguiente] {
+             Boton(6);
+             Boton(2);
+             siguiente();
+         },
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ventana(c.compra);
+        NuevoConCabecera(c.compra, "123");
+        {
+            ui::Guion guion;
+            for (std::size_t i = 0; i < c.avisos; ++i) guion.Aceptar();
+            c.teclear();
+            EXPECT_EQ(guion.Mostrados().size(), c.avisos) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        }
+        QStringList guardados, esperados;
+        for (const auto& h : Cabeceras(c.compra)) guardados << h.numero;
+        for (const char* n : c.numeros) esperados << QString::fromLatin1(n);
+        EXPECT_EQ(guardados, esperados);
+    }
+}
+
+// The edit end of an amount or type cell reads the row in the mode in force,
+// the same value typed again too; an account typed again leaves the row in
+// the mode its amount was typed in.
+TEST_F(SalidasDelComprobante, LoTecleadoDeNuevoSeLeeEnElModoElegido) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> teclear;
+        std::vector<Guardada> filas;  // none: the save is refused
+    };
+    const Caso casos[] = {
+        {"el mismo total tecleado", [this] { EscribirCelda(1, 1, QStringLiteral("1210")); },
+         {{1000, "1", 210, 0, "NG"}}},
+        {"el mismo tipo elegido", [this] { ElegirEnCelda(1, 2, QStringLiteral("Total comprobante")); },
+         {{1000, "1", 210, 0, "NG"}}},
+        {"solo la cuenta", [this] { ElegirEnCelda(1, 3, QStringLiteral("Mercaderías")); }, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Abrir(true);
+        Cabecera("Factura", QStringLiteral("123"), 5);
+        Fila(1, "1210", "Total comprobante", "Mercaderías");
+        Modo(1);
+        c.teclear();
+        if (!c.filas.empty()) {
+            EXPECT_EQ(Cajas(), CajasDe({1000, 0, 0, 210, 0, 0, 0}));
+            GuardarComoSeVe(true);
+            ComprobarUltimo(true, 0, "", c.filas);
+            continue;
+        }
+        ui::Guion guion;
+        guion.Aceptar();
+        AltS();
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(Cabeceras(true).empty());
+    }
+}
+
+// An account picked with the mouse from the row's list and accepted with
+// Enter: the row's VAT at the account's rate, on screen and stored.
+TEST_F(SalidasDelComprobante, CuentaElegidaConElRatonYEnter) {
+    Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+    Abrir(true);
+    Cabecera("Factura", QStringLiteral("123"), 5);
+    EscribirCelda(1, 1, QStringLiteral("1000"));
+    ElegirEnCelda(1, 2, QStringLiteral("Neto Gravado"));
+    ClicEnCelda(1, 3);
+    Tecla(Qt::Key_F2);
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(lista, nullptr);
+    Tecla(Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* vista = lista->view();
+    ASSERT_TRUE(QTest::qWaitFor([vista] { return vista->isVisible(); }));
+    const QModelIndex item = vista->model()->index(lista->findText(QStringLiteral("Mercaderías")), 0);
+    vista->scrollTo(item);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(item).center());
+    ASSERT_TRUE(QTest::qWaitFor([vista] { return !vista->isVisible(); }));
+    prueba::ListaCerrada(panel.get());
+    if (Grilla().IsEditing()) Tecla(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Grilla().IsEditing(); }));
+    EXPECT_EQ(FilasComoTexto(5), QStringList{QStringLiteral("1000|0|1|21|210")});
+    GuardarComoSeVe(true);
+    ComprobarUltimo(true, 0, "", {{1000, "1", 210, 0, "NG"}});
 }
 
 }  // namespace
