@@ -254,6 +254,13 @@ bool PanelIVACompras::PreverTecla(QWidget* receptor, QKeyEvent* evento) {
         if (caja == 2 && !evento->isAutoRepeat()) TeclaSoltadaEnCodigo(evento->key());
         return false;
     }
+    // Enter on a check box or an option button moves on as in a box: it
+    // would otherwise do nothing and the next key typed would be lost there.
+    if (EsEnter(*evento) && (receptor == chkDolar || receptor == chkImportacion ||
+                             std::find(std::begin(opt), std::end(opt), receptor) != std::end(opt))) {
+        focusNextPrevChild(true);
+        return true;
+    }
     if (caja < 0 && receptor != cboIvaCompras) return false;
     if (EsEnter(*evento)) {
         focusNextPrevChild(true);

@@ -219,11 +219,17 @@ void PanelIVACompras::ConstruirControles() {
     todo->addLayout(abajo);
     todo->addWidget(staIVACompras);
 
-    // Enter and Tab follow the order in which a voucher is typed.
-    QWidget* orden[] = {cboIvaCompras,    txtIVA[11], txtIVA[12], txtIVA[13], dteIVACompras,
-                        chkDolar,         txtIVA[1],  chkImportacion, txtIVA[14], txtIVA[2],
-                        opt[0],           opt[1],     opt[2],     opt[3],     txtIVA[0],
-                        grdImporte,       btnIVACompras[0], btnIVACompras[1], chkIVA[0], chkIVA[1]};
+    // Enter and Tab follow the order in which a voucher is typed: the date,
+    // the counterpart's code and then its amounts. The dollar, import and
+    // calculation-mode settings, which most vouchers leave as they are, come
+    // after the grid, so that an amount typed right after the code is never
+    // lost on a check box or an option button.
+    // The grid takes the focus in its view: the chain names the view itself.
+    QWidget* grilla = grdImporte->focusProxy() ? grdImporte->focusProxy() : grdImporte;
+    QWidget* orden[] = {cboIvaCompras,    txtIVA[11], txtIVA[12], txtIVA[13],     dteIVACompras,
+                        txtIVA[2],        grilla,     chkDolar,   txtIVA[1],      chkImportacion,
+                        txtIVA[14],       opt[0],     opt[1],     opt[2],         opt[3],
+                        txtIVA[0],        btnIVACompras[0], btnIVACompras[1], chkIVA[0], chkIVA[1]};
     for (std::size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
 
     // Closed until an entry is opened; the grid only after the first close.

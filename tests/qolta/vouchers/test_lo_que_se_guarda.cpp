@@ -997,3 +997,41 @@ TEST_F(LoQueSeGuarda, UnNumeroUnCodigoYUnImporteQueCabe) {
         ComprobarUltimo(c.compra, 0, "", {{c.guardadoImporte, c.compra ? "4" : "6", 0, 0, "EX"}});
     }
 }
+
+// Typed with the keyboard alone: Enter leads from the date to the
+// counterpart's code and from the code to the amounts, so an amount typed
+// right after the code lands in its cell; Enter on a check box or an option
+// button moves on instead of keeping the next key.
+TEST_F(SalidasDelComprobante, EnterLlevaDeLaFechaAlCodigoYALosImportes) {
+    for (const bool compra : {true, false}) {
+        SCOPED_TRACE(compra ? "compras" : "ventas");
+        Ventana(compra);
+        Boton(2);
+        PanelIVACompras& p = Entrada();
+        for (const char* texto : {"F", "a", "1", "321"}) {
+            Teclear(QString::fromLatin1(texto));
+            Tecla(Qt::Key_Return);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(p.dteIVACompras));
+        p.dteIVACompras->setDate(QDate(2024, 3, 15));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(p.txtIVA[2]));
+        Teclear(compra ? QStringLiteral("5") : QStringLiteral("7"));
+        Tecla(Qt::Key_Return);
+        ASSERT_FALSE(p.lblIva[5]->text().isEmpty());
+        ASSERT_TRUE(p.grdImporte->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == p.grdImporte)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "ninguno") << " "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        Teclear(QStringLiteral("1210"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(p.grdImporte->CellAt(1, 1).Value().CDbl(), 1210.0);
+
+        for (QWidget* casilla : {static_cast<QWidget*>(p.chkDolar), static_cast<QWidget*>(p.opt[0])}) {
+            casilla->setFocus();
+            Tecla(Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), casilla);
+        }
+        Boton(6);  // Cancelar
+    }
+}
