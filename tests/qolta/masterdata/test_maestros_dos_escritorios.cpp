@@ -383,4 +383,41 @@ TEST_F(DosEscritorios, UnaTasaQueYaNoExisteOUnCodigoYaGuardadoSeRechazan) {
     }
 }
 
+// Desk B deletes the record desk A shows, after A read it: A's update or
+// delete stores nothing and says the record is gone.
+TEST_F(DosEscritorios, UnRegistroQueOtroBorroSeDiceInexistente) {
+    Sembrar(kProveedorNorte.toUtf8().constData(), {"1,'Distribuidora Norte SRL','20123456786',1,4,1,2,3,'111','',80"});
+    const struct {
+        const char* nombre;
+        std::function<void()> antes;  // desk A's read, and its user's steps up to the save or the delete
+        int accion;
+        QString otro;
+        QString cuenta;               // counts the record, which must stay gone
+    } casos[] = {
+        {"proveedor modificado",
+         [this] {
+             auto& p = Mostrar<qolta::PanelCliente>(1);
+             p.RealizarAccion(PanelHospedado::kModificar);
+             Reescribir(p.txtCliente[2], QStringLiteral("4444-5555"));
+         },
+         PanelHospedado::kGuardar, QStringLiteral("DELETE FROM Proveedores WHERE idproveedor = 1"),
+         QStringLiteral("SELECT count(*) FROM Proveedores")},
+        {"cuenta borrada", [this] { Mostrar<qolta::PanelImputaciones>(std::int16_t(0)); }, PanelHospedado::kEliminar,
+         QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = '4'"),
+         QStringLiteral("SELECT count(*) FROM cuentasimputacion WHERE idcuenta = '4'")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.antes();
+        EnOtroEscritorio(c.otro);
+        ui::Guion guion;
+        if (c.accion == PanelHospedado::kEliminar) guion.Responder(ui::vbYes);
+        guion.Aceptar();
+        static_cast<PanelHospedado&>(*panel).RealizarAccion(c.accion);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
+        EXPECT_FALSE(static_cast<PanelHospedado&>(*panel).DatosCorrectos());
+        EXPECT_EQ(Filas(c.cuenta), QStringLiteral("0"));
+    }
+}
+
 }  // namespace
