@@ -1,6 +1,7 @@
 #include "pelmora/actividadesabm.h"
 
 #include "ado/command.h"
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "ui/mensajes.h"
@@ -58,7 +59,7 @@ auto ConFuente(const char* miembro, F&& f) -> decltype(f()) {
 void ActividadesABM::EliminarRegistro(const QString& strConsulta, ado::Connection& adocntConexion) {
     ConFuente("EliminarRegistro", [&] {
         if (!PasaLaGuardia(strConsulta, "delete")) return;
-        if (!Confirmar(QStringLiteral("¿Está seguro de querer borrar el registro?"))) return;
+        if (!Confirmar(kPreguntaBorrar)) return;
         Ejecutar(strConsulta, adocntConexion);
     });
 }
@@ -66,10 +67,31 @@ void ActividadesABM::EliminarRegistro(const QString& strConsulta, ado::Connectio
 bool ActividadesABM::BorrarRegistro(const QString& strConsulta, ado::Connection& adocntConexion, bool blnMostrarMensaje) {
     return ConFuente("BorrarRegistro", [&] {
         if (!PasaLaGuardia(strConsulta, "delete")) return false;
-        if (blnMostrarMensaje && !Confirmar(QStringLiteral("¿Está seguro que desea eliminar los datos seleccionados?")))
+        if (blnMostrarMensaje && !Confirmar(kPreguntaEliminar))
             return false;
         Ejecutar(strConsulta, adocntConexion);
         return true;
+    });
+}
+
+Borrado ActividadesABM::BorrarRegistroSinUso(const QString& strConsulta, ado::Connection& adocntConexion,
+                                             const std::function<bool()>& enUso, const QString& pregunta) {
+    return ConFuente("BorrarRegistro", [&] {
+        if (!PasaLaGuardia(strConsulta, "delete") || !Confirmar(pregunta)) return Borrado::NoConfirmado;
+        const bool abierta = AbrirSiEstaCerrada(adocntConexion);
+        Borrado borrado = Borrado::EnUso;
+        {
+            ado::Transaccion transaccion(adocntConexion);
+            if (Ejecutar(strConsulta, adocntConexion) == 0)
+                throw com::Error(RegistroInexistente, QStringLiteral("El registro que se quiso eliminar ya no existe."),
+                                 QStringLiteral("Pelmora"));
+            if (!enUso()) {
+                transaccion.Commit();
+                borrado = Borrado::Hecho;
+            }
+        }
+        if (abierta) adocntConexion.Close();
+        return borrado;
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace pelmora {
 
@@ -23,12 +24,31 @@ enum ErrActividadesABM : std::int32_t {
     RegistroInexistente = com::err::vbObjectError + 2514,
 };
 
+// What a delete that tests the record's use came to.
+enum class Borrado {
+    NoConfirmado,  // the user answered No: nothing was run
+    Hecho,         // the record is gone
+    EnUso,         // something names it now: nothing was deleted
+};
+
 class ActividadesABM : public com::Object {
 public:
+    // The two questions of the deletes.
+    inline static const QString kPreguntaEliminar = QStringLiteral("¿Está seguro que desea eliminar los datos seleccionados?");
+    inline static const QString kPreguntaBorrar = QStringLiteral("¿Está seguro de querer borrar el registro?");
+
     // Asks "¿Está seguro de querer borrar el registro?", then runs a "delete".
     void EliminarRegistro(const QString& strConsulta, ado::Connection& adocntConexion);
     // Runs a "delete", asking first when blnMostrarMensaje; true when it ran.
     bool BorrarRegistro(const QString& strConsulta, ado::Connection& adocntConexion, bool blnMostrarMensaje);
+    // Asks the question; after a Yes, in one transaction on the open
+    // connection, runs the "delete" and then asks `enUso` whether anything
+    // names the record: when it does the delete is undone. The delete holds
+    // the file's write lock, so no other program can name the record between
+    // the test and the commit. A delete that finds no row raises
+    // RegistroInexistente (another program deleted it).
+    Borrado BorrarRegistroSinUso(const QString& strConsulta, ado::Connection& adocntConexion, const std::function<bool()>& enUso,
+                                 const QString& pregunta = kPreguntaEliminar);
     // Runs an "update" / an "insert", without asking. An update that
     // changes no row raises RegistroInexistente: the caller meant a row that
     // is no longer there.

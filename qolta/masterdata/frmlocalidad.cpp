@@ -1,5 +1,6 @@
 #include "masterdata/frmlocalidad.h"
 
+#include "ado/fallos.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "grid/grilla.h"
@@ -192,6 +193,12 @@ void frmLocalidad::AccionModificar() {
     txtLocalidad[kCodigo]->setEnabled(false);
     txtLocalidad[kCiudad]->setFocus();
     modificando_ = true;
+    mostrado_ = RegistroMostrado(ValoresLocalidad());
+}
+
+ValoresSQL frmLocalidad::ValoresLocalidad() const {
+    return {{QStringLiteral("ciudad"), TextoSQL(txtLocalidad[kCiudad]->text())},
+            {QStringLiteral("provincia"), TextoSQL(txtLocalidad[kProvincia]->text())}};
 }
 
 void frmLocalidad::AccionCancelar() {
@@ -247,7 +254,8 @@ bool frmLocalidad::InformacionLocalidadValida(QString& cpSQL) {
     return true;
 }
 
-// A code the table already holds is refused by its key and reported.
+// A code the table already holds (another desk may have stored it since
+// this one was typed) is refused by its key and told as such.
 void frmLocalidad::GuardarInformacionLocalidad(const QString& cpSQL) {
     try {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
@@ -257,6 +265,12 @@ void frmLocalidad::GuardarInformacionLocalidad(const QString& cpSQL) {
         TerminarEdicion();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
+        if (ado::CausaDe(e) == ado::CausaDeFallo::Duplicado) {
+            Avisar(QStringLiteral("El código postal %1 ya existe.").arg(cpSQL),
+                   QStringLiteral("Búsquelo para modificarlo, o ingrese otro código."), QStringLiteral("Código postal existente"));
+            txtLocalidad[kCodigo]->setFocus();
+            return;
+        }
         MostrarMensajeError(e, QStringLiteral("GuardarInformacionLocalidad"));
     }
 }
@@ -273,9 +287,11 @@ void frmLocalidad::ActualizarLocalidad(const QString& cpSQL) {
             return;
         }
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE [codigos postales] SET ciudad = %1, provincia = %2 WHERE cp = %3")
-                                    .arg(TextoSQL(txtLocalidad[kCiudad]->text()), TextoSQL(txtLocalidad[kProvincia]->text()), cpSQL),
+        // Only what the user changed: another desk's change of the other field stays.
+        abm->ActualizarRegistro(QStringLiteral("UPDATE [codigos postales] SET %1 WHERE cp = %2")
+                                    .arg(AsignacionesCambiadas(ValoresLocalidad(), mostrado_, QStringLiteral("cp")), cpSQL),
                                 adocntEmpresas());
+        MostrarLocalidad(cpSQL.toInt());
         TerminarEdicion();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);

@@ -19,6 +19,7 @@
 // The code is turned into a number before it goes into SQL, and the texts
 // are quoted, so any locality or province name is stored and found as typed.
 
+#include "masterdata/escrituramaestra.h"
 #include "shell/ayudantes.h"
 #include "ui/formulario.h"
 
@@ -85,12 +86,15 @@ private:
     bool InformacionLocalidadValida(QString& cpSQL);
     void GuardarInformacionLocalidad(const QString& cpSQL);
     void ActualizarLocalidad(const QString& cpSQL);
+    // Locality and province as they go into SQL.
+    ValoresSQL ValoresLocalidad() const;
     void EliminarLocalidad();
     void BuscarPorLocalidad();
     // Back to idle after a stored write or a cancel.
     void TerminarEdicion();
 
     bool modificando_ = false;  // the save updates the code shown, else inserts
+    RegistroLeido mostrado_;    // the code as shown when its modify began
     QAction* botones_[kVolver + 1] = {};
     TeclaAltAlSoltar teclaAlt_;
 };

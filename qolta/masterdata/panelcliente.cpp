@@ -1,5 +1,6 @@
 #include "masterdata/panelcliente.h"
 
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -82,6 +83,20 @@ void ElegirDocumento(QComboBox& cbo, const com::Variant& id) {
     const int i = cbo.findData(int(id.CLng()));
     if (i >= 0) SeleccionarElementoCBO(cbo, i);
 }
+
+}  // namespace
+
+namespace {
+
+// A supplier's rate columns, with the list each is chosen in and its name in
+// the messages.
+const struct {
+    const char* columna;
+    int combo;
+    const char* campo;
+} kTasasProveedor[] = {{"TasaIVAInscr", 2, "La alícuota de IVA Inscripto"},
+                       {"TasaIVANoInscr", 3, "La alícuota de IVA No Inscripto"},
+                       {"TasaIVARetenc", 4, "La alícuota de IVA Percepción"}};
 
 }  // namespace
 
@@ -333,7 +348,10 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
     ElegirDocumento(*cboCliente[5], rs(QStringLiteral("idDocumento")).Value());
     if (Proveedores()) {
         LlenarTasas();
-        for (int i = 2; i <= 4; ++i) ElegirPorCodigo(*cboCliente[i], rs(i + 6).Value());
+        for (int i = 2; i <= 4; ++i) {
+            tasasLeidas_[i - 2] = id(i + 6);
+            ElegirPorCodigo(*cboCliente[i], rs(i + 6).Value());
+        }
         txtCliente[5]->setText(texto(11));
     }
     SeleccionarContenidoEnCombo(*cboCliente[1],
@@ -366,6 +384,7 @@ void PanelCliente::AccionNuevo() {
         SeleccionarElementoCBO(*cboCliente[i], 0);
     }
     modificando_ = false;
+    mostrado_ = {};
     txtCliente[0]->setEnabled(true);
     txtCliente[1]->setFocus();
     PonerTotal(*txtCliente[0], QString::number(CodigoNuevoCliente()), kLargoCodigoContraparte);
@@ -377,6 +396,16 @@ void PanelCliente::AccionModificar() {
     txtCliente[0]->setEnabled(false);
     txtCliente[1]->setFocus();
     modificando_ = true;
+    // A value the lists cannot name counts as changed: it is written as before.
+    try {
+        mostrado_ = RegistroMostrado(ValoresDelFormulario().columnas);
+    } catch (const com::Error&) {
+        mostrado_ = {};
+    }
+    // A supplier's rates as read: one that no longer exists shows no choice,
+    // and a save then stores the supplier without it, as shown.
+    if (Proveedores())
+        for (int i = 0; i < 3; ++i) mostrado_.PonerValor(QLatin1String(kTasasProveedor[i].columna), QString::number(tasasLeidas_[i]));
 }
 
 void PanelCliente::AccionCancelar() {
@@ -490,15 +519,48 @@ bool PanelCliente::NombreDuplicado(const QString& codigo) {
     }
 }
 
+
+int PanelCliente::TasaInexistente(const Valores& v, bool soloCambiadas) {
+    if (!Proveedores()) return -1;
+    for (const auto& t : kTasasProveedor) {
+        const QString columna = QLatin1String(t.columna);
+        if (soloCambiadas && !Cambiado(v.columnas, mostrado_, columna)) continue;
+        for (const auto& [nombre, valor] : v.columnas)
+            if (nombre == columna && valor.toInt() > 0 &&
+                !ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), valor, adocntEmpresaActual()))
+                return t.combo;
+    }
+    return -1;
+}
+
+void PanelCliente::RechazarTasaInexistente(int combo) {
+    datosCorrectos_ = false;
+    ui::SetMousePointer(ui::vbDefault);
+    for (const auto& t : kTasasProveedor)
+        if (t.combo == combo) AvisarQueYaNoExiste(QString::fromUtf8(t.campo), *cboCliente[combo]);
+    ListarTasasDeNuevo();
+}
+
 // Without a column list: the values follow the table's column order.
 void PanelCliente::GuardarInformacionCliente() {
     try {
         const Valores v = ValoresDelFormulario();
         QStringList valores{v.codigo};
         for (const auto& [columna, valor] : v.columnas) valores << valor;
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->AgregarRegistro(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Tabla(), valores.join(QStringLiteral(", "))),
-                             adocntEmpresaActual());
+        int tasaInexistente = -1;
+        {
+            ado::Transaccion transaccion(adocntEmpresaActual());
+            tasaInexistente = TasaInexistente(v, false);
+            if (tasaInexistente < 0) {
+                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+                abm->AgregarRegistro(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Tabla(), valores.join(QStringLiteral(", "))),
+                                     adocntEmpresaActual());
+                transaccion.Commit();
+            }
+        }
+        if (tasaInexistente >= 0) return RechazarTasaInexistente(tasaInexistente);
+        if (Proveedores())
+            for (int i = 0; i < 3; ++i) tasasLeidas_[i] = CodigoElegido(*cboCliente[kTasasProveedor[i].combo]);
         fraCliente[0]->setEnabled(false);
         fraCliente[1]->setEnabled(false);
         datosCorrectos_ = true;
@@ -508,18 +570,37 @@ void PanelCliente::GuardarInformacionCliente() {
     }
 }
 
+// Only what the user changed is written; the panel then shows the
+// counterpart as stored, another desk's changes of other fields included.
 void PanelCliente::ActualizarInformacionCliente() {
     try {
-        const Valores v = ValoresDelFormulario();
-        QStringList asignaciones;
-        for (const auto& [columna, valor] : v.columnas) asignaciones << columna + QStringLiteral(" = ") + valor;
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
-                                    .arg(Tabla(), asignaciones.join(QStringLiteral(", ")), Clave(), v.codigo),
-                                adocntEmpresaActual());
+        Valores v = ValoresDelFormulario();
+        // The box holds the CUIT's digits by now. One stored with dashes and
+        // left alone is the same CUIT: it takes its digits, unless another
+        // desk stored another CUIT meanwhile.
+        const QString cuitMostrado = mostrado_.Valor(QStringLiteral("CUIT")).ToText();  // as it goes into SQL, quoted
+        const QString cifrasMostradas = CifrasDeCUIT(cuitMostrado.mid(1, cuitMostrado.size() - 2));
+        for (auto& [columna, valor] : v.columnas)
+            if (columna == QLatin1String("CUIT") && valor != cuitMostrado && cuitMostrado.startsWith(QLatin1Char('\'')) &&
+                cifrasMostradas == txtCliente[6]->text())
+                valor = QStringLiteral("IIf(CUIT=%1,%2,CUIT)").arg(cuitMostrado, valor);
+        int tasaInexistente = -1;
+        {
+            ado::Transaccion transaccion(adocntEmpresaActual());
+            tasaInexistente = TasaInexistente(v, true);
+            if (tasaInexistente < 0) {
+                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+                abm->ActualizarRegistro(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                                            .arg(Tabla(), AsignacionesCambiadas(v.columnas, mostrado_, Clave()), Clave(), v.codigo),
+                                        adocntEmpresaActual());
+                transaccion.Commit();
+            }
+        }
+        if (tasaInexistente >= 0) return RechazarTasaInexistente(tasaInexistente);
         modificando_ = false;
         datosCorrectos_ = true;
         BuscarClientesPorDescripcion(true);
+        MostrarCliente(v.codigo.toInt());
         txtCliente[0]->setEnabled(true);
         fraCliente[0]->setEnabled(false);
         fraCliente[1]->setEnabled(false);
@@ -534,7 +615,9 @@ void PanelCliente::ActualizarInformacionCliente() {
 // ---- delete ----------------------------------------------------------------------------
 
 // A counterpart that vouchers of any period name stays: the books would
-// lose its name and CUIT. After a delete the boxes show the counterpart with
+// lose its name and CUIT. The question comes first; the vouchers are looked
+// for where the delete runs, so that a voucher another desk stores for it
+// meanwhile keeps it. After a delete the boxes show the counterpart with
 // code 1; without one they keep the deleted record's data.
 void PanelCliente::EliminarCliente() {
     try {
@@ -542,19 +625,23 @@ void PanelCliente::EliminarCliente() {
         if (!codigo) return;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         const QString columna = Proveedores() ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente");
-        if (abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(columna, TablaFacturas(), *codigo),
-                                 adocntEmpresaActual())) {
+        const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), adocntEmpresaActual(), [&] {
+                return abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(columna, TablaFacturas(), *codigo),
+                                            adocntEmpresaActual());
+            });
+        if (borrado == pelmora::Borrado::EnUso) {
             ui::MsgBox(QStringLiteral("No se eliminará ya que el %1 tiene comprobantes asociados.").arg(Contraparte()), ui::vbInformation,
                        Proveedores() ? QStringLiteral("Proveedor con comprobantes") : QStringLiteral("Cliente con comprobantes"));
             return;
         }
-        if (!abm->BorrarRegistro(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), adocntEmpresaActual(),
-                                 true))
-            return;
+        if (borrado == pelmora::Borrado::NoConfirmado) return;
         BuscarClientesPorDescripcion(true);
         MostrarCliente(1);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("EliminarCliente"));
+        // Deleted meanwhile (from another desk): the list shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) BuscarClientesPorDescripcion(true);
     }
 }
 

@@ -14,9 +14,14 @@
 // cancel. Writes go through Pelmora's ActividadesABM; an insert lists its
 // values in the table's column order, which the schema keeps fixed. After an
 // update or a delete the last search of the shared search prompt runs again
-// without the prompt. A counterpart that vouchers name is not deleted. A rate
-// deleted in a rate panel leaves the supplier's rate lists at once.
+// without the prompt. A counterpart that vouchers name is not deleted: that
+// test and the delete run together after the question. A rate deleted in a
+// rate panel leaves the supplier's rate lists at once; one another desk
+// deleted is refused by the save, which checks where it writes that each
+// rate it writes is still there. An update writes only what its user
+// changed.
 
+#include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
 
 #include <QString>
@@ -109,6 +114,11 @@ private:
     struct Valores;
     Valores ValoresDelFormulario();
     void GuardarInformacionCliente();
+    // Inside the save's transaction: the first rate list whose rate (of those
+    // written) is gone; -1 when every one is there.
+    int TasaInexistente(const Valores& v, bool soloCambiadas);
+    // A rate chosen in that list is gone: said, and the lists read again.
+    void RechazarTasaInexistente(int combo);
     void ActualizarInformacionCliente();
     void EliminarCliente();
     void SalirDeCuit();
@@ -122,6 +132,8 @@ private:
 
     std::int32_t clienteProveedor_ = 0;
     bool modificando_ = false;  // the save updates the counterpart shown, else inserts
+    RegistroLeido mostrado_;    // the counterpart as shown when its modify began
+    std::int32_t tasasLeidas_[3] = {};  // a supplier's three rate ids as stored
 };
 
 }  // namespace qolta

@@ -18,6 +18,7 @@
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "shell/registroleido.h"
 #include "shell/variables.h"
 #include "ui/combo.h"
 #include "ui/mensajes.h"
@@ -173,6 +174,7 @@ void PanelImputaciones::AccionNuevo() {
     txtImputacion[0]->clear();
     txtImputacion[1]->clear();
     modificando_ = false;
+    mostrado_ = {};
     txtImputacion[0]->setEnabled(true);
     txtImputacion[0]->setText(CodigoNuevaImputacion());
     txtImputacion[1]->setFocus();
@@ -184,6 +186,10 @@ void PanelImputaciones::AccionModificar() {
         HabilitarNuevoDelHost();
     HabilitarCtles();
     modificando_ = true;
+    // The rate as read: one that no longer exists shows no choice, and a save
+    // then stores the account without rate, as shown.
+    mostrado_ = RegistroMostrado(ValoresCuenta());
+    mostrado_.PonerValor(QStringLiteral("idtasa"), QString::number(tasaLeida_));
     txtImputacion[0]->setEnabled(false);
     txtImputacion[1]->setFocus();
 }
@@ -283,11 +289,22 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
 void PanelImputaciones::AgregarRegistro() {
     try {
         const QString codigo = txtImputacion[0]->text().trimmed();
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->AgregarRegistro(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa) VALUES (%1, %2, %3, %4)")
-                                 .arg(TextoSQL(codigo), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
-                                      QString::number(TasaElegida())),
-                             adocntEmpresaActual());
+        const std::int32_t tasa = TasaElegida();
+        bool tasaVigente = false;
+        {
+            ado::Transaccion transaccion(adocntEmpresaActual());
+            tasaVigente = TasaVigente(tasa);
+            if (tasaVigente) {
+                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+                abm->AgregarRegistro(
+                    QStringLiteral("INSERT INTO cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa) VALUES (%1, %2, %3, %4)")
+                        .arg(TextoSQL(codigo), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()), QString::number(tasa)),
+                    adocntEmpresaActual());
+                transaccion.Commit();
+            }
+        }
+        if (!tasaVigente) return RechazarTasaInexistente();
+        tasaLeida_ = tasa;
         txtImputacion[0]->setText(codigo);
         DeshabilitarCtles();
         datosCorrectos_ = true;
@@ -298,24 +315,57 @@ void PanelImputaciones::AgregarRegistro() {
 }
 
 // The code, the key that vouchers name, never changes: the row updated is
-// the one stored under it, blanks and all.
+// the one stored under it, blanks and all. Only what the user changed is
+// written; a rate left as shown is not checked, since it is not written.
 void PanelImputaciones::ActualizarRegistro() {
     try {
         const QString codigo = CodigoGuardado(txtImputacion[0]->text()).value_or(txtImputacion[0]->text());
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET NombreCuenta = %1, Tipo = %2, idtasa = %3 WHERE idcuenta = %4")
-                                    .arg(TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()),
-                                         QString::number(TasaElegida()), TextoSQL(codigo)),
-                                adocntEmpresaActual());
+        const ValoresSQL valores = ValoresCuenta();
+        const bool tasaCambiada = Cambiado(valores, mostrado_, QStringLiteral("idtasa"));
+        bool tasaVigente = false;
+        {
+            ado::Transaccion transaccion(adocntEmpresaActual());
+            tasaVigente = !tasaCambiada || TasaVigente(valores[1].second.toInt());
+            if (tasaVigente) {
+                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+                abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET %1 WHERE idcuenta = %2")
+                                            .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("idcuenta")), TextoSQL(codigo)),
+                                        adocntEmpresaActual());
+                transaccion.Commit();
+            }
+        }
+        if (!tasaVigente) return RechazarTasaInexistente();
         DeshabilitarCtles();
         datosCorrectos_ = true;
         AccionBuscar(true);
+        // Another desk's change of the other field shows with this one.
+        if (const auto cuenta = LeerRegistro(QStringLiteral("SELECT idcuenta, NombreCuenta, idtasa FROM cuentasimputacion WHERE idcuenta = ") +
+                                                 TextoSQL(codigo),
+                                             adocntEmpresaActual()))
+            CargarCuenta(txtImputacion[0]->text(), cuenta->Valor(QStringLiteral("NombreCuenta")).ToText(),
+                         cuenta->Valor(QStringLiteral("idtasa")));
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelImputaciones-ActualizarRegistro"));
         // Deleted meanwhile (from another desk): the list shows it gone.
         if (e.Number() == pelmora::RegistroInexistente) AccionBuscar(true);
     }
+}
+
+ValoresSQL PanelImputaciones::ValoresCuenta() {
+    return {{QStringLiteral("NombreCuenta"), TextoSQL(txtImputacion[1]->text())},
+            {QStringLiteral("idtasa"), QString::number(TasaElegida())}};
+}
+
+bool PanelImputaciones::TasaVigente(std::int32_t idTasa) {
+    return idTasa <= 0 || ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), QString::number(idTasa), adocntEmpresaActual());
+}
+
+void PanelImputaciones::RechazarTasaInexistente() {
+    datosCorrectos_ = false;
+    ui::SetMousePointer(ui::vbDefault);
+    AvisarQueYaNoExiste(QStringLiteral("La tasa"), *cbo);
+    ListarTasas(0);
 }
 
 std::optional<QString> PanelImputaciones::CodigoGuardado(const QString& codigo) {
@@ -339,16 +389,18 @@ void PanelImputaciones::RecargarCuentasDeEntrada() {
 
 // ---- delete -------------------------------------------------------------------------
 
+// The question first; the use is tested where the delete runs, so that an
+// account another desk names in a voucher meanwhile stays.
 void PanelImputaciones::AccionEliminar() {
     if (txtImputacion[0]->text().isEmpty()) return;
     try {
         const QString codigo = CodigoGuardado(txtImputacion[0]->text()).value_or(txtImputacion[0]->text());
-        if (CuentaEnComprobantes(codigo)) {
-            AvisarCuentaEnUso();
-            return;
-        }
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->EliminarRegistro(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo), adocntEmpresaActual());
+        const pelmora::Borrado borrado =
+            abm->BorrarRegistroSinUso(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo),
+                                      adocntEmpresaActual(), [&] { return CuentaEnComprobantes(codigo); },
+                                      pelmora::ActividadesABM::kPreguntaBorrar);
+        if (borrado == pelmora::Borrado::EnUso) return AvisarCuentaEnUso();
         txtImputacion[0]->clear();
         txtImputacion[1]->clear();
         AccionBuscar(true);
@@ -361,6 +413,11 @@ void PanelImputaciones::AccionEliminar() {
             AvisarCuentaEnUso();
         else if (!AvisarEnUso(e, EmpresaActual().razonSocial))
             MostrarMensajeError(e, QStringLiteral("PanelImputaciones-AccionEliminar"));
+        // Deleted meanwhile (from another desk): the list shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) {
+            AccionBuscar(true);
+            RecargarCuentasDeEntrada();
+        }
     }
 }
 
@@ -405,7 +462,8 @@ void PanelImputaciones::CargarCuenta(const QString& codigo, const QString& nombr
     txtImputacion[0]->setText(codigo);
     txtImputacion[1]->setText(nombre);
     const QString tasa = idTasa.ToText();
-    SeleccionarTasa(tasa.isEmpty() ? 0 : idTasa.CLng());
+    tasaLeida_ = tasa.isEmpty() ? 0 : std::int32_t(idTasa.CLng());
+    SeleccionarTasa(tasaLeida_);
 }
 
 // The rate is chosen by its id: a description chosen by its beginning could

@@ -11,8 +11,12 @@
 // The edit frame is enabled only between new or modify and a stored save or
 // cancel. Writes go through Pelmora's ActividadesABM; after each write the
 // entry panel of the same window lists the accounts again, so the change can
-// be chosen at once. An account that stored vouchers name is not deleted.
+// be chosen at once. An account that stored vouchers name is not deleted:
+// that test and the delete run together after the question. An update
+// writes only what its user changed; a save checks, where it writes, that
+// the chosen rate is still there.
 
+#include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
 
 #include <QString>
@@ -87,6 +91,12 @@ private:
     bool DatosImputacionesCorrectos();
     void AgregarRegistro();
     void ActualizarRegistro();
+    // Name and rate id as they go into SQL.
+    ValoresSQL ValoresCuenta();
+    // Inside the save's transaction: whether the rate (0: none) is still there.
+    bool TasaVigente(std::int32_t idTasa);
+    // The chosen rate is gone: said, and the list read again.
+    void RechazarTasaInexistente();
     // The code stored for a code typed or shown: the code itself when stored
     // so, else the one stored with other blanks around it; nothing when no
     // account has it. Errors reach the caller.
@@ -110,6 +120,8 @@ private:
 
     std::int16_t compraVenta_;
     bool modificando_ = false;  // the save updates the account shown, else inserts
+    RegistroLeido mostrado_;    // the account as shown when its modify began
+    std::int32_t tasaLeida_ = 0;  // the rate id of the account shown, as stored
 };
 
 }  // namespace qolta

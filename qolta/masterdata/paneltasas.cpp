@@ -16,6 +16,7 @@
 #include "shell/frmbuscardesc.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
+#include "shell/registroleido.h"
 #include "shell/variables.h"
 #include "tessel/beegrid.h"
 #include "ui/mensajes.h"
@@ -138,6 +139,20 @@ void PanelTasas::MostrarUltimaTasaCargada() {
     }
 }
 
+bool PanelTasas::MostrarTasa(const QString& idTasa) {
+    const std::optional<RegistroLeido> tasa =
+        LeerRegistro(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE IdTasa = ") + idTasa, adocntEmpresaActual());
+    if (!tasa) return false;
+    txtTasas[1]->setText(TextoDe(tasa->Valor(QStringLiteral("Descripcion"))));
+    txtTasas[2]->setText(TextoDe(tasa->Valor(QStringLiteral("Alicuota"))));
+    return true;
+}
+
+ValoresSQL PanelTasas::ValoresTasa() const {
+    return {{QStringLiteral("Descripcion"), TextoSQL(txtTasas[1]->text())},
+            {QStringLiteral("Alicuota"), DecimalSQL(txtTasas[2]->text()).value_or(txtTasas[2]->text())}};
+}
+
 void PanelTasas::grdTasas_DblClick() {
     grid::Grilla& g = *grdTasas;
     const int fila = FilaElegida(g);
@@ -155,10 +170,12 @@ void PanelTasas::AccionNuevo() {
     fraTasas->setEnabled(true);
     txtTasas[1]->setFocus();
     modificando_ = false;
+    mostrado_ = {};
 }
 
 void PanelTasas::AccionModificar() {
     modificando_ = true;
+    mostrado_ = RegistroMostrado(ValoresTasa());
     fraTasas->setEnabled(true);
     txtTasas[1]->setFocus();
 }
@@ -245,10 +262,14 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
                    QStringLiteral("Modificar tasa"));
             return;
         }
+        ValoresSQL valores = ValoresTasa();
+        valores[1].second = alicuotaSQL;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE Tasas SET Descripcion = %1, Alicuota = %2 WHERE IdTasa = %3")
-                                    .arg(TextoSQL(txtTasas[1]->text()), alicuotaSQL, *id),
+        abm->ActualizarRegistro(QStringLiteral("UPDATE Tasas SET %1 WHERE IdTasa = %2")
+                                    .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdTasa")), *id),
                                 adocntEmpresaActual());
+        // Another desk's change of the other field shows with this one.
+        MostrarTasa(*id);
         TrasEscribir();
     } catch (const com::Error& e) {
         FalloAlEscribir(e, QStringLiteral("PanelTasas-ActualizarInformacionTasa"));
@@ -283,23 +304,35 @@ void PanelTasas::AvisarDescripcionDuplicada() {
 
 // ---- delete ---------------------------------------------------------------------------
 
+// The question first; the use is tested where the delete runs, so that a
+// rate another desk gives to an account or a supplier meanwhile stays.
 void PanelTasas::AccionEliminarTasa() {
     try {
         const auto id = EnteroSQL(lblTasas[0]->text());
         if (!id) return;
-        const QString usos = UsosDeTasa(*id);
-        if (!usos.isEmpty()) {
+        QString usos;
+        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id,
+                                                                   adocntEmpresaActual(), [&] {
+                                                                       usos = UsosDeTasa(*id);
+                                                                       return !usos.isEmpty();
+                                                                   });
+        if (borrado == pelmora::Borrado::EnUso) {
             ui::MsgBox(usos, ui::vbExclamation, QStringLiteral("Tasa en uso"));
             return;
         }
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        if (abm->BorrarRegistro(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, adocntEmpresaActual(), true)) {
+        if (borrado == pelmora::Borrado::Hecho) {
             BuscarTasaPorDescripcion(true);
             MostrarUltimaTasaCargada();
             emit AvisosDelPrograma().TasaEliminada();
         }
     } catch (const com::Error& e) {
         if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, QStringLiteral("PanelTasas-AccionEliminarTasa"));
+        // Deleted meanwhile (from another desk): the list shows it gone.
+        if (e.Number() == pelmora::RegistroInexistente) {
+            BuscarTasaPorDescripcion(true);
+            emit AvisosDelPrograma().TasaEliminada();
+        }
     }
 }
 

@@ -12,8 +12,11 @@
 // last search of the shared search prompt runs again without the prompt.
 //
 // A rate that imputation accounts or suppliers still name is not deleted:
-// their VAT would silently become 0.
+// their VAT would silently become 0. That test and the delete run together
+// after the question, so that a rate another desk gives to an account
+// meanwhile stays. An update writes only what its user changed.
 
+#include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
 
 #include <QString>
@@ -58,6 +61,11 @@ protected:
 
 private:
     void MostrarUltimaTasaCargada();
+    // The rate of that id as stored; false when there is none.
+    bool MostrarTasa(const QString& idTasa);
+    // Description and alícuota as they go into SQL (the alícuota as typed
+    // when it is no number).
+    ValoresSQL ValoresTasa() const;
     void AccionNuevo();
     void AccionModificar();
     void AccionCancelar();
@@ -78,6 +86,7 @@ private:
     void ImprimirListado();
 
     bool modificando_ = false;  // the save updates the rate shown, else inserts
+    RegistroLeido mostrado_;    // the rate as shown when its modify began
 };
 
 }  // namespace qolta

@@ -112,6 +112,7 @@ void PanelTipoComprobante::AccionModificar() {
         HabilitarNuevoDelHost();
     fraImputacion[0]->setEnabled(true);
     modificando_ = true;
+    mostrado_ = RegistroMostrado({{QStringLiteral("Descripcion"), TextoSQL(txt->text())}});
     txt->setFocus();
 }
 
@@ -185,8 +186,10 @@ void PanelTipoComprobante::AgregarRegistro() {
 void PanelTipoComprobante::ActualizarRegistro() {
     try {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion = %1 WHERE IdComprobante = %2")
-                                    .arg(TextoSQL(txt->text()), EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null"))),
+        const ValoresSQL valores{{QStringLiteral("Descripcion"), TextoSQL(txt->text())}};
+        abm->ActualizarRegistro(QStringLiteral("UPDATE TiposDeComprobantes SET %1 WHERE IdComprobante = %2")
+                                    .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdComprobante")),
+                                         EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null"))),
                                 adocntEmpresaActual());
         fraImputacion[0]->setEnabled(false);
         datosCorrectos_ = true;

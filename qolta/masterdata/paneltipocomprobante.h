@@ -4,8 +4,11 @@
 // since the books give fixed meanings to some type numbers. Hosted last in
 // the list bar of both VAT windows as "pnlTipoComp"; the host forwards its
 // toolbar as actions. After each write the entry panel of the host window
-// lists the types again, so the new description can be chosen at once.
+// lists the types again, so the new description can be chosen at once. A
+// save that leaves the description as shown writes nothing over another
+// desk's rename.
 
+#include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
 
 #include <QString>
@@ -59,6 +62,7 @@ private:
     void MostrarUltimoTipoCargado();
 
     bool modificando_ = false;  // the save updates the type shown, else inserts
+    RegistroLeido mostrado_;    // the type as shown when its modify began
 };
 
 }  // namespace qolta

@@ -54,11 +54,15 @@ std::optional<RegistroLeido> LeerRegistro(const QString& sql, ado::Connection& c
 }
 
 void ReservarRegistro(const QString& tabla, const QString& clave, std::int32_t id, ado::Connection& cn) {
+    ReservarRegistro(tabla, clave, QString::number(id), cn);
+}
+
+void ReservarRegistro(const QString& tabla, const QString& clave, const QString& valorSQL, ado::Connection& cn) {
     // An update that names the row takes the lock a write takes, and holds
     // it to the end of the transaction; it changes no value.
     auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
     abm->ActualizarRegistro(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + clave + QLatin1Char('=') + clave +
-                                QStringLiteral(" WHERE ") + clave + QLatin1Char('=') + QString::number(id),
+                                QStringLiteral(" WHERE ") + clave + QLatin1Char('=') + valorSQL,
                             cn);
 }
 

@@ -55,5 +55,7 @@ std::optional<RegistroLeido> LeerRegistro(const QString& sql, ado::Connection& c
 // waited for, up to the connection's timeout). Raises Pelmora's
 // RegistroInexistente when no row has that key: the row is gone.
 void ReservarRegistro(const QString& tabla, const QString& clave, std::int32_t id, ado::Connection& cn);
+// The same for a key given as it goes into SQL (a quoted text, say).
+void ReservarRegistro(const QString& tabla, const QString& clave, const QString& valorSQL, ado::Connection& cn);
 
 }  // namespace qolta

@@ -182,3 +182,46 @@ TEST(AbmConectar, ErroresPropiosYClave) {
         EXPECT_FALSE(e.Source().contains(QStringLiteral("Pelmora")));
     }
 }
+
+// The delete that tests the record's use: nothing without a Yes; after it
+// the test runs with the row already deleted inside the transaction (so it
+// sees what every other program committed), and a record in use comes back
+// whole. A row another program deleted is said to be gone.
+TEST_F(Abm, BorrarSinUsoMiraElUsoDentroDeLaTransaccion) {
+    const struct {
+        const char* nombre;
+        int respuesta;
+        bool enUso;
+        const char* sql;
+        pelmora::Borrado resultado;
+        long filas;
+        int error;
+    } casos[] = {
+        {"no", ui::vbNo, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::NoConfirmado, 2, 0},
+        {"libre", ui::vbYes, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::Hecho, 1, 0},
+        {"en uso", ui::vbYes, true, "DELETE FROM t WHERE id=1", pelmora::Borrado::EnUso, 2, 0},
+        {"ya borrado", ui::vbYes, false, "DELETE FROM t WHERE id=9", pelmora::Borrado::NoConfirmado, 2, pelmora::RegistroInexistente},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui::Guion guion;
+        guion.Responder(c.respuesta);
+        long filasAlMirar = -1;
+        const auto enUso = [&] {
+            filasAlMirar = prueba::Filas(conexion, QStringLiteral("SELECT count(*) FROM t")).toLong();
+            return c.enUso;
+        };
+        pelmora::Borrado resultado = pelmora::Borrado::NoConfirmado;
+        const int error =
+            prueba::NumeroDeError([&] { resultado = abm->BorrarRegistroSinUso(QString::fromLatin1(c.sql), conexion, enUso); });
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(resultado, c.resultado);
+        EXPECT_EQ(Filas(), c.filas);
+        EXPECT_EQ(filasAlMirar, c.respuesta == ui::vbYes && !c.error ? 1 : -1);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Mostrados()[0].texto, ActividadesABM::kPreguntaEliminar);
+        if (conexion.State() == ado::adStateOpen) conexion.Close();
+        // Back to both rows for the next case.
+        if (Filas() == 1) abm->AgregarRegistro(QStringLiteral("INSERT INTO t VALUES (1,'uno')"), conexion);
+    }
+}

@@ -164,14 +164,14 @@ TEST_F(Localidad, AgregaUnCodigoComoSeEscribioYRechazaUnoRepetido) {
     EXPECT_EQ(Cajas(), QStringLiteral("2170| D'Orbigny |   "));
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
 
-    // A code the table holds: refused by the key and reported; the edit stays.
+    // A code the table holds: refused by the key and told as such; the edit stays.
     Pulsar(frmLocalidad::kNuevo);
     Escribir(QStringLiteral("5000"), QStringLiteral("Otra"), QStringLiteral("Otra"));
     ui::Guion guion;
     guion.Aceptar();
     Pulsar(frmLocalidad::kGuardar);
-    ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("duplicados"))) << guion.Ultimo().texto.toStdString();
+    prueba::UnAviso(guion, QStringLiteral("El código postal 5000 ya existe.\nBúsquelo para modificarlo, o ingrese otro código."),
+                    QStringLiteral("Código postal existente"));
     EXPECT_EQ(Fila(5000), QStringLiteral("5000|Córdoba|Córdoba"));
     EXPECT_TRUE(EnEdicion());
     EXPECT_EQ(Cajas(), QStringLiteral("5000|Otra|Otra"));

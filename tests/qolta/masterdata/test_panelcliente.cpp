@@ -392,9 +392,11 @@ TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraEl
         Crear(c.modo);
         ASSERT_EQ(panel->txtCliente[0]->text(), QStringLiteral("5"));
         ui::Guion guion;
-        guion.Aceptar();
+        guion.Responder(ui::vbYes).Aceptar();
         panel->RealizarAccion(PanelHospedado::kEliminar);
-        prueba::UnAviso(guion, c.texto, QString::fromUtf8(c.titulo));
+        ASSERT_EQ(guion.Mostrados().size(), 2u);  // the question, then the refusal
+        EXPECT_EQ(guion.Ultimo().texto, c.texto);
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
         EXPECT_EQ(Cuantos(tabla), 2);
 
         panel->txtCliente[0]->setText(QStringLiteral("6"));

@@ -460,9 +460,9 @@ TEST_F(PanelImputacionesPrueba, UnaCuentaQueUsanLosComprobantesNoSeBorra) {
         Buscar(v, guion, QString::fromUtf8(nombre), qolta::frmBuscarDesc::Exacta);
         Elegir(p, 1);
         const QString codigo = p.txtImputacion[0]->text();
-        guion.Aceptar();
+        guion.Responder(ui::vbYes).Aceptar();
         v.tlb_ButtonClick(kEliminar);
-        ASSERT_EQ(guion.Mostrados().size(), 2u);  // the prompt, then the refusal without a question first
+        ASSERT_EQ(guion.Mostrados().size(), 3u);  // the prompt, the question, then the refusal
         EXPECT_EQ(guion.Ultimo().texto,
                   QStringLiteral("La cuenta de imputación no se puede eliminar o cambiar porque está asignada a algún comprobante.\n"
                                  "Para eliminarla, primero deberá eliminar los comprobantes que la utilicen"));

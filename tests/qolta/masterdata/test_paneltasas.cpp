@@ -203,7 +203,7 @@ TEST_F(PanelTasasPrueba, UnaTasaEnUsoNoSeBorraYUnaLibreSiConfirmando) {
         ui::Guion guion;
         Buscar(guion, QString::fromUtf8(u.nombre), qolta::frmBuscarDesc::Exacta);
         Elegir(1);
-        guion.Aceptar();
+        guion.Responder(ui::vbYes).Aceptar();
         panel->RealizarAccion(PanelHospedado::kEliminar);
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Tasa en uso"));
         EXPECT_TRUE(guion.Ultimo().texto.contains(u.porque)) << guion.Ultimo().texto.toStdString();
