@@ -255,6 +255,7 @@ ReportEngine::~ReportEngine() = default;
 void ReportEngine::SetFileName(const QString& file) {
     fileName_ = file;
     params_.clear();
+    guard_ = {};
 }
 
 void ReportEngine::SetDatabaseConnectionString(const QString& alias, const QString& connectionString) {
@@ -291,21 +292,33 @@ void ReportEngine::Execute() {
         const int pages = run.Lay(each);
         if (record && !keep) last_.dropped = pages;
     };
+    // The preview's count, and the count a print guard is told.
+    PageMarks marks;
+    // Every print goes through the guard, if any, with its number of pages.
+    const auto guarded = [&](const std::function<void()>& send) {
+        if (!guard_) {
+            send();
+            return;
+        }
+        while (!run.Counted()) run.Count(marks, 0, std::chrono::hours(1));
+        guard_(marks.Pages(), send);
+    };
     // One way to paper for every print, from the preview or without it: the
     // system printer's destination, which says where a PDF file went. The
     // pages go there as they are laid out.
     const auto print = [&] {
-        const std::unique_ptr<printer::Output> output = system.BeginOutput();
-        lay([&output](printer::Page&& page) { output->Add(page); });
-        output->Finish();
-        printed_ = true;
+        guarded([&] {
+            const std::unique_ptr<printer::Output> output = system.BeginOutput();
+            lay([&output](printer::Page&& page) { output->Add(page); });
+            output->Finish();
+            printed_ = true;
+        });
     };
     if (preview_) {
         // The preview opens on the first page as soon as its rows are read;
         // the rest is read and counted while it is shown, a page being
         // marked as it begins. A page is then laid out and drawn only when
         // it is shown.
-        PageMarks marks;
         std::exception_ptr failure;
         const auto count = [&](int page, std::chrono::milliseconds slice) -> ui::PedidoVistaPrevia::Avance {
             if (failure) return {marks.Pages(), true, true};
@@ -354,10 +367,12 @@ void ReportEngine::Execute() {
     if (showPrintDialog_) {
         const std::unique_ptr<QPrinter> target = system.CreateOutputPrinter();
         if (!ui::PresentadorActual().Impresora(*target, QString())) return;
-        printer::PageWriter writer(*target);
-        lay([&writer](printer::Page&& page) { writer.Add(page); });
-        writer.Finish();
-        printed_ = true;
+        guarded([&] {
+            printer::PageWriter writer(*target);
+            lay([&writer](printer::Page&& page) { writer.Add(page); });
+            writer.Finish();
+            printed_ = true;
+        });
         return;
     }
     print();

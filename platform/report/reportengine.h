@@ -32,13 +32,15 @@
 // or put into an error.
 //
 // Setting FileName clears the parameters of an earlier print (a listing's
-// "FILTRO" must not leak into the next one); connection texts by alias stay.
+// "FILTRO" must not leak into the next one) and its print guard; connection
+// texts by alias stay.
 
 #include "com/variant.h"
 #include "printer/document.h"
 
 #include <QMap>
 #include <QString>
+#include <functional>
 
 namespace report {
 
@@ -63,6 +65,16 @@ public:
     int Language() const { return language_; }
     void SetLanguage(int language) { language_ = language; }  // texts are Spanish whatever the value
 
+    // Runs around every print of the next Execute (from the preview or
+    // without it), once its pages are counted and before the first one goes
+    // out: `pages` is their number and `send` lays them out and sends them.
+    // Parameter values set before `send` are those the printed pages read
+    // (the preview keeps showing its own until it draws again). A guard that
+    // raises before `send` sends nothing; one that catches send's failure to
+    // undo its own step must raise it again.
+    using PrintGuard = std::function<void(int pages, const std::function<void()>& send)>;
+    void SetPrintGuard(PrintGuard guard) { guard_ = std::move(guard); }
+
     void Execute();
 
     // The pages of the last Execute that got as far as its layout: every page
@@ -82,6 +94,7 @@ private:
     bool preview_ = false;
     bool showPrintDialog_ = false;
     int language_ = 0;
+    PrintGuard guard_;
     printer::Document last_;
     bool printed_ = false;
 };

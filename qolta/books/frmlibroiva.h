@@ -175,6 +175,7 @@ private:
     void ImprimirLibro();
     void ImprimirListadoImputacion();
     void ImprimirComprobantesCliente();
+    // A draft's question about the folio counter, which adds nothing.
     void ActualizarFolio();
 
     std::int32_t idCliente_ = 0;

@@ -12,6 +12,7 @@
 #include "locale/separadores.h"
 #include "pelmora/actividadesabm.h"
 #include "printer/printer.h"
+#include "report/reportengine.h"
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/destinos.h"
@@ -22,6 +23,7 @@
 #include "shell/maestroempresas.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
+#include "shell/servicios.h"
 #include "shell/variables.h"
 #include "tessel/imprimirbeegrid.h"
 #include "ui/mensajes.h"
@@ -45,6 +47,9 @@ namespace qolta {
 namespace {
 
 bool EsBorrador(std::int32_t tipo) { return tipo == 1 || tipo == 2; }
+
+// The book templates' parameter: the last folio before the first page.
+const QString kUltimoFolio = QStringLiteral("ULTIMOFOLIO");
 
 // The menu's steps of the voucher window are each skipped when they fail,
 // without a message.
@@ -281,17 +286,43 @@ void frmLibroIva::ImprimirLibro() {
         parametros.append({QStringLiteral("FECHADESDE"), QStringLiteral("01/01/1900")});
         parametros.append({QStringLiteral("FECHAHASTA"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
     }
-    const bool impreso = EjecutarPlantilla(
-        plantilla, {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}}, parametros);
-    // Pages that never reached the printer use no folios.
-    if (impreso) ActualizarFolio();
+    const QList<QPair<QString, ado::Connection*>> conexiones{{QStringLiteral("GESTION"), &adocntEmpresaActual()},
+                                                              {QStringLiteral("EMPRESA"), &adocntEmpresas()}};
+    if (borrador) {
+        // A draft carries no folios; the question is asked all the same
+        // after pages that reached the printer, and adds nothing.
+        if (EjecutarPlantilla(plantilla, conexiones, parametros)) ActualizarFolio();
+        return;
+    }
+    // A final book's pages are numbered from the counter. The preview shows
+    // the folios that follow the counter as read now; the print takes its
+    // folios from the counter as it is sent, read and raised in one step,
+    // and its pages carry those: another desk's print in between moves
+    // them on, so no folio is printed twice.
+    const bool ventas = tipo_ == 4;
+    parametros.append({kUltimoFolio, com::Variant(UltimoFolioGuardado(EmpresaActual().codigo, ventas))});
+    EjecutarPlantilla(plantilla, conexiones, parametros, [ventas](int paginas, const std::function<void()>& enviar) {
+        const std::int32_t anterior = TomarFolios(ventas, paginas);
+        report::ReportEngine& reporte = Principal().reporte();
+        reporte.SetParamValue(kUltimoFolio, com::Variant(anterior));
+        try {
+            enviar();
+        } catch (const com::Error&) {
+            // Nothing went out: the folios go back unless someone took
+            // others after them.
+            try {
+                DevolverFolios(ventas, anterior, paginas);
+            } catch (const com::Error&) {
+            }
+            throw;
+        }
+    });
 }
 
 void frmLibroIva::ActualizarFolio() {
     if (ui::MsgBox(QStringLiteral("¿Desea actualizar el número de folio de la empresa?"), ui::vbInformation + ui::vbYesNo,
                    QStringLiteral("Actualizar folio")) != ui::vbYes)
         return;
-    const bool conFolio = tipo_ == 3 || tipo_ == 4;  // a draft uses no folios
     for (;;) {
         const QString respuesta =
             ui::InputBox(QStringLiteral("Ingrese la cantidad de páginas impresas"), QStringLiteral("Páginas impresas")).trimmed();
@@ -300,18 +331,16 @@ void frmLibroIva::ActualizarFolio() {
                        QStringLiteral("Actualizar folio."));
             return;
         }
-        // A page count is a whole number of pages that the folio counter can
-        // still hold: a sign, a decimal, a text or a count past the counter
-        // would corrupt it. The question is asked again.
-        const std::optional<std::int32_t> paginas = CantidadDePaginas(respuesta, conFolio ? std::optional<bool>(tipo_ == 4) : std::nullopt);
-        if (!paginas) {
+        // A page count is a whole number of pages that a folio counter can
+        // hold: a sign, a decimal or a text is asked again. A draft adds it
+        // to no counter.
+        if (!CantidadDePaginas(respuesta, std::nullopt)) {
             ui::MsgBox(QStringLiteral("El valor ingresado no es una cantidad de páginas válida.") + ui::vbCrLf +
                            QStringLiteral("Ingrese un número entero mayor a 0; sumado al último folio no puede pasar de ") +
                            loc::FormatNumber(std::numeric_limits<std::int32_t>::max(), 0, true) + QLatin1Char('.'),
                        ui::vbInformation, QStringLiteral("Actualizar folio."));
             continue;
         }
-        if (conFolio) qolta::ActualizarNroFolio(tipo_ == 4, *paginas);
         return;
     }
 }

@@ -20,7 +20,8 @@ signals:
     // changed the company's imputation accounts: that window's entry panel
     // lists them again.
     void CuentasCambiadas(bool ventas);
-    // The same for the voucher types.
+    // A panel of either window changed the voucher types, which both books
+    // share: both windows' entry panels list them again.
     void TiposDeComprobanteCambiados(bool ventas);
     // The rate panel deleted a VAT rate of the company. A rate list filled
     // before still offers it, and an account or supplier saved with it would

@@ -18,9 +18,10 @@
 namespace qolta {
 
 bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
-                       const QList<QPair<QString, com::Variant>>& parametros) {
+                       const QList<QPair<QString, com::Variant>>& parametros, const report::ReportEngine::PrintGuard& alImprimir) {
     report::ReportEngine& reporte = Principal().reporte();
     reporte.SetFileName(CarpetaPrograma() + QStringLiteral("\\reportes\\") + plantilla + QStringLiteral(".rep"));
+    reporte.SetPrintGuard(alImprimir);
     for (const auto& [alias, cn] : conexiones) reporte.SetDatabaseConnectionString(alias, cn->ConnectionString());
     for (const auto& [nombre, valor] : parametros) reporte.SetParamValue(nombre, valor);
     reporte.SetShowProgress(false);

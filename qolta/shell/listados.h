@@ -4,6 +4,7 @@
 // stands through Tessel's grid printer.
 
 #include "com/variant.h"
+#include "report/reportengine.h"
 
 #include <QList>
 #include <QPair>
@@ -34,9 +35,11 @@ void ImprimirListado(const QString& plantilla, const QList<QPair<QString, ado::C
 // The template "reportes\<plantilla>.rep" of the program folder in the main
 // window's report engine, shown in its preview: the queries of each alias on
 // its connection, with the parameters given. True when the user printed the
-// pages from the preview. Failures reach the caller.
+// pages from the preview. `alImprimir`, when given, runs around the print
+// (report::ReportEngine::SetPrintGuard). Failures reach the caller.
 bool EjecutarPlantilla(const QString& plantilla, const QList<QPair<QString, ado::Connection*>>& conexiones,
-                       const QList<QPair<QString, com::Variant>>& parametros);
+                       const QList<QPair<QString, com::Variant>>& parametros,
+                       const report::ReportEngine::PrintGuard& alImprimir = {});
 
 // The grid on the system printer through Tessel's grid printer: the title
 // centred at 14 points, the subtitle on the left at 10, the column heads, the

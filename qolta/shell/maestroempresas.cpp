@@ -5,6 +5,7 @@
 #include "ado/recordset.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "pelmora/actividadesabm.h"
 #include "shell/archivosempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
@@ -69,6 +70,37 @@ std::optional<std::int32_t> CantidadDePaginas(const QString& texto, std::optiona
     const qint64 antes = ventas ? UltimoFolioGuardado(EmpresaActual().codigo, *ventas) : 0;
     if (paginas < 1 || antes + paginas > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
     return std::int32_t(paginas);
+}
+
+std::int32_t TomarFolios(bool ventas, std::int32_t paginas) {
+    const QString columna = ColumnaDeFolio(ventas);
+    const QString empresa = QStringLiteral(" WHERE IdEmpresa = ") + QString::number(EmpresaActual().codigo);
+    ado::Connection& cn = adocntEmpresas();
+    ado::Transaccion transaccion(cn);
+    // The raise comes first: it takes the write lock, so the value read
+    // after it is the one this raise made, whatever another desk does.
+    long cambiados = 0;
+    cn.Execute(QStringLiteral("UPDATE Empresas SET ") + columna + QStringLiteral("=Nz(") + columna + QStringLiteral(",0)+") +
+                   QString::number(paginas) + empresa + QStringLiteral(" AND Nz(") + columna + QStringLiteral(",0)<=") +
+                   QString::number(std::numeric_limits<std::int32_t>::max() - paginas),
+               &cambiados);
+    const com::Variant ahora = PrimerCampo(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM Empresas") + empresa, cn);
+    if (cambiados == 0) {
+        if (ahora.IsNull() || ahora.IsEmpty())
+            com::Raise(pelmora::RegistroInexistente, QStringLiteral("TomarFolios"),
+                       QStringLiteral("La empresa ya no existe: no se tomaron folios y no se imprimió el libro."));
+        com::Raise(com::err::Overflow, QStringLiteral("TomarFolios"),
+                   QStringLiteral("El último folio de la empresa no admite %1 páginas más: no se imprimió el libro.").arg(paginas));
+    }
+    transaccion.Commit();
+    return ahora.CLng() - paginas;
+}
+
+void DevolverFolios(bool ventas, std::int32_t anterior, std::int32_t paginas) {
+    const QString columna = ColumnaDeFolio(ventas);
+    adocntEmpresas().Execute(QStringLiteral("UPDATE Empresas SET ") + columna + QLatin1Char('=') + QString::number(anterior) +
+                             QStringLiteral(" WHERE IdEmpresa = ") + QString::number(EmpresaActual().codigo) + QStringLiteral(" AND ") +
+                             columna + QLatin1Char('=') + QString::number(qint64(anterior) + paginas));
 }
 
 void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro) {

@@ -33,6 +33,18 @@ QString RazonSocialEmpresaDeCUIT(const QString& cuit);
 // purchase folio. Failures reach the caller (no current company: no current
 // record).
 void ActualizarNroFolio(bool blnVentas, std::int32_t lngNro);
+// Takes `paginas` folios (above 0) from the current company's sales
+// (`ventas`) or purchase counter for a final book's print: read and raised
+// in one write transaction, so that no other desk or program takes the same
+// ones. Answers the last folio before them: the pages carry that plus 1 to
+// that plus `paginas`. Raises Overflow when the counter cannot hold them
+// and RegistroInexistente when the company is no longer stored; the counter
+// is then unchanged.
+std::int32_t TomarFolios(bool ventas, std::int32_t paginas);
+// Gives back the folios TomarFolios took for a print that never went out,
+// when no one took folios after them; otherwise the counter keeps its value
+// (a folio skipped is no folio printed twice).
+void DevolverFolios(bool ventas, std::int32_t anterior, std::int32_t paginas);
 // The last sales (`ventas`) or purchase folio stored for that company; 0
 // when it has none (no row, or no folio).
 std::int32_t UltimoFolioGuardado(std::int32_t codigoEmpresa, bool ventas);

@@ -18,6 +18,9 @@
 #include "ui/ventana.h"
 #include "vouchers/comprobantes.h"
 #include "vouchers/importesdelcomprobante.h"
+#include "vouchers/panelivacompras_guardar.h"
+
+#include <QComboBox>
 
 namespace qolta {
 
@@ -94,6 +97,29 @@ void AvisarContraparteInexistente(bool compra) {
         ui::MsgBox(QStringLiteral("El cliente ingresado no existe en la base de datos.") + ui::vbCrLf +
                        QStringLiteral("Por favor ingrese un cliente existente para la empresa."),
                    ui::vbInformation, QStringLiteral("Cliente inexistente"));
+}
+
+void MostrarTipoDeCodigo(QComboBox& combo, std::int32_t tipo, const QString& siNoExiste) {
+    const QString nombre =
+        PrimerCampo(QStringLiteral("SELECT descripcion FROM TiposDeComprobantes WHERE idcomprobante=") + QString::number(tipo),
+                    adocntEmpresaActual())
+            .ToText();
+    const int indice = nombre.isEmpty() ? -1 : combo.findText(nombre, Qt::MatchFixedString);
+    combo.setCurrentIndex(indice);
+    if (indice < 0 && combo.isEditable()) combo.setEditText(siNoExiste);
+}
+
+bool AvisarNombradoInexistente(const com::Error& e, bool compra) {
+    QString titulo;
+    switch (e.Number()) {
+        case ErrContraparteInexistente: AvisarContraparteInexistente(compra); return true;
+        case ErrTipoInexistente: titulo = QStringLiteral("Tipo de comprobante inexistente"); break;
+        case ErrCuentaInexistente: titulo = QStringLiteral("Cuenta de imputación inexistente"); break;
+        case ErrTasaInexistente: titulo = QStringLiteral("Tasa de IVA inexistente"); break;
+        default: return false;
+    }
+    ui::MsgBox(e.Description(), ui::vbInformation, titulo);
+    return true;
 }
 
 bool AvisarRechazoDeReglas(const com::Error& e) {

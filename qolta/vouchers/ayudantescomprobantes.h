@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+class QComboBox;
+
 namespace com {
 class Error;
 }
@@ -40,6 +42,14 @@ bool ImporteDeCeldaAceptado(const com::Variant& nuevo);
 // The refusal of a voucher whose supplier (customer) the code box does not
 // name.
 void AvisarContraparteInexistente(bool compra);
+// A voucher type list, filled again, shows the type with that id under the
+// name stored now; when no type has it, `siNoExiste` stands in the box
+// ("" leaves nothing chosen). Errors reach the caller.
+void MostrarTipoDeCodigo(QComboBox& combo, std::int32_t tipo, const QString& siNoExiste);
+// The refusal of a save whose type, counterpart, account or account's rate
+// is no longer in the database (the errors of ComprobarLoNombrado), told
+// with that field's title; false, with nothing shown, for any other error.
+bool AvisarNombradoInexistente(const com::Error& e, bool compra);
 // The refusal of a voucher without a number.
 void AvisarNumeroEnBlanco();
 // A voucher to modify that is no longer stored (deleted, perhaps from

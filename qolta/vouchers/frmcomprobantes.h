@@ -25,6 +25,7 @@
 #include "com/variant.h"
 #include "vouchers/comprobanteleido.h"
 #include "vouchers/importesdelcomprobante.h"
+#include "vouchers/panelivacompras_guardar.h"
 
 #include <QDate>
 #include <QString>
@@ -155,6 +156,14 @@ private:
     Guardado ActualizarComprobantes();
     // Writes the rows the save writes; `filas` are the ids of the stored ones.
     void ActualizarImportesComprobantes(std::int32_t tipoComprobante, const std::vector<QString>& filas);
+    // What the save writes that names other records: the type and the
+    // counterpart when given (changed), the internal tax's account, and the
+    // accounts of the new rows and of the stored rows in `filas`.
+    NombradoPorComprobante LoNombradoAlGuardar(std::optional<std::int32_t> tipo, std::optional<std::int32_t> contraparte,
+                                               const QString& cuentaInterno, const std::vector<QString>& filas) const;
+    // After a save refused for what another desk renamed or deleted: the
+    // list of the field named by the error read again, and the focus there.
+    void ListasLeidasDeNuevo(std::int32_t error);
     // "Comprobante modificado": another desk changed it, nothing was stored.
     void AvisarCambioDeOtroEscritorio();
     // An amount, VAT or internal tax as the voucher type stores it.

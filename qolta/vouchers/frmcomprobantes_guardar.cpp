@@ -15,8 +15,10 @@
 #include "pelmora/actividadesabm.h"
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/registroleido.h"
 #include "shell/tablaslibro.h"
@@ -331,6 +333,13 @@ frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
                 com::Raise(pelmora::RegistroInexistente, QStringLiteral("frmComprobantes"),
                            QStringLiteral("El importe que se quiso modificar ya no existe."));
         }
+        // What the writes below name must exist as they commit: a type, an
+        // account or a counterpart that another desk renamed or deleted since
+        // the lists were read refuses the save.
+        ComprobarLoNombrado(LoNombradoAlGuardar(tipoCambiado ? std::optional(tipo) : std::nullopt,
+                                                contraparteCambiada ? std::optional(contraparte->toInt()) : std::nullopt,
+                                                internoCambiado && interno ? interno->cuenta : QString(), escritura.filas),
+                            cn);
 
         QStringList asignaciones;
         if (tipoCambiado) asignaciones << QStringLiteral("idComprobante=") + QString::number(tipo);
@@ -358,8 +367,50 @@ frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
         return Guardado::Si;
     } catch (const com::Error& e) {
         // The transaction has been rolled back by now: nothing of the save stays.
+        if (AvisarNombradoInexistente(e, compras_)) {
+            ListasLeidasDeNuevo(e.Number());
+            return Guardado::Fallido;
+        }
         MostrarMensajeError(e, etiqueta);
         return e.Number() == pelmora::RegistroInexistente ? Guardado::Inexistente : Guardado::Fallido;
+    }
+}
+
+NombradoPorComprobante frmComprobantes::LoNombradoAlGuardar(std::optional<std::int32_t> tipo, std::optional<std::int32_t> contraparte,
+                                                             const QString& cuentaInterno, const std::vector<QString>& filas) const {
+    NombradoPorComprobante n;
+    n.compra = compras_;
+    n.tipo = tipo;
+    n.descripcionTipo = cboComprobante->currentText();
+    n.contraparte = contraparte;
+    n.cuentas << cuentaInterno;
+    // The rows the save writes: the new ones and those it updates, as
+    // ActualizarImportesComprobantes picks them.
+    for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
+        const Fila fila(*grdNG, i);
+        if (fila.EnBlanco() || (!fila.Guardada() && com::Centavos(NumeroOCero(fila.monto)) == 0)) continue;
+        if (fila.Guardada() ? std::find(filas.begin(), filas.end(), fila.id.ToText()) == filas.end()
+                            : fila.EsDeTipo(tipoimporte::ImpuestoInterno))
+            continue;
+        const QString cuenta = fila.imputacion.ToText();
+        n.cuentas << cuenta;
+        if (fila.EsDeTipo(tipoimporte::NetoGravado)) n.cuentasGravadas << cuenta;
+    }
+    return n;
+}
+
+void frmComprobantes::ListasLeidasDeNuevo(std::int32_t error) {
+    if (error == ErrTipoInexistente) {
+        cboComprobante->clear();
+        LlenarCombo().LlenarConTiposComprobantes(*cboComprobante);
+        // The type stored shows again, under the name it has now.
+        MostrarTipoDeCodigo(*cboComprobante, tipoCargado_, QString());
+        cboComprobante->setFocus();
+    } else if (error == ErrCuentaInexistente || error == ErrTasaInexistente) {
+        LlenarComboBeeGrid();
+        grdNG->setFocus();
+    } else {
+        txtComprobante[0]->setFocus();
     }
 }
 

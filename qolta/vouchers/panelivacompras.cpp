@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -222,8 +223,18 @@ void PanelIVACompras::CancelarComprobante() {
 
 void PanelIVACompras::LlenarCboTiposComp() {
     try {
-        cboIvaCompras->clear();
-        LlenarCombo().LlenarConTiposComprobantes(*cboIvaCompras);
+        // A list read again while a voucher is typed keeps the voucher: no
+        // choice of the first type, which would empty the amount rows; it
+        // keeps showing the type chosen, under the name it has now, and one
+        // that is gone stays as it was shown, and the save refuses it.
+        const bool releida = cboIvaCompras->count() > 0;
+        const QString mostrado = cboIvaCompras->currentText();
+        {
+            const QSignalBlocker sinEleccion(releida ? cboIvaCompras : nullptr);
+            cboIvaCompras->clear();
+            LlenarCombo().LlenarConTiposComprobantes(*cboIvaCompras);
+        }
+        if (releida && idTipoComprobante_ != 0) MostrarTipoDeCodigo(*cboIvaCompras, idTipoComprobante_, mostrado);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("LlenarCboTiposComp"));
     }

@@ -9,6 +9,7 @@
 #include "com/redondeo.h"
 #include "grid/grilla.h"
 #include "locale/separadores.h"
+#include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/imputaciones.h"
@@ -22,6 +23,7 @@
 #include "vouchers/panelivacompras.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -55,13 +57,11 @@ QString InsercionCabecera(const ComprobanteAGuardar& c) {
            valores.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-bool ExisteContraparte(bool compra, std::int32_t id, ado::Connection& cn) {
-    return !PrimerCampo((compra ? QStringLiteral("SELECT idproveedor FROM Proveedores WHERE idproveedor=")
-                                : QStringLiteral("SELECT idcliente FROM Clientes WHERE idcliente=")) +
-                            QString::number(id),
-                        cn)
-                .IsNull();
-}
+bool Existe(const QString& sql, ado::Connection& cn) { return !PrimerCampo(sql, cn).IsNull(); }
+
+bool CuentaSinCodigo(const QString& cuenta) { return cuenta.trimmed().isEmpty() || cuenta == QLatin1String("0"); }
+
+const QString kOtroPuesto = QStringLiteral("Se modificó o se eliminó desde otra computadora o desde otra ventana del programa.");
 
 }  // namespace
 
@@ -69,20 +69,69 @@ bool ExisteContraparte(bool compra, std::int32_t id, ado::Connection& cn) {
 
 double SignoComprobante(std::int32_t idTipoComprobante) { return idTipoComprobante == NotaDeCredito ? -1.0 : 1.0; }
 
-std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarContraparte) {
+void ComprobarLoNombrado(const NombradoPorComprobante& n, ado::Connection& cn) {
+    if (n.tipo && !Existe(QStringLiteral("SELECT idcomprobante FROM TiposDeComprobantes WHERE idcomprobante=") + QString::number(*n.tipo), cn))
+        com::Raise(ErrTipoInexistente, kFuenteGuardar,
+                   QStringLiteral("El tipo de comprobante \"%1\" ya no existe tal como se lista.").arg(n.descripcionTipo) + ui::vbCrLf +
+                       kOtroPuesto + ui::vbCrLf +
+                       QStringLiteral("El comprobante no se guardó. La lista de tipos se leyó nuevamente: elija el tipo otra vez."));
+    if (n.contraparte && !Existe((n.compra ? QStringLiteral("SELECT idproveedor FROM Proveedores WHERE idproveedor=")
+                                           : QStringLiteral("SELECT idcliente FROM Clientes WHERE idcliente=")) +
+                                     QString::number(*n.contraparte),
+                                 cn))
+        com::Raise(ErrContraparteInexistente, kFuenteGuardar,
+                   n.compra ? QStringLiteral("El proveedor del comprobante no existe en la base de datos.")
+                            : QStringLiteral("El cliente del comprobante no existe en la base de datos."));
+    for (const QString& cuenta : n.cuentas) {
+        if (CuentaSinCodigo(cuenta)) continue;
+        if (!Existe(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE idcuenta=") + TextoSQL(cuenta), cn))
+            com::Raise(ErrCuentaInexistente, kFuenteGuardar,
+                       QStringLiteral("La cuenta de imputación de código %1 ya no existe.").arg(cuenta) + ui::vbCrLf + kOtroPuesto +
+                           ui::vbCrLf +
+                           QStringLiteral("El comprobante no se guardó. La lista de cuentas se leyó nuevamente: elija la cuenta otra vez."));
+    }
+    for (const QString& cuenta : n.cuentasGravadas) {
+        if (CuentaSinCodigo(cuenta)) continue;
+        // An account without a rate (empty or 0) computes no VAT: nothing
+        // to look up.
+        const com::Variant sinTasa = PrimerCampo(
+            QStringLiteral("SELECT NombreCuenta FROM cuentasimputacion LEFT JOIN tasas ON cuentasimputacion.idtasa=tasas.IdTasa "
+                           "WHERE idcuenta=") +
+                TextoSQL(cuenta) + QStringLiteral(" AND Nz(cuentasimputacion.idtasa,0)<>0 AND tasas.IdTasa IS NULL"),
+            cn);
+        if (!sinTasa.IsNull())
+            com::Raise(ErrTasaInexistente, kFuenteGuardar,
+                       QStringLiteral("La tasa de IVA de la cuenta de imputación \"%1\" ya no existe.").arg(sinTasa.ToText()) +
+                           ui::vbCrLf + kOtroPuesto + ui::vbCrLf +
+                           QStringLiteral("El comprobante no se guardó. Asigne a la cuenta una tasa existente y vuelva a guardarlo."));
+    }
+}
+
+std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarNombrado, const QString& descripcionTipo) {
     const double signo = SignoComprobante(comprobante.idTipoComprobante);
     const QString cabecera = InsercionCabecera(comprobante);
     ado::Connection& cn = adocntEmpresaActual();
     ado::Transaccion transaccion(cn);
-    if (comprobarContraparte && !ExisteContraparte(comprobante.compra, comprobante.idContraparte, cn))
-        com::Raise(ErrContraparteInexistente, kFuenteGuardar,
-                   comprobante.compra ? QStringLiteral("El proveedor del comprobante no existe en la base de datos.")
-                                      : QStringLiteral("El cliente del comprobante no existe en la base de datos."));
     ado::Command cmd;
     cmd.SetActiveConnection(cn);
     cmd.SetCommandText(cabecera);
     cmd.SetCommandType(ado::adCmdText);
     cmd.Execute();
+    if (comprobarNombrado) {
+        // After the header's write: from here to the commit no other desk
+        // can delete or rename what is checked.
+        NombradoPorComprobante nombrado;
+        nombrado.compra = comprobante.compra;
+        nombrado.tipo = comprobante.idTipoComprobante;
+        nombrado.descripcionTipo = descripcionTipo;
+        nombrado.contraparte = comprobante.idContraparte;
+        nombrado.cuentas << comprobante.idImpInterno;
+        for (const ImporteAGuardar& fila : comprobante.importes) {
+            nombrado.cuentas << fila.idImputacion;
+            if (fila.tipoImporte == tipoimporte::NetoGravado) nombrado.cuentasGravadas << fila.idImputacion;
+        }
+        ComprobarLoNombrado(nombrado, cn);
+    }
     const std::int32_t id = UltimoIdComprobante(comprobante.compra);
     Comprobantes reglas;
     reglas.SetCompra(comprobante.compra);
@@ -120,14 +169,28 @@ void PanelIVACompras::GuardarComprobante() {
         ComprobanteAGuardar comprobante;
         if (!ComprobanteDelPanel(comprobante)) return;
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
-        GuardarComprobanteEnBase(comprobante, true);
+        GuardarComprobanteEnBase(comprobante, true, cboIvaCompras->currentText());
         ultimoGuardado_ = std::make_unique<ComprobanteAGuardar>(std::move(comprobante));
     } catch (const com::Error& e) {
-        if (e.Number() == ErrContraparteInexistente) {
-            // Deleted since it was looked up: the code names no counterpart now.
-            lblIva[5]->clear();
-            AvisarContraparteInexistente(compra_);
-            txtIVA[2]->setFocus();
+        if (AvisarNombradoInexistente(e, compra_)) {
+            // Nothing was stored; the lists are read as they are now and the
+            // field that named what is gone waits for a new choice.
+            switch (e.Number()) {
+                case ErrContraparteInexistente:
+                    lblIva[5]->clear();
+                    txtIVA[2]->setFocus();
+                    break;
+                case ErrTipoInexistente:
+                    idTipoComprobante_ = 0;
+                    LlenarCboTiposComp();
+                    cboIvaCompras->setCurrentIndex(-1);
+                    cboIvaCompras->setFocus();
+                    break;
+                default:
+                    LlenarComboBeeGrid();
+                    if (grdImporte->isEnabled()) grdImporte->setFocus();
+                    break;
+            }
             return;
         }
         // Nothing was stored and the fields stay, so the user can correct and retry.

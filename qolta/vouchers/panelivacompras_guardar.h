@@ -14,8 +14,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+namespace ado {
+class Connection;
+}
 
 namespace qolta {
 
@@ -56,12 +62,45 @@ double SignoComprobante(std::int32_t idTipoComprobante);
 // Raised when the voucher's supplier (customer) is not in the database.
 constexpr std::int32_t ErrContraparteInexistente = com::err::vbObjectError + 1518;
 
+// Raised when a voucher names a type, an imputation account, or an account
+// whose VAT rate, that is not in the database (renamed or deleted by another
+// desk or window after the list was read). The description is the message
+// to show.
+constexpr std::int32_t ErrTipoInexistente = com::err::vbObjectError + 1519;
+constexpr std::int32_t ErrCuentaInexistente = com::err::vbObjectError + 1520;
+constexpr std::int32_t ErrTasaInexistente = com::err::vbObjectError + 1521;
+
+// What a voucher's save writes that names other records.
+struct NombradoPorComprobante {
+    bool compra = false;
+    // The type, and its description as the window lists it; not looked up
+    // when absent.
+    std::optional<std::int32_t> tipo;
+    QString descripcionTipo;
+    // The supplier (customer); not looked up when absent.
+    std::optional<std::int32_t> contraparte;
+    // Account codes; "" and "0" (no account) are not looked up.
+    QStringList cuentas;
+    // The accounts of net taxed rows, whose VAT comes from the account's
+    // rate: a rate they name must exist.
+    QStringList cuentasGravadas;
+};
+
+// Checks, on `cn` and inside the caller's transaction (after a write there,
+// so no other desk can change them before the commit), that everything
+// named exists; raises the first missing one's error in field order: type,
+// counterpart (ErrContraparteInexistente), account, rate.
+void ComprobarLoNombrado(const NombradoPorComprobante& nombrado, ado::Connection& cn);
+
 // Stores the voucher with its amounts, the internal tax and the VAT values
 // times the type's sign, each rounded to cents; answers the new header's id.
-// With `comprobarContraparte`, the supplier (customer) must exist when the
-// voucher is stored: checked inside the transaction, so one deleted since it
-// was looked up raises ErrContraparteInexistente and nothing is stored.
-std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarContraparte = false);
+// With `comprobarNombrado`, the type, the supplier (customer), the accounts
+// and their rates must exist when the voucher is stored (ComprobarLoNombrado,
+// inside the transaction): one renamed or deleted since the lists were read
+// raises its error and nothing is stored; `descripcionTipo` names the type
+// in its message.
+std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarNombrado = false,
+                                      const QString& descripcionTipo = QString());
 
 // The id of the newest header of the book (the one just inserted, when asked
 // inside the storing transaction); 0 when the book has none.

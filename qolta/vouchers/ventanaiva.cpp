@@ -85,14 +85,15 @@ VentanaIVA::VentanaIVA(const Libro& libro)
     layout->addLayout(cuerpo, 1);
 
     // The window follows the main window's current company.
-    // The accounts and voucher types that a panel of this book changed are
-    // listed again in its entry panel; one unloaded lists afresh when it loads.
+    // The accounts that a panel of this book changed are listed again in its
+    // entry panel, and the voucher types, which both books share, whichever
+    // window's panel changed them; one unloaded lists afresh when it loads.
     const bool ventas = !libro.compras;
     connect(&AvisosDelPrograma(), &Avisos::CuentasCambiadas, this, [this, ventas](bool deVentas) {
         if (deVentas == ventas && !Descargada()) entrada_->LlenarComboBeeGrid();
     });
-    connect(&AvisosDelPrograma(), &Avisos::TiposDeComprobanteCambiados, this, [this, ventas](bool deVentas) {
-        if (deVentas == ventas && !Descargada()) entrada_->LlenarCboTiposComp();
+    connect(&AvisosDelPrograma(), &Avisos::TiposDeComprobanteCambiados, this, [this] {
+        if (!Descargada()) entrada_->LlenarCboTiposComp();
     });
 }
 

@@ -456,6 +456,85 @@ TEST_F(ReportTest, OnlyAPrintFromThePreviewCountsAsPrinted) {
     EXPECT_FALSE(r.Printed());
 }
 
+// A print guard runs around each print, from the preview or without it,
+// with the number of pages before the first goes out: the values it sets
+// are those of the printed pages (the preview keeps its own); one that
+// raises first sends nothing; send's failure reaches it; the next
+// template's print has none.
+TEST_F(ReportTest, APrintGuardTellsThePagesAndSetsWhatThePrintedPagesRead) {
+    for (int i = 1; i <= 150; ++i)
+        Empresa(i, QStringLiteral("Empresa %1").arg(i), QStringLiteral("30111111118"), QStringLiteral("01-2024"));
+    const QString path = Plantilla(QStringLiteral("guardia.rep"), R"json({
+      "parametros": {"DESDE": {"tipo": "entero", "valor": 0}},
+      "consultas": {"IVA": "SELECT RazonSocial FROM Empresas ORDER BY IdEmpresa"},
+      "titulo": [{"texto": "Folio {PAGINA+DESDE}"}],
+      "columnas": [{"campo": "RazonSocial", "titulo": "Empresa", "ancho": 60}]
+    })json");
+    enum Como { DesdeLaVista, SinVista, GuardiaQueFalla, EnvioQueFalla };
+    for (Como como : {DesdeLaVista, SinVista, GuardiaQueFalla, EnvioQueFalla}) {
+        SCOPED_TRACE(como);
+        QFile::remove(PreviewPdf());
+        printer::Printer::Instance().SetDestinationPdf(PreviewPdf());
+        const QString vista = carpeta.Ruta(QStringLiteral("dibujo.pdf"));
+        ReportEngine r;
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetParamValue(QStringLiteral("DESDE"), 9);
+        r.SetPreview(como != SinVista);
+        int paginas = 0;
+        std::int32_t fallo = 0;
+        r.SetPrintGuard([&](int n, const std::function<void()>& enviar) {
+            paginas = n;
+            if (como == GuardiaQueFalla) com::Raise(com::err::Overflow);
+            r.SetParamValue(QStringLiteral("DESDE"), 100);
+            try {
+                enviar();
+            } catch (const com::Error& e) {
+                fallo = e.Number();
+                throw;
+            }
+        });
+        if (como == EnvioQueFalla) printer::Printer::Instance().SetDestinationPdf(carpeta.Ruta(QStringLiteral("no/hay/x.pdf")));
+        if (como != SinVista)
+            guion.VistaPrevia([&](const ui::PedidoVistaPrevia& pedido) {
+                prueba::DibujarVistaEnPdf(pedido, vista);
+                pedido.imprimir();
+            });
+        const std::int32_t error = ErrorOf([&] { r.Execute(); });
+        EXPECT_GE(paginas, 3);
+        switch (como) {
+            case DesdeLaVista:
+                EXPECT_TRUE(prueba::TextoDePdf(vista).contains(QStringLiteral("Folio 10")));
+                [[fallthrough]];
+            case SinVista:
+                EXPECT_EQ(error, 0);
+                EXPECT_TRUE(r.Printed());
+                EXPECT_EQ(prueba::PaginasDePdf(PreviewPdf()), paginas);
+                EXPECT_TRUE(prueba::TextoDePdf(PreviewPdf()).contains(QStringLiteral("Folio 101")));
+                EXPECT_TRUE(prueba::TextoDePdf(PreviewPdf()).contains(QStringLiteral("Folio %1").arg(100 + paginas)));
+                break;
+            case GuardiaQueFalla:
+                EXPECT_EQ(error, com::err::Overflow);
+                EXPECT_FALSE(r.Printed());
+                EXPECT_FALSE(QFile::exists(PreviewPdf()));
+                break;
+            case EnvioQueFalla:
+                EXPECT_EQ(error, com::err::PathNotFound);
+                EXPECT_EQ(fallo, com::err::PathNotFound);
+                EXPECT_FALSE(r.Printed());
+                break;
+        }
+        // A new template forgets the guard.
+        r.SetFileName(path);
+        r.SetDatabaseConnectionString(QStringLiteral("IVA"), cn->ConnectionString());
+        r.SetPreview(false);
+        printer::Printer::Instance().SetDestinationPdf(PreviewPdf());
+        paginas = 0;
+        r.Execute();
+        EXPECT_EQ(paginas, 0);
+    }
+}
+
 TEST_F(ReportTest, ConnectionTextsStayOutOfErrors) {
     auto secreta = prueba::NuevaBase(carpeta.Ruta(QStringLiteral("clave.mdb")), QStringLiteral("Secreto-123"));
     const QString path = Plantilla(QStringLiteral("tabla.rep"),

@@ -369,7 +369,7 @@ TEST_F(LibroAcciones, ElLibroImpresoLlevaFoliosTotalesPorHojaYElTotalDeLoGuardad
     }
     Mostrar(3);
     ui::Guion guion;
-    guion.VistaPrevia(ImprimirEn(Pdf())).Responder(ui::vbYes).Escribir(QStringLiteral("3"));
+    guion.VistaPrevia(ImprimirEn(Pdf()));
     Libro().ImprimirInforme();
     ASSERT_EQ(guion.De(ui::Clase::VistaPrevia).size(), 1u);
     EXPECT_EQ(guion.De(ui::Clase::VistaPrevia)[0].titulo, QStringLiteral("Libro IVA Compras"));
@@ -407,8 +407,8 @@ TEST_F(LibroAcciones, ElLibroImpresoLlevaFoliosTotalesPorHojaYElTotalDeLoGuardad
           QStringLiteral("Distribuidora Sur SA"), QStringLiteral("INS"), QStringLiteral("30-71234567-8"),
           loc::FormatNumber(com::DeCentavos(neto + iva + 3000), 2, true)})
         EXPECT_TRUE(pdf.contains(texto)) << texto.toStdString();
-    // The pages printed went to the purchases' folio counter.
-    EXPECT_EQ(Folio("UltFolioCpas"), 12);
+    // The pages printed took their folios from the purchases' counter.
+    EXPECT_EQ(Folio("UltFolioCpas"), 9 + libro.PageCount());
     EXPECT_EQ(Folio("UltFolioVtas"), 7);
 }
 
@@ -419,11 +419,13 @@ TEST_F(LibroAcciones, ElLibroDeVentasPorAlicuotaYElBorradorConSusFechas) {
     Mostrar(4, true);
     {
         ui::Guion guion;
-        guion.VistaPrevia();  // closed unprinted: no folio question
-        guion.VistaPrevia(ImprimirEn(Pdf())).Responder(ui::vbNo);
+        guion.VistaPrevia();  // closed unprinted: no folio taken
+        guion.VistaPrevia(ImprimirEn(Pdf()));
         Libro().tlb_ButtonClick(3);
         EXPECT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(Folio("UltFolioVtas"), 7);
         Libro().tlb_ButtonClick(3);
+        EXPECT_EQ(guion.Mostrados().size(), 2u);
     }
     const printer::Document& libro = Impreso();
     ASSERT_EQ(libro.PageCount(), 1);
@@ -435,7 +437,7 @@ TEST_F(LibroAcciones, ElLibroDeVentasPorAlicuotaYElBorradorConSusFechas) {
     ASSERT_GE(total, 0);
     EXPECT_EQ(textos.mid(total + 1, 12),
               (QStringList{"150,00", "31,50", "0,00", "0,00", "10,00", "2,70", "0,00", "0,00", "0,00", "0,00", "0,00", "194,20"}));
-    EXPECT_EQ(Folio("UltFolioVtas"), 7);  // the question was answered No
+    EXPECT_EQ(Folio("UltFolioVtas"), 8);  // the page printed took folio 8
 
     // The draft prints only the vouchers of its dates, with no folio.
     Libro().FechaInicial(QStringLiteral("06/03/2024"));
@@ -493,33 +495,31 @@ TEST_F(LibroAcciones, CadaPlantillaDeLibroImprimeLaPosicionEntera) {
         }
 }
 
-// The folio counter moves only when a final book printed and the user gave a
-// whole number of pages that the counter can hold; any other answer is
-// refused and the question asked again, until a count or Cancel.
-TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) {
+// A final book's print takes its folios from the counter as it is sent, and
+// asks nothing; a draft's print asks the folio question, refuses a count
+// that is no whole number of pages and asks again, and adds nothing; a
+// preview closed unprinted or a print that failed takes no folio.
+TEST_F(LibroAcciones, ElFolioAvanzaSoloConLasPaginasDeUnLibroImpreso) {
     enum Vista { Imprime, Cierra, Falla };
     struct Caso {
         int tipo;
         Vista vista;
-        int respuesta;                        // to the folio question; 0: not asked
+        int respuesta;                        // to the draft's folio question; 0: not asked
         std::optional<const char*> paginas;   // nothing: Cancel
         bool incorrecto;                      // the wrong-count message
         long compras, ventas;                 // the counters afterwards (9 and 7 before)
         std::optional<const char*> otraVez = std::nullopt;  // the answer to the question asked again
     };
     const Caso casos[] = {
-        {3, Imprime, ui::vbYes, "12", false, 21, 7},
-        {4, Imprime, ui::vbYes, "12", false, 9, 19},
+        {3, Imprime, 0, std::nullopt, false, 10, 7},
+        {4, Imprime, 0, std::nullopt, false, 9, 8},
         {1, Imprime, ui::vbYes, "12", false, 9, 7},
-        {3, Imprime, ui::vbNo, std::nullopt, false, 9, 7},
-        {3, Imprime, ui::vbYes, "doce", true, 9, 7},
-        {3, Imprime, ui::vbYes, std::nullopt, true, 9, 7},
-        {3, Imprime, ui::vbYes, "-3", true, 9, 7},
-        {3, Imprime, ui::vbYes, "2,5", true, 9, 7},
-        {3, Imprime, ui::vbYes, "0", true, 9, 7},
-        // Past the counter's range with the folio it holds, then a count.
-        {3, Imprime, ui::vbYes, "2147483640", false, 21, 7, "12"},
-        {4, Imprime, ui::vbYes, "99999999999", false, 9, 19, "12"},
+        {2, Imprime, ui::vbNo, std::nullopt, false, 9, 7},
+        {1, Imprime, ui::vbYes, "doce", true, 9, 7},
+        {1, Imprime, ui::vbYes, std::nullopt, true, 9, 7},
+        {1, Imprime, ui::vbYes, "-3", true, 9, 7},
+        {1, Imprime, ui::vbYes, "2,5", true, 9, 7},
+        {1, Imprime, ui::vbYes, "0", true, 9, 7},
         {1, Imprime, ui::vbYes, "2147483648", false, 9, 7, "12"},
         {3, Cierra, 0, std::nullopt, false, 9, 7},
         {3, Falla, 0, std::nullopt, false, 9, 7},
@@ -551,12 +551,15 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
         }
         if (c.incorrecto) guion.Aceptar();
         Libro().tlb_ButtonClick(3);
+        EXPECT_EQ(guion.Pendientes(), 0);
         if (c.respuesta) {
             const std::vector<ui::Mostrado> mensajes = guion.De(ui::Clase::Mensaje);
             ASSERT_GE(mensajes.size(), 1u);
             EXPECT_EQ(mensajes[0].texto, QStringLiteral("¿Desea actualizar el número de folio de la empresa?"));
             EXPECT_EQ(mensajes[0].titulo, QStringLiteral("Actualizar folio"));
             EXPECT_EQ(mensajes[0].botones, ui::vbYesNo);
+        } else if (c.vista != Falla) {
+            EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty());
         }
         if (c.respuesta == ui::vbYes) {
             EXPECT_EQ(guion.De(ui::Clase::Entrada).size(), reintento ? 2u : 1u);
@@ -574,8 +577,8 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
             EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Actualizar folio."));
         }
         if (c.vista == Falla) {
-            // The failed print is said (its folder is not there), and asks
-            // nothing about folios.
+            // The failed print is said (its folder is not there), and the
+            // folios it took went back.
             ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
             EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Carpeta no disponible"));
         }
@@ -584,6 +587,47 @@ TEST_F(LibroAcciones, ElFolioAvanzaSoloTrasUnLibroImpresoYUnaCantidadDePaginas) 
     }
     // The company window served unseen and is gone again.
     EXPECT_FALSE(ui::Ventana<qolta::frmABMEmpresa>::Cargada());
+}
+
+// Another desk prints the same final book while this desk's preview is
+// open: the preview shows the folios that followed the counter as it read
+// it, the paper those the print took as it was sent, after the other
+// desk's; the counter ends past both.
+TEST_F(LibroAcciones, ConOtroEscritorioImprimiendoNingunFolioSeImprimeDosVeces) {
+    struct Caso {
+        const char* caso;
+        int tipo;
+        const char* columna;
+        int otro;          // the other desk's counter, set during the preview; 0: no other desk
+        const char* vista;  // page 1 of the preview
+        const char* papel;  // page 1 printed
+        long queda;
+    };
+    const Caso casos[] = {
+        {"compras, solo", 3, "UltFolioCpas", 0, "Folio N° 10", "Folio N° 10", 10},
+        {"compras, otro imprimió hasta el 12", 3, "UltFolioCpas", 12, "Folio N° 10", "Folio N° 13", 13},
+        {"ventas, otro imprimió hasta el 30", 4, "UltFolioVtas", 30, "Folio N° 10", "Folio N° 31", 31},
+    };
+    SembrarLibros();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto otro = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")));
+        otro->Execute(QStringLiteral("UPDATE Empresas SET UltFolioCpas = 9, UltFolioVtas = 9"));
+        Mostrar(c.tipo);
+        const QString vista = carpeta.Ruta(QStringLiteral("vista.pdf"));
+        ui::Guion guion;
+        guion.VistaPrevia([&](const ui::PedidoVistaPrevia& pedido) {
+            prueba::DibujarVistaEnPdf(pedido, vista);
+            if (c.otro) otro->Execute(QStringLiteral("UPDATE Empresas SET %1 = %2").arg(QLatin1String(c.columna)).arg(c.otro));
+            ImprimirEn(Pdf())(pedido);
+        });
+        Libro().tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty());
+        EXPECT_TRUE(prueba::TextoDePdf(vista).contains(QString::fromUtf8(c.vista))) << prueba::TextoDePdf(vista).toStdString();
+        ASSERT_EQ(prueba::PaginasDePdf(Pdf()), 1);
+        EXPECT_TRUE(prueba::TextoDePdf(Pdf()).contains(QString::fromUtf8(c.papel))) << prueba::TextoDePdf(Pdf()).toStdString();
+        EXPECT_EQ(Folio(c.columna), c.queda);
+    }
 }
 
 TEST_F(LibroAcciones, UnLibroQueNoSePuedeImprimirVaAlReporteroYNoTocaElFolio) {

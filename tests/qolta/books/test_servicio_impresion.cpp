@@ -128,9 +128,10 @@ TEST_F(ServicioImpresion, ElListadoDeUnaGrillaLlegaALaCola) {
            QStringLiteral("Total: "), QStringLiteral("Página N° 1")});
 }
 
-// The draft and the final book go through the preview's print; the final
-// book's folio question follows a print the queue took, and a queue that
-// refuses the job gets the error instead, with no question and no folio.
+// The draft and the final book go through the preview's print. The final
+// book's pages carry the folios its print took from the counter as it was
+// sent: another desk's print while the preview was open moves them on. A
+// queue that refuses the job gets the error instead, and the folios go back.
 TEST_F(ServicioImpresion, ElBorradorYElLibroLleganYElFolioSigueSoloAUnaImpresionRecibida) {
     SembrarCompras();
     PonerFolio(9);
@@ -150,14 +151,17 @@ TEST_F(ServicioImpresion, ElBorradorYElLibroLleganYElFolioSigueSoloAUnaImpresion
     Mostrar(3);
     {
         ui::Guion guion;
-        guion.VistaPrevia(Imprimir).Responder(ui::vbYes).Escribir(QStringLiteral("1"));
+        guion.VistaPrevia([this](const ui::PedidoVistaPrevia& vista) {
+            PonerFolio(12);  // another desk printed folios 10 to 12
+            Imprimir(vista);
+        });
         Libro().tlb_ButtonClick(3);
         EXPECT_EQ(guion.Pendientes(), 0);
-        EXPECT_EQ(guion.De(ui::Clase::Mensaje).at(0).texto, QStringLiteral("¿Desea actualizar el número de folio de la empresa?"));
+        EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty());
     }
-    Llego(ElTrabajo(), 1, {QStringLiteral("LIBRO IVA COMPRAS"), QStringLiteral("Período: 03-2024"), QStringLiteral("Folio N° 10"),
+    Llego(ElTrabajo(), 1, {QStringLiteral("LIBRO IVA COMPRAS"), QStringLiteral("Período: 03-2024"), QStringLiteral("Folio N° 13"),
                            QStringLiteral("Total del período \\(2 comprobantes\\)")});
-    EXPECT_EQ(Folio(), 10);
+    EXPECT_EQ(Folio(), 13);
 
     ASSERT_TRUE(servicio->Rechazar());
     {
@@ -174,7 +178,7 @@ TEST_F(ServicioImpresion, ElBorradorYElLibroLleganYElFolioSigueSoloAUnaImpresion
         EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("accepting"))) << guion.Ultimo().texto.toStdString();
     }
     ASSERT_TRUE(servicio->Aceptar());
-    EXPECT_EQ(Folio(), 10);
+    EXPECT_EQ(Folio(), 13);
     EXPECT_EQ(servicio->Trabajos().size(), recibidos);
 }
 

@@ -124,7 +124,7 @@ TEST_F(PanelTipoComprobantePrueba, LasLetrasDeAccesoLlevanALaCaja) {
     }
 }
 
-TEST_F(PanelTipoComprobantePrueba, ModificaYSoloLaEntradaDeSuVentanaRecargaLosTipos) {
+TEST_F(PanelTipoComprobantePrueba, ModificaYLasEntradasDeAmbasVentanasRecarganLosTipos) {
     for (const bool compras : {true, false}) {
         SCOPED_TRACE(compras ? "compras" : "ventas");
         VentanaIVA& otra = Abrir(!compras);
@@ -146,7 +146,9 @@ TEST_F(PanelTipoComprobantePrueba, ModificaYSoloLaEntradaDeSuVentanaRecargaLosTi
         EXPECT_EQ(Tipo(4), despues);
         EXPECT_TRUE(TiposDeEntrada(v).contains(despues));
         EXPECT_FALSE(TiposDeEntrada(v).contains(antes));
-        EXPECT_TRUE(TiposDeEntrada(otra).contains(antes));
+        // The types are both books': the other window's entry lists them again.
+        EXPECT_FALSE(TiposDeEntrada(otra).contains(antes));
+        EXPECT_TRUE(TiposDeEntrada(otra).contains(despues));
         // The exact search repeated finds the old name no more: one blank row, no message.
         EXPECT_EQ(Filas(p), QStringList{QStringLiteral("|")});
         EXPECT_EQ(guion.Mostrados().size(), 1u);

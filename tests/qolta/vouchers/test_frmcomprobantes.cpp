@@ -549,12 +549,14 @@ TEST_F(Modificacion, UnGuardadoFallidoNoDejaNadaYLoDice) {
     Reemplazar(f.txtComprobante[4], QStringLiteral("A000100000999"));
     Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
     Agregar(QStringLiteral("10"), QStringLiteral("Exento"), QStringLiteral("Bienes de uso"));
-    // The new row's account is gone by the time the voucher is saved.
+    // The new row's account is gone by the time the voucher is saved: told
+    // as what it is.
     Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='3'"));
     guion.Aceptar();
     Guardar();
     ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+    EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cuenta de imputación inexistente"));
     EXPECT_EQ(f.TextoDeEstado(), QStringLiteral("Listo"));
     EXPECT_EQ(Cabeceras(true), antes);
     EXPECT_EQ(Importes(true), importesAntes);
@@ -947,6 +949,70 @@ TEST_F(Modificacion, LoQueCambioOtroEscritorioNoSePisa) {
         EXPECT_EQ(dia, nueva.dteComprobante->date());
         EXPECT_EQ(contraparte, nueva.txtComprobante[0]->text());
         EXPECT_EQ(total, nueva.txtComprobante[3]->text());
+    }
+}
+
+// Another desk renames or deletes what the window's lists show, after the
+// load and before "Guardar": a type, account or rate the save would write
+// that is not stored refuses it with the field's message, nothing is
+// stored, and the field's list is read again.
+TEST_F(Modificacion, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
+    struct Caso {
+        const char* caso;
+        const char* otro;  // the other desk's statement, after the load
+        std::function<void(Modificacion&)> editar;
+        const char* texto;  // the refusal's first line
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"tipo renombrado, elegido de la lista vieja", "UPDATE TiposDeComprobantes SET Descripcion='NC' WHERE IdComprobante=3",
+         [](Modificacion&) {
+             Ventana().cboComprobante->setFocus();
+             prueba::Tecla(Qt::Key_Down);
+             prueba::Tecla(Qt::Key_Down);
+             ASSERT_EQ(Ventana().cboComprobante->currentText(), QStringLiteral("Nota de Crédito"));
+         },
+         "El tipo de comprobante \"Nota de Crédito\" ya no existe tal como se lista.", "Tipo de comprobante inexistente"},
+        {"cuenta de una fila nueva borrada", "DELETE FROM cuentasimputacion WHERE idcuenta='3'",
+         [](Modificacion& m) { m.Agregar(QStringLiteral("9"), QStringLiteral("Exento"), QStringLiteral("Bienes de uso")); },
+         "La cuenta de imputación de código 3 ya no existe.", "Cuenta de imputación inexistente"},
+        {"tasa de la cuenta de una fila cambiada borrada", "DELETE FROM Tasas WHERE IdTasa=1",
+         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("150")); },
+         "La tasa de IVA de la cuenta de imputación \"Mercaderías\" ya no existe.", "Tasa de IVA inexistente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Compra();
+        const std::vector<Cabecera> cabeceras = Cabeceras(true);
+        const std::vector<Importe> importes = Importes(true);
+        frmComprobantes& f = Abrir(true, 1);
+        if (QString::fromUtf8(c.otro).startsWith(QStringLiteral("UPDATE"))) EnOtroEscritorio(QString::fromUtf8(c.otro));
+        c.editar(*this);
+        if (QString::fromUtf8(c.otro).startsWith(QStringLiteral("DELETE"))) EnOtroEscritorio(QString::fromUtf8(c.otro));
+        ui::Guion guion;
+        guion.Aceptar();
+        Guardar();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QString::fromUtf8(c.texto))) << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        EXPECT_EQ(Importes(true), importes);
+        QStringList tipos;
+        for (int i = 0; i < f.cboComprobante->count(); ++i) tipos << f.cboComprobante->itemText(i);
+        if (QString::fromUtf8(c.titulo) == QStringLiteral("Tipo de comprobante inexistente")) {
+            EXPECT_TRUE(tipos.contains(QStringLiteral("NC")));
+            EXPECT_FALSE(tipos.contains(QStringLiteral("Nota de Crédito")));
+            EXPECT_EQ(f.cboComprobante->currentText(), QStringLiteral("Factura"));  // the type stored
+        }
+        if (QString::fromUtf8(c.titulo) == QStringLiteral("Cuenta de imputación inexistente"))
+            EXPECT_EQ(Grilla().Columns().At(frmComprobantes::kImputacion).ValueItems().IndexOfValue(com::Variant(QStringLiteral("3"))), -1);
+        ui::Ventana<frmComprobantes>::Descargar();
+        Ejecutar(QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion='Nota de Crédito' WHERE IdComprobante=3"));
+        Ejecutar(QStringLiteral("INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) SELECT 1,'IVA 21%',21 WHERE NOT EXISTS "
+                                "(SELECT 1 FROM Tasas WHERE IdTasa=1)"));
+        Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) SELECT '3','Bienes de uso',"
+                                "'Compra',1 WHERE NOT EXISTS (SELECT 1 FROM cuentasimputacion WHERE idcuenta='3')"));
     }
 }
 

@@ -11,6 +11,8 @@
 #include "app/frmprincipal.h"
 #include "com/error.h"
 #include "grid/grilla.h"
+#include "masterdata/paneltipocomprobante.h"
+#include "shell/frmbuscardesc.h"
 #include "locale/separadores.h"
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
@@ -338,17 +340,17 @@ TEST_F(Guardado, UnaFilaQueFallaNoDejaNadaYLosCamposQuedan) {
     Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
     Fila(2, QStringLiteral("50"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos"));
     // The second row's account is gone by the time the voucher is stored:
-    // the database refuses that row.
+    // the save refuses it as what it is, no unexpected error.
     Ejecutar(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta='4'"));
     {
         ui::Guion guion;
         guion.Aceptar();
         Siguiente();
         ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+        EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cuenta de imputación inexistente"));
     }
-    EXPECT_TRUE(RegistroDeErrores().contains(QStringLiteral("GuardarComprobante")));
-    EXPECT_TRUE(RegistroDeErrores().contains(QStringLiteral("Comprobantes_GuardarImporteComprobante")));
+    EXPECT_FALSE(RegistroDeErrores().contains(QStringLiteral("GuardarComprobante")));
     EXPECT_FALSE(p.DatosCorrectos());
     EXPECT_TRUE(Cabeceras(true).empty());
     EXPECT_TRUE(Importes(true).empty());
@@ -828,6 +830,141 @@ TEST_F(GuardadoDesdeLaVentana, UnaContraparteBorradaAntesDeGuardarNoSeGuarda) {
         EXPECT_TRUE(Cabeceras(c.compra).empty());
         EXPECT_TRUE(Importes(c.compra).empty());
         EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+    }
+}
+
+// Another desk renames or deletes what the entry's lists show, between the
+// lists' read and the save: the save refuses, inside its transaction, a
+// voucher naming a type, account or rate that is not stored (never type 0
+// for a description no type has), names the field, stores nothing, keeps
+// the rows and reads the list again.
+TEST_F(GuardadoDesdeLaVentana, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
+    enum Cuando { AntesDeElegir, AntesDeGuardar };
+    struct Caso {
+        const char* caso;
+        bool compra;
+        Cuando cuando;
+        const char* otro;      // desk B's statement
+        const char* tipoFila;  // the row typed
+        const char* cuenta;
+        const char* texto;     // the refusal's first line
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"tipo renombrado, elegido de la lista vieja", true, AntesDeElegir,
+         "UPDATE TiposDeComprobantes SET Descripcion='Factura A/B/C' WHERE IdComprobante=1", "Exento", "Gastos exentos",
+         "El tipo de comprobante \"Factura\" ya no existe tal como se lista.", "Tipo de comprobante inexistente"},
+        {"tipo borrado después de elegirlo", false, AntesDeGuardar, "DELETE FROM TiposDeComprobantes WHERE IdComprobante=1",
+         "Exento", "Ventas exentas", "El tipo de comprobante \"Factura\" ya no existe tal como se lista.",
+         "Tipo de comprobante inexistente"},
+        {"cuenta borrada", true, AntesDeGuardar, "DELETE FROM cuentasimputacion WHERE idcuenta='4'", "Exento", "Gastos exentos",
+         "La cuenta de imputación de código 4 ya no existe.", "Cuenta de imputación inexistente"},
+        {"tasa de la cuenta borrada", false, AntesDeGuardar, "DELETE FROM Tasas WHERE IdTasa=1", "Neto Gravado", "Ventas gravadas",
+         "La tasa de IVA de la cuenta de imputación \"Ventas gravadas\" ya no existe.", "Tasa de IVA inexistente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // Each case on the template's lists as they were.
+        Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante=1"));
+        Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion) VALUES (1,'Factura')"));
+        PanelIVACompras& p = Abrir(c.compra);
+        if (c.cuando == AntesDeElegir) EnOtroEscritorio(QString::fromUtf8(c.otro));
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), c.compra ? 5 : 7);
+        Fila(1, QStringLiteral("100"), QString::fromUtf8(c.tipoFila), QString::fromUtf8(c.cuenta));
+        if (c.cuando == AntesDeGuardar) EnOtroEscritorio(QString::fromUtf8(c.otro));
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QString::fromUtf8(c.texto))) << guion.Ultimo().texto.toStdString();
+        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("El comprobante no se guardó."))) << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_FALSE(p.DatosCorrectos());
+        EXPECT_TRUE(Cabeceras(c.compra).empty());
+        EXPECT_TRUE(Importes(c.compra).empty());
+        ASSERT_EQ(Grilla().DataRowCount(), 1);
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+        // The list of the field refused, as stored now.
+        QStringList tipos;
+        for (int i = 0; i < p.cboIvaCompras->count(); ++i) tipos << p.cboIvaCompras->itemText(i);
+        const QString titulo = QString::fromUtf8(c.titulo);
+        EXPECT_EQ(tipos.contains(QStringLiteral("Factura")), titulo != QStringLiteral("Tipo de comprobante inexistente"));
+        if (titulo == QStringLiteral("Tipo de comprobante inexistente")) EXPECT_EQ(p.cboIvaCompras->currentText(), QString());
+        if (titulo == QStringLiteral("Cuenta de imputación inexistente"))
+            EXPECT_EQ(Grilla().Columns().At(3).ValueItems().IndexOfValue(Variant(QStringLiteral("4"))), -1);
+        Ejecutar(QStringLiteral("INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) SELECT 1,'IVA 21%',21 WHERE NOT EXISTS "
+                                "(SELECT 1 FROM Tasas WHERE IdTasa=1)"));
+        Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) SELECT '4','Gastos exentos',"
+                                "'Compra',6 WHERE NOT EXISTS (SELECT 1 FROM cuentasimputacion WHERE idcuenta='4')"));
+    }
+}
+
+// The same in one program: the sales window's type panel renames type 1
+// while the purchase window's entry is typing a voucher. The entry lists the
+// types again (both books share them), keeps the rows typed and keeps
+// showing the type chosen, under its name now; the voucher is stored with it.
+TEST_F(GuardadoDesdeLaVentana, UnTipoRenombradoEnLaOtraVentanaSeVuelveALeerEnLaEntrada) {
+    struct Caso {
+        const char* elegido;   // typed into the type box; "" keeps the invoice
+        const char* mostrado;  // the type box after the rename
+        long guardado;
+    };
+    const Caso casos[] = {
+        {"", "Factura A/B/C", 1},
+        {"Nota de C", "Nota de Crédito", 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mostrado);
+        Ejecutar(QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion='Factura' WHERE IdComprobante=1"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        qolta::VentanaIVA& compras = EmpezarEnLaVentana(true, "a", "5");
+        qolta::PanelIVACompras& p = compras.PanelEntrada();
+        if (*c.elegido) {
+            QApplication::setActiveWindow(&compras);
+            p.cboIvaCompras->setFocus();
+            for (const QChar letra : QString::fromUtf8(c.elegido)) QTest::keyClicks(p.cboIvaCompras, QString(letra));
+            ASSERT_EQ(p.cboIvaCompras->currentText(), QString::fromUtf8(c.mostrado));
+        }
+
+        prueba::EscribirEnCelda(*p.grdImporte, 1, 1, QStringLiteral("100"));
+        prueba::ElegirEnCelda(*p.grdImporte, 1, 2, QStringLiteral("Exento"));
+        prueba::ElegirEnCelda(*p.grdImporte, 1, 3, QStringLiteral("Gastos exentos"));
+
+        // The sales window's type panel: type 1 found, shown, renamed, saved.
+        qolta::VentanaIVA& ventas = AbrirLibro(false, 6);
+        auto* tipos = ventas.findChild<qolta::PanelTipoComprobante*>(QStringLiteral("pnlTipoComp"));
+        ASSERT_NE(tipos, nullptr);
+        {
+            ui::Guion guion;
+            guion.Modal(prueba::Pedir(QStringLiteral("factura"), qolta::frmBuscarDesc::Exacta));
+            ClicEnBoton(ventas, 7);
+            ASSERT_EQ(prueba::FilasDeBusqueda(*tipos->grd), QStringList{QStringLiteral("1|Factura")});
+            QTableView* vista = tipos->grd->findChild<QTableView*>();
+            const QModelIndex celda = vista->model()->index(0, 1);
+            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+            ASSERT_EQ(tipos->txt->text(), QStringLiteral("Factura"));
+            ClicEnBoton(ventas, 4);
+            tipos->txt->setFocus();
+            tipos->txt->selectAll();
+            QTest::keyClicks(tipos->txt, QStringLiteral("Factura A/B/C"));
+            ClicEnBoton(ventas, 3);
+            ASSERT_TRUE(tipos->DatosCorrectos());
+        }
+
+        QStringList lista;
+        for (int i = 0; i < p.cboIvaCompras->count(); ++i) lista << p.cboIvaCompras->itemText(i);
+        EXPECT_TRUE(lista.contains(QStringLiteral("Factura A/B/C")));
+        EXPECT_FALSE(lista.contains(QStringLiteral("Factura")));
+        EXPECT_EQ(p.cboIvaCompras->currentText(), QString::fromUtf8(c.mostrado));
+
+        // The row typed before the rename is still there.
+        EXPECT_EQ(p.grdImporte->CellAt(1, 1).Value(), Variant(100.0));
+        ui::Guion guion;
+        QTest::mouseClick(p.btnIVACompras[0], Qt::LeftButton);
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        const auto cabeceras = Cabeceras(true);
+        ASSERT_EQ(cabeceras.size(), 1u);
+        EXPECT_EQ(cabeceras[0].tipo, c.guardado);
     }
 }
 
