@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/rutadeescritura.h"
 #include "com/sistema.h"
 #include "ui/commondialog.h"
 
@@ -630,7 +631,11 @@ void Output::Open() {
             owner_.CheckFile(owner_.pdfPath_);
             kind_ = Kind::File;
             path_ = owner_.pdfPath_;
-            const QFileInfo info(path_);
+            // Written where the system puts that name, and only there: the
+            // file checked is the file replaced, whatever links lead to it.
+            destino_ = com::RutaDeEscritura(path_);
+            if (destino_ != path_) owner_.CheckFile(destino_);
+            const QFileInfo info(destino_);
             spool_ = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
             if (!spool_->open()) NoSeEscribio(path_);
             spool_->close();
@@ -696,16 +701,16 @@ void Output::Finish() {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         finished_ = true;
-        if (::rename(QFile::encodeName(spool_->fileName()).constData(), QFile::encodeName(path_).constData()) != 0) {
+        if (::rename(QFile::encodeName(spool_->fileName()).constData(), QFile::encodeName(destino_).constData()) != 0) {
             const int cause = errno;
             spool_.reset();
             NoSeEscribio(path_, cause);
         }
         spool_->setAutoRemove(false);
         spool_.reset();
-        ::chmod(QFile::encodeName(path_).constData(), 0666 & ~mask);
+        ::chmod(QFile::encodeName(destino_).constData(), 0666 & ~mask);
     }
-    if (!QFileInfo::exists(path_)) {
+    if (!QFileInfo::exists(kind_ == Kind::File ? destino_ : path_)) {
         finished_ = true;
         spool_.reset();
         if (kind_ == Kind::Device) NoSePreparo(device_, 0);
