@@ -109,9 +109,28 @@ bool ColaDetenida(const QString& device) {
     return detenida;
 }
 
+// Whether the print service answers and has no queue of that name: a printer
+// removed from it (a replaced office printer) after it was chosen.
+bool YaNoExiste(const QString& device) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, device.toLocal8Bit().constData(), nullptr);
+    if (dest) {
+        cupsFreeDests(1, dest);
+        return false;
+    }
+    return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+}
+
+// That printer is gone from the service, which runs: another must be chosen.
+[[noreturn]] void YaNoEsta(const QString& device) {
+    CannotWrite(QStringLiteral("La impresora \"%1\" ya no existe en el servicio de impresión: fue quitada o reemplazada. "
+                               "Elija otra impresora con \"Configurar Impresora\". No se imprimió nada.")
+                    .arg(device));
+}
+
 // A job the print service did not take, in the user's words: what the queue
 // answered, never the service's own (English) text. Nothing was printed.
 [[noreturn]] void NoSeRecibio(const QString& device, ipp_status_t status) {
+    if (YaNoExiste(device)) YaNoEsta(device);
     QString why;
     switch (status) {
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
@@ -646,6 +665,8 @@ void Output::Open() {
             device_ = owner_.DeviceName();
             if (!device_.isEmpty()) {
                 // The print service takes the printout as a PDF document.
+                // Told before a page is laid out for it.
+                if (YaNoExiste(device_)) YaNoEsta(device_);
                 kind_ = Kind::Device;
                 copies_ = owner_.copies_;
                 spool_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("qolta-XXXXXX.pdf")));
