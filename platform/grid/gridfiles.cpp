@@ -3,6 +3,7 @@
 #include "ado/archivos.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/rutadeescritura.h"
 #include "com/sistema.h"
 #include "grid/grilla.h"
 #include "grid/gridview.h"
@@ -43,9 +44,8 @@ void CheckFolder(const QString& fileName) {
 class WholeFile {
 public:
     explicit WholeFile(const QString& fileName) : fileName_(fileName) {
-        QFileInfo info(fileName);
-        for (int hops = 0; hops < 128 && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
-        target_ = QFile::encodeName(info.isSymLink() ? fileName : info.filePath());
+        // Where the system puts that name, links followed as it follows them.
+        target_ = QFile::encodeName(com::RutaDeEscritura(fileName));
         temporary_ = target_ + ".XXXXXX";
         fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
         if (fd_ < 0) com::RaiseSistema(errno, fileName_, com::Operacion::Crear, kSource);

@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/rutadeescritura.h"
 #include "com/sistema.h"
 #include "ui/commondialog.h"
 
@@ -108,9 +109,28 @@ bool ColaDetenida(const QString& device) {
     return detenida;
 }
 
+// Whether the print service answers and has no queue of that name: a printer
+// removed from it (a replaced office printer) after it was chosen.
+bool YaNoExiste(const QString& device) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, device.toLocal8Bit().constData(), nullptr);
+    if (dest) {
+        cupsFreeDests(1, dest);
+        return false;
+    }
+    return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+}
+
+// That printer is gone from the service, which runs: another must be chosen.
+[[noreturn]] void YaNoEsta(const QString& device) {
+    CannotWrite(QStringLiteral("La impresora \"%1\" ya no existe en el servicio de impresión: fue quitada o reemplazada. "
+                               "Elija otra impresora con \"Configurar Impresora\". No se imprimió nada.")
+                    .arg(device));
+}
+
 // A job the print service did not take, in the user's words: what the queue
 // answered, never the service's own (English) text. Nothing was printed.
 [[noreturn]] void NoSeRecibio(const QString& device, ipp_status_t status) {
+    if (YaNoExiste(device)) YaNoEsta(device);
     QString why;
     switch (status) {
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
@@ -630,7 +650,11 @@ void Output::Open() {
             owner_.CheckFile(owner_.pdfPath_);
             kind_ = Kind::File;
             path_ = owner_.pdfPath_;
-            const QFileInfo info(path_);
+            // Written where the system puts that name, and only there: the
+            // file checked is the file replaced, whatever links lead to it.
+            destino_ = com::RutaDeEscritura(path_);
+            if (destino_ != path_) owner_.CheckFile(destino_);
+            const QFileInfo info(destino_);
             spool_ = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
             if (!spool_->open()) NoSeEscribio(path_);
             spool_->close();
@@ -641,6 +665,8 @@ void Output::Open() {
             device_ = owner_.DeviceName();
             if (!device_.isEmpty()) {
                 // The print service takes the printout as a PDF document.
+                // Told before a page is laid out for it.
+                if (YaNoExiste(device_)) YaNoEsta(device_);
                 kind_ = Kind::Device;
                 copies_ = owner_.copies_;
                 spool_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("qolta-XXXXXX.pdf")));
@@ -696,16 +722,16 @@ void Output::Finish() {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         finished_ = true;
-        if (::rename(QFile::encodeName(spool_->fileName()).constData(), QFile::encodeName(path_).constData()) != 0) {
+        if (::rename(QFile::encodeName(spool_->fileName()).constData(), QFile::encodeName(destino_).constData()) != 0) {
             const int cause = errno;
             spool_.reset();
             NoSeEscribio(path_, cause);
         }
         spool_->setAutoRemove(false);
         spool_.reset();
-        ::chmod(QFile::encodeName(path_).constData(), 0666 & ~mask);
+        ::chmod(QFile::encodeName(destino_).constData(), 0666 & ~mask);
     }
-    if (!QFileInfo::exists(path_)) {
+    if (!QFileInfo::exists(kind_ == Kind::File ? destino_ : path_)) {
         finished_ = true;
         spool_.reset();
         if (kind_ == Kind::Device) NoSePreparo(device_, 0);

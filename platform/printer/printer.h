@@ -91,6 +91,7 @@ private:
     Printer& owner_;
     enum class Kind { Nothing, File, NewFile, Device } kind_ = Kind::Nothing;
     QString path_;
+    QString destino_;  // a file's: where the system puts path_, the one written
     QString device_;
     int copies_ = 1;
     std::unique_ptr<QTemporaryFile> spool_;

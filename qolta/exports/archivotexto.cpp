@@ -4,6 +4,7 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "com/rutadeescritura.h"
 #include "com/sistema.h"
 
 #include <QDir>
@@ -54,14 +55,6 @@ private:
 Conversor& ConversorDelHilo() {
     thread_local Conversor conversor;
     return conversor;
-}
-
-// Where a file written at that path goes: the file a symbolic link there
-// leads to (the link stays), else the path.
-QString DestinoFinal(const QString& ruta) {
-    QFileInfo info(ruta);
-    for (int vueltas = 0; vueltas < 128 && info.isSymLink(); ++vueltas) info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? ruta : info.filePath();
 }
 
 bool Existe(const QString& ruta) {
@@ -143,7 +136,7 @@ void ArchivoTexto::Crear(const QString& ruta) {
     ruta_ = ado::LocalPath(ruta);
     const QFileInfo info(ruta_);
     if (!info.absoluteDir().exists()) com::RaiseSistema(ENOENT, info.absolutePath(), com::Operacion::EscribirEnCarpeta);
-    destino_ = DestinoFinal(ruta_);
+    destino_ = com::RutaDeEscritura(ruta_);
     const QFileInfo destino(destino_);
     // What the file there allows is kept: a folder, or a file the user may
     // not write (or that lies on a read-only disk), is not replaced.

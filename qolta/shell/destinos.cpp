@@ -3,6 +3,7 @@
 #include "ado/bloqueos.h"
 #include "ado/connection.h"
 #include "com/error.h"
+#include "com/rutadeescritura.h"
 #include "com/variant.h"
 #include "printer/printer.h"
 #include "shell/consultasql.h"
@@ -33,26 +34,6 @@ std::optional<Identidad> IdentidadDe(const QString& ruta) {
     return Identidad{st.st_dev, st.st_ino};
 }
 
-// Where a write to that path lands: the file a link leads to (a link to
-// nothing makes its target), in its folder without links, "." or "..".
-QString Resuelta(const QString& ruta) {
-    QString actual = QFileInfo(ruta).absoluteFilePath();
-    for (int vuelta = 0; vuelta < 40; ++vuelta) {
-        const QFileInfo info(actual);
-        if (info.exists()) return info.canonicalFilePath();
-        if (!info.isSymLink()) break;
-        actual = info.symLinkTarget();
-    }
-    const QFileInfo info(actual);
-    const QString carpeta = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir::cleanPath((carpeta.isEmpty() ? info.absolutePath() : carpeta) + QLatin1Char('/') + info.fileName());
-}
-
-QString CarpetaResuelta(const QString& carpeta) {
-    const QString canonica = QFileInfo(carpeta).canonicalFilePath();
-    return canonica.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : canonica;
-}
-
 bool EsMdb(const QString& nombre) { return nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
 
 // Where the program keeps its databases, as the settings say now.
@@ -62,21 +43,21 @@ struct Bases {
     QStringList carpetas;
 
     Bases() : maestra(RutaBDEmpresasVigente()), plantilla(RutaPlantilla()) {
-        const QString deLaMaestra = QFileInfo(maestra).absolutePath();
+        const QString deLaMaestra = QFileInfo(com::RutaDeEscritura(maestra)).absolutePath();
         QStringList candidatas{deLaMaestra, QDir(deLaMaestra).filePath(QStringLiteral("bases")), CarpetaPrograma(),
                                QFileInfo(plantilla).absolutePath()};
         // An empty company-folder setting reads as "/", which holds none.
         const QString deEmpresas = CarpetaBasesEmpresas();
         if (deEmpresas != QLatin1String("/")) candidatas << deEmpresas;
         for (const QString& c : candidatas) {
-            const QString r = CarpetaResuelta(c);
+            const QString r = com::RutaDeEscritura(c);
             if (!carpetas.contains(r)) carpetas << r;
         }
     }
 };
 
 bool MismoArchivo(const QString& real, const std::optional<Identidad>& id, const QString& otro) {
-    if (real == Resuelta(otro)) return true;
+    if (real == com::RutaDeEscritura(otro)) return true;
     const auto deOtro = IdentidadDe(otro);
     return id && deOtro && *id == *deOtro;
 }
@@ -146,7 +127,7 @@ bool AbiertoEnElPrograma(const QString& real) {
 // The examination of one spelling of the path (separators already "/").
 Destino Examinar(const QString& local, const Bases& bases) {
     Destino d;
-    const QString real = Resuelta(local);
+    const QString real = com::RutaDeEscritura(local);
     d.motivo = MotivoDeBase(real, bases);
     for (const char* sufijo : kCompaneros) {
         if (!d.motivo.isEmpty()) break;

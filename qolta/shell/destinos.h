@@ -22,9 +22,11 @@ struct Destino {
     QString motivo;  // Vedado: what the file is, "es la base de datos de empresas"
 };
 
-// What writing `ruta` would replace, looked at where the write would land:
-// symbolic links followed, "." and ".." resolved, the same file under another
-// name (a hard link) recognised. Refused (Vedado): the master database, the
+// What writing `ruta` would replace, looked at where the write would land
+// (com::RutaDeEscritura: the real folder, links followed before the ".."
+// after them, as the system walks a path; a link in the name followed too),
+// the same file under another name (a hard link) recognised. Writers write
+// to that same resolved path. Refused (Vedado): the master database, the
 // template, a company's database (a name the master gives it, or any ".mdb",
 // whatever its letter case, in the folders of the databases: the master's,
 // its "bases", the company folder and the program folder), any existing

@@ -157,6 +157,13 @@ bool ServicioDeImpresion::Rechazar() { return Administrar(QStringLiteral("cupsre
 
 bool ServicioDeImpresion::Aceptar() { return Administrar(QStringLiteral("cupsaccept"), {Cola()}); }
 
+bool ServicioDeImpresion::AgregarCola(const QString& nombre) {
+    return Administrar(QStringLiteral("lpadmin"), {QStringLiteral("-p"), nombre, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                   QStringLiteral("captura:") + recibidos_, QStringLiteral("-m"), QStringLiteral("raw")});
+}
+
+bool ServicioDeImpresion::QuitarCola(const QString& nombre) { return Administrar(QStringLiteral("lpadmin"), {QStringLiteral("-x"), nombre}); }
+
 QStringList ServicioDeImpresion::Trabajos() const {
     QDir dir(recibidos_);
     QStringList trabajos;

@@ -38,6 +38,10 @@ public:
     // them again.
     bool Rechazar();
     bool Aceptar();
+    // Another queue of the service (an office's second printer), and its
+    // removal (a printer replaced).
+    bool AgregarCola(const QString& nombre);
+    bool QuitarCola(const QString& nombre);
 
     // The scheduler's error log, for a failure's message.
     QString Registro() const;

@@ -205,6 +205,47 @@ TEST_F(ServicioImpresion, LaDeclaracionJuradaVaALaImpresoraElegidaConSusCopias) 
     EXPECT_EQ(servicio->Copias(ElTrabajo()), 2);
 }
 
+// A printer chosen in the set-up and then removed from the print service,
+// which still runs: the box says it no longer exists and to choose another,
+// nothing reaches any queue, and choosing another prints again.
+TEST_F(ServicioImpresion, UnaImpresoraQuitadaDelServicioSePideElegirOtra) {
+    const QString otra = QStringLiteral("Otra");
+    ASSERT_TRUE(servicio->AgregarCola(otra)) << servicio->Registro().toStdString();
+    SembrarCompras();
+    prueba::ImpresoraGuardada impresora;
+    OpcionDelHub(4);
+    const auto elegir = [](const QString& cola) {
+        Hub().chkInformes[0]->setChecked(true);
+        ui::Guion guion;
+        guion.AceptarImpresora([cola](QPrinter& p) { p.setPrinterName(cola); });
+        Hub().Boton(3)->trigger();
+        EXPECT_EQ(guion.Pendientes(), 0);
+        EXPECT_TRUE(guion.De(ui::Clase::Mensaje).empty()) << guion.Ultimo().texto.toStdString();
+        Hub().chkInformes[0]->setChecked(false);
+    };
+    elegir(otra);
+    ASSERT_EQ(printer::Printer::Instance().DeviceName(), otra);
+    ElTrabajo();
+
+    ASSERT_TRUE(servicio->QuitarCola(otra)) << servicio->Registro().toStdString();
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Hub().Boton(3)->trigger();
+        ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error de impresora"));
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(
+            QStringLiteral("La impresora \"Otra\" ya no existe en el servicio de impresión: fue quitada o reemplazada. "
+                           "Elija otra impresora con \"Configurar Impresora\". No se imprimió nada.")))
+            << guion.Ultimo().texto.toStdString();
+        EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("no se pudo comunicar"))) << guion.Ultimo().texto.toStdString();
+    }
+    EXPECT_EQ(servicio->Trabajos().size(), recibidos);
+
+    elegir(ServicioDeImpresion::Cola());
+    Llego(ElTrabajo(), 1, {QStringLiteral("Totales Declaración Jurada Anual")});
+}
+
 TEST_F(ServicioImpresion, ElInformePorProvinciasLlegaALaCola) {
     SembrarCompras();
     OpcionDelHub(3);

@@ -347,6 +347,84 @@ TEST_F(VentanasQueEscriben, NingunaReemplazaUnaBaseNiUnArchivoAbierto) {
     }
 }
 
+// Names that reach a database only through links, as the system follows
+// them ("b" a link to the bases folder, so "b/.." is the program folder):
+// every window that writes a file the user names refuses each one with its
+// notice and replaces nothing; a name through the same links to a plain file
+// is written, where the system puts it.
+TEST_F(VentanasQueEscriben, NingunaLlegaAUnaBasePorEnlaces) {
+    const auto enlace = [this](const QString& destino, const char* nombre) {
+        ASSERT_TRUE(QFile::link(destino, EnSalida(QLatin1String(nombre)))) << nombre;
+    };
+    ASSERT_TRUE(QDir().mkpath(EnSalida(QStringLiteral("sub"))));
+    enlace(Prog(QStringLiteral("bases")), "b");
+    enlace(Prog(QStringLiteral("empresas.mdb")), "maestra.pdf");
+    // Relative targets, read from the folder that holds the link.
+    enlace(QStringLiteral("eslabon.pdf"), "cadena.pdf");
+    enlace(QStringLiteral("b/../QOLTA.mdb"), "eslabon.pdf");
+    enlace(QStringLiteral("b/../nueva.mdb"), "colgante.pdf");
+    const QString maestraReal = QFileInfo(Prog(QStringLiteral("empresas.mdb"))).canonicalFilePath();
+    const QString progReal = QFileInfo(Prog(QString())).canonicalFilePath();
+
+    struct Caso {
+        QString nombre;     // in the output folder
+        QString motivo;     // "" for a plain file, written
+        QString protegido;  // what stays as it was
+    };
+    const std::vector<Caso> casos{
+        {QStringLiteral("b/../empresas.mdb"), kMaestra, Prog(QStringLiteral("empresas.mdb"))},
+        {QStringLiteral("b/./../empresas.mdb"), kMaestra, Prog(QStringLiteral("empresas.mdb"))},
+        {QStringLiteral("b/") + Cuit() + QStringLiteral(".mdb"), kEmpresa, DeLaEmpresa()},
+        {QStringLiteral("maestra.pdf"), kMaestra, Prog(QStringLiteral("empresas.mdb"))},
+        {QStringLiteral("cadena.pdf"), kPlantilla, Prog(QStringLiteral("QOLTA.mdb"))},
+        {QStringLiteral("colgante.pdf"), kNombreDeBase, Prog(QStringLiteral("nueva.mdb"))},
+        {QStringLiteral("b/../empresas.mdb-journal"),
+         QStringLiteral("es un archivo de trabajo de la base de datos \"%1\"").arg(maestraReal),
+         Prog(QStringLiteral("empresas.mdb-journal"))},
+        {QStringLiteral("sub/../informe.txt"), {}, EnSalida(QStringLiteral("informe.txt"))},
+        {QStringLiteral("b/../informe.txt"), {}, progReal + QStringLiteral("/informe.txt")},
+    };
+    const auto carpetas = [this] {
+        QStringList todo;
+        for (const QString& c : {Salida(), Prog(QString()), Prog(QStringLiteral("bases"))})
+            todo << QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        todo.removeAll(QStringLiteral("Error.log"));  // a refused printout is noted there
+        return todo;
+    };
+    for (const VentanaQueEscribe& v : Ventanas()) {
+        // Only the windows where the user types the file's name.
+        if (!v.antes) continue;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(v.nombre) + " / " + c.nombre.toStdString());
+            const QString ruta = EnSalida(c.nombre);
+            EXPECT_EQ(qolta::ExaminarDestino(ruta).motivo, c.motivo);
+            prueba::ImpresoraGuardada impresora;
+            const QByteArray antes = Leer(c.protegido);
+            const QStringList listadoAntes = carpetas();
+            ui::Guion guion;
+            v.antes(guion, ruta);
+            if (!c.motivo.isEmpty()) guion.Aceptar();
+            else v.despues(guion);
+            v.escribir(ruta);
+            EXPECT_EQ(guion.Pendientes(), 0);
+            const std::vector<ui::Mostrado> mensajes = guion.De(ui::Clase::Mensaje);
+            if (!c.motivo.isEmpty()) {
+                ASSERT_EQ(mensajes.size(), 1u);
+                EXPECT_EQ(mensajes[0].texto, Aviso(ruta, c.motivo));
+                EXPECT_EQ(mensajes[0].titulo, QStringLiteral("Archivo protegido"));
+                EXPECT_EQ(Leer(c.protegido), antes);
+                EXPECT_EQ(carpetas(), listadoAntes);
+            } else {
+                EXPECT_TRUE(v.escrito(Leer(c.protegido))) << Leer(c.protegido).left(80).toStdString();
+                EXPECT_TRUE(QFile::remove(c.protegido));
+                EXPECT_EQ(carpetas(), listadoAntes);
+            }
+        }
+    }
+    auto maestra = prueba::AbrirBase(Prog(QStringLiteral("empresas.mdb")));
+    EXPECT_NO_THROW(ado::CheckIntegrity(*maestra));
+}
+
 // A printout whose file was set before it became one of the program's
 // databases' names is refused when it is printed, with the same notice.
 TEST_F(VentanasQueEscriben, UnaImpresionNoEntraEnLaBaseDeLaEmpresa) {
