@@ -1,6 +1,5 @@
 #include "maintenance/panelconfiguracion.h"
 
-#include "ado/archivos.h"
 #include "ado/connection.h"
 #include "com/error.h"
 #include "com/errors.h"
@@ -28,7 +27,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,9 +41,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <cerrno>
-#include <dirent.h>
 
 namespace qolta {
 namespace {
@@ -80,17 +75,6 @@ QString Lineas(const char* const (&lineas)[N]) {
     QString texto;
     for (const char* linea : lineas) texto += QString::fromUtf8(linea) + ui::vbCrLf;
     return texto;
-}
-
-// The system error that keeps this user from reading the folder's list of
-// files (no read permission), or 0.
-int CausaSinLectura(const QString& carpeta) {
-    DIR* dir = ::opendir(QFile::encodeName(ado::LocalPath(carpeta)).constData());
-    if (dir) {
-        ::closedir(dir);
-        return 0;
-    }
-    return errno == EACCES || errno == EPERM ? errno : 0;
 }
 
 // Only the last three characters count, in any letter case.
@@ -420,7 +404,7 @@ bool PanelConfiguracion::Listar(const QStringList& carpetas, const std::function
                              QStringLiteral("PanelConfiguracion"));
         // A folder whose contents this user may not see would list nothing,
         // as if it held no backup.
-        if (const int causa = CausaSinLectura(carpeta); causa != 0) {
+        if (SinPermisoDeLectura(carpeta)) {
             VaciarGrilla();
             ui::SetMousePointer(ui::vbDefault);
             ui::MsgBox(QStringLiteral("No se puede ver el contenido de la carpeta '") + ado::LocalPath(carpeta) +

@@ -204,16 +204,19 @@ void RespaldoEnCurso::Descartar() {
     Soltar();
 }
 
+bool SinPermisoDeLectura(const QString& ruta) {
+    const int fd = ::open(QFile::encodeName(ado::LocalPath(ruta)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
 QStringList RespaldosSinLectura(const QStringList& rutas) {
     QStringList ilegibles;
-    for (const QString& ruta : rutas) {
-        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
-        } else if (errno == EACCES || errno == EPERM) {
-            ilegibles << ruta;
-        }
-    }
+    for (const QString& ruta : rutas)
+        if (SinPermisoDeLectura(ruta)) ilegibles << ruta;
     return ilegibles;
 }
 

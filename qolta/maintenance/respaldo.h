@@ -93,8 +93,11 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const
 // can say whether the backup is good; nothing is replaced either way.
 bool MaestraRestaurable(const QString& respaldo, const QString& carpetaBases, const std::function<void(const QString& ruta)>& abrir);
 
-// The listed backup files that this user may not read (no read permission
-// on the file), in the order given: a restore of them would fail halfway.
+// True when this user may not read the file, or the folder's list of files
+// (no read permission on it).
+bool SinPermisoDeLectura(const QString& ruta);
+// The listed backup files that this user may not read, in the order given:
+// a restore of them would fail halfway.
 QStringList RespaldosSinLectura(const QStringList& rutas);
 
 // The machine's condition (the system error `causa`) met on a folder, as the

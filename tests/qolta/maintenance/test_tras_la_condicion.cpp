@@ -13,6 +13,7 @@
 #include "maintenance/frmconfig.h"
 #include "maintenance/panelconfiguracion.h"
 #include "maintenance/respaldo.h"
+#include "shell/conexionempresa.h"
 #include "shell/empresaactual.h"
 #include "shell/llenarcombo.h"
 #include "shell/variables.h"
@@ -235,7 +236,7 @@ TEST_F(TrasLaCondicion, ElPasoFallidoNoDejaLaConexionCerrada) {
 
 // A compaction that another program's lock refused, while the company
 // connection still opens: the company stays open, and the next compaction
-// leaves it open too.
+// leaves it open too, whatever state it found the connection in.
 TEST_F(TrasLaCondicion, LaCompactacionRechazadaDejaLaEmpresaAbierta) {
     prueba::OtroPrograma otro;
     ASSERT_EQ(otro.Tener(QStringLiteral("abierta"), empresa), QStringLiteral("listo"));
@@ -248,10 +249,40 @@ TEST_F(TrasLaCondicion, LaCompactacionRechazadaDejaLaEmpresaAbierta) {
         EXPECT_EQ(Compras(), 2);
     }
     otro.Matar();
+    // A connection that an earlier failure left closed is opened again too.
+    qolta::CerrarConexionEmpresa();
     ui::Guion guion;
     guion.Aceptar();
     panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kCompactar);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+    EXPECT_EQ(Compras(), 2);
+}
+
+// Another program took the company for itself while its connection was
+// closed (between two steps of a run): the compaction is refused, the
+// connection cannot open again, and the company is closed, saying so; once
+// the other program lets go it is chosen again and works.
+TEST_F(TrasLaCondicion, LaEmpresaTomadaPorOtroProgramaQuedaCerrada) {
+    const int espera = qolta::adocntEmpresaActual().CommandTimeout();
+    // The connection does not wait for the other program's hold to end.
+    qolta::adocntEmpresaActual().SetCommandTimeout(0);
+    qolta::CerrarConexionEmpresa();
+    prueba::OtroPrograma otro;
+    ASSERT_EQ(otro.Tener(QStringLiteral("exclusiva"), empresa), QStringLiteral("listo"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->tlbConfiguracion_ButtonClick(PanelConfiguracion::kCompactar);
+        ASSERT_EQ(Titulos(guion), std::vector<QString>{QStringLiteral("Empresa cerrada")});
+        EXPECT_TRUE(guion.Ultimo().texto.contains(empresa)) << guion.Ultimo().texto.toStdString();
+        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Otro programa la está usando."))) << guion.Ultimo().texto.toStdString();
+        SinFallaDelPrograma(guion.Mostrados());
+    }
+    EXPECT_EQ(qolta::EmpresaActual().codigo, 0);
+    qolta::adocntEmpresaActual().SetCommandTimeout(espera);
+    otro.Matar();
+    Elegir(1);
     EXPECT_EQ(Compras(), 2);
 }
 
