@@ -75,6 +75,9 @@ frmPrincipal::frmPrincipal()
     RegistrarVentanas();
     // A main window starts with no company current.
     LimpiarEmpresaActual();
+    // A company closed elsewhere (its file did not open again after
+    // maintenance) no longer shows as the current one.
+    connect(&AvisosDelPrograma(), &Avisos::EmpresaActualCambiada, this, &frmPrincipal::ResaltarEmpresaActual);
     setWindowTitle(QStringLiteral("Pantalla Principal - Sistema de liquidación de IVA"));
     setAutoFillBackground(true);
     QPalette fondo = palette();

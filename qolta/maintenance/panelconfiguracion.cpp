@@ -394,7 +394,7 @@ bool PanelConfiguracion::ReleerEmpresa() {
     return false;
 }
 
-void PanelConfiguracion::Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa) {
+bool PanelConfiguracion::Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa) {
     ui::RelojArena reloj;
     VaciarGrilla();
     for (const QString& carpeta : carpetas) {
@@ -402,6 +402,17 @@ void PanelConfiguracion::Listar(const QStringList& carpetas, const std::function
         if (!dir.exists())
             throw com::Error(com::err::PathNotFound, QStringLiteral("No se encuentra la ruta de acceso ") + carpeta,
                              QStringLiteral("PanelConfiguracion"));
+        // A folder whose contents this user may not see would list nothing,
+        // as if it held no backup.
+        if (SinPermisoDeLectura(carpeta)) {
+            VaciarGrilla();
+            ui::SetMousePointer(ui::vbDefault);
+            ui::MsgBox(QStringLiteral("No se puede ver el contenido de la carpeta '") + ado::LocalPath(carpeta) +
+                           QStringLiteral("': no tiene permiso de lectura sobre ella.") + ui::vbCrLf +
+                           QStringLiteral("Pida ese permiso a quien administra el equipo, o elija otra carpeta."),
+                       ui::vbInformation, QStringLiteral("Sin permiso de lectura"));
+            return false;
+        }
         for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
             const QString nombre = info.fileName();
             if (!pasa(nombre)) continue;
@@ -414,6 +425,7 @@ void PanelConfiguracion::Listar(const QStringList& carpetas, const std::function
         }
     }
     for (int columna : {kColTamano, kColFecha}) grdConfiguracion->AutoSizeColumn(columna);
+    return true;
 }
 
 void PanelConfiguracion::LlenarNombreArchivos() {
@@ -431,9 +443,12 @@ void PanelConfiguracion::LlenarNombreArchivosEmpresa() {
         // A backup is named after the database file it holds; a letter case
         // changed on the way (a copy through another system) still names it.
         const QString respaldo = empresa_ && !empresa_->nombreBD.isEmpty() ? empresa_->nombreBD + QStringLiteral(".zip") : QString();
-        Listar({dirConfiguracion->Path()}, [&](const QString& nombre) {
-            return !respaldo.isEmpty() && nombre.compare(respaldo, Qt::CaseInsensitive) == 0;
-        });
+        if (!Listar({dirConfiguracion->Path()}, [&](const QString& nombre) {
+                return !respaldo.isEmpty() && nombre.compare(respaldo, Qt::CaseInsensitive) == 0;
+            })) {
+            btnConfiguracion[kRestaurar]->setEnabled(false);
+            return;
+        }
         const bool hay = grdConfiguracion->DataRowCount() > 0;
         if (!hay)
             ui::MsgBox(QStringLiteral("No existe ningún archivo de respaldo que coincida con el CUIT de la empresa seleccionada, por favor "
@@ -474,6 +489,12 @@ void PanelConfiguracion::ListarBaseDeEmpresa() {
     Listar({base.absolutePath()}, [&](const QString& nombre) { return nombre == base.fileName(); });
 }
 
+QStringList PanelConfiguracion::RutasListadas() {
+    QStringList rutas;
+    for (const Archivo& a : Archivos()) rutas << a.ruta;
+    return rutas;
+}
+
 void PanelConfiguracion::btnConfiguracion_Click(int indice) {
     if (enCurso_) return;
     ui::RelojArena reloj;
@@ -506,6 +527,13 @@ void PanelConfiguracion::btnConfiguracion_Click(int indice) {
                     ui::MsgBox(QStringLiteral("El respaldo de la carpeta '") + dirConfiguracion->Path() +
                                    QStringLiteral("' no se terminó de realizar y no puede restaurarse. Elija otro respaldo."),
                                ui::vbInformation, QStringLiteral("Respaldo incompleto"));
+                } else if (const QStringList ilegibles = RespaldosSinLectura(RutasListadas()); !ilegibles.isEmpty()) {
+                    // Found before anything is replaced: a run would stop halfway.
+                    ui::MsgBox(QStringLiteral("No se pueden leer estos archivos de respaldo: no tiene permiso de lectura sobre ellos.") +
+                                   ui::vbCrLf + ilegibles.join(ui::vbCrLf) + ui::vbCrLf +
+                                   QStringLiteral("Pida ese permiso a quien administra el equipo, o copie el respaldo a una carpeta "
+                                                  "suya, y vuelva a intentarlo. No se ha restaurado nada."),
+                               ui::vbInformation, QStringLiteral("Sin permiso de lectura"));
                 } else if (cboConfiguracion[0]->currentIndex() == kTodoElSistema) {
                     if (RespaldoValido())
                         RestaurarDatos();
@@ -579,15 +607,17 @@ bool PanelConfiguracion::HayEmpresa() {
 void PanelConfiguracion::CompactarBDEmpresa() {
     if (!HayEmpresa()) return;
     ui::RelojArena reloj;
+    const QString empresa = EmpresaActual().razonSocial;
     try {
-        CompactarBaseEmpresa();
+        // A company file that did not open again has been told of.
+        if (!CompactarBaseEmpresa()) return;
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
-        if (!AvisarEnUso(e, EmpresaActual().razonSocial)) MostrarMensajeError(e, QStringLiteral("CompactarBDEmpresa"));
+        if (!AvisarEnUso(e, empresa)) MostrarMensajeError(e, QStringLiteral("CompactarBDEmpresa"));
         return;
     }
     ui::SetMousePointer(ui::vbDefault);
-    ui::MsgBox(QStringLiteral("La base de datos de la empresa ") + EmpresaActual().razonSocial + QStringLiteral(" se ha compactado con éxito"),
+    ui::MsgBox(QStringLiteral("La base de datos de la empresa ") + empresa + QStringLiteral(" se ha compactado con éxito"),
                ui::vbInformation, QStringLiteral("Proceso finalizado"));
 }
 

@@ -121,8 +121,9 @@ private:
     void OcultarEmpresa(bool oculta);
     void VaciarGrilla();
     void ListarSegunTipo();
-    // One row per file of the folders whose name passes the filter.
-    void Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa);
+    // One row per file of the folders whose name passes the filter; false,
+    // the user told, when a folder's contents cannot be read.
+    bool Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa);
     void LlenarNombreArchivos();
     void LlenarNombreArchivosEmpresa();
     void LlenarNombreBasesDeDatos();
@@ -158,6 +159,7 @@ private:
         QString nombre, ruta;
     };
     QList<Archivo> Archivos();
+    QStringList RutasListadas();
     // Each file in turn under the progress bar, the event loop let run
     // before each; the names of those `procesar` said failed.
     QStringList Recorrer(const QList<Archivo>& archivos, const std::function<bool(const Archivo&)>& procesar);

@@ -5,6 +5,7 @@
 #include "ado/archivos.h"
 #include "ado/bloqueos.h"
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "grid/grilla.h"
@@ -35,6 +36,8 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <cerrno>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace qolta {
@@ -45,32 +48,47 @@ const QString kExtension = QStringLiteral(".mdb.zip");
 
 // Both process-wide connections closed for a run, and opened again when it
 // ends, also when it failed: the program must not be left without its
-// databases. Reabrir lets a successful run report a failure to reopen.
+// databases. Reabrir, once the run's own message is shown, says what it
+// could not open again; a company whose file does not open stops being
+// current (ReabrirConexionEmpresa).
 class ConexionesCerradas {
 public:
-    ConexionesCerradas() {
-        CerrarConexionEmpresa();
-        if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
-    }
-    ~ConexionesCerradas() {
-        if (abiertas_) return;
-        try {
-            Reabrir();
-        } catch (const com::Error& e) {
-            MostrarMensajeError(e, QStringLiteral("ReabrirConexiones"));
-        }
-    }
+    ConexionesCerradas() = default;
+    ~ConexionesCerradas() { Reabrir(); }
     ConexionesCerradas(const ConexionesCerradas&) = delete;
     ConexionesCerradas& operator=(const ConexionesCerradas&) = delete;
 
+    void Cerrar() {
+        cerradas_ = true;
+        CerrarConexionEmpresa();
+        if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
+    }
     void Reabrir() {
-        abiertas_ = true;
-        for (ado::Connection* cn : {&adocntEmpresaActual(), &adocntEmpresas()})
-            if (cn->State() != ado::adStateOpen && !cn->ConnectionString().isEmpty()) cn->Open();
+        if (!cerradas_) return;
+        cerradas_ = false;
+        ado::Connection& maestra = adocntEmpresas();
+        try {
+            if (maestra.State() != ado::adStateOpen && !maestra.ConnectionString().isEmpty()) maestra.Open();
+        } catch (const com::Error& e) {
+            if (!AvisarEnUso(e, QString())) MostrarMensajeError(e, QStringLiteral("ReabrirConexiones"));
+        }
+        ReabrirConexionEmpresa();
     }
 
 private:
-    bool abiertas_ = false;
+    bool cerradas_ = false;
+};
+
+// The panel's controls disabled for a run, and enabled again however it ends.
+class PanelBloqueado {
+public:
+    explicit PanelBloqueado(std::function<void(bool)> bloquear) : bloquear_(std::move(bloquear)) { bloquear_(true); }
+    ~PanelBloqueado() { bloquear_(false); }
+    PanelBloqueado(const PanelBloqueado&) = delete;
+    PanelBloqueado& operator=(const PanelBloqueado&) = delete;
+
+private:
+    std::function<void(bool)> bloquear_;
 };
 
 // The final message of a run: success only when no file failed, otherwise
@@ -143,23 +161,20 @@ void PanelConfiguracion::RealizarRespaldo() {
                    QStringLiteral("Respaldo incompleto"));
         return;
     }
-    Bloquear(true);
+    const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
+    ConexionesCerradas conexiones;
     try {
-        ConexionesCerradas conexiones;
-        const QString carpeta = UnirRuta(dirConfiguracion->Path(), NombreCarpetaRespaldo(QDateTime::currentDateTime()));
-        // A folder of the same name (an earlier backup in the same minute, or
-        // one cut short) is never written into. The run writes under a name
-        // that says it is unfinished and gives the folder its own name last.
-        const QString enCurso = CarpetaEnCurso(carpeta);
-        if (QFileInfo::exists(carpeta) || QFileInfo::exists(enCurso))
-            throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo crear la carpeta de respaldo ") + carpeta,
-                             QStringLiteral("RealizarRespaldo"));
+        conexiones.Cerrar();
         // A folder gone, read-only or on a full disk is the machine's
-        // condition, named with the folder the user chose.
+        // condition, named with the folder the user chose. The run writes
+        // under a name that says it is unfinished, one that no earlier
+        // backup of the same minute has, and gives the folder its name last.
         const QString elegida = dirConfiguracion->Path();
         const QString sinRespaldo = QStringLiteral("No se ha realizado el respaldo.");
-        if (!ado::MakePrivateFolder(enCurso)) throw CondicionEnCarpeta(errno, elegida, sinRespaldo, QStringLiteral("RealizarRespaldo"));
-        const QString escritura = UnirRuta(enCurso, QString());
+        RespaldoEnCurso enCurso;
+        if (const int causa = enCurso.Crear(ado::LocalPath(elegida), QDateTime::currentDateTime()); causa != 0)
+            throw CondicionEnCarpeta(causa, elegida, sinRespaldo, QStringLiteral("RealizarRespaldo"));
+        const QString escritura = UnirRuta(enCurso.Carpeta(), QString());
         const QString clave = esquema::ClaveBD();
         // A damaged database is named with its file, so that it can be found.
         QHash<QString, QString> danadas;
@@ -168,28 +183,35 @@ void PanelConfiguracion::RealizarRespaldo() {
             if (RespaldarBaseDeDatos(a.ruta, escritura + a.nombre + QStringLiteral(".zip"), clave, error)) return true;
             // The folder's condition ends the run: every file after this one
             // would meet it too. What was written goes with the folder.
-            if (const int causa = CausaEnDestinoDeRespaldo(error, enCurso); causa != 0) {
-                QDir(enCurso).removeRecursively();
+            if (const int causa = CausaEnDestinoDeRespaldo(error, enCurso.Carpeta()); causa != 0) {
+                enCurso.Descartar();
                 throw CondicionEnCarpeta(causa, elegida, sinRespaldo, QStringLiteral("RealizarRespaldo"));
             }
             // What the user can act on is said: a full disk, a damaged
-            // database, one that another program has taken for itself.
+            // database, one that another program has taken for itself or is
+            // writing to longer than the backup waits.
             const bool danada = error.Numero == com::err::DatabaseDamaged;
             if (danada) danadas.insert(a.nombre, QStringLiteral("Base de datos dañada: ") + a.ruta);
+            const bool escribiendo =
+                ado::CausaDe(com::Error(error.Numero, error.Descripcion, error.Fuente)) == ado::CausaDeFallo::Bloqueo;
             const bool conCausa = danada || error.Numero == com::err::DiskFull || error.Numero == ado::kFileInUse ||
                                   error.Numero == com::err::DB_SEC_E_AUTH_FAILED;
             ui::MsgBox(QStringLiteral("Se produjo un error al realizar copia de la base de datos ") + a.nombre +
-                           (conCausa ? ui::vbCrLf + error.Descripcion : QString()),
+                           (escribiendo ? ui::vbCrLf + QStringLiteral("Otro programa está escribiendo en '") + a.ruta +
+                                              QStringLiteral("' desde hace más de lo que el respaldo espera: vuelva a respaldarla "
+                                                             "cuando termine.")
+                                        : conCausa ? ui::vbCrLf + error.Descripcion : QString()),
                        ui::vbInformation, QStringLiteral("Error durante el respaldo"));
             return false;
         });
         // A run that copied nothing leaves no folder that looks like a backup.
         const bool ninguna = fallidos.size() == archivos.size();
-        if (ninguna) QDir().rmdir(enCurso);
-        else if (!ado::RenameNoReplace(enCurso, carpeta))
-            throw com::Error(com::err::PathFileAccessError, QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + carpeta,
+        if (ninguna) enCurso.Descartar();
+        else if (!enCurso.Terminar())
+            throw com::Error(com::err::PathFileAccessError,
+                             QStringLiteral("No se pudo dar su nombre a la carpeta de respaldo ") + enCurso.CarpetaFinal(),
                              QStringLiteral("RealizarRespaldo"));
-        const QString destino = UnirRuta(carpeta, QString());
+        const QString destino = UnirRuta(enCurso.CarpetaFinal(), QString());
         QStringList noCopiadas;
         for (const QString& nombre : fallidos) noCopiadas << danadas.value(nombre, nombre);
         Resultado(noCopiadas,
@@ -201,13 +223,12 @@ void PanelConfiguracion::RealizarRespaldo() {
                                 QStringLiteral("'):"),
                   QStringLiteral("Respaldo incompleto"));
         dirConfiguracion->Refresh();
-        pgbConfiguracion->hide();
-        conexiones.Reabrir();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("RealizarRespaldo"));
     }
-    Bloquear(false);
+    pgbConfiguracion->hide();
+    conexiones.Reabrir();
     ui::SetMousePointer(ui::vbDefault);
 }
 
@@ -271,9 +292,10 @@ void PanelConfiguracion::RestaurarDatos() {
             return;
         }
     }
-    Bloquear(true);
+    const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
+    ConexionesCerradas conexiones;
     try {
-        ConexionesCerradas conexiones;
+        conexiones.Cerrar();
         // A new location may have no folder for the companies yet.
         for (const QString& carpeta : carpetas)
             if (!ado::MakePrivateFolder(carpeta))
@@ -315,13 +337,12 @@ void PanelConfiguracion::RestaurarDatos() {
         Resultado(fallidos, exito, QStringLiteral("Restauración exitosa"),
                   QStringLiteral("La restauración no se completó: no se han restaurado estos archivos:"),
                   QStringLiteral("Restauración incompleta"));
-        pgbConfiguracion->hide();
-        conexiones.Reabrir();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, QStringLiteral("RestaurarDatos"));
     }
-    Bloquear(false);
+    pgbConfiguracion->hide();
+    conexiones.Reabrir();
 }
 
 // The master database's backup must decompress and open under the

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -20,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qolta {
@@ -116,6 +120,104 @@ bool RespaldoSinTerminar(const QString& carpeta) {
     QString nombre = carpeta;
     while (nombre.endsWith(QLatin1Char('/')) || nombre.endsWith(QLatin1Char('\\'))) nombre.chop(1);
     return nombre.endsWith(kSufijoEnCurso, Qt::CaseInsensitive);
+}
+
+namespace {
+
+// The folders a backup run gives its name to, finished or not.
+const QRegularExpression& NombreDeRespaldo() {
+    static const QRegularExpression patron(QStringLiteral("^QOLTA-[0-9]{8}-[0-9]{4}(-[0-9]+)?(\\.incompleto)?$"));
+    return patron;
+}
+
+// The folder's OS lock for this process, or -1 (errno set) when another
+// process holds it or the folder does not open.
+int TomarCarpeta(const QString& carpeta) {
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int causa = errno;
+        ::close(fd);
+        errno = causa;
+        return -1;
+    }
+    return fd;
+}
+
+// Removes the unfinished backup folders of `destino` that no run holds.
+void EliminarRespaldosCortados(const QString& destino) {
+    const QDir dir(destino);
+    for (const QString& nombre : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!RespaldoSinTerminar(nombre) || !NombreDeRespaldo().match(nombre).hasMatch()) continue;
+        const QString carpeta = dir.filePath(nombre);
+        if (QFileInfo(carpeta).isSymLink()) continue;
+        const int fd = TomarCarpeta(carpeta);
+        if (fd < 0) continue;
+        QDir(carpeta).removeRecursively();
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+RespaldoEnCurso::~RespaldoEnCurso() { Soltar(); }
+
+void RespaldoEnCurso::Soltar() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int RespaldoEnCurso::Crear(const QString& destino, const QDateTime& momento) {
+    EliminarRespaldosCortados(destino);
+    const QString base = QStringLiteral("QOLTA-") + momento.toString(QStringLiteral("yyyyMMdd-HHmm"));
+    for (int n = 1;; ++n) {
+        final_ = QDir(destino).filePath(n == 1 ? base : base + QStringLiteral("-%1").arg(n));
+        enCurso_ = CarpetaEnCurso(final_);
+        if (Existe(final_) || Existe(enCurso_)) continue;
+        if (::mkdir(QFile::encodeName(enCurso_).constData(), 0700) != 0) {
+            // Another run took the name in between: the next one.
+            if (errno == EEXIST) continue;
+            const int causa = errno;
+            enCurso_.clear();
+            return causa;
+        }
+        fd_ = TomarCarpeta(enCurso_);
+        // Another program's run removed it as cut short before it was held.
+        if (fd_ < 0 || !QFileInfo(enCurso_).isDir()) {
+            Soltar();
+            continue;
+        }
+        return 0;
+    }
+}
+
+bool RespaldoEnCurso::Terminar() {
+    if (enCurso_.isEmpty()) return false;
+    const bool hecho = ado::RenameNoReplace(enCurso_, final_);
+    Soltar();
+    return hecho;
+}
+
+void RespaldoEnCurso::Descartar() {
+    if (enCurso_.isEmpty()) return;
+    QDir(enCurso_).removeRecursively();
+    Soltar();
+}
+
+bool SinPermisoDeLectura(const QString& ruta) {
+    const int fd = ::open(QFile::encodeName(ado::LocalPath(ruta)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
+QStringList RespaldosSinLectura(const QStringList& rutas) {
+    QStringList ilegibles;
+    for (const QString& ruta : rutas)
+        if (SinPermisoDeLectura(ruta)) ilegibles << ruta;
+    return ilegibles;
 }
 
 bool RespaldarBaseDeDatos(const QString& base, const QString& destino, const QString& clave, ErrorCompresion& error) {

@@ -9,7 +9,9 @@
 #include "com/error.h"
 #include "maintenance/modcompress.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qolta {
@@ -18,6 +20,37 @@ namespace qolta {
 QString CarpetaEnCurso(const QString& carpetaFinal);
 // True for a folder left by a backup run that did not end.
 bool RespaldoSinTerminar(const QString& carpeta);
+
+// The folder one backup run writes into `destino`, taken for the run. Its
+// name is the first that no earlier backup has, finished or not:
+// "QOLTA-yyyymmdd-HHmm" of the moment, then the same with "-2", "-3"…; it
+// is made under its unfinished name and held by an OS lock that ends with
+// the run or its process. Before that, the unfinished folders that runs cut
+// short left in `destino` under the names the program gives (no run holds
+// them any more) are removed with what they hold: copies, never the data.
+class RespaldoEnCurso {
+public:
+    RespaldoEnCurso() = default;
+    ~RespaldoEnCurso();
+    RespaldoEnCurso(const RespaldoEnCurso&) = delete;
+    RespaldoEnCurso& operator=(const RespaldoEnCurso&) = delete;
+
+    // Makes and takes the folder; 0, or the system error code (errno) that
+    // kept the destination from taking it.
+    int Crear(const QString& destino, const QDateTime& momento);
+    // The folder written while the run lasts, and the name it takes at its end.
+    QString Carpeta() const { return enCurso_; }
+    QString CarpetaFinal() const { return final_; }
+    // Gives the folder its final name; false when it could not.
+    bool Terminar();
+    // Removes the folder with everything in it (a run that wrote nothing of use).
+    void Descartar();
+
+private:
+    void Soltar();
+    QString enCurso_, final_;
+    int fd_ = -1;
+};
 
 // How long a backup waits for another program's commit to end before it
 // gives up on a file, as long as the program's own statements wait.
@@ -59,6 +92,13 @@ bool RestaurarBaseDeDatos(const QString& respaldo, const QString& destino, const
 // the same test is made in the system's temporary folder, so that the message
 // can say whether the backup is good; nothing is replaced either way.
 bool MaestraRestaurable(const QString& respaldo, const QString& carpetaBases, const std::function<void(const QString& ruta)>& abrir);
+
+// True when this user may not read the file, or the folder's list of files
+// (no read permission on it).
+bool SinPermisoDeLectura(const QString& ruta);
+// The listed backup files that this user may not read, in the order given:
+// a restore of them would fail halfway.
+QStringList RespaldosSinLectura(const QStringList& rutas);
 
 // The machine's condition (the system error `causa`) met on a folder, as the
 // error the reporter shows: its number, "No se pudo escribir en la carpeta

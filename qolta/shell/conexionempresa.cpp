@@ -5,15 +5,19 @@
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/registry.h"
+#include "com/sistema.h"
 #include "pelmora/actividadesabm.h"
 #include "pelmora/compactar.h"
 #include "shell/archivosempresa.h"
+#include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace qolta {
@@ -47,9 +51,44 @@ void SoltarConexionEmpresa() {
     adocntEmpresaActual().SetConnectionString(QString());
 }
 
-void CompactarBaseEmpresa() {
+namespace {
+
+// Why a company file did not open, in the user's words.
+QString MotivoSinAbrir(const com::Error& e, const QString& ruta) {
+    if (e.Number() == ado::kFileInUse || ado::CausaDe(e) == ado::CausaDeFallo::Bloqueo)
+        return QStringLiteral("Otro programa la está usando.");
+    const QFileInfo archivo(ruta);
+    if (!archivo.absoluteDir().exists())
+        return QStringLiteral("La carpeta '") + archivo.absolutePath() + QStringLiteral("' no existe o la unidad ya no está conectada.");
+    if (!archivo.exists()) return QStringLiteral("El archivo ya no está en su carpeta.");
+    if (com::EsCondicionDelEquipo(e.Number()) || e.Number() == com::err::DatabaseDamaged) return e.Description();
+    return QStringLiteral("El archivo no pudo abrirse (error %1).").arg(e.Number());
+}
+
+}  // namespace
+
+bool ReabrirConexionEmpresa(const QString& hecho) {
     ado::Connection& cn = adocntEmpresaActual();
-    const bool abierta = cn.State() == ado::adStateOpen;
+    if (cn.State() == ado::adStateOpen || cn.ConnectionString().isEmpty()) return true;
+    try {
+        cn.Open();
+        return true;
+    } catch (const com::Error& e) {
+        const QString empresa = EmpresaActual().razonSocial;
+        const QString ruta = ado::LocalPath(ado::ParseConnectionString(cn.ConnectionString()).dataSource);
+        SoltarConexionEmpresa();
+        LimpiarEmpresaActual();
+        emit AvisosDelPrograma().EmpresaActualCambiada();
+        QString texto = QStringLiteral("No se pudo volver a abrir la base de datos de la empresa ") + empresa + QStringLiteral(":") +
+                        ui::vbCrLf + ruta + ui::vbCrLf + MotivoSinAbrir(e, ruta) + ui::vbCrLf;
+        if (!hecho.isEmpty()) texto += hecho + ui::vbCrLf;
+        texto += QStringLiteral("La empresa quedó cerrada: elíjala de nuevo en la lista de empresas cuando su archivo esté disponible.");
+        ui::MsgBox(texto, ui::vbExclamation, QStringLiteral("Empresa cerrada"));
+        return false;
+    }
+}
+
+bool CompactarBaseEmpresa() {
     CerrarConexionEmpresa();
     std::optional<com::Error> fallo;
     try {
@@ -66,9 +105,14 @@ void CompactarBaseEmpresa() {
     } catch (const com::Error& e) {
         fallo = e;
     }
-    // The other windows go on working on the company whatever the outcome.
-    if (abierta) cn.Open();
+    // The other windows go on working on the company whatever the outcome;
+    // an earlier failure may have left the connection closed, and this one
+    // opens it again too.
+    if (!ReabrirConexionEmpresa(fallo ? QStringLiteral("La base de datos no se ha compactado: quedó como estaba.")
+                                      : QStringLiteral("La base de datos se ha compactado.")))
+        return false;
     if (fallo) throw *fallo;
+    return true;
 }
 
 ado::DatabaseLock UsoExclusivoEmpresa() {

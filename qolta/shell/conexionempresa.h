@@ -28,11 +28,22 @@ void CerrarConexionEmpresa();
 // closed) can then open it again on that company's file while another
 // company, or none, is current. It fails with 3709 until a company is chosen.
 void SoltarConexionEmpresa();
+// Opens again the company connection that maintenance work closed (a
+// compaction, a backup, a restore), whether or not it was open before the
+// work. When it does not open (its file or folder gone, another program
+// holding the file), no company is left current on a closed connection: the
+// company stops being current (its connection lets go of the file, the
+// windows bound to it are told) and the user is told which company and file,
+// why, what the work did (`hecho`, a sentence; may be empty) and to choose
+// the company again. True when the connection is open, or no company was.
+bool ReabrirConexionEmpresa(const QString& hecho = {});
 // Compacts the current company's database through Pelmora: the company
-// connection is closed first and opened again afterwards, also when the
-// compaction failed (which leaves the file as it was); that failure then
-// reaches the caller.
-void CompactarBaseEmpresa();
+// connection is closed first and opened again afterwards
+// (ReabrirConexionEmpresa), also when the compaction failed (which leaves
+// the file as it was); that failure then reaches the caller. When the
+// connection does not open again the user has been told everything, the
+// compaction's failure included: false, and nothing is raised.
+bool CompactarBaseEmpresa();
 
 // Another program on the same folder (ado/bloqueos.h). The current company's
 // database for this program alone while the result lives: kFileInUse (3045)

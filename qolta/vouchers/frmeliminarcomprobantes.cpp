@@ -234,7 +234,14 @@ void frmEliminarComprobantes::EliminarComprobantes() {
     if (!completo) return;
 
     try {
-        CompactarBaseEmpresa();
+        // A company file that did not open again has been told of, the
+        // compaction with it; the deletion stands either way.
+        if (!CompactarBaseEmpresa()) {
+            ui::SetMousePointer(ui::vbDefault);
+            ui::MsgBox(QStringLiteral("Los comprobantes del período %1 se han eliminado.").arg(periodo), ui::vbInformation,
+                       QStringLiteral("Proceso finalizado"));
+            return;
+        }
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);
         MostrarMensajeError(e, kEtiqueta);

@@ -926,7 +926,7 @@ TEST_F(Restauracion, DamagedOrClimbingBackupsAreRefusedAndOverwriteNothing) {
 }
 
 // A backup folder of this minute's name (or the next's) made earlier is
-// never written into: the run stops before any file and says why.
+// never written into: the run takes a name of its own beside it.
 TEST_F(FrmConfig, ABackupFolderThatExistsAlreadyIsLeftAsItWas) {
     const QString respaldos = carpeta.Ruta(QStringLiteral("respaldos"));
     const QDateTime ahora = QDateTime::currentDateTime();
@@ -942,9 +942,12 @@ TEST_F(FrmConfig, ABackupFolderThatExistsAlreadyIsLeftAsItWas) {
     panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
 
     ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
-    EXPECT_NE(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
-    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("QOLTA-"))) << guion.Ultimo().texto.toStdString();
-    EXPECT_EQ(CarpetasDeRespaldo(), antes);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+    QStringList nuevas = CarpetasDeRespaldo();
+    for (const QString& previa : antes) nuevas.removeAll(previa);
+    ASSERT_EQ(nuevas.size(), 1) << CarpetasDeRespaldo().join(' ').toStdString();
+    EXPECT_TRUE(guion.Ultimo().texto.contains(nuevas.front())) << guion.Ultimo().texto.toStdString();
+    EXPECT_TRUE(nuevas.front().endsWith(QStringLiteral("-2"))) << nuevas.front().toStdString();
     for (const QString& previa : antes) {
         EXPECT_EQ(QDir(respaldos + QStringLiteral("/") + previa).entryList(QDir::Files), QStringList{QStringLiteral("empresas.mdb.zip")});
         EXPECT_EQ(Bytes(respaldos + QStringLiteral("/") + previa + QStringLiteral("/empresas.mdb.zip")), QByteArray("respaldo anterior"));

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -31,6 +32,46 @@ QProcessEnvironment EntornoDeExit(QProcessEnvironment entorno = QProcessEnvironm
     entorno.insert(QStringLiteral("LSAN_OPTIONS"), (antes.isEmpty() ? QString() : antes + QLatin1Char(':')) +
                                                        QStringLiteral("suppressions=\"" QOLTA_SUPRESIONES_EXIT "\""));
     return entorno;
+}
+
+// The first line of the output that is a report of a sanitizer or of the C
+// library's heap checks, "" when none is. Only a line that starts as such a
+// report counts: a warning that prints a path holding one of their words
+// (a temporary folder named "sanitizer", say) is no report.
+QString InformeDeFallo(const QString& salida) {
+    static const QRegularExpression informe(
+        QStringLiteral("^(==\\d+==\\s*(ERROR|WARNING): \\w+Sanitizer\\b"
+                       "|SUMMARY: \\w+Sanitizer\\b"
+                       "|\\S+:\\d+(:\\d+)?: runtime error: "
+                       "|(malloc|free|realloc|calloc|malloc_consolidate)\\(\\): "
+                       "|double free or corruption"
+                       "|corrupted (size|double-linked)"
+                       "|Fatal glibc error: )"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = informe.match(salida);
+    if (!m.hasMatch()) return {};
+    const qsizetype fin = salida.indexOf(QLatin1Char('\n'), m.capturedStart());
+    return salida.mid(m.capturedStart(), fin < 0 ? -1 : fin - m.capturedStart());
+}
+
+TEST(InformeDeFallo, SoloUnaLineaDeInforme) {
+    const struct {
+        const char* salida;
+        const char* informe;
+    } casos[] = {
+        {"QStandardPaths: wrong permissions on runtime directory /tmp/sanitizer-malloc-abort, 0755 instead of 0700\n", ""},
+        {"aviso: /tmp/free(): x/runtime error: y\n", ""},
+        {"=================================================================\n"
+         "==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020\n",
+         "==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020"},
+        {"==17==WARNING: MemorySanitizer: use-of-uninitialized-value\n", "==17==WARNING: MemorySanitizer: use-of-uninitialized-value"},
+        {"\n==9==ERROR: LeakSanitizer: detected memory leaks\n", "==9==ERROR: LeakSanitizer: detected memory leaks"},
+        {"qolta/shell/x.cpp:12:5: runtime error: signed integer overflow\n", "qolta/shell/x.cpp:12:5: runtime error: signed integer overflow"},
+        {"free(): double free detected in tcache 2\n", "free(): double free detected in tcache 2"},
+        {"double free or corruption (out)\n", "double free or corruption (out)"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(InformeDeFallo(QString::fromUtf8(caso.salida)), QString::fromUtf8(caso.informe)) << caso.salida;
 }
 
 class FinDelPrograma : public ::testing::Test {
@@ -64,8 +105,7 @@ protected:
         const QString error = QString::fromLocal8Bit(hijo.readAllStandardError());
         EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit) << error.toStdString();
         EXPECT_EQ(hijo.exitCode(), estado) << error.toStdString();
-        for (const char* rastro : {"Sanitizer", "runtime error", "malloc", "corrupted", "free()", "Abort"})
-            EXPECT_FALSE(error.contains(QLatin1String(rastro), Qt::CaseInsensitive)) << error.toStdString();
+        EXPECT_EQ(InformeDeFallo(error), QString()) << error.toStdString();
         for (const QString& ruta : {maestra_, empresa_}) {
             SCOPED_TRACE(ruta.toStdString());
             EXPECT_FALSE(QFile::exists(ado::LockFilePath(ruta)));
