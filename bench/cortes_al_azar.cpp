@@ -1,8 +1,9 @@
 // Kill loops, run by hand: 20 times each, the first opening of an old company
 // file, the start-up rename of a company with a save cut short pending, and a
-// company's deletion are killed at a random moment of the child's life (the
-// span of an uncut run); the next start or opening must find every company
-// whole and complete. Prints how many runs the kill cut short.
+// company's deletion are killed at a random moment of the work (within the
+// span an uncut run takes from "empieza" to "fin"); the next start or opening
+// must find every company whole and complete. Prints how many runs the kill
+// cut short.
 //   cortes_al_azar [--gtest_repeat=n]
 #include "qolta/shell/base_vieja.h"
 #include "qolta/shell/instalacion_cortes.h"
@@ -19,24 +20,39 @@ namespace {
 
 constexpr int kVeces = 20;
 
-// Starts the child and kills it after a random part of `duracion`
-// microseconds; true when the kill cut it short.
+// A line of the child's; false when it ended first.
+bool Esperar(QProcess& hijo, const QByteArray& linea) {
+    for (;;) {
+        while (hijo.canReadLine())
+            if (hijo.readLine().trimmed() == linea) return true;
+        if (!hijo.waitForReadyRead(30000)) return false;
+    }
+}
+
+// Starts the child and kills it a random part of `duracion` microseconds
+// after its work began; true when the kill cut it short.
 bool MatarAlAzar(const QStringList& argumentos, qint64 duracion, std::mt19937& azar) {
     QProcess hijo;
     hijo.start(QStringLiteral(QOLTA_CORTAR_ARCHIVOS), argumentos);
-    EXPECT_TRUE(hijo.waitForStarted(10000));
+    EXPECT_TRUE(Esperar(hijo, "empieza"));
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<qint64>(0, duracion)(azar)));
     hijo.kill();
     EXPECT_TRUE(hijo.waitForFinished(10000));
-    return hijo.exitStatus() == QProcess::CrashExit;
+    return hijo.exitStatus() == QProcess::CrashExit && !hijo.readAllStandardOutput().contains("fin");
 }
 
-// The microseconds of an uncut run.
+// The microseconds of an uncut run's work.
 qint64 Duracion(const QStringList& argumentos) {
+    QProcess hijo;
+    hijo.start(QStringLiteral(QOLTA_CORTAR_ARCHIVOS), argumentos);
+    EXPECT_TRUE(Esperar(hijo, "empieza"));
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_FALSE(prueba::Cortar(argumentos));
-    return reloj.nsecsElapsed() / 1000;
+    EXPECT_TRUE(Esperar(hijo, "fin"));
+    const qint64 duracion = reloj.nsecsElapsed() / 1000;
+    EXPECT_TRUE(hijo.waitForFinished(10000));
+    std::printf("una corrida entera: %lld microsegundos\n", static_cast<long long>(duracion));
+    return duracion;
 }
 
 void Informar(const char* que, int cortadas) { std::printf("%s: %d de %d corridas cortadas por la muerte\n", que, cortadas, kVeces); }

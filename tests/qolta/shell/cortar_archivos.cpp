@@ -7,7 +7,9 @@
 //   cortar_archivos eliminar <file> <point>
 //   cortar_archivos esquema <file> <point> <n>
 //       dies the n-th time the work reaches the point; "" runs to the end
-// Exits 0 when the work ended without reaching the point, 1 on an error.
+// Writes "empieza" as the work begins and "fin" once it ended, each on a line
+// of its own. Exits 0 when the work ended without reaching the point, 1 on an
+// error.
 #include "ado/connection.h"
 #include "com/error.h"
 #include "shell/archivosempresa.h"
@@ -40,6 +42,11 @@ void MorirEn(const QByteArray& punto, int vez) {
 
 QString Arg(char* a) { return QString::fromLocal8Bit(a); }
 
+void Decir(const char* linea) {
+    std::printf("%s\n", linea);
+    std::fflush(stdout);
+}
+
 int Diario(const char* archivo, const char* sentencia) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
@@ -64,20 +71,27 @@ int main(int argc, char** argv) {
             MorirEn(argv[7], 1);
             ado::Connection maestra;
             maestra.Open(Arg(argv[2]));
+            Decir("empieza");
             const auto dejada = qolta::RenombrarBaseDeEmpresa(maestra, Arg(argv[3]), QString(), std::atoi(argv[4]), Arg(argv[5]), Arg(argv[6]));
+            Decir("fin");
             if (dejada) std::printf("%d %s\n", dejada->numero, qPrintable(dejada->motivo));
             maestra.Close();
             return 0;
         }
         if (modo == "eliminar" && argc == 4) {
             MorirEn(argv[3], 1);
-            return qolta::EliminarBaseDeEmpresa(Arg(argv[2])) ? 0 : 1;
+            Decir("empieza");
+            const bool eliminada = qolta::EliminarBaseDeEmpresa(Arg(argv[2]));
+            Decir("fin");
+            return eliminada ? 0 : 1;
         }
         if (modo == "esquema" && argc == 5) {
             MorirEn(argv[3], std::atoi(argv[4]));
             qolta::adocntEmpresaActual().Open(Arg(argv[2]));
+            Decir("empieza");
             qolta::AplicarPasoVersion171();
             qolta::AplicarPasoVersion20();
+            Decir("fin");
             qolta::adocntEmpresaActual().Close();
             return 0;
         }
