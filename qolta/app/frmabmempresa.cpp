@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -467,7 +468,10 @@ void frmABMEmpresa::AccionEliminar() {
                     }
                 }
                 if (!enUso) {
-                    EliminarBaseEmpresa(leido_.codigo, ruta);
+                    // A master of an older version may have given this
+                    // company another company's file: that file stays.
+                    const bool propio = !ruta.isEmpty() && !ArchivoDeOtraEmpresa(maestra, QFileInfo(ruta).fileName(), leido_.codigo);
+                    EliminarBaseEmpresa(leido_.codigo, propio ? ruta : QString());
                     ado::Command cmd;
                     cmd.SetActiveConnection(maestra);
                     cmd.SetCommandText(QStringLiteral("DELETE * FROM empresas WHERE ") + empresaLeida);
@@ -499,15 +503,13 @@ void frmABMEmpresa::AccionEliminar() {
 }
 
 // Every step that fails is passed over: a file that cannot go does not keep
-// the record.
+// the record. The file's journal goes with it.
 void frmABMEmpresa::EliminarBaseEmpresa(std::int32_t codigo, const QString& ruta) {
     try {
         if (codigo == EmpresaActual().codigo) SoltarConexionEmpresa();
     } catch (const com::Error&) {
     }
-    if (ruta.isEmpty() || !QFile::exists(ruta)) return;
-    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
-    QFile::remove(ruta);
+    if (!ruta.isEmpty()) qolta::EliminarBaseDeEmpresa(ruta);
 }
 
 // ---- searches and the list ----------------------------------------------------------

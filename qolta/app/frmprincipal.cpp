@@ -207,8 +207,10 @@ void frmPrincipal::Load() {
             AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal_Load"));
         }
         BuscarEmpresas();
-        if (grdEmpresas_->DataRowCount() > 0) ActualizarAVersion17212();
+        // Before the renames: a journal with no file must not meet the file
+        // a rename gives its name.
         OrdenarCarpetaDeBasesAlIniciar();
+        if (grdEmpresas_->DataRowCount() > 0) ActualizarAVersion17212();
         // Copies left by compactions cut short hold whole companies' data: they
         // go once the database they copied is known to be intact.
         pelmora::EliminarRestosDeCompactacion(CarpetaBasesEmpresas(), esquema::ClaveBD());
@@ -297,7 +299,8 @@ void frmPrincipal::AvisarBaseDanada(const QString& ruta, const com::Error& e) {
 }
 
 // What creations cut short left in the company folder (in this program or
-// another one on the same folder) is cleared at start; a failure is noted in
+// another one on the same folder) is cleared at start, and journals without
+// their file are set aside; a failure is noted in
 // the error log and the start goes on.
 void frmPrincipal::OrdenarCarpetaDeBasesAlIniciar() {
     try {

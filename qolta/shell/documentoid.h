@@ -35,11 +35,12 @@ public:
     // and get " DocumentoIDExistente" appended to their description.
     bool DocumentoIDExistente();
 
-    // The schema step: when the company database has no tpo_documento, creates
-    // it, appends idDocumento to Clientes and Proveedores and fills the 38
-    // types; a failure of either step is passed over on its own, the other
-    // still runs. Always true; an error opening the catalogue reaches the
-    // caller.
+    // The schema step: gives the company database what it lacks of the
+    // table tpo_documento, the idDocumento column of Clientes and Proveedores
+    // (appended last) and the 38 types; what is there is left as it is, so a
+    // step cut short before is completed. A failure of the table and columns
+    // or of the types is passed over on its own, the other still runs.
+    // Always true; an error opening the catalogue reaches the caller.
     bool TablaExistente();
 
 private:

@@ -2,11 +2,56 @@
 
 #include "ado/connection.h"
 #include "com/error.h"
+#include "ado/catalog.h"
+#include "com/errors.h"
+#include "pelmora/actividadesabm.h"
+#include "shell/compras.h"
 #include "shell/consultasql.h"
+#include "shell/documentoid.h"
+#include "shell/esquema.h"
+#include "shell/puntosdecorte.h"
+#include "shell/variables.h"
 
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace qolta {
+namespace {
+
+// Every identity-document type is in tpo_documento (which exists).
+bool TiposDeDocumentoCompletos(ado::Connection& cn) {
+    QStringList ids;
+    for (const auto& tipo : esquema::TiposDeDocumento()) ids << QString::number(tipo.first);
+    return PrimerCampo(QStringLiteral("SELECT count(*) FROM tpo_documento WHERE id IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'), cn)
+               .CLng() == long(esquema::TiposDeDocumento().size());
+}
+
+// A column or a row that exists lets the step go on with its next statement.
+void Tolerar(const std::function<void()>& sentencia) {
+    try {
+        sentencia();
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::DB_E_DUPLICATECOLUMNID && e.Number() != com::err::E_FAIL) throw;
+    }
+}
+
+// A column appended through the catalogue, then marked to take empty texts.
+void AgregarColumna(adox::Catalog& cat, const QString& tabla, const QString& nombre, ado::DataTypeEnum tipo, long tamano) {
+    adox::Column col;
+    col.SetName(nombre);
+    col.SetType(tipo);
+    if (tamano > 0) col.SetDefinedSize(tamano);
+    col.SetAttributes(ado::adColFixed);
+    col.SetParentCatalog(&cat);
+    cat.Tables()(tabla).Columns().Append(col);
+}
+
+void PermitirVacio(adox::Catalog& cat, const QString& tabla, const QString& nombre) {
+    cat.Tables()(tabla).Columns()(nombre).Properties()(QStringLiteral("Jet OLEDB:Allow Zero Length")).SetValue(true);
+}
+
+}  // namespace
 
 PasosPendientes PasosPendientesEmpresa(ado::Connection& cn) {
     PasosPendientes pendientes;
@@ -18,13 +63,66 @@ PasosPendientes PasosPendientesEmpresa(ado::Connection& cn) {
         };
         const bool tipo11 = PrimerCampo(QStringLiteral("SELECT count(*) FROM TiposDeComprobantes WHERE IdComprobante=11"), cn).CLng() > 0;
         pendientes.version171 = !(hay("cuentasimputacion", "idtasa") && hay("proveedores", "nroagenteret") && tipo11);
-        pendientes.version20 = !(hay("tpo_documento", "") && hay("FacturasCompras", "NroDespachoImportacion"));
+        pendientes.version20 = !(hay("tpo_documento", "") && hay("Clientes", "idDocumento") && hay("Proveedores", "idDocumento") &&
+                                 hay("FacturasCompras", "NroDespachoImportacion") && TiposDeDocumentoCompletos(cn));
         const std::optional<QString> numero = ado::DeclaredColumnType(cn, QStringLiteral("FacturasVentas"), QStringLiteral("NroComprobante"));
         pendientes.nroComprobante = !numero || numero->compare(QLatin1String("TEXT(18)"), Qt::CaseInsensitive) != 0;
     } catch (const com::Error&) {
         pendientes = PasosPendientes();
     }
     return pendientes;
+}
+
+void AplicarPasoVersion171() {
+    ado::Transaccion entero(adocntEmpresaActual());
+    adox::Catalog cat;
+    cat.SetActiveConnection(adocntEmpresaActual());
+    Tolerar([&] { AgregarColumna(cat, QStringLiteral("cuentasimputacion"), QStringLiteral("idtasa"), ado::adSmallInt, 0); });
+    Tolerar([&] { PermitirVacio(cat, QStringLiteral("cuentasimputacion"), QStringLiteral("idtasa")); });
+    Tolerar([&] { AgregarColumna(cat, QStringLiteral("proveedores"), QStringLiteral("nroagenteret"), ado::adVarWChar, 15); });
+    Tolerar([&] { PermitirVacio(cat, QStringLiteral("proveedores"), QStringLiteral("nroagenteret")); });
+    PuntoDeCorte("columnas de la version 171");
+
+    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+    bool hay = false;
+    try {
+        hay = abm->CodigoDuplicado(QStringLiteral("SELECT * FROM TiposDeComprobantes WHERE IdComprobante=11"), adocntEmpresaActual());
+    } catch (const com::Error&) {
+        hay = false;  // a failed test counts as "missing"
+    }
+    if (!hay) {
+        Tolerar([&] {
+            abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES "
+                                                "(10,'Certificado de retención','')"),
+                                 adocntEmpresaActual());
+        });
+        Tolerar([&] {
+            abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion,formato) VALUES "
+                                                "(11,'Liquidación agropecuaria','')"),
+                                 adocntEmpresaActual());
+        });
+    }
+    PuntoDeCorte("fin de la version 171");
+    entero.Commit();
+}
+
+void AplicarPasoVersion20() {
+    ado::Transaccion entero(adocntEmpresaActual());
+    try {
+        DocumentoID documentos;
+        documentos.TablaExistente();
+    } catch (const com::Error& e) {
+        if (e.Number() != com::err::DB_E_DUPLICATECOLUMNID) throw;
+    }
+    try {
+        COMPRAS compras;
+        compras.AgregarCampoNroDespacho();
+    } catch (const com::Error& e) {
+        // The column is there: the step ends with what it did.
+        if (e.Number() != com::err::DB_E_DUPLICATECOLUMNID) throw;
+    }
+    PuntoDeCorte("fin de la version 20");
+    entero.Commit();
 }
 
 }  // namespace qolta

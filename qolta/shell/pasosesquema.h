@@ -1,5 +1,5 @@
 #pragma once
-// Before the company schema steps run on a database just opened: which of
+// The company schema steps that run on a database just opened, and which of
 // them still have something to change there.
 
 namespace ado {
@@ -16,9 +16,20 @@ namespace qolta {
 // the failure themselves).
 struct PasosPendientes {
     bool version171 = true;      // idtasa, nroagenteret, voucher type 11
-    bool version20 = true;       // tpo_documento, NroDespachoImportacion
+    bool version20 = true;       // tpo_documento with its 38 types, idDocumento, NroDespachoImportacion
     bool nroComprobante = true;  // the sales voucher number at 18 characters
 };
 PasosPendientes PasosPendientesEmpresa(ado::Connection& cn);
+
+// The first two company steps on the company connection, each whole or not
+// at all: its statements run in one transaction, so a power cut or a kill
+// leaves the file as it was before the step, and the step runs again at the
+// next opening. What a step tolerates (a column or a row that is there) it
+// passes over; anything else rolls the step back and reaches the caller.
+// Step 1: idtasa, nroagenteret and voucher types 10 and 11 while 11 is missing.
+void AplicarPasoVersion171();
+// Step 2: the identity-document types (DocumentoID::TablaExistente) and the
+// import dispatch number (COMPRAS::AgregarCampoNroDespacho).
+void AplicarPasoVersion20();
 
 }  // namespace qolta

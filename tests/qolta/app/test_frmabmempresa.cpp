@@ -690,11 +690,28 @@ TEST_F(Empresas, ElCuitDeOtraEmpresaConGuionesEsDuplicado) {
     }
 }
 
-// A template that does not read whole would give a company that cannot be
-// opened: the save says which file is damaged and makes nothing, neither
-// the company's row nor a file; the window stays in New.
+// A template that does not read whole, or is no company database, would give
+// a company that cannot be opened: the save says which file is damaged and
+// makes nothing, neither the company's row nor a file; the window stays in
+// New.
 TEST_F(Empresas, UnaPlantillaDanadaNoCreaNada) {
     const QString plantilla = carpeta.Ruta(QStringLiteral("prog/QOLTA.mdb"));
+    auto BytesDe = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The template's bytes with one of its tables dropped.
+    auto SinTabla = [&](const QByteArray& bytes, const QString& tabla) {
+        const QString copia = carpeta.Ruta(QStringLiteral("sin-tabla.mdb"));
+        QFile::remove(copia);
+        {
+            QFile f(copia);
+            if (!f.open(QIODevice::WriteOnly)) return QByteArray();
+            f.write(bytes);
+        }
+        prueba::AbrirBase(copia)->Execute(QStringLiteral("DROP TABLE ") + tabla);
+        return BytesDe(copia);
+    };
     QByteArray sana;
     {
         QFile f(plantilla);
@@ -715,6 +732,9 @@ TEST_F(Empresas, UnaPlantillaDanadaNoCreaNada) {
         {"encabezado sobrescrito", [](QByteArray b) { return b.replace(0, 32, QByteArray(32, 'x')); }},
         {"una página sobrescrita", [&](QByteArray b) { return b.replace(pagina, pagina, QByteArray(pagina, '\xA5')); }},
         {"un texto en su lugar", [](QByteArray) { return QByteArray("No es una base de datos.\n").repeated(400); }},
+        // Whole databases, but no company's: a company made from them has no table to open.
+        {"la base de empresas", [&](QByteArray) { return BytesDe(carpeta.Ruta(QStringLiteral("prog/empresas.mdb"))); }},
+        {"sin la tabla de importes de ventas", [&](QByteArray b) { return SinTabla(b, QStringLiteral("ImportesVentas")); }},
     };
     frmABMEmpresa& f = Nueva(kCuit1);
     const QStringList antes = QDir(Base(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -1186,11 +1206,18 @@ TEST_F(Empresas, EliminarOtraEmpresaDejaAbiertaLaActual) {
     Elegir(2);
     f.SetIdEmpresaAMostrar(1);
     QFile::setPermissions(Base(kCuit1 + QStringLiteral(".mdb")), QFileDevice::ReadOwner);  // read-only goes too
+    // What a save cut short left beside the file goes with it.
+    {
+        QFile diario(Base(kCuit1 + QStringLiteral(".mdb-journal")));
+        ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+        diario.write(QByteArray(512, '\x01'));
+    }
     ui::Guion guion;
     guion.Responder(ui::vbYes);
     f.tlb_ButtonClick(5);
     EXPECT_TRUE(Fila(1).empty());
     EXPECT_FALSE(QFile::exists(Base(kCuit1 + QStringLiteral(".mdb"))));
+    EXPECT_FALSE(QFile::exists(Base(kCuit1 + QStringLiteral(".mdb-journal"))));
     EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
     EXPECT_EQ(ui::Ventana<frmPrincipal>::Instancia().CodigoEmpresa(), 2);
 
@@ -1200,6 +1227,21 @@ TEST_F(Empresas, EliminarOtraEmpresaDejaAbiertaLaActual) {
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Alta de clientes"));
     EXPECT_EQ(f.txtEmpresa[0]->text(), QString());
     EXPECT_EQ(f.txtEmpresa[1]->text(), QString());
+}
+
+// A master of an older version gave a second company with the same CUIT the
+// first one's file: deleting the second leaves the first one its file.
+TEST_F(Empresas, EliminarUnaEmpresaQueNombraElArchivoDeOtraNoLoBorra) {
+    Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    Empresa(2, QStringLiteral("Repetida SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+    frmABMEmpresa& f = Abrir();
+    f.SetIdEmpresaAMostrar(2);
+    ui::Guion guion;
+    guion.Responder(ui::vbYes);
+    f.tlb_ButtonClick(5);
+    EXPECT_TRUE(Fila(2).empty());
+    EXPECT_FALSE(Fila(1).empty());
+    EXPECT_TRUE(QFile::exists(Base(kCuit1 + QStringLiteral(".mdb"))));
 }
 
 // Another desk working on the company would go on saving into a file that is

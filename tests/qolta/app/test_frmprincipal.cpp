@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -911,6 +912,30 @@ TEST_F(Principal, ElPasoDeInicioRenombraLasBasesSegunElCuit) {
         });
         EXPECT_TRUE(hay) << a.empresa;
     }
+}
+
+// A company whose CUIT was corrected, with a save cut short pending in its
+// file (another program killed inside it): the start renames the file with
+// what it committed, and the company opens whole, with nothing left under
+// the old name.
+TEST_F(Principal, UnaEmpresaConUnGuardadoCortadoSeRenombraEnteraAlIniciar) {
+    Empresa(1, QStringLiteral("A"), QStringLiteral("20333333334"), QStringLiteral("vieja.mdb"));
+    prueba::LlenarCompras(*prueba::AbrirBase(Base(QStringLiteral("vieja.mdb"))), 400);
+    QProcess otro;
+    otro.start(QStringLiteral(QOLTA_CORTAR_ARCHIVOS), {QStringLiteral("diario"), Base(QStringLiteral("vieja.mdb")), QStringLiteral("DELETE FROM ImportesCompras")});
+    ASSERT_TRUE(otro.waitForFinished(60000));
+    ASSERT_EQ(otro.exitStatus(), QProcess::CrashExit) << otro.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::exists(Base(QStringLiteral("vieja.mdb-journal"))));
+
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+    EXPECT_EQ(f.NombreBDEmpresa(), QStringLiteral("20333333334.mdb"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM ImportesCompras")), QStringList{QStringLiteral("1200")});
+    const QStringList archivos = QDir(Base(QString())).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(archivos.contains(QStringLiteral("vieja.mdb")));
+    EXPECT_FALSE(archivos.contains(QStringLiteral("vieja.mdb-journal")));
 }
 
 // A file counts as named after the CUIT when its name without the last four

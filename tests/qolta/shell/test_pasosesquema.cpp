@@ -94,6 +94,7 @@ TEST_F(PasosDocumento, LosPasosPendientesSeLeenDeUnaVez) {
         {"vieja", "vieja", true, true, true},
         {"sin el tipo 11", "DELETE * FROM TiposDeComprobantes WHERE IdComprobante=11", true, false, false},
         {"sin tpo_documento", "DROP TABLE tpo_documento", false, true, false},
+        {"tipos de documento a medias", "DELETE * FROM tpo_documento WHERE id > 20", false, true, false},
         {"número angosto", "ALTER TABLE FacturasVentas ALTER COLUMN NroComprobante TEXT(13)", false, false, true},
         {"número ancho", "ALTER TABLE FacturasVentas ALTER COLUMN NroComprobante TEXT(20)", false, false, true},
         {"sin idtasa",
@@ -131,4 +132,37 @@ TEST_F(PasosDocumento, UnaBaseAlDiaNoCambia) {
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).size(), 9);
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).size(), 11);
+}
+
+// An older version cut short in the document step left the table with only
+// some of its types, or without the columns, for good: the step completes
+// whatever is missing, and adds nothing twice.
+TEST_F(PasosDocumento, UnPasoDeDocumentosAMediasSeCompleta) {
+    struct Caso {
+        const char* nombre;
+        bool vieja;
+        const char* cambio;  // ";" between statements
+    };
+    const Caso casos[] = {
+        {"la tabla con cinco tipos, sin columnas", true,
+         "CREATE TABLE tpo_documento (id Integer PRIMARY KEY, descripcion Text(255));"
+         "INSERT INTO tpo_documento VALUES (0,'a');INSERT INTO tpo_documento VALUES (1,'b');INSERT INTO tpo_documento VALUES (2,'c');"
+         "INSERT INTO tpo_documento VALUES (3,'d');INSERT INTO tpo_documento VALUES (4,'e')"},
+        {"la tabla vacía, sin columnas", true, "CREATE TABLE tpo_documento (id Integer PRIMARY KEY, descripcion Text(255))"},
+        {"la tabla con 36 tipos y las columnas", false, "DELETE * FROM tpo_documento WHERE id IN (80,96)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Abrir(c.vieja);
+        for (const QString& s : QString::fromUtf8(c.cambio).split(QLatin1Char(';'), Qt::SkipEmptyParts)) qolta::adocntEmpresaActual().Execute(s);
+        ASSERT_TRUE(qolta::PasosPendientesEmpresa(qolta::adocntEmpresaActual()).version20);
+        qolta::AplicarPasoVersion20();
+        EXPECT_FALSE(qolta::PasosPendientesEmpresa(qolta::adocntEmpresaActual()).version20);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento WHERE id IN (80,96)")), 2);
+        for (const QString& tabla : {QStringLiteral("Clientes"), QStringLiteral("Proveedores")})
+            EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), tabla).count(QStringLiteral("idDocumento")), 1) << tabla.toStdString();
+        qolta::adocntEmpresaActual().Close();
+        QFile::remove(carpeta.Ruta(QStringLiteral("e.mdb")));
+    }
 }
