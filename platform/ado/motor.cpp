@@ -373,6 +373,22 @@ int ReadOnlyCause(const QString& path) {
     return com::CausaEnCarpeta(QFileInfo(path).absolutePath()) == EROFS ? EROFS : EACCES;
 }
 
+// A write needs a journal beside the file: a folder that exists but takes no
+// new file (no permission, a disk turned read-only) refuses it, whatever the
+// engine's last system error says (its own checks leave "no such file"
+// there). Told naming the file and the folder in the way; nothing when the
+// folder takes files.
+std::optional<com::Error> FolderRefuses(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const int code = com::CausaEnCarpeta(folder);
+    if (code != EACCES && code != EPERM && code != EROFS) return std::nullopt;
+    const QString why = code == EROFS ? QStringLiteral("la carpeta '%1' es de sólo lectura (el disco o la unidad no admite cambios).")
+                                      : QStringLiteral("no tiene permiso de escritura en la carpeta '%1'.");
+    return com::Error(com::NumeroDeSistema(code), QStringLiteral("No se pudo escribir '%1': ").arg(path) + why.arg(folder),
+                      kEngineSource)
+        .WithSystemCode(code);
+}
+
 // A statement's failure that is a condition of the machine rather than of
 // the data: a full disk, a file or folder that cannot be written or is gone,
 // a device that fails. Told as the condition (com/sistema.h), naming the
@@ -380,7 +396,11 @@ int ReadOnlyCause(const QString& path) {
 std::optional<com::Error> MachineCondition(sqlite3* db, int rc, const QString& path) {
     int code = 0;
     com::Operacion what = com::Operacion::Escribir;
-    switch (rc & 0xFF) {
+    const int primary = rc & 0xFF;
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || (primary == SQLITE_READONLY && rc != SQLITE_READONLY_DBMOVED)) &&
+        QFileInfo::exists(path))
+        if (auto folder = FolderRefuses(path)) return folder;
+    switch (primary) {
         case SQLITE_FULL: code = ENOSPC; break;
         case SQLITE_READONLY:
             // The file was removed or moved away under the open database: its
@@ -408,6 +428,10 @@ std::optional<com::Error> MachineCondition(sqlite3* db, int rc, const QString& p
 com::Error StatementError(sqlite3* db, int rc, const QString& message, const QString& path, const QString& context = {}) {
     if (MeansDamage(rc)) return DamagedFile(path);
     if (auto condition = MachineCondition(db, rc, path)) return *condition;
+    // Another program holding the file: the user is told which file.
+    const int primary = rc & 0xFF;
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && context.isEmpty())
+        return MapError(rc, message, path);
     return MapError(rc, message, context);
 }
 }  // namespace

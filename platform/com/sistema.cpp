@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -75,7 +76,8 @@ int CausaEnCarpeta(const QString& carpeta) {
     struct stat st {};
     if (::stat(ruta.constData(), &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    if (::access(ruta.constData(), W_OK | X_OK) != 0) return errno;
+    // As the write would be checked: by the effective user and capabilities.
+    if (::faccessat(AT_FDCWD, ruta.constData(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
     // A user's write finds no room when no block is left for users.
     struct statvfs disco {};
     if (::statvfs(ruta.constData(), &disco) == 0 && disco.f_bavail == 0) return ENOSPC;

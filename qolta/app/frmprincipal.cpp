@@ -407,8 +407,10 @@ void frmPrincipal::grdEmpresas_DblClick() {
             try {
                 AbrirBDEmpresa(abierta, nueva.nombreBD);
             } catch (const com::Error& e) {
-                if (e.Number() != com::err::DatabaseDamaged && e.Number() != com::err::DB_SEC_E_AUTH_FAILED) throw;
-                AvisarBaseDanada(CarpetaBasesEmpresas() + nueva.nombreBD, e);
+                // Missing, damaged, or held by another program: the company
+                // and its file are named.
+                if (!AvisarBaseNoAbierta(e, nueva.razonSocial, nueva.nombreBD, QStringLiteral("frmPrincipal-AbrirBaseDeDatos")))
+                    throw;
                 ResaltarEmpresaActual();
                 return;
             }

@@ -344,7 +344,9 @@ void frmImportCuenta::ConectarDB(const QString& nombreBd) {
         cn->SetCursorLocation(ado::adUseClient);
         cnOrigen_ = std::move(cn);
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("frmImportarCuenta - ConectarDB"));
+        // Told as choosing that company would tell it.
+        if (!AvisarBaseNoAbierta(e, cboImportar->currentText(), nombreBd, QStringLiteral("frmImportarCuenta - ConectarDB")))
+            MostrarMensajeError(e, QStringLiteral("frmImportarCuenta - ConectarDB"));
     }
 }
 

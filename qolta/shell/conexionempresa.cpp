@@ -1,7 +1,6 @@
 #include "shell/conexionempresa.h"
 
 #include "ado/connection.h"
-#include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/registry.h"
@@ -14,10 +13,12 @@
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
+#include "shell/mensajeerror.h"
 #include "ui/mensajes.h"
 
 #include <QDir>
 #include <QFileInfo>
+
 #include <optional>
 
 namespace qolta {
@@ -129,7 +130,7 @@ ado::DatabaseLock UsoExclusivoMaestra() {
 }
 
 bool AvisarEnUso(const com::Error& e, const QString& empresa) {
-    if (e.Number() != ado::kFileInUse && ado::CausaDe(e) != ado::CausaDeFallo::Bloqueo) return false;
+    if (!EsArchivoEnUso(e)) return false;
     if (empresa.isEmpty()) {
         ui::MsgBox(QStringLiteral("Otro programa está usando las bases de datos del sistema.") + ui::vbCrLf +
                        QStringLiteral("Ciérrelo y vuelva a intentarlo. No se ha modificado nada."),
@@ -145,9 +146,54 @@ bool AvisarEnUso(const com::Error& e, const QString& empresa) {
 }
 
 void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {
+    const QString local = ado::LocalPath(CarpetaBasesEmpresas() + nombreBD);
+    if (!nombreBD.isEmpty() && !QFileInfo::exists(local)) {
+        const QString carpeta = QFileInfo(local).absolutePath();
+        if (!QFileInfo(carpeta).isDir())
+            throw com::Error(com::err::PathNotFound,
+                             QStringLiteral("No se encontró la carpeta '%1', donde debe estar la base de datos '%2'.").arg(carpeta, local),
+                             QStringLiteral("AbrirBDEmpresa"));
+        throw com::Error(com::err::FileNotFound, QStringLiteral("No se encontró el archivo de base de datos '%1'.").arg(local),
+                         QStringLiteral("AbrirBDEmpresa"));
+    }
     const QString ruta = ObtenerCaminoCorto(CarpetaBasesEmpresas() + nombreBD);
     auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
     abm->ConectarDB(ruta, destino, QStringLiteral("Microsoft.JET.OLEDB.4.0"), esquema::ClaveBD());
+}
+
+}  // namespace qolta
+
+namespace qolta {
+
+bool AvisarBaseNoAbierta(const com::Error& e, const QString& empresa, const QString& nombreBD, const QString& etiqueta) {
+    const QString ruta = CarpetaBasesEmpresas() + nombreBD;
+    switch (e.Number()) {
+        case com::err::FileNotFound:
+        case com::err::PathNotFound: {
+            const QString local = ado::LocalPath(ruta);
+            const QString carpeta = QFileInfo(local).absolutePath();
+            const QString porque = QFileInfo(carpeta).isDir()
+                                       ? QStringLiteral("El archivo no está en esa carpeta: fue movido, renombrado o borrado.")
+                                       : QStringLiteral("La carpeta ") + carpeta +
+                                             QStringLiteral(" no existe o la unidad de red ya no está conectada.");
+            ui::MsgBox(QStringLiteral("No se encontró la base de datos de la empresa ") + empresa + QStringLiteral(":") + ui::vbCrLf +
+                           local + ui::vbCrLf + porque + ui::vbCrLf +
+                           QStringLiteral("Compruebe la carpeta, que la unidad esté conectada y la ubicación de las bases de datos "
+                                          "en Configuración, y vuelva a intentarlo. No se ha modificado nada."),
+                       ui::vbInformation, QStringLiteral("Base de datos no encontrada"));
+            AnotarEnRegistro(e.Number(), e.Description(), e.Source(), etiqueta);
+            return true;
+        }
+        case com::err::DatabaseDamaged:
+        case com::err::DB_SEC_E_AUTH_FAILED:
+            AvisarBaseDanada(ruta, e, QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración."),
+                             etiqueta);
+            return true;
+        default: break;
+    }
+    if (!EsArchivoEnUso(e)) return false;
+    AvisarArchivoEnUso(e, empresa, etiqueta);
+    return true;
 }
 
 }  // namespace qolta

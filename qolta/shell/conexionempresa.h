@@ -18,8 +18,13 @@ namespace qolta {
 
 // Opens a closed connection on the company database of that file name in
 // the company folder, under the installation's database password; 53 when
-// the file is missing.
+// the file is missing (76 when its folder is), naming it.
 void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD);
+// The notice for a company's database that did not open (AbrirBDEmpresa):
+// missing, damaged or under another key, or held by another program; each
+// names the company and the file. True when shown; anything else is left to
+// the caller.
+bool AvisarBaseNoAbierta(const com::Error& e, const QString& empresa, const QString& nombreBD, const QString& etiqueta);
 // Closes the company connection (a transaction left open is rolled back);
 // one closed already is fine.
 void CerrarConexionEmpresa();

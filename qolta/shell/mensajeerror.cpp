@@ -1,6 +1,8 @@
 #include "shell/mensajeerror.h"
 
+#include "ado/bloqueos.h"
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "shell/destinos.h"
@@ -40,7 +42,33 @@ Caja CajaInesperada(std::int32_t numero, const QString& descripcion, const QStri
             ui::vbExclamation};
 }
 
+// Another program holds the file (a long write, or the file taken for
+// itself): the office's condition, not the program's fault. The description
+// names the file; `empresa` the company whose file it is (empty: none named).
+Caja CajaEnUso(const QString& descripcion, const QString& empresa) {
+    QStringList lineas;
+    if (!empresa.isEmpty()) {
+        // A name that ends in its own period ("S.A.") ends the sentence.
+        const QString fin = empresa.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+        lineas << QStringLiteral("Otro programa está usando la empresa ") + empresa + fin;
+    }
+    lineas << descripcion
+           << QStringLiteral("Ciérrelo en ese programa, o espere a que termine, y vuelva a intentarlo. No se ha modificado nada.");
+    return {empresa.isEmpty() ? QStringLiteral("Base de datos en uso") : QStringLiteral("Empresa en uso"), lineas,
+            ui::vbInformation};
+}
+
+bool EnUso(std::int32_t numero, const QString& descripcion) {
+    return numero == ado::kFileInUse ||
+           (numero == com::err::E_FAIL && ado::CausaDe(com::Error(numero, descripcion)) == ado::CausaDeFallo::Bloqueo);
+}
+
 Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fuente) {
+    if (EnUso(numero, descripcion)) {
+        const DatosEmpresa& actual = EmpresaActual();
+        const bool esLaActual = actual.codigo > 0 && !actual.nombreBD.isEmpty() && descripcion.contains(actual.nombreBD);
+        return CajaEnUso(descripcion, esLaActual ? actual.razonSocial : QString());
+    }
     switch (numero) {
         case 5:
             return {descripcion,
@@ -260,6 +288,18 @@ void AnotarEnRegistro(std::int32_t numero, const QString& descripcion, const QSt
                           .toUtf8());
     } catch (...) {
     }
+}
+
+bool EsArchivoEnUso(const com::Error& e) { return EnUso(e.Number(), e.Description()); }
+
+void AvisarArchivoEnUso(const com::Error& e, const QString& empresa, const QString& etiqueta) {
+    const QString descripcion = SinSecretos(e.Description());
+    try {
+        const Caja caja = CajaEnUso(descripcion, empresa);
+        ui::MsgBox(Lineas(caja.lineas), caja.estilo, caja.titulo);
+    } catch (...) {
+    }
+    AnotarEnRegistro(e.Number(), descripcion, SinSecretos(e.Source()), etiqueta);
 }
 
 void MostrarMensajeError(const com::Error& e, const QString& etiqueta) {

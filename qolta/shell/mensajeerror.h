@@ -24,6 +24,14 @@ void MostrarMensajeError(std::int32_t numero, const QString& descripcion, const 
 // For handlers that caught the error object.
 void MostrarMensajeError(const com::Error& e, const QString& etiqueta);
 
+// True for an error that means another program holds a database file: the
+// file taken for itself (3045), or its write in progress once the busy time
+// has passed.
+bool EsArchivoEnUso(const com::Error& e);
+// The reporter's notice for such an error (the one it shows itself for the
+// current company's file), naming `empresa` as the company whose file it is.
+void AvisarArchivoEnUso(const com::Error& e, const QString& empresa, const QString& etiqueta);
+
 // Only the log line, for what is worth keeping but not worth a box (a
 // company the start-up pass had to leave as it was). Never raises.
 void AnotarEnRegistro(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta);

@@ -8,10 +8,12 @@
 #include "base_prueba.h"
 #include "com/errors.h"
 #include "support/error_de.h"
+#include "support/sinescritura.h"
 
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -193,6 +195,10 @@ TEST_F(BaseDePrueba, LaCausaDeUnaEscrituraRechazada) {
     cn->Execute(QStringLiteral("UPDATE Provincias SET nombre = nombre WHERE 1 = 0"));
     EXPECT_EQ(causa(*otra, "INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('IVA 19',19)"), ado::CausaDeFallo::Bloqueo);
     EXPECT_EQ(causa(*otra, "DELETE FROM cuentasimputacion WHERE idcuenta = '9'"), ado::CausaDeFallo::Bloqueo);
+    // The file held is named.
+    const auto bloqueo = prueba::ErrorDe([&] { otra->Execute(QStringLiteral("DELETE FROM Tasas WHERE 1 = 0")); });
+    ASSERT_TRUE(bloqueo);
+    EXPECT_TRUE(bloqueo->Description().endsWith(QStringLiteral("(%1).").arg(ruta))) << bloqueo->Description().toStdString();
     cn->RollbackTrans();
     otra->Execute(QStringLiteral("INSERT INTO Tasas (Descripcion,Alicuota) VALUES ('IVA 19',19)"));
     EXPECT_EQ(ado::CausaDe(com::Error(com::err::DuplicateKey, QStringLiteral("x"))), ado::CausaDeFallo::Otra);
@@ -288,6 +294,27 @@ TEST_F(BaseDePrueba, UnaEscrituraQueElEquipoRechazaDiceLaCondicionYNombraElArchi
         pragma("PRAGMA query_only=0");
         pragma("PRAGMA max_page_count=1073741823");
     }
+}
+
+// A folder that takes no new file stops a write at its journal: told as
+// that folder's condition, naming the file and the folder, whatever the
+// engine's last system error was; once the folder takes files the write goes.
+TEST_F(BaseDePrueba, UnaCarpetaSinPermisoDeEscrituraSeNombra) {
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    const QString antes = Filas(QStringLiteral("SELECT count(*) FROM Provincias"));
+    const auto escribir = [&] { cn->Execute(QStringLiteral("INSERT INTO Provincias VALUES (77,'Nueva')")); };
+    {
+        prueba::CarpetaSinEscritura sin(carpeta, prueba::CarpetaSinEscritura::Modo::SinPermiso);
+        if (!sin.PorQueNo().isEmpty()) GTEST_SKIP() << sin.PorQueNo().toStdString();
+        const auto e = prueba::ErrorDe(escribir);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Number(), com::err::PermissionDenied);
+        EXPECT_EQ(e->Description(),
+                  QStringLiteral("No se pudo escribir '%1': no tiene permiso de escritura en la carpeta '%2'.").arg(ruta, carpeta));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Provincias")), antes);
+    }
+    escribir();
+    EXPECT_NE(Filas(QStringLiteral("SELECT count(*) FROM Provincias")), antes);
 }
 
 TEST_F(BaseDePrueba, ErroresDeNombresYDeConversion) {

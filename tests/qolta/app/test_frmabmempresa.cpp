@@ -7,6 +7,7 @@
 #include "com/errors.h"
 #include "support/error_de.h"
 #include "support/otroprograma.h"
+#include "support/sinescritura.h"
 #include "support/teclado.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
@@ -19,6 +20,7 @@
 #include "shell/verificadorcuit.h"
 #include "ui/guion.h"
 #include "qolta/shell/ventana_empresas.h"
+#include "qolta/vouchers/panel_prueba.h"
 #include "ui/ventana.h"
 #include "vouchers/frmivaventas.h"
 
@@ -1274,6 +1276,71 @@ TEST_F(Empresas, NoSeEliminaLaEmpresaQueOtroProgramaTieneAbierta) {
     EXPECT_TRUE(Fila(1).empty());
     EXPECT_FALSE(QFile::exists(base));
 }
+
+// A company created where the company folder takes no new file, or
+// modified where the master's folder takes none (its write permission taken
+// away, or its disk turned read-only): the box says so, naming the folder;
+// nothing is written, and once the folder takes files again the same save
+// stores the company.
+class EmpresaEnCarpetaSinEscritura : public Empresas, public ::testing::WithParamInterface<prueba::CarpetaSinEscritura::Modo> {
+protected:
+    void Comprobar() {
+        Empresa(1, QStringLiteral("Primera SA"), kCuit1, kCuit1 + QStringLiteral(".mdb"));
+        frmABMEmpresa& f = Abrir();
+        for (const bool alta : {true, false}) {
+            SCOPED_TRACE(alta ? "alta" : "modificación");
+            const QString enLaCarpeta = carpeta.Ruta(alta ? QStringLiteral("prog/bases") : QStringLiteral("prog"));
+            if (alta) {
+                f.tlb_ButtonClick(2);
+                LlenarValida(f, kCuit2);
+            } else {
+                f.SetIdEmpresaAMostrar(1);
+                f.tlb_ButtonClick(4);
+                f.txtEmpresa[1]->setText(QStringLiteral("Primera Cambiada SA"));
+            }
+            const int codigo = alta ? 2 : 1;
+            const auto antes = Fila(codigo);
+            {
+                prueba::CarpetaSinEscritura sin(enLaCarpeta, GetParam());
+                if (!sin.PorQueNo().isEmpty()) GTEST_SKIP() << sin.PorQueNo().toStdString();
+                ui::Guion guion;
+                guion.Aceptar();
+                f.tlb_ButtonClick(3);
+                ASSERT_EQ(guion.Mostrados().size(), 1u);
+                EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin permiso de escritura"));
+                const QString& texto = guion.Ultimo().texto;
+                EXPECT_TRUE(texto.contains(QLatin1Char('\'') + enLaCarpeta + QLatin1Char('\''))) << texto.toStdString();
+                EXPECT_FALSE(texto.contains(QStringLiteral("servicio t"), Qt::CaseInsensitive)) << texto.toStdString();
+                EXPECT_FALSE(texto.contains(QStringLiteral("inesperado"), Qt::CaseInsensitive)) << texto.toStdString();
+            }
+            EXPECT_EQ(Fila(codigo), antes);
+            EXPECT_NE(QFile::exists(Base(kCuit2 + QStringLiteral(".mdb"))), alta);
+
+            ui::Guion guion;
+            f.tlb_ButtonClick(3);
+            EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+            ASSERT_FALSE(Fila(codigo).empty());
+            EXPECT_EQ(Fila(codigo)[1].ToText(), alta ? QStringLiteral("D'Amico Hnos. SA") : QStringLiteral("Primera Cambiada SA"));
+            EXPECT_TRUE(QFile::exists(Base(kCuit2 + QStringLiteral(".mdb"))));
+        }
+    }
+};
+
+// The read-only disk is mounted in a mount namespace of the test's own.
+TEST_P(EmpresaEnCarpetaSinEscritura, NoSeGuardaNadaYSeDiceQuePasa) {
+    if (GetParam() == prueba::CarpetaSinEscritura::Modo::SoloLectura)
+        prueba::CorrerEnMontajePropio(QStringLiteral("*EmpresaEnCarpetaSinEscritura.DISABLED_EnSuMontaje/SoloLectura"));
+    else
+        Comprobar();
+}
+
+TEST_P(EmpresaEnCarpetaSinEscritura, DISABLED_EnSuMontaje) { Comprobar(); }
+
+INSTANTIATE_TEST_SUITE_P(Condiciones, EmpresaEnCarpetaSinEscritura,
+                         ::testing::Values(prueba::CarpetaSinEscritura::Modo::SinPermiso, prueba::CarpetaSinEscritura::Modo::SoloLectura),
+                         [](const auto& info) {
+                             return std::string(info.param == prueba::CarpetaSinEscritura::Modo::SinPermiso ? "SinPermiso" : "SoloLectura");
+                         });
 
 TEST_F(Empresas, UnNombreDeBaseQueSaleDeLaCarpetaNoSeBorra) {
     // Stored names that would name the folder itself or a file outside it.

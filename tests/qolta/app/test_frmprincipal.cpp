@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using qolta::frmPrincipal;
@@ -211,7 +212,8 @@ TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
     guion.Aceptar();
     Elegir(f, 2);
     ASSERT_EQ(guion.Mostrados().size(), 1u);
-    EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("La aplicación utiliza un archivo que no se encuentra.")));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Base de datos no encontrada"));
+    EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("No se encontró la base de datos de la empresa Sin archivo SA:")));
     EXPECT_EQ(f.CodigoEmpresa(), 1);
     EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Buena SA"));
     EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
@@ -228,6 +230,59 @@ TEST_F(Principal, UnaEmpresaQueNoAbreDejaLaAnteriorComoActual) {
     Elegir(g, 2);
     EXPECT_EQ(g.CodigoEmpresa(), 0);
     EXPECT_EQ(g.grdEmpresas().Rows().At(2).Style().BackColor(), 0xFFFFFF);
+}
+
+// A company whose file or folder is gone, or whose file another program
+// holds for itself: the box names the company and the file and says what is
+// in the way, never a program fault; the company before stays current, and
+// once the condition is gone the company is chosen.
+TEST_F(Principal, UnaEmpresaQueNoSePuedeAbrirDiceQuePasaYLuegoSeElige) {
+    Empresa(1, QStringLiteral("Buena SA"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Otra S.A."), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    const QString base = Base(QStringLiteral("20111111112.mdb"));
+    const QString bases = carpeta.Ruta(QStringLiteral("bases"));
+    const QString apartada = carpeta.Ruta(QStringLiteral("apartada"));
+    prueba::OtroPrograma otro;
+    const struct {
+        const char* caso;
+        std::function<void()> hacer, deshacer;
+        const char* titulo;
+        QString dice;
+    } casos[] = {
+        {"archivo renombrado", [&] { QFile::rename(base, base + QStringLiteral(".viejo")); },
+         [&] { QFile::rename(base + QStringLiteral(".viejo"), base); }, "Base de datos no encontrada",
+         QStringLiteral("No se encontró la base de datos de la empresa Otra S.A.:\r\n") + base + QStringLiteral("\r\nEl archivo no está")},
+        {"carpeta ida", [&] { QDir().rename(bases, apartada); }, [&] { QDir().rename(apartada, bases); },
+         "Base de datos no encontrada", QStringLiteral("La carpeta ") + bases + QStringLiteral(" no existe o la unidad de red")},
+        {"otro programa la tiene para sí", [&] { ASSERT_EQ(otro.Tener(QStringLiteral("exclusiva"), base), QStringLiteral("listo")); },
+         [&] { ASSERT_TRUE(otro.Soltar()); }, "Empresa en uso",
+         QStringLiteral("Otro programa está usando la empresa Otra S.A.\r\nNo se pudo usar '") + base + QLatin1Char('\'')},
+    };
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    Elegir(f, 1);
+    ASSERT_EQ(f.CodigoEmpresa(), 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.hacer();
+        ui::Guion aviso;
+        aviso.Aceptar();
+        Elegir(f, 2);
+        ASSERT_EQ(aviso.Mostrados().size(), 1u);
+        EXPECT_EQ(aviso.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        const QString texto = aviso.Ultimo().texto;
+        EXPECT_TRUE(texto.contains(c.dice)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("servicio t"), Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("inesperado"), Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_EQ(f.CodigoEmpresa(), 1);
+        EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateOpen);
+
+        c.deshacer();
+        Elegir(f, 2);
+        EXPECT_EQ(aviso.Mostrados().size(), 1u);
+        EXPECT_EQ(f.CodigoEmpresa(), 2);
+        Elegir(f, 1);
+    }
 }
 
 // The file is opened once, on a connection of its own that the company

@@ -646,6 +646,59 @@ TEST_F(LibroAcciones, UnLibroQueNoSePuedeImprimirVaAlReporteroYNoTocaElFolio) {
     EXPECT_TRUE(QString::fromUtf8(registro.readAll()).contains(QStringLiteral("btnVisualizacion_Click")));
 }
 
+// While another program holds the company file, each action of the book
+// says so, naming the company and its file, never as a program fault:
+// nothing changes, and once it lets go the same action works.
+TEST_F(LibroAcciones, ConLaEmpresaEnUsoCadaAccionLoDiceYLuegoFunciona) {
+    SembrarLibros();
+    const QString base = Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb"));
+    const auto nada = [](ui::Guion&) {};
+    const struct {
+        const char* accion;
+        std::function<void(ui::Guion&)> antes;  // the user's answers before the file is touched
+        std::function<void(ui::Guion&)> luego;  // and those of a run that works
+        std::function<void()> hacer;
+        std::function<bool()> hecha;  // null: nothing stored to look at
+    } casos[] = {
+        {"mostrar el libro", nada, nada, [&] { Libro().MostrarInforme(); }, nullptr},
+        {"imprimir el libro", nada,
+         [&](ui::Guion& g) { g.VistaPrevia(ImprimirEn(Pdf())).Responder(ui::vbYes).Escribir(QStringLiteral("3")); },
+         [&] { Libro().tlb_ButtonClick(3); }, [&] { return QFile::exists(Pdf()); }},
+        // The two that change the book come last.
+        {"eliminar", [](ui::Guion& g) { g.Responder(ui::vbYes); }, nada, [&] { Menu(1, 0); },
+         [&] { return Cuenta(QStringLiteral("SELECT COUNT(*) FROM FacturasCompras WHERE IdFacturaCompra = 10")) == 0; }},
+        {"mover de período", [](ui::Guion& g) { g.Escribir(QStringLiteral("04-2024")); }, nada, [&] { Menu(1, 2); },
+         [&] { return Periodo(11) == QLatin1String("04-2024"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.accion);
+        Borrador();
+        QFile::remove(Pdf());
+        {
+            const std::shared_ptr<void> bloqueo = ArchivoBloqueado();
+            ui::Guion guion;
+            c.antes(guion);
+            guion.Aceptar();
+            c.hacer();
+            const std::vector<ui::Mostrado> mensajes = guion.De(ui::Clase::Mensaje);
+            ASSERT_FALSE(mensajes.empty());
+            const ui::Mostrado& m = mensajes.back();
+            EXPECT_EQ(m.titulo, QStringLiteral("Empresa en uso"));
+            EXPECT_TRUE(m.texto.startsWith(QStringLiteral("Otro programa está usando la empresa Empresa de Prueba SA.")))
+                << m.texto.toStdString();
+            EXPECT_TRUE(m.texto.contains(base)) << m.texto.toStdString();
+            EXPECT_FALSE(m.texto.contains(QStringLiteral("servicio t"), Qt::CaseInsensitive)) << m.texto.toStdString();
+        }
+        if (c.hecha) EXPECT_FALSE(c.hecha());
+        Borrador();
+        ui::Guion guion;
+        c.antes(guion);
+        c.luego(guion);
+        c.hacer();
+        if (c.hecha) EXPECT_TRUE(c.hecha());
+    }
+}
+
 TEST_F(LibroAcciones, ElListadoPorCuentaTerminaSuTrabajoYSumaLosTotalesDeLaVentana) {
     SembrarLibros();
     ListadoPorCuenta(QStringLiteral("Mercaderías"));

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <functional>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -342,6 +344,55 @@ TEST_F(ImportCuenta, UnaEscrituraFallidaNoDejaNadaAMedias) {
     EXPECT_EQ(Guardadas(), antes);
     ASSERT_TRUE(ui::Ventana<frmImportCuenta>::Cargada());
     EXPECT_EQ(Filas(frmImportCuenta::kDestino).mid(4), (QStringList{"50|Fletes", "1000000000000|Honorarios"}));
+}
+
+// The other company's file gone, damaged or under another key is told as
+// choosing that company tells it, naming the company and the file, never as
+// a program fault; once the file is back its accounts are listed.
+TEST_F(ImportCuenta, UnaBaseQueNoAbreSeDiceComoAlElegirLaEmpresa) {
+    SembrarOrigen({"'10','Fletes','Compra',2"});
+    const QString origen = Base(archivoOrigen);
+    const QString apartado = carpeta.Ruta(QStringLiteral("apartado.mdb"));
+    ASSERT_TRUE(QFile::copy(origen, apartado));
+    const struct {
+        const char* caso;
+        std::function<void()> hacer;
+        const char* titulo;
+        const char* dice;
+    } casos[] = {
+        {"archivo movido", [&] { QFile::remove(origen); }, "Base de datos no encontrada",
+         "El archivo no está en esa carpeta: fue movido, renombrado o borrado."},
+        {"archivo dañado", [&] { QFile::resize(origen, 1000); }, "Base de datos dañada", "porque el archivo está dañado"},
+        {"otra clave",
+         [&] {
+             QFile::remove(origen);
+             qolta::esquema::CrearPlantilla(origen, QStringLiteral("otra clave"));
+         },
+         "Base de datos dañada", "la clave de esta instalación no lo abre"},
+    };
+    Abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.hacer();
+        ui::Guion guion;
+        guion.Aceptar();
+        F().cboImportar->setCurrentIndex(0);
+        F().cboImportar_Click();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        const QString& texto = guion.Ultimo().texto;
+        EXPECT_TRUE(texto.contains(origen)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.dice))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("servicio t"), Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("inesperado"), Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_EQ(Lista(frmImportCuenta::kOrigen).DataRowCount(), 0);
+
+        QFile::remove(origen);
+        ASSERT_TRUE(QFile::copy(apartado, origen));
+        F().cboImportar_Click();
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(Filas(frmImportCuenta::kOrigen), QStringList{QStringLiteral("10|Fletes")});
+    }
 }
 
 TEST_F(ImportCuenta, UnArchivoFueraDeLaCarpetaDeBasesNoSeAbre) {

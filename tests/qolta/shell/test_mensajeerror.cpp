@@ -72,6 +72,8 @@ TEST_F(Reportero, CajaSegunElNumero) {
         {75, "f", "Archivo no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
         {57, "f", "Archivo no disponible", "la descripción", infoYExcl, ui::vbOKOnly},
         {482, "f", "Error de impresora", "la descripción", infoYExcl, ui::vbOKOnly},
+        // Another program holding a database: the office's condition too.
+        {ado::kFileInUse, "f", "Base de datos en uso", "la descripción", ui::vbInformation, ui::vbOKOnly},
         // A printout of a period without rows is nothing to print; the same
         // number from anywhere else stays unexpected.
         {com::err::E_UNEXPECTED, "Informe", "Imprimir informe", "No hay datos para imprimir en el informe.", ui::vbInformation,

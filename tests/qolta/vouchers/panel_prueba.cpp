@@ -6,6 +6,7 @@
 #include "locale/separadores.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
+#include "support/sinescritura.h"
 #include "support/teclado.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
@@ -304,6 +305,45 @@ std::shared_ptr<void> EmpresaEnVentana::OtroEscritorioEscribiendo() {
     escritura->otro->Execute(QStringLiteral("UPDATE Tasas SET Descripcion = Descripcion WHERE 1 = 0"));
     qolta::adocntEmpresaActual().SetCommandTimeout(0);
     return escritura;
+}
+
+std::shared_ptr<void> EmpresaEnVentana::Hacer(CondicionDeOficina condicion, QString* porQueNo) {
+    if (condicion == CondicionDeOficina::OtroPrograma) return OtroEscritorioEscribiendo();
+    auto sin = std::make_shared<CarpetaSinEscritura>(carpeta.Ruta(QStringLiteral("prog/bases")),
+                                                     condicion == CondicionDeOficina::SinPermiso ? CarpetaSinEscritura::Modo::SinPermiso
+                                                                                        : CarpetaSinEscritura::Modo::SoloLectura);
+    if (sin->PorQueNo().isEmpty()) return sin;
+    *porQueNo = sin->PorQueNo();
+    return nullptr;
+}
+
+const char* NombreDe(CondicionDeOficina condicion) {
+    static const char* const nombres[] = {"SinPermiso", "SoloLectura", "OtroPrograma"};
+    return nombres[int(condicion)];
+}
+
+void EmpresaEnVentana::ComprobarAviso(const ui::Guion& guion, CondicionDeOficina condicion) {
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    const QString& texto = guion.Ultimo().texto;
+    const QString bases = carpeta.Ruta(QStringLiteral("prog/bases"));
+    EXPECT_TRUE(texto.contains(Base(CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")))) << texto.toStdString();
+    switch (condicion) {
+        case CondicionDeOficina::SinPermiso:
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin permiso de escritura"));
+            EXPECT_TRUE(texto.contains(QStringLiteral("no tiene permiso de escritura en la carpeta '%1'").arg(bases))) << texto.toStdString();
+            break;
+        case CondicionDeOficina::SoloLectura:
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Sin permiso de escritura"));
+            EXPECT_TRUE(texto.contains(QStringLiteral("la carpeta '%1' es de sólo lectura").arg(bases))) << texto.toStdString();
+            break;
+        case CondicionDeOficina::OtroPrograma:
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa en uso"));
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("Otro programa está usando la empresa Empresa de Prueba SA.")))
+                << texto.toStdString();
+            break;
+    }
+    EXPECT_FALSE(texto.contains(QStringLiteral("inesperado"), Qt::CaseInsensitive)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("servicio t"), Qt::CaseInsensitive)) << texto.toStdString();
 }
 
 void EmpresaEnVentana::Sembrar(const char* columnas, std::initializer_list<const char*> filas) {

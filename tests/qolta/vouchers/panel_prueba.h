@@ -137,6 +137,12 @@ struct CabeceraGuardada {
 };
 std::ostream& operator<<(std::ostream& os, const CabeceraGuardada& c);
 
+
+// The office's conditions that stop a write on the company (EmpresaEnVentana::Hacer).
+enum class CondicionDeOficina { SinPermiso, SoloLectura, OtroPrograma };
+// Its name, for the tables of cases.
+const char* NombreDe(CondicionDeOficina condicion);
+
 // The main window on the tests' program folder with a company of its own.
 class EmpresaEnVentana : public VentanaEmpresas {
 protected:
@@ -158,6 +164,17 @@ protected:
     // the object returned ends. The company connection meanwhile waits for no
     // lock, so a refused write is refused at once.
     std::shared_ptr<void> OtroEscritorioEscribiendo();
+    // The office's conditions on the company while it stays current and
+    // open: its folder without write permission, its folder's disk turned
+    // read-only (only in a process that CorrerEnMontajePropio started), and
+    // another program in the middle of a write on its file (as
+    // OtroEscritorioEscribiendo).
+    // Makes the condition until the object returned ends; null when it
+    // cannot be made here, with the reason in `porQueNo`.
+    std::shared_ptr<void> Hacer(CondicionDeOficina condicion, QString* porQueNo);
+    // The one box shown under the condition: its title, the file and (for
+    // the folder's conditions) the folder named, and no program fault.
+    void ComprobarAviso(const ui::Guion& guion, CondicionDeOficina condicion);
     // Inserts each row of values into the table and columns named.
     void Sembrar(const char* columnas, std::initializer_list<const char*> filas);
     // The amount rows of the book, in the order they were stored.

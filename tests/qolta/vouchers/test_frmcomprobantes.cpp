@@ -589,6 +589,56 @@ TEST_F(Modificacion, DISABLED_EnUnDiscoLlenoNoSeGuardaNadaYLasEdicionesQuedan) {
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
 }
 
+// Under each of the office's conditions the save says what is in the way,
+// naming the company's file (and the folder), never as a program fault:
+// nothing of it is stored, the edits stay, and once the condition is gone
+// the same save stores them.
+class ModificacionBajoCondicion : public Modificacion, public ::testing::WithParamInterface<prueba::CondicionDeOficina> {
+protected:
+    void Comprobar() {
+        Compra();
+        const std::vector<Cabecera> antes = Cabeceras(true);
+        const std::vector<Importe> importesAntes = Importes(true);
+        frmComprobantes& f = Abrir(true, 1);
+        Reemplazar(f.txtComprobante[4], QStringLiteral("A000100000999"));
+        Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+        {
+            QString porQueNo;
+            const std::shared_ptr<void> hecha = Hacer(GetParam(), &porQueNo);
+            if (!hecha) GTEST_SKIP() << porQueNo.toStdString();
+            ui::Guion guion;
+            guion.Aceptar();
+            Guardar();
+            ComprobarAviso(guion, GetParam());
+        }
+        EXPECT_EQ(Cabeceras(true), antes);
+        EXPECT_EQ(Importes(true), importesAntes);
+        EXPECT_EQ(f.txtComprobante[4]->text(), QStringLiteral("A000100000999"));
+        EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150);
+
+        ui::Guion guion;
+        Guardar();
+        EXPECT_TRUE(guion.Mostrados().empty());
+        ASSERT_EQ(Cabeceras(true).size(), 1u);
+        EXPECT_EQ(Cabeceras(true)[0].numero, QStringLiteral("A000100000999"));
+    }
+};
+
+// The read-only disk is mounted in a mount namespace of the test's own.
+TEST_P(ModificacionBajoCondicion, NoSeGuardaNadaYSeDiceQuePasa) {
+    if (GetParam() == prueba::CondicionDeOficina::SoloLectura)
+        prueba::CorrerEnMontajePropio(QStringLiteral("*ModificacionBajoCondicion.DISABLED_EnSuMontaje*/SoloLectura"));
+    else
+        Comprobar();
+}
+
+TEST_P(ModificacionBajoCondicion, DISABLED_EnSuMontaje) { Comprobar(); }
+
+INSTANTIATE_TEST_SUITE_P(Condiciones, ModificacionBajoCondicion,
+                         ::testing::Values(prueba::CondicionDeOficina::SinPermiso, prueba::CondicionDeOficina::SoloLectura,
+                                           prueba::CondicionDeOficina::OtroPrograma),
+                         [](const auto& info) { return std::string(prueba::NombreDe(info.param)); });
+
 // A failed save shows the total of the rows as they were edited, as a
 // successful one does: not the figure the voucher had before.
 TEST_F(Modificacion, UnGuardadoFallidoMuestraElTotalDeLasFilasEditadas) {

@@ -408,6 +408,57 @@ TEST_F(Guardado, DISABLED_EnUnDiscoLlenoNoSeGuardaNadaYLosCamposQuedan) {
 // panel on a full disk, each in a mount namespace of its own.
 TEST(DiscoLleno, LasVentanasLoDicenYNoPierdenNada) { prueba::CorrerEnMontajePropio(QStringLiteral("*.DISABLED_EnUnDiscoLleno*")); }
 
+// Under each of the office's conditions the save says what is in the way,
+// naming the company's file (and the folder), never as a program fault:
+// nothing is stored, everything typed stays, and once the condition is gone
+// the same voucher is stored.
+class GuardadoBajoCondicion : public Guardado, public ::testing::WithParamInterface<prueba::CondicionDeOficina> {
+protected:
+    void Comprobar() {
+        const prueba::CondicionDeOficina condicion = GetParam();
+        PanelIVACompras& p = Abrir(true);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
+        Fila(1, QStringLiteral("100"), QStringLiteral("Neto Gravado"), QStringLiteral("Mercaderías"), QStringLiteral("21"));
+        {
+            QString porQueNo;
+            const std::shared_ptr<void> hecha = Hacer(condicion, &porQueNo);
+            if (!hecha) GTEST_SKIP() << porQueNo.toStdString();
+            ui::Guion guion;
+            guion.Aceptar();
+            Siguiente();
+            ComprobarAviso(guion, condicion);
+            EXPECT_FALSE(p.DatosCorrectos());
+        }
+        EXPECT_TRUE(Cabeceras(true).empty());
+        EXPECT_TRUE(Importes(true).empty());
+        EXPECT_EQ(p.txtIVA[13]->text(), QStringLiteral("00000123"));
+        ASSERT_EQ(Grilla().DataRowCount(), 1);
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+
+        ui::Guion guion;
+        p.RealizarAccion(1);
+        EXPECT_TRUE(guion.Mostrados().empty());
+        EXPECT_TRUE(p.DatosCorrectos());
+        EXPECT_EQ(Cabeceras(true).size(), 1u);
+        EXPECT_EQ(Importes(true).size(), 1u);
+    }
+};
+
+// The read-only disk is mounted in a mount namespace of the test's own.
+TEST_P(GuardadoBajoCondicion, NoSeGuardaNadaYSeDiceQuePasa) {
+    if (GetParam() == prueba::CondicionDeOficina::SoloLectura)
+        prueba::CorrerEnMontajePropio(QStringLiteral("*GuardadoBajoCondicion.DISABLED_EnSuMontaje*/SoloLectura"));
+    else
+        Comprobar();
+}
+
+TEST_P(GuardadoBajoCondicion, DISABLED_EnSuMontaje) { Comprobar(); }
+
+INSTANTIATE_TEST_SUITE_P(Condiciones, GuardadoBajoCondicion,
+                         ::testing::Values(prueba::CondicionDeOficina::SinPermiso, prueba::CondicionDeOficina::SoloLectura,
+                                           prueba::CondicionDeOficina::OtroPrograma),
+                         [](const auto& info) { return std::string(prueba::NombreDe(info.param)); });
+
 TEST_F(Guardado, UnaFilaDeTotalComprobanteNoSeGuarda) {
     PanelIVACompras& p = Abrir(true);
     Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), 5);
