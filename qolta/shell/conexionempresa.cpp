@@ -1,6 +1,7 @@
 #include "shell/conexionempresa.h"
 
 #include "ado/connection.h"
+#include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
 #include "com/registry.h"
