@@ -98,7 +98,8 @@ bool EsCondicionDelEquipo(std::int32_t numero) {
         case err::DeviceIOError:
         case err::DeviceUnavailable:
         case err::DiskNotReady:
-        case err::PrinterError: return true;
+        case err::PrinterError:
+        case err::ImpresoraQuitada: return true;
         default: return false;
     }
 }

@@ -122,7 +122,7 @@ bool YaNoExiste(const QString& device) {
 
 // That printer is gone from the service, which runs: another must be chosen.
 [[noreturn]] void YaNoEsta(const QString& device) {
-    CannotWrite(QStringLiteral("La impresora \"%1\" ya no existe en el servicio de impresión: fue quitada o reemplazada. "
+    com::Raise(com::err::ImpresoraQuitada, kSource,QStringLiteral("La impresora \"%1\" ya no existe en el servicio de impresión: fue quitada o reemplazada. "
                                "Elija otra impresora con \"Configurar Impresora\". No se imprimió nada.")
                     .arg(device));
 }

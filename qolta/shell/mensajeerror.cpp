@@ -153,6 +153,10 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
                     {descripcion, QStringLiteral("Compruebe que la impresora esté encendida y acepte trabajos, y vuelva a "
                                                  "intentarlo.")},
                     kInfoYExclamacion};
+        case com::err::ImpresoraQuitada:
+            // The description says which printer and what to do: the one
+            // above about a printer switched off would be wrong here.
+            return {QStringLiteral("Impresora inexistente"), {descripcion}, kInfoYExclamacion};
         case 68:
         case 71:
             return {descripcion,

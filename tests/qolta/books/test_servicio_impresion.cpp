@@ -233,12 +233,13 @@ TEST_F(ServicioImpresion, UnaImpresoraQuitadaDelServicioSePideElegirOtra) {
         guion.Aceptar();
         Hub().Boton(3)->trigger();
         ASSERT_EQ(guion.De(ui::Clase::Mensaje).size(), 1u);
-        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Error de impresora"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Impresora inexistente"));
         EXPECT_TRUE(guion.Ultimo().texto.startsWith(
             QStringLiteral("La impresora \"Otra\" ya no existe en el servicio de impresión: fue quitada o reemplazada. "
                            "Elija otra impresora con \"Configurar Impresora\". No se imprimió nada.")))
             << guion.Ultimo().texto.toStdString();
         EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("no se pudo comunicar"))) << guion.Ultimo().texto.toStdString();
+        EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("encendida"))) << guion.Ultimo().texto.toStdString();
     }
     EXPECT_EQ(servicio->Trabajos().size(), recibidos);
 
