@@ -147,6 +147,7 @@ protected:
 private:
     // The grid fill from wherever its vouchers and amounts are read.
     void Llenar(Lectura& lectura);
+    void VaciarLibro();
 
     bool DatosInformeCorrectos();
     void BuscarComprobantesDeCompra();

@@ -256,12 +256,10 @@ void frmLibroIva::Llenar(Lectura& lectura) {
     grid::Grilla& grilla = GrillaActiva();
     const Columnas& columnas = discriminar_ ? kDiscriminado : kVisualizacion;
 
-    // A failed fill leaves no rows and no totals of an earlier book behind.
-    grilla.SetDataRowCount(0);
-    EscribirTotales(nullptr);
-    // Nor does the grid hidden behind it, whichever of the two: a large book
-    // would be held twice.
-    (&grilla == grdVisualizacion ? grdDiscriminado : grdVisualizacion)->SetDataRowCount(0);
+    // A failed fill leaves no rows and no totals of an earlier book behind,
+    // nor in the grid hidden behind the active one: a large book would be
+    // held twice.
+    VaciarLibro();
 
     // The rates the per-rate pairs take are the keys of their net columns.
     Lectura::Claves claves{};
@@ -395,8 +393,16 @@ void frmLibroIva::BuscarComprobantes(bool compra) {
                        QStringLiteral("Comprobantes inexistente"));
         Llenar(lectura);
     } catch (const com::Error& e) {
+        // A read that failed shows nothing of the book shown before it.
+        VaciarLibro();
         MostrarMensajeError(e, QLatin1String(libro.etiqueta));
     }
+}
+
+void frmLibroIva::VaciarLibro() {
+    grdVisualizacion->SetDataRowCount(0);
+    grdDiscriminado->SetDataRowCount(0);
+    EscribirTotales(nullptr);
 }
 
 }  // namespace qolta

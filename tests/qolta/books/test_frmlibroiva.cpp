@@ -286,6 +286,30 @@ TEST_F(LibroIva, UnErrorDeLaConsultaVaAlReporteroConLaEtiquetaDelLibro) {
     EXPECT_TRUE(lineas.contains(QStringLiteral("frmLibroIVA_BuscarComprobantesDeVentas"))) << lineas.toStdString();
 }
 
+// A read that fails after a book was shown leaves none of that book on
+// screen: no rows in either grid, no figure beside the totals' captions.
+TEST_F(LibroIva, UnaLecturaFallidaNoDejaElLibroAnterior) {
+    Compra("85,1,#2024/03/05#,'A000100000085',5,7,1,'03-2024'");
+    ImportesDeCompra({"100,'1',21,0,'NG',85"});
+    for (const bool discriminar : {false, true}) {
+        SCOPED_TRACE(discriminar ? "discriminado" : "una columna");
+        if (qolta::adocntEmpresaActual().State() != ado::adStateOpen) qolta::adocntEmpresaActual().Open();
+        Mostrar(3, discriminar);
+        grid::Grilla& activa = discriminar ? *Libro().grdDiscriminado : *Libro().grdVisualizacion;
+        ASSERT_EQ(activa.DataRowCount(), 1);
+        ASSERT_EQ(Etiqueta(3), QStringLiteral("Neto Gravado:") + Moneda(100));
+        qolta::adocntEmpresaActual().Close();
+        ui::Guion guion;
+        guion.Aceptar();
+        Libro().MostrarInforme();
+        EXPECT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(Libro().grdVisualizacion->DataRowCount(), 0);
+        EXPECT_EQ(Libro().grdDiscriminado->DataRowCount(), 0);
+        EXPECT_EQ(Etiqueta(3), QStringLiteral("Neto Gravado:"));
+        EXPECT_EQ(Etiqueta(5), QStringLiteral("Total:"));
+    }
+}
+
 TEST_F(LibroIva, OcultarColumnasSinValoresYMostrarlasOtraVez) {
     Compra("90,1,#2024/03/05#,'A000100000090',6,0,0,'03-2024'");
     ImportesDeCompra({"100,'1',21,0,'NG',90"});
