@@ -535,6 +535,7 @@ void frmPrincipal::FiltrarTeclaPeriodo(grid::EditKeyPressArgs& args) {
 
 void frmPrincipal::ValidarPeriodo(grid::ValidateEditArgs& args) {
     if (args.col != 3) return;
+    periodoAntes_ = args.oldValue.ToText();
     const QString texto = grdEmpresas_->CellAt(args.row, 3).Value().ToText();
     if (texto.isEmpty() || !com::IsDate(com::Variant(texto))) args.cancel = true;
 }
@@ -571,6 +572,10 @@ void frmPrincipal::GuardarPeriodo() {
         MostrarMensajeError(e, QStringLiteral("frmPrincipal-GuardarPeriodo"));
         if (e.Number() == pelmora::RegistroInexistente)
             QMetaObject::invokeMethod(this, &frmPrincipal::ReleerEmpresas, Qt::QueuedConnection);
+        else if (EsArchivoEnUso(e))
+            // The list another program holds would be read no better: the
+            // cell shows again what it showed, which is what is stored.
+            grdEmpresas_->CellAt(fila, 3).SetValue(com::Variant(periodoAntes_));
         else
             MostrarPeriodoGuardado(fila, codigo);
     }

@@ -106,6 +106,8 @@ private:
     void GuardarPeriodo();
     void MostrarPeriodoGuardado(int fila, std::int32_t codigo);
     void ValidarPeriodo(grid::ValidateEditArgs& args);
+    // The period the cell showed before the edit being stored.
+    QString periodoAntes_;
     void FiltrarTeclaPeriodo(grid::EditKeyPressArgs& args);
     void Reubicar();
     bool LeerEmpresa(std::int32_t codigo, Empresa& empresa);

@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
 
 using qolta::frmPrincipal;
 
@@ -403,6 +405,37 @@ TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
 // record is said to be gone, nothing is stored, and the list is read again,
 // without it. The current company deleted so is current no more: its
 // database is closed and no row stays highlighted.
+// A period typed while another program holds the list of companies is not
+// stored, is told as the list being in use, and the cell shows again the
+// period that stays stored.
+TEST_F(Principal, ElPeriodoQueNoSeGuardaPorqueOtroProgramaUsaLaListaNoQuedaEnPantalla) {
+    Empresa(1, QStringLiteral("Alfa"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
+    Empresa(2, QStringLiteral("Beta"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    // Another program holding the list for itself (neither writes nor reads
+    // reach it): its lock outlasts the program's wait, cut to nothing here.
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(carpeta.Ruta(QStringLiteral("empresas.mdb"))).constData(), &otro,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(otro, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int espera = qolta::adocntEmpresas().CommandTimeout();
+    qolta::adocntEmpresas().SetCommandTimeout(0);
+    guion.Aceptar();
+    prueba::EscribirPeriodoEnLaLista(f, 1, QStringLiteral("05-2024"));
+    qolta::adocntEmpresas().SetCommandTimeout(espera);
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_TRUE(guion.Ultimo().titulo.contains(QStringLiteral("en uso"))) << guion.Ultimo().titulo.toStdString();
+    EXPECT_FALSE(guion.Ultimo().texto.contains(QStringLiteral("técnico"), Qt::CaseInsensitive));
+    EXPECT_EQ(f.grdEmpresas().CellAt(1, 3).Value().ToText(), QStringLiteral("03-2024"));
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    auto cn = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("empresas.mdb")));
+    EXPECT_EQ(prueba::Filas(*cn, QStringLiteral("SELECT IdEmpresa, Periodo FROM Empresas ORDER BY IdEmpresa")),
+              QStringLiteral("1|03-2024;2|03-2024"));
+}
+
 TEST_F(Principal, ElPeriodoDeUnaEmpresaBorradaPorOtroEscritorioNoSeGuarda) {
     Empresa(1, QStringLiteral("Alfa"), QStringLiteral("30711111119"), QStringLiteral("30711111119.mdb"));
     Empresa(2, QStringLiteral("Beta"), QStringLiteral("20111111112"), QStringLiteral("20111111112.mdb"));
