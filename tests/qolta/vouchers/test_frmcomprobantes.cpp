@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 #include <sqlite3.h>
 #include <vector>
@@ -1202,4 +1203,17 @@ TEST_F(Modificacion, LoTecleadoEsLoQueSeGuarda) {
         EXPECT_EQ(Cabeceras(true), cabeceras);
         EXPECT_EQ(Importes(true), importes);
     }
+}
+
+// Enter from the counterpart's code leads to the amounts, as in the entry.
+TEST_F(Modificacion, EnterDelCodigoLlevaALaGrilla) {
+    Compra();
+    frmComprobantes& f = Abrir(true, 1);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtComprobante[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.txtComprobante[0]));
+    QTest::keyClick(f.txtComprobante[0], Qt::Key_Return);
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == f.grdNG || f.grdNG->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "ninguno");
 }
