@@ -55,14 +55,19 @@ void SoltarConexionEmpresa() {
 
 namespace {
 
+// Why a company file is not where its record says: its folder gone, or the
+// file itself.
+QString PorQueFaltaLaBase(const QString& local) {
+    const QString carpeta = QFileInfo(local).absolutePath();
+    if (!QFileInfo(carpeta).isDir())
+        return QStringLiteral("La carpeta ") + carpeta + QStringLiteral(" no existe o la unidad de red ya no está conectada.");
+    return QStringLiteral("El archivo no está en esa carpeta: fue movido, renombrado o borrado.");
+}
+
 // Why a company file did not open, in the user's words.
 QString MotivoSinAbrir(const com::Error& e, const QString& ruta) {
-    if (e.Number() == ado::kFileInUse || ado::CausaDe(e) == ado::CausaDeFallo::Bloqueo)
-        return QStringLiteral("Otro programa la está usando.");
-    const QFileInfo archivo(ruta);
-    if (!archivo.absoluteDir().exists())
-        return QStringLiteral("La carpeta '") + archivo.absolutePath() + QStringLiteral("' no existe o la unidad ya no está conectada.");
-    if (!archivo.exists()) return QStringLiteral("El archivo ya no está en su carpeta.");
+    if (EsArchivoEnUso(e)) return QStringLiteral("Otro programa la está usando.");
+    if (!QFileInfo::exists(ruta)) return PorQueFaltaLaBase(ruta);
     if (com::EsCondicionDelEquipo(e.Number()) || e.Number() == com::err::DatabaseDamaged) return e.Description();
     return QStringLiteral("El archivo no pudo abrirse (error %1).").arg(e.Number());
 }
@@ -162,23 +167,14 @@ void AbrirBDEmpresa(ado::Connection& destino, const QString& nombreBD) {
     abm->ConectarDB(ruta, destino, QStringLiteral("Microsoft.JET.OLEDB.4.0"), esquema::ClaveBD());
 }
 
-}  // namespace qolta
-
-namespace qolta {
-
 bool AvisarBaseNoAbierta(const com::Error& e, const QString& empresa, const QString& nombreBD, const QString& etiqueta) {
     const QString ruta = CarpetaBasesEmpresas() + nombreBD;
     switch (e.Number()) {
         case com::err::FileNotFound:
         case com::err::PathNotFound: {
             const QString local = ado::LocalPath(ruta);
-            const QString carpeta = QFileInfo(local).absolutePath();
-            const QString porque = QFileInfo(carpeta).isDir()
-                                       ? QStringLiteral("El archivo no está en esa carpeta: fue movido, renombrado o borrado.")
-                                       : QStringLiteral("La carpeta ") + carpeta +
-                                             QStringLiteral(" no existe o la unidad de red ya no está conectada.");
             ui::MsgBox(QStringLiteral("No se encontró la base de datos de la empresa ") + empresa + QStringLiteral(":") + ui::vbCrLf +
-                           local + ui::vbCrLf + porque + ui::vbCrLf +
+                           local + ui::vbCrLf + PorQueFaltaLaBase(local) + ui::vbCrLf +
                            QStringLiteral("Compruebe la carpeta, que la unidad esté conectada y la ubicación de las bases de datos "
                                           "en Configuración, y vuelva a intentarlo. No se ha modificado nada."),
                        ui::vbInformation, QStringLiteral("Base de datos no encontrada"));
