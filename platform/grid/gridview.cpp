@@ -10,12 +10,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace grid {
 namespace {
+
+constexpr const char* kEditorFilled = "qolta_editor_lleno";
 
 bool IsNumericType(com::VarType t) {
     using com::VarType;
@@ -330,7 +333,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int row = GridRow(index.row());
     const int col = index.column();
     if (!grid_->UserBeginEdit(row, col)) return false;
-    return grid_->UserCommit(row, col, com::Variant(value.toInt() == Qt::Checked));
+    return grid_->UserCommit(row, col, com::Variant(value.toInt() == Qt::Checked)) == Grilla::Commit::Taken;
 }
 
 void GridModel::BeginReset() {
@@ -407,16 +410,173 @@ int GridView::WidthForText(const QString& text) const {
     return showGrid() ? ancho + 1 : ancho;
 }
 
-void GridView::CommitOpenEditor() {
-    if (!editor_) return;
+// ---- the open cell comes first ------------------------------------------------
+//
+// Any action other than editing the cell (a click elsewhere, in this window
+// or another, an Alt letter, a shortcut, closing a window) first ends the
+// open edit as Enter would, and goes on only when the cell took its value:
+// a refused value stops the action, with the cell still open. One filter of
+// the application does it for every grid, in front of every other filter.
+namespace {
+
+class EditGuard : public QObject {
+public:
+    static EditGuard& Instance() {
+        static QPointer<EditGuard> guard;
+        if (!guard) guard = new EditGuard(qApp);
+        return *guard;
+    }
+    void Opened(GridView* view) {
+        if (!views_.contains(view)) views_.append(view);
+        // In front of the window's own key handlers, installed before.
+        qApp->installEventFilter(this);
+    }
+    void Closed(GridView* view) { views_.removeAll(view); }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (busy_ || views_.isEmpty() || !IsAction(object, event)) return false;
+        views_.removeAll(nullptr);
+        QWidget* target = Target(object, event);
+        if (object->isWindowType() && !target) return false;
+        const QPointer<QWidget> modal = QApplication::activeModalWidget();
+        const QList<QPointer<GridView>> views = views_;
+        for (const QPointer<GridView>& view : views) {
+            if (!view) continue;
+            QWidget* editor = view->OpenEditor();
+            if (!editor) continue;
+            // Keys and clicks inside the cell's editor, its drop-down list
+            // included, are the edit itself; a box or modal window on screen
+            // takes its own answer.
+            if (target && event->type() != QEvent::KeyPress && Inside(target, editor)) continue;
+            if (modal && !Inside(editor, modal)) continue;
+            if (event->type() == QEvent::Close && !(target && Inside(editor, target))) continue;
+            // Keys act in the window they are typed in.
+            if (target && (event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut) &&
+                target->window() != editor->window())
+                continue;
+            const bool typedInEditor = event->type() == QEvent::KeyPress && target && Inside(target, editor);
+            busy_ = true;
+            const bool taken = view->Owner()->EndEdit();
+            busy_ = false;
+            // The key was typed in the editor, which is gone now: it goes on
+            // to where the focus went back, so that the window's own key
+            // handling (which reads keys where the focus is) still sees it.
+            if (taken && typedInEditor && QApplication::focusWidget() && QApplication::focusWidget() != target) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                                key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+                QApplication::sendEvent(QApplication::focusWidget(), &again);
+                return true;
+            }
+            if (!taken) {
+                // Eaten where it arrived: a click goes to no parent, a close
+                // is refused.
+                if (event->type() == QEvent::Close)
+                    event->ignore();
+                else
+                    event->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    // Whether `w` is `outer` or lies inside it, across pop-up windows.
+    static bool Inside(const QWidget* w, const QWidget* outer) {
+        for (; w; w = w->parentWidget())
+            if (w == outer) return true;
+        return false;
+    }
+    // The widget an event is for. A click is seen as it reaches the window,
+    // before the widget under the mouse takes the focus (which would end
+    // the edit on its own, past any refusal).
+    static QWidget* Target(QObject* object, QEvent* event) {
+        if (object->isWidgetType()) return static_cast<QWidget*>(object);
+        if (!object->isWindowType()) return nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != object) continue;
+            QWidget* child = top->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return child ? child : top;
+        }
+        return nullptr;
+    }
+    static bool IsAction(QObject* object, QEvent* event) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: return object->isWidgetType() || object->isWindowType();
+            case QEvent::Shortcut: return true;
+            case QEvent::Close: return object->isWidgetType() && static_cast<QWidget*>(object)->isWindow();
+            case QEvent::KeyPress: {
+                // Alt with a letter or digit: a window's action key (Alt
+                // with an arrow opens a cell's list, part of the edit).
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (!object->isWidgetType() || !(key->modifiers() & Qt::AltModifier)) return false;
+                return (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) ||
+                       (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+            }
+            default: return false;
+        }
+    }
+
+    QList<QPointer<GridView>> views_;
+    bool busy_ = false;
+};
+
+}  // namespace
+
+void GridView::SetOpenEditor(QWidget* editor) {
+    editor_ = editor;
+    if (editor)
+        EditGuard::Instance().Opened(this);
+    else
+        EditGuard::Instance().Closed(this);
+}
+
+bool GridView::CommitOpenEditor() {
+    if (!editor_) return true;
     QWidget* e = editor_;
+    lastCommit_ = Grilla::Commit::Taken;
+    refused_ = nullptr;
     commitData(e);
-    if (editor_ == e) closeEditor(e, QAbstractItemDelegate::NoHint);
+    const Grilla::Commit result = lastCommit_;
+    if (result == Grilla::Commit::Refused) {
+        refused_ = nullptr;
+        if (editor_) KeepEditing(editor_);
+        return false;
+    }
+    if (editor_ == e) closeEditor(e, result == Grilla::Commit::Dropped ? QAbstractItemDelegate::RevertModelCache
+                                                                       : QAbstractItemDelegate::NoHint);
+    return result == Grilla::Commit::Taken;
 }
 
 void GridView::CancelOpenEditor() {
     if (!editor_) return;
+    refused_ = nullptr;
     closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+}
+
+void GridView::CommitResult(QWidget* editor, Grilla::Commit result) {
+    lastCommit_ = result;
+    refused_ = result == Grilla::Commit::Refused ? editor : nullptr;
+}
+
+void GridView::Reopen(int row, int col, const QString& text) {
+    const QModelIndex i = model()->index(row - 1, col);
+    if (!i.isValid()) return;
+    setCurrentIndex(i);
+    if (!edit(i, QAbstractItemView::EditKeyPressed, nullptr) || !editor_) return;
+    if (auto* line = qobject_cast<QLineEdit*>(editor_)) line->setText(text);
+    if (auto* combo = qobject_cast<QComboBox*>(editor_); combo && combo->isEditable()) combo->setEditText(text);
+    refused_ = editor_;
+    KeepEditing(editor_);
+}
+
+void GridView::KeepEditing(QWidget* editor) {
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
 }
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -538,10 +698,23 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     // a row, the current cell moves onto it and the view closes the editor
     // then, before the delegate's own close arrives. That second close only
     // takes the user where he was going (Tab: the next cell).
+    if (refused_ && hint != QAbstractItemDelegate::RevertModelCache) {
+        refused_ = nullptr;
+        if (editor_) KeepEditing(editor_);
+        return;
+    }
     if (!editor || editor != editor_) {
         QTableView::closeEditor(nullptr, hint);
         return;
     }
+    // A value refused on Enter, Tab or the focus leaving: the user corrects
+    // it where it is; nothing moves on.
+    if (refused_ && hint != QAbstractItemDelegate::RevertModelCache) {
+        refused_ = nullptr;
+        if (editor_) KeepEditing(editor_);
+        return;
+    }
+    refused_ = nullptr;
     QTableView::closeEditor(editor, hint);
 }
 
@@ -581,6 +754,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // Once open, the editor holds what the user types: a value stored into
+    // its cell meanwhile (the old one put back after a refusal) leaves it.
+    if (editor->property(kEditorFilled).toBool()) return;
+    editor->setProperty(kEditorFilled, true);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const Column& column = grid_->Columns().At(index.column());
         const int row = GridModel::GridRow(index.row());
@@ -635,11 +812,19 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
         bool ok = true;
         value = grid_->ReadTyped(line->text(), column, &ok);
         if (!ok) {
-            QApplication::beep();
+            // Never dropped in silence: the user is told and corrects it.
+            grid_->view_->CommitResult(editor, Grilla::Commit::Refused);
+            grid_->SayUnreadable(row, col, line->text());
             return;
         }
     }
-    grid_->UserCommit(row, col, value);
+    const QString typed = EditorText(editor);
+    const Grilla::Commit result = grid_->UserCommit(row, col, value);
+    grid_->view_->CommitResult(editor, result);
+    // A refused first value of the new-row line takes its row away, and
+    // the view closes the editor with it: the cell opens again with what
+    // was typed, for a correction.
+    if (result == Grilla::Commit::Refused && grid_->view_->OpenEditor() != editor) grid_->view_->Reopen(row, col, typed);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
@@ -677,6 +862,14 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
         }
     }
     if (inner) return false;
+    // Another window made active (a box, another program) is no end of the
+    // edit: the cell stays open until the user comes back and acts. A click
+    // elsewhere takes the focus before the click itself arrives: the edit
+    // guard ends the edit as the click arrives, and a refusal stops it there.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::MouseFocusReason) return false;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -49,14 +49,24 @@ public:
     explicit GridView(Grilla* g);
     void ApplyColumns();  // widths, hidden flags, spans
     void ShowCurrent();   // the grid's current cell as the view's, without events
-    void CommitOpenEditor();
+    // EndEdit and CancelEdit of the grid. A commit that the grid refused
+    // leaves the editor open, focused, with what was typed.
+    bool CommitOpenEditor();
     void CancelOpenEditor();
+    // What the delegate's last setModelData made of the typed value; a
+    // refused editor is not closed by the close that follows the commit
+    // (Enter, Tab, the focus leaving).
+    void CommitResult(QWidget* editor, Grilla::Commit result);
+    // The cell opened again with the text typed, after a refusal that took
+    // its editor away.
+    void Reopen(int row, int col, const QString& text);
     // The width a cell of plain text needs to show it whole.
     int WidthForText(const QString& text) const;
     // The editor of the cell being edited, from its creation until the view
     // lets go of it.
     QWidget* OpenEditor() const { return editor_; }
-    void SetOpenEditor(QWidget* editor) { editor_ = editor; }
+    void SetOpenEditor(QWidget* editor);
+    Grilla* Owner() const { return grid_; }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -73,8 +83,12 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void KeepEditing(QWidget* editor);
+
     Grilla* grid_;
     QPointer<QWidget> editor_;
+    QPointer<QWidget> refused_;  // the editor whose last commit was refused
+    Grilla::Commit lastCommit_ = Grilla::Commit::Taken;
     bool applying_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "com/errors.h"
 #include "grid/gridview.h"
 #include "locale/separadores.h"
+#include "ui/mensajes.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -770,7 +771,7 @@ void Grilla::SetAllowAddNew(bool on) {
 }
 void Grilla::SetAllowDelete(bool on) { allowDelete_ = on; }
 
-void Grilla::EndEdit() { view_->CommitOpenEditor(); }
+bool Grilla::EndEdit() { return view_->CommitOpenEditor(); }
 void Grilla::CancelEdit() { view_->CancelOpenEditor(); }
 
 int Grilla::TwipsToPixels(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
@@ -867,7 +868,8 @@ void Grilla::LooksChanged() {
 
 bool Grilla::CanEditCell(int row, int col) const {
     if (!editable_ || group_ || col < 1 || col > DataColCount()) return false;
-    if (columns_->At(col).ReadOnly()) return false;
+    // A hidden column holds what the program keeps for itself: no key lands there.
+    if (columns_->At(col).ReadOnly() || columns_->At(col).Hidden()) return false;
     const int body = BodyCount();
     if (row == body + 1) return allowAddNew_;
     if (row < 1 || row > body) return false;
@@ -882,9 +884,10 @@ bool Grilla::UserBeginEdit(int row, int col) {
     return CanEditCell(row, col);  // the handler may have switched editing off
 }
 
-bool Grilla::UserCommit(int row, int col, const com::Variant& value) {
-    if (inUserEdit_) return false;  // a focus change inside a handler
-    if (!CanEditCell(row, col)) return false;
+Grilla::Commit Grilla::UserCommit(int row, int col, const com::Variant& value) {
+    // A focus change inside a handler: the edit being ended decides.
+    if (inUserEdit_) return Commit::Refused;
+    if (!CanEditCell(row, col)) return Commit::Dropped;
     inUserEdit_ = true;
     struct Reset {
         bool& flag;
@@ -894,7 +897,7 @@ bool Grilla::UserCommit(int row, int col, const com::Variant& value) {
     const bool newLine = row == BodyCount() + 1;
     com::Variant old;
     if (newLine) {
-        if (value.IsEmpty() || (value.IsText() && value.TextValue().isEmpty())) return false;
+        if (value.IsEmpty() || (value.IsText() && value.TextValue().isEmpty())) return Commit::Taken;
         InsertDataRows(DataRowCount(), 1);
         row = BodyRowOfData(DataRowCount() - 1);
         for (int c = 1; c <= DataColCount(); ++c)
@@ -911,14 +914,14 @@ bool Grilla::UserCommit(int row, int col, const com::Variant& value) {
     int at = -1;
     for (int i = 0; i < DataRowCount(); ++i)
         if (data_[std::size_t(i)].id == id) at = i;
-    if (at < 0) return false;
+    if (at < 0) return Commit::Dropped;
     row = BodyRowOfData(at);
     if (args.cancel) {
         if (newLine)
             RemoveDataRow(at);
         else
             StoreValue(row, col, old);
-        return false;
+        return args.dropEdit ? Commit::Dropped : Commit::Refused;
     }
     const bool changed = !(old == value);
     emit AfterColUpdate(row, col);
@@ -926,7 +929,30 @@ bool Grilla::UserCommit(int row, int col, const com::Variant& value) {
     emit AfterEdit();
     if (newLine) emit RowsChanged();
     if (changed || newLine) emit Change();
-    return true;
+    return Commit::Taken;
+}
+
+void Grilla::SayUnreadable(int row, int col, const QString& text) {
+    const Column& column = columns_->At(col);
+    QString what = QStringLiteral("un número");
+    if (column.DataType() == com::VarType::Currency) what = QStringLiteral("un importe");
+    if (column.DataType() == com::VarType::Date) what = QStringLiteral("una fecha");
+    if (column.DataType() == com::VarType::Boolean) what = QStringLiteral("Sí o No");
+    QString caption = column.Caption().trimmed();
+    if (caption.isEmpty()) caption = column.Key();
+    QString rowName = QStringLiteral("la fila %1").arg(row);
+    if (row >= 1 && row <= BodyCount() && Body(row).type == RowType::Data) {
+        const DataRow& d = data_[std::size_t(Body(row).index)];
+        if (d.looks && !d.looks->heading.isEmpty()) rowName = QStringLiteral("\"%1\"").arg(d.looks->heading);
+    } else if (row == BodyCount() + 1) {
+        rowName = QStringLiteral("la fila nueva");
+    }
+    QString prompt = QStringLiteral("Lo escrito en la columna \"%1\" de %2 no es %3: \"%4\".").arg(caption, rowName, what, text);
+    if (IsNumericType(column.DataType()))
+        prompt += QStringLiteral("\nEscriba la cifra con la coma decimal, sin puntos de miles o con ellos en su lugar "
+                                 "(1234,56 o 1.234,56).");
+    prompt += QStringLiteral("\nCorríjalo, o pulse Esc para dejar la celda como estaba.");
+    ui::MsgBox(prompt, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Valor incorrecto"));
 }
 
 void Grilla::UserDeleteCurrentRow() {
@@ -974,7 +1000,7 @@ com::Variant Grilla::ReadTyped(const QString& text, const Column& column, bool* 
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
     if (IsNumericType(type)) {
-        const auto n = loc::ParseNumber(t);
+        const auto n = loc::ReadTypedNumber(t);
         if (!n) {
             *ok = false;
             return {};
@@ -999,6 +1025,16 @@ com::Variant Grilla::ReadTyped(const QString& text, const Column& column, bool* 
         *ok = false;
         return {};
     }
+}
+
+bool EndEditsIn(QWidget& container) {
+    for (Grilla* g : container.findChildren<Grilla*>())
+        if (g->IsEditing() && !g->EndEdit()) return false;
+    return true;
+}
+
+void CancelEditsIn(QWidget& container) {
+    for (Grilla* g : container.findChildren<Grilla*>()) g->CancelEdit();
 }
 
 }  // namespace grid

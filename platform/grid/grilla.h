@@ -84,7 +84,12 @@ struct ValidateEditArgs {
     int col;
     com::Variant oldValue;
     com::Variant newValue;  // the cell holds it while the handler runs
-    bool cancel = false;    // true: the cell gets its old value back
+    // true: the value is refused; the cell gets its old value back and the
+    // action that ended the edit stops. The editor stays open with what was
+    // typed, for a correction (Esc drops it), unless dropEdit: then the
+    // edit is cancelled and the editor closes.
+    bool cancel = false;
+    bool dropEdit = false;
 };
 struct EditKeyPressArgs {
     int col;
@@ -290,8 +295,13 @@ public:
     bool AllowDelete() const { return allowDelete_; }
     void SetAllowDelete(bool on);
     // Ends the edit in progress, accepting it as Enter would (ValidateEdit and
-    // the events after it run); nothing when no cell is being edited.
-    void EndEdit();
+    // the events after it run). True when the cell took what was typed, or
+    // when no cell is being edited; false when the value was refused: a text
+    // its column cannot read (the grid says so in a box naming the cell and
+    // the text) or a ValidateEdit handler's cancel. Whoever ended the edit
+    // to act on the grid's values must then not act. A refused editor stays
+    // open with the typed text, for a correction.
+    bool EndEdit();
     // Drops the edit in progress, as Esc would.
     void CancelEdit();
 
@@ -461,8 +471,11 @@ private:
     // User actions, called by the view and its delegate.
     bool CanEditCell(int row, int col) const;
     bool UserBeginEdit(int row, int col);
-    // Returns false when the value was refused.
-    bool UserCommit(int row, int col, const com::Variant& value);
+    // Taken also when there was nothing to take (an empty new-row line).
+    enum class Commit { Taken, Refused, Dropped };
+    Commit UserCommit(int row, int col, const com::Variant& value);
+    // The box of a typed text its column cannot read.
+    void SayUnreadable(int row, int col, const QString& text);
     void UserDeleteCurrentRow();
     void CurrentMoved(int row, int col);
     com::Variant ReadTyped(const QString& text, const Column& column, bool* ok) const;
@@ -506,5 +519,11 @@ private:
     GridView* view_;
     GridDelegate* delegate_;
 };
+
+// Every grid's cell being typed inside `container` (a window or a panel)
+// ended as EndEdit ends it; false when one of them refused its value.
+bool EndEditsIn(QWidget& container);
+// Every grid's cell being typed inside `container` dropped, as Esc drops it.
+void CancelEditsIn(QWidget& container);
 
 }  // namespace grid

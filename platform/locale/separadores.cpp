@@ -161,4 +161,35 @@ std::optional<double> ParseNumber(const QString& text) {
     return negative ? -v : v;
 }
 
+std::optional<double> ReadTypedNumber(const QString& text) {
+    if (auto n = ParseNumber(text)) return n;
+    const QString dec = DecimalSeparator();
+    if (dec.isEmpty()) return std::nullopt;
+    QString s = text.trimmed();
+    QString prefix;
+    // Sign and currency sign stay for ParseNumber; the groups are the rest.
+    while (!s.isEmpty() && (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+') || s.at(0) == QLatin1Char('$') ||
+                            s.at(0).isSpace())) {
+        prefix += s.at(0);
+        s.remove(0, 1);
+    }
+    const QStringList groups = s.split(dec);
+    if (groups.size() < 3) return std::nullopt;
+    const auto digits = [](const QString& g) {
+        if (g.isEmpty()) return false;
+        for (QChar c : g)
+            if (!c.isDigit() || c.unicode() >= 128) return false;
+        return true;
+    };
+    const QString& first = groups.front();
+    const QString& last = groups.back();
+    if (!digits(first) || first.size() > 3 || !digits(last) || last.size() > 2) return std::nullopt;
+    QString whole = first;
+    for (qsizetype i = 1; i + 1 < groups.size(); ++i) {
+        if (!digits(groups.at(i)) || groups.at(i).size() != 3) return std::nullopt;
+        whole += groups.at(i);
+    }
+    return ParseNumber(prefix + whole + dec + last);
+}
+
 }  // namespace loc

@@ -32,4 +32,13 @@ QString NumberToText(double value);
 // text is not a number.
 std::optional<double> ParseNumber(const QString& text);
 
+// A figure as a user types it into a box or cell: what ParseNumber reads, and
+// also thousands typed with the key that gives the decimal separator (cells
+// turn the keypad's point into a comma, so "1.234,56" arrives as "1,234,56"):
+// with two or more decimal separators, every group between them of exactly
+// three digits, a first group of one to three digits and a last group of one
+// or two decimals, the last separator is the decimal one. A last group of
+// three digits ("1,234,567") could be either reading and is no figure.
+std::optional<double> ReadTypedNumber(const QString& text);
+
 }  // namespace loc

@@ -537,7 +537,12 @@ void frmPrincipal::ValidarPeriodo(grid::ValidateEditArgs& args) {
     if (args.col != 3) return;
     periodoAntes_ = args.oldValue.ToText();
     const QString texto = grdEmpresas_->CellAt(args.row, 3).Value().ToText();
-    if (texto.isEmpty() || !com::IsDate(com::Variant(texto))) args.cancel = true;
+    if (texto.isEmpty() || !com::IsDate(com::Variant(texto))) {
+        // Refused aloud: the cell stays open with what was typed, to be mended.
+        ui::MsgBox(QStringLiteral("El formato de período ingresado no está acorde al formato mm-aaaa"), ui::vbInformation,
+                   QStringLiteral("Formato de período incorrecto"));
+        args.cancel = true;
+    }
 }
 
 // Only a real period "mm-aaaa" (month 01 to 12, four-digit year) is stored;

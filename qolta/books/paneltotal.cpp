@@ -120,8 +120,10 @@ PanelTotal::PanelTotal(QWidget* parent) : PanelDeTotales(parent) {
 }
 
 void PanelTotal::btnTotal_Click(int indice) {
-    // An Alt key presses a button with the focus left in the year.
-    if (!FechaTecleadaCorrecta(*dteTotal)) return;
+    // The month being typed is stored first, and a refused one stops the
+    // search, the statement and the export; an Alt key presses a button
+    // with the focus left in the year.
+    if (!grdTotal->EndEdit() || !FechaTecleadaCorrecta(*dteTotal)) return;
     ui::RelojArena reloj;
     try {
         DeclaracionJurada dj;
@@ -169,7 +171,9 @@ void PanelTotal::grdTotal_ValidateEdit(grid::ValidateEditArgs& args) {
         ui::MsgBox(QStringLiteral("Este valor no puede ser modificado porque se calculo en base a los comprobantes") + ui::vbCrLf +
                        QStringLiteral("que se encontraban cargados en la base de datos."),
                    ui::vbInformation | ui::vbOKOnly, QStringLiteral("No se puede modificar"));
+        // The edit itself is cancelled: no correction can make it stored.
         args.cancel = true;
+        args.dropEdit = true;
         return;
     }
     if (Vacio(args.newValue)) return;  // nothing stored; the next search shows the stored figure

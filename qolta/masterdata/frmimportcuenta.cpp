@@ -217,10 +217,16 @@ frmImportCuenta::frmImportCuenta()
         const int largo = args.col == kCodigo ? kLargoCodigo : kLargoNombre;
         if (args.keyAscii != 8 && grdImportar[kDestino]->EditText().size() >= largo) args.keyAscii = 0;
     });
-    connect(&destino, &grid::Grilla::ValidateEdit, this, [](grid::ValidateEditArgs& args) {
+    connect(&destino, &grid::Grilla::ValidateEdit, this, [&destino](grid::ValidateEditArgs& args) {
         const QString texto = args.newValue.ToText();
         const int largo = args.col == kCodigo ? kLargoCodigo : kLargoNombre;
-        args.cancel = texto.trimmed().isEmpty() || texto.size() > largo;
+        if (!texto.trimmed().isEmpty() && texto.size() <= largo) return;
+        // Refused aloud; the cell stays open with what was typed.
+        const QString columna = destino.Columns().At(args.col).Caption();
+        ui::MsgBox(texto.trimmed().isEmpty() ? QStringLiteral("La columna \"%1\" no puede quedar vacía.").arg(columna)
+                                             : QStringLiteral("La columna \"%1\" admite hasta %2 caracteres.").arg(columna).arg(largo),
+                   ui::vbInformation, QStringLiteral("Cuenta incorrecta"));
+        args.cancel = true;
     });
     // The Delete key gives a moved account back to the source list; the
     // company's own accounts cannot go from here.
@@ -490,7 +496,7 @@ bool frmImportCuenta::GuardarCuentasImportadas(QStringList& sinTasa) {
 // A failed write leaves nothing written and the window open with the moved
 // accounts, so that the user may try again.
 void frmImportCuenta::Salir() {
-    grdImportar[kDestino]->EndEdit();
+    if (!grdImportar[kDestino]->EndEdit()) return;
     try {
         if (!ValidarCuentasImportadas()) return;
     } catch (const com::Error& e) {

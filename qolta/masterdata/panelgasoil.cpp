@@ -150,12 +150,12 @@ void PanelGasoil::RealizarAccion(std::int32_t accion) {
 }
 
 void PanelGasoil::btnGasoil_Click(int indice) {
+    // The litres being typed count: taken first, and one the cell refused
+    // stops the total, the clear and the listing.
+    if (!grdGasoil->EndEdit()) return;
     switch (indice) {
         case 0: Totalizar(); break;
-        case 1:
-            grdGasoil->EndEdit();
-            LimpiarGrilla();
-            break;
+        case 1: LimpiarGrilla(); break;
         case 2:
             Totalizar();
             ImprimirListadoGasoil();
@@ -255,7 +255,7 @@ QString PanelGasoil::ElegirArchivo(bool guardar) {
 
 void PanelGasoil::GuardarPlanilla() {
     grid::Grilla& g = *grdGasoil;
-    g.EndEdit();
+    if (!g.EndEdit()) return;
     // Rows loaded from a file written elsewhere may still hold one.
     for (int fila = 1; fila <= g.DataRowCount(); ++fila) {
         if (!CortaLaLinea(g.CellAt(fila, kFactura).Text())) continue;

@@ -81,8 +81,8 @@ struct Fila {
 }  // namespace
 
 void frmComprobantes::Guardar() {
-    // The cell being typed belongs to the voucher.
-    grdNG->EndEdit();
+    // The cell being typed belongs to the voucher; one it refused stops the save.
+    if (!grdNG->EndEdit()) return;
     // A code typed and not yet looked up (the toolbar takes no focus, so the
     // box was not left) is looked up first, as leaving the box would: the
     // checks judge, and the save stores, the counterpart the box names.

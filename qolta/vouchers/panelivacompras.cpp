@@ -134,7 +134,12 @@ int PanelIVACompras::IndiceDeCaja(const QObject* objeto) const {
 
 void PanelIVACompras::RealizarAccion(std::int32_t accion) {
     try {
-        AceptarCeldaEnCurso();
+        if (accion == kCancelar) {
+            grdImporte->CancelEdit();
+        } else if (!grdImporte->EndEdit()) {
+            datosCorrectos_ = false;
+            return;
+        }
         switch (accion) {
             case kNuevo:
                 HabilitarCtles();
@@ -160,8 +165,6 @@ void PanelIVACompras::RealizarAccion(std::int32_t accion) {
         MostrarMensajeError(e, QStringLiteral("RealizarAccion"));
     }
 }
-
-void PanelIVACompras::AceptarCeldaEnCurso() { grdImporte->EndEdit(); }
 
 void PanelIVACompras::ComprobanteTerminado() {
     sinCambiosPendientes_ = true;
@@ -393,8 +396,12 @@ QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
 void PanelIVACompras::SiguienteComprobante() {
     try {
         // The amount still being typed belongs to the voucher: it is accepted
-        // before the rows are computed for the counterpart and converted.
-        AceptarCeldaEnCurso();
+        // before the rows are computed for the counterpart and converted, and
+        // one the cell refused stops the save.
+        if (!grdImporte->EndEdit()) {
+            datosCorrectos_ = false;
+            return;
+        }
         // A click again on a voucher nobody touched (the number the
         // auto-number advanced to, no amounts) stores nothing.
         if (!HayComprobanteQueGuardar()) {
@@ -420,7 +427,7 @@ void PanelIVACompras::SiguienteComprobante() {
 }
 
 void PanelIVACompras::Limpiar() {
-    AceptarCeldaEnCurso();
+    if (!grdImporte->EndEdit()) return;
     LimpiarControles();
 }
 

@@ -96,15 +96,10 @@ public:
 
     // 0 opens an entry, 1 ends it (storing the voucher when the amounts were
     // changed), 5 looks up the period of a voucher number, 6 cancels the
-    // entry; any other code is ignored. Every action first takes the cell
-    // being typed (AceptarCeldaEnCurso).
+    // entry; any other code is ignored. Every action but the cancel first
+    // takes the cell being typed, as Enter takes it, and does nothing when
+    // the cell refused it (DatosCorrectos false); the cancel drops it.
     void RealizarAccion(std::int32_t accion) override;
-    // The first step of every way out of a voucher (the host's buttons and
-    // Alt letters, closing the window, the list bar, "Siguiente
-    // comprobante", "Limpiar", the actions): the cell being typed is
-    // accepted as Enter accepts it, so what the way out decides on is what
-    // the user typed. Nothing when no cell is being typed.
-    void AceptarCeldaEnCurso();
     // Prepares the next voucher: unless "Mantener importes" is ticked the
     // totals, the dispatch number and the amounts are cleared (one empty row
     // left); the header stays. The host calls it after a successful save.

@@ -129,15 +129,15 @@ void VentanaIVA::Load() {
 void VentanaIVA::Paint() { ui::SetMousePointer(ui::vbDefault); }
 
 void VentanaIVA::QueryUnload(bool& cancelar) {
-    Q_UNUSED(cancelar);
-    AceptarCeldaDeLaEntrada();
+    if (!TomarCeldas()) cancelar = true;
 }
 
-void VentanaIVA::AceptarCeldaDeLaEntrada() {
-    if (empresa_ && !empresa_->Vigente())
-        entrada_->grdImporte->CancelEdit();
-    else
-        entrada_->AceptarCeldaEnCurso();
+bool VentanaIVA::TomarCeldas() {
+    if (empresa_ && !empresa_->Vigente()) {
+        grid::CancelEditsIn(*this);
+        return true;
+    }
+    return grid::EndEditsIn(*this);
 }
 
 void VentanaIVA::CargarImagenesToolbar() { CargarImagenesBarraDeRegistro(botones_); }
@@ -194,7 +194,7 @@ void VentanaIVA::AlternarMenuBuscar(bool conMenu) {
 }
 
 void VentanaIVA::lstbar_ItemClick(int item) {
-    AceptarCeldaDeLaEntrada();
+    if (!TomarCeldas()) return;
     botones_[3]->setText(QStringLiteral("Guardar"));
     botones_[3]->setIcon(Icono(QStringLiteral("guardar")));
     AlternarMenuBuscar(false);
@@ -215,7 +215,7 @@ void VentanaIVA::lstbar_ItemClick(int item) {
 // ---- toolbar -------------------------------------------------------------------------------
 
 void VentanaIVA::tlb_ButtonClick(int indice) {
-    if (indice != 9) AceptarCeldaDeLaEntrada();
+    if (indice != 9 && !TomarCeldas()) return;
     if (indice >= 2 && indice <= 8 && (!activo_ || !empresa_->Confirmar())) return;
     switch (indice) {
         case 2:
@@ -249,6 +249,7 @@ void VentanaIVA::tlb_ButtonClick(int indice) {
 }
 
 void VentanaIVA::tlb_ButtonMenuClick() {
+    if (!TomarCeldas()) return;
     if (activo_ && empresa_->Confirmar()) activo_->RealizarAccion(PanelHospedado::kBuscarPorCuit);
 }
 

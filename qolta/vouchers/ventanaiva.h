@@ -94,11 +94,13 @@ private:
     void CargarImagenesToolbar();
     void ActualizarTitulo();
     void AlternarMenuBuscar(bool conMenu);
-    // The first step of every way out of the voucher on the entry panel:
-    // the cell being typed taken as Enter takes it. While the window is no
-    // longer its company's the cell is dropped instead: nothing typed for
-    // one company is read against another's file.
-    void AceptarCeldaDeLaEntrada();
+    // The first step of every action of the window (its buttons, the list
+    // bar, closing): the cell being typed in any of its panels' grids is
+    // taken as Enter takes it; false, and the action stops, when the cell
+    // refused it. While the window is no longer its company's the cell is
+    // dropped instead: nothing typed for one company is read against
+    // another's file.
+    bool TomarCeldas();
 
     QToolBar* tlb_;
     QAction* botones_[11] = {};

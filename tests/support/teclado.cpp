@@ -21,7 +21,12 @@ QWidget* Foco(const QString& tecla) {
 void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods) {
     QWidget* foco = Foco(QString::number(tecla, 16));
     if (!foco) return;
-    QTest::keyClick(foco, tecla, mods);
+    QTest::keyPress(foco, tecla, mods);
+    QCoreApplication::processEvents();
+    // The key is let go where the focus is then: pressing it may have
+    // closed the widget it was pressed in (a cell's editor).
+    QWidget* ahora = QApplication::focusWidget();
+    QTest::keyRelease(ahora ? ahora : foco, tecla, mods);
     QCoreApplication::processEvents();
 }
 

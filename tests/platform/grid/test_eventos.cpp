@@ -97,9 +97,11 @@ TEST_F(Eventos, CancelarAntesDeEditarYAlValidar) {
     cancelarValidacion = true;
     log.clear();
     Escribir(1, 3, QStringLiteral("7"));
-    g.EndEdit();
+    EXPECT_FALSE(g.EndEdit());
     EXPECT_EQ(g.CellAt(1, 3).Value(), Variant(10.0));  // the old value comes back
     EXPECT_EQ(log, (QStringList{"BeforeEdit 1,3", "ValidateEdit 1,3 10->7 celda=7"}));
+    EXPECT_TRUE(g.IsEditing());  // open for a correction
+    g.CancelEdit();
 
     // Editing switched off by the handler refuses the edit too.
     cancelarValidacion = false;

@@ -348,6 +348,8 @@ TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
     f.Mostrar();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     grid::Grilla& g = f.grdEmpresas();
+    // The grid refuses what does not read as a date aloud and keeps it open
+    // as typed; a date that is no period is stored nowhere, said, and stays.
     enum Resultado { Guarda, LaGrillaLoRechaza, SeAvisaYQuedaEscrito };
     struct Caso {
         const char* texto;
@@ -367,12 +369,17 @@ TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
         SCOPED_TRACE(c.texto);
         const QString antes = guardado();
         const std::size_t avisos = guion.Mostrados().size();
-        if (c.resultado == SeAvisaYQuedaEscrito) guion.Aceptar();
+        if (c.resultado != Guarda) guion.Aceptar();
         const QRect celda = vista->visualRect(vista->model()->index(0, 3));
         QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
         QCoreApplication::processEvents();
         prueba::Teclear(QString::fromUtf8(c.texto));
         prueba::Tecla(Qt::Key_Return);
+        if (c.resultado == LaGrillaLoRechaza) {
+            EXPECT_TRUE(g.IsEditing());
+            EXPECT_EQ(g.CurrentCell().Text(), QString::fromUtf8(c.texto));
+            prueba::Tecla(Qt::Key_Escape);
+        }
         ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); }));
         const QString texto = QString::fromUtf8(c.texto);
         switch (c.resultado) {
@@ -385,7 +392,8 @@ TEST_F(Principal, ElPeriodoSoloSeGuardaSiEsUnPeriodoReal) {
             case LaGrillaLoRechaza:
                 EXPECT_EQ(guardado(), antes);
                 EXPECT_EQ(g.CellAt(1, 3).Value().ToText(), antes);
-                EXPECT_EQ(guion.Mostrados().size(), avisos);
+                ASSERT_EQ(guion.Mostrados().size(), avisos + 1);
+                EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Formato de período incorrecto"));
                 break;
             case SeAvisaYQuedaEscrito:
                 EXPECT_EQ(guardado(), antes);

@@ -11,6 +11,7 @@
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
 #include "support/fixtures.h"
+#include "support/teclado.h"
 #include "ui/dtpicker.h"
 #include "ui/ventana.h"
 
@@ -210,6 +211,67 @@ TEST_F(Panel, UnMesDeComprobantesNoSeModifica) {
     EXPECT_EQ(guion.Mostrados()[0].titulo, QStringLiteral("No se puede modificar"));
     EXPECT_DOUBLE_EQ(panel.grdTotal->Array().Value(2, 1).CDbl(), 0.0);
     EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT COUNT(*) FROM MontosTotales"), qolta::adocntEmpresaActual()).CLng(), 0);
+}
+
+// What is typed in a month and left open is stored before any button's
+// work, by its Alt letter or a click: the search shows it, the export and
+// the statement read it. Thousands typed with the keypad's point are read
+// as the figure meant; a text that is no figure stops the button, said
+// aloud, with nothing stored and the cell open.
+TEST_F(Panel, LoTecleadoSinEnterSeGuardaAntesDeCadaBoton) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    struct Caso {
+        const char* nombre;
+        int mes, col;
+        const char* tecleado;  // '.' types ','
+        std::function<void(ui::Guion&)> boton;
+        const char* columna;
+        double guardado;  // -1: nothing stored
+        bool busca;       // the button searches: the grid shows what was stored
+    };
+    const auto vacio = [](const com::Variant& v) { return v.IsNull() || v.IsEmpty(); };
+    const auto alt = [](Qt::Key letra) { return [letra](ui::Guion&) { prueba::Tecla(letra, Qt::AltModifier); }; };
+    const Caso casos[] = {
+        {"Alt+B", 6, 2, "77", alt(Qt::Key_B), "Exento", 77, true},
+        {"Alt+X", 5, 1, "1234.5", [](ui::Guion& g) {
+             g.CancelarArchivo();
+             prueba::Tecla(Qt::Key_X, Qt::AltModifier);
+             EXPECT_TRUE(QTest::qWaitFor([&g] { return !g.Mostrados().empty(); }));  // the save dialog, cancelled
+         },
+         "NetoGravado", 1234.5, false},
+        {"clic en Buscar", 7, 3, "1.234.56", [this](ui::Guion&) { QTest::mouseClick(panel.btnTotal[0], Qt::LeftButton); },
+         "ImpuestoInterno", 1234.56, true},
+        {"miles con Enter", 8, 4, "1.234.56\r", [](ui::Guion&) {}, "IvaInscripto", 1234.56, false},
+        {"no es una cifra", 9, 5, "1.2.3", [](ui::Guion& g) { g.Aceptar(); prueba::Tecla(Qt::Key_B, Qt::AltModifier); },
+         "IvaNoInscripto", -1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            ui::Guion guion;
+            Buscar(0, 2024);
+        }
+        prueba::ClicEnCelda(*panel.grdTotal, c.mes, c.col);
+        ui::Guion guion;
+        QString tecleado = QString::fromUtf8(c.tecleado);
+        const bool enter = tecleado.endsWith('\r');
+        prueba::Teclear(tecleado.remove('\r'));
+        if (enter) prueba::Tecla(Qt::Key_Return);
+        c.boton(guion);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.guardado < 0 || !vacio(Guardado(c.columna, c.mes, "VEN")); }));
+        if (c.guardado < 0) {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Valor incorrecto"));
+            EXPECT_TRUE(vacio(Guardado(c.columna, c.mes, "VEN")));
+            EXPECT_TRUE(panel.grdTotal->IsEditing());
+            prueba::Tecla(Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(Guardado(c.columna, c.mes, "VEN").CDbl(), c.guardado);
+        EXPECT_FALSE(panel.grdTotal->IsEditing());
+        if (c.busca)  // the search shows it
+            EXPECT_TRUE(QTest::qWaitFor([&] { return panel.grdTotal->Array().Value(c.mes - 1, c.col - 1).CDbl() == c.guardado; }));
+    }
 }
 
 // Wide figures make their whole line smaller, never one figure alone: every

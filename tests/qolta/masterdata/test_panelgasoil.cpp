@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include "support/teclado.h"
+
 #include <QTest>
 #include <numeric>
 #include <vector>
@@ -153,6 +155,45 @@ TEST_F(PanelGasoilPrueba, CreditoDeCadaFilaYTotal) {
     EXPECT_EQ(Total(), QStringLiteral("0,00"));
 }
 
+// Litres typed and left open count for the total and the listing: Alt+T
+// and a click on "Totalizar" take them first. Litres that are no number
+// stop the button, said aloud, with the cell open.
+TEST_F(PanelGasoilPrueba, LosLitrosSinEnterCuentanParaElTotal) {
+    Fila(1, QStringLiteral("A-0001"), QStringLiteral("1000"));
+    prueba::EscribirEnCelda(G(), 2, 1, QStringLiteral("A-0002"));
+    struct Caso {
+        const char* nombre;
+        const char* litros;
+        std::function<void()> totalizar;
+        const char* total;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"Alt+T", "10", [] { prueba::Tecla(Qt::Key_T, Qt::AltModifier); }, "151,50"},
+        {"clic", "20", [this] { QTest::mouseClick(p->btnGasoil[0], Qt::LeftButton); }, "153,00"},
+        {"miles", "1.000.4", [] { prueba::Tecla(Qt::Key_T, Qt::AltModifier); }, "300,06"},
+        {"no es un número", "1.2.3", [] { prueba::Tecla(Qt::Key_T, Qt::AltModifier); }, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::ClicEnCelda(G(), 2, 2);
+        prueba::Teclear(QString::fromUtf8(c.litros));
+        ASSERT_TRUE(G().IsEditing());
+        ui::Guion guion;
+        if (!c.total) guion.Aceptar();
+        c.totalizar();
+        if (!c.total) {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Valor incorrecto"));
+            EXPECT_TRUE(G().IsEditing());
+            prueba::Tecla(Qt::Key_Escape);
+            EXPECT_EQ(Total(), QStringLiteral("300,06"));
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Total() == QString::fromUtf8(c.total); })) << Total().toStdString();
+        EXPECT_TRUE(guion.Mostrados().empty());
+    }
+}
+
 // A rate that is not a number says so and leaves the credit as it was; the
 // box types only digits and the decimal comma.
 TEST_F(PanelGasoilPrueba, TasaQueNoEsUnNumero) {
@@ -218,7 +259,7 @@ TEST_F(PanelGasoilPrueba, LaPlanillaVaAUnArchivoYVuelve) {
 TEST_F(PanelGasoilPrueba, UnaBarraEnLaFacturaSeRechaza) {
     ui::Guion guion;
     guion.Aceptar();
-    prueba::EscribirEnCelda(G(), 1, 1, QStringLiteral("A|B"));
+    prueba::EscribirRechazadoEnCelda(G(), 1, 1, QStringLiteral("A|B"));
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Nº Factura incorrecto"));
     EXPECT_EQ(guion.Ultimo().texto,

@@ -97,6 +97,34 @@ void ComprobarBusquedas(std::initializer_list<CasoDeBusqueda> casos, const QStri
     EXPECT_EQ(filas(), ultimas);
 }
 
+void EscribirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ClicEnCelda(g, fila, col);
+    Teclear(texto);
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(g.IsEditing()) << "the cell took " << texto.toStdString();
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.IsEditing());
+}
+
+void ElegirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ClicEnCelda(g, fila, col);
+    Tecla(Qt::Key_F2);
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(lista, nullptr);
+    const int indice = lista->findText(texto);
+    ASSERT_GE(indice, 0) << texto.toStdString();
+    Tecla(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), lista->view());
+    Tecla(Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Return);
+    if (g.IsEditing() && QApplication::focusWidget() == lista) Tecla(Qt::Key_Return);
+    EXPECT_TRUE(g.IsEditing()) << "the cell took " << texto.toStdString();
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.IsEditing());
+    ListaCerrada(&g);
+}
+
 void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     ClicEnCelda(g, fila, col);
     Tecla(Qt::Key_F2);  // the cell's editor, its list closed

@@ -57,6 +57,10 @@ void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 // in the editor is accepted with Enter. The list is then closed and the
 // keyboard back in the window, as for a user.
 void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+// The same for a value the cell refuses: after Enter the cell is still open,
+// and Esc leaves it as it was.
+void EscribirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+void ElegirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 // A grid's rows as the texts of their first columns' values joined by '|'.
 QStringList FilasComoTexto(grid::Grilla& g, int columnas);
 

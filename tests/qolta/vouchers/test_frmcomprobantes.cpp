@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolBar>
 #include <QApplication>
 #include <QTest>
 #include <sqlite3.h>
@@ -114,6 +115,17 @@ public:
     // The grid's rows as "id|amount|type|VAT|VAT unregistered|account".
     QStringList Filas() { return prueba::FilasComoTexto(Grilla(), 6); }
     void Escribir(int fila, int col, const QString& texto) { prueba::EscribirEnCelda(Grilla(), fila, col, texto); }
+    // A value the cell refuses with Enter, then dropped with Esc: the cell
+    // stays open after the refusal until the user corrects or drops it.
+    void EscribirRechazado(int fila, int col, const QString& texto) {
+        prueba::ClicEnCelda(Grilla(), fila, col);
+        for (const QChar c : texto) QTest::keyClick(Grilla().window()->focusWidget(), c.toLatin1());
+        QTest::keyClick(Grilla().window()->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Grilla().IsEditing());
+        QTest::keyClick(Grilla().window()->focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(Grilla().IsEditing());
+    }
     void Elegir(int fila, int col, const QString& texto) { prueba::ElegirEnCelda(Grilla(), fila, col, texto); }
     // A row typed into the new-row line: amount, type, account.
     int Agregar(const QString& importe, const QString& tipo, const QString& cuenta) {
@@ -1158,13 +1170,13 @@ TEST_F(Modificacion, LoTecleadoEsLoQueSeGuarda) {
          [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("9999999999999,99")); },
          [](std::vector<Cabecera>&, std::vector<Importe>& i) { i[1].importe = 9999999999999.99; }, "", {}},
         {"un importe de 14 cifras",
-         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("10000000000000")); }, nada,
+         [](Modificacion& m) { m.EscribirRechazado(1, frmComprobantes::kMonto, QStringLiteral("10000000000000")); }, nada,
          "Importe incorrecto", excesivo.arg(loc::FormatCurrency(1e13), maximo)},
         {"un importe de 9,22e16",
-         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kMonto, QStringLiteral("92233720368547760")); }, nada,
+         [](Modificacion& m) { m.EscribirRechazado(1, frmComprobantes::kMonto, QStringLiteral("92233720368547760")); }, nada,
          "Importe incorrecto", excesivo.arg(loc::FormatCurrency(92233720368547760.0), maximo)},
         {"un IVA de 4,4e17",
-         [](Modificacion& m) { m.Escribir(1, frmComprobantes::kIvaInscripto, QStringLiteral("440000000000000000")); }, nada,
+         [](Modificacion& m) { m.EscribirRechazado(1, frmComprobantes::kIvaInscripto, QStringLiteral("440000000000000000")); }, nada,
          "Importe incorrecto", excesivo.arg(loc::FormatCurrency(4.4e17), maximo)},
         {"un segundo impuesto interno en la misma cuenta",
          [](Modificacion& m) { m.Agregar(QStringLiteral("4"), QStringLiteral("Impuesto Interno"), QStringLiteral("Servicios")); },
@@ -1203,6 +1215,44 @@ TEST_F(Modificacion, LoTecleadoEsLoQueSeGuarda) {
         EXPECT_EQ(Cabeceras(true), cabeceras);
         EXPECT_EQ(Importes(true), importes);
     }
+}
+
+// An amount past what the tax files carry, left open in its cell, and
+// "Guardar": the box names it and nothing is saved, the date changed before
+// it included; the cell stays open for a correction, and once corrected the
+// save stores both.
+TEST_F(Modificacion, UnImporteRechazadoAbiertoDetieneElGuardado) {
+    Compra();
+    frmComprobantes& f = Abrir(true, 1);
+    const std::vector<Cabecera> cabeceras = Cabeceras(true);
+    const std::vector<Importe> importes = Importes(true);
+    f.dteComprobante->setFocus();
+    f.dteComprobante->setDate(QDate(2024, 3, 12));
+    prueba::ClicEnCelda(Grilla(), 1, frmComprobantes::kMonto);
+    for (const char c : std::string("99999999999999")) QTest::keyClick(f.focusWidget(), c);
+    ASSERT_TRUE(Grilla().IsEditing());
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        QToolBar* barra = f.findChild<QToolBar*>();
+        ASSERT_NE(barra, nullptr);
+        QTest::mouseClick(barra->widgetForAction(f.btnGuardar), Qt::LeftButton);
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Importe incorrecto"));
+    }
+    EXPECT_EQ(Cabeceras(true), cabeceras);
+    EXPECT_EQ(Importes(true), importes);
+    EXPECT_TRUE(Grilla().IsEditing());
+    QTest::keyClick(f.focusWidget(), Qt::Key_Backspace);
+    for (const char c : std::string("150")) QTest::keyClick(f.focusWidget(), c);
+    {
+        ui::Guion guion;
+        QToolBar* barra = f.findChild<QToolBar*>();
+        QTest::mouseClick(barra->widgetForAction(f.btnGuardar), Qt::LeftButton);
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    }
+    EXPECT_EQ(Cabeceras(true)[0].fecha, QDate(2024, 3, 12));
+    EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150.0);
 }
 
 // Enter from the counterpart's code leads to the amounts, as in the entry.

@@ -352,7 +352,9 @@ TEST_F(LoQueSeGuarda, UnImpuestoInternoPorComprobanteEnLaFilaQueLoTiene) {
     ElegirEnCelda(1, 2, QStringLiteral("Impuesto Interno"));
     EXPECT_TRUE(guion.Mostrados().empty());
     guion.Aceptar();
-    Fila(2, "30", "Impuesto Interno", "Servicios");
+    EscribirCelda(2, 1, QStringLiteral("30"));
+    prueba::ElegirRechazadoEnCelda(Grilla(), 2, 2, QStringLiteral("Impuesto Interno"));
+    ElegirEnCelda(2, 3, QStringLiteral("Servicios"));
     prueba::UnAviso(guion, QStringLiteral("Por comprobante solo se puede cargar un monto de impuesto interno."),
                     QStringLiteral("Impuesto interno"));
     EXPECT_TRUE(Valor(2, 2).IsEmpty());
@@ -502,7 +504,7 @@ TEST_F(LoQueSeGuarda, CierreZEnCualquierOrden) {
              Fila(1, "1000", "Total comprobante", "Ventas gravadas", "100");
              ui::Guion guion;
              guion.Aceptar();
-             EscribirCelda(1, 5, QStringLiteral("200"));
+             prueba::EscribirRechazadoEnCelda(Grilla(), 1, 5, QStringLiteral("200"));
              ASSERT_EQ(guion.Mostrados().size(), 1u);
              EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Cierre Z"));
          },
@@ -693,6 +695,56 @@ TEST_F(SalidasDelComprobante, CadaSalidaTomaLaCeldaAbiertaPrimero) {
         // Nothing of the amount typed is left for a later save.
         EXPECT_FALSE(Entrada().grdImporte->IsEditing());
         EXPECT_EQ(prueba::FilasComoTexto(*Entrada().grdImporte, 1), QStringList{QString()});
+    }
+}
+
+// An amount the cell refuses, left open: every way to a save says so once
+// and stops there, nothing stored, the window open and the cell open for a
+// correction; corrected, the voucher is stored with it.
+TEST_F(SalidasDelComprobante, UnImporteRechazadoDetieneCadaSalida) {
+    const QString excesivo = QStringLiteral(
+        "El importe %1 es mayor que el que admiten los archivos de impuestos.\r\n"
+        "Ingrese un importe de hasta 13 cifras enteras y 2 decimales (como máximo %2).")
+                                 .arg(loc::FormatCurrency(99999999999999.0), loc::FormatCurrency(9999999999999.99));
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        std::function<void()> salir;
+    };
+    const Caso casos[] = {
+        {"Listo", true, [this] { Boton(3); }},
+        {"Siguiente comprobante", false, [this] { QTest::mouseClick(Entrada().btnIVACompras[0], Qt::LeftButton); }},
+        {"Alt+S", true, [this] { AltS(); }},
+        {"cierre de la ventana", true, [this] { ventana_->close(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ventana(c.compra);
+        NuevoConCabecera(c.compra, "123");
+        FilaConImporteAbierto(c.compra, "99999999999999");
+        grid::Grilla& g = *Entrada().grdImporte;
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            c.salir();
+            QCoreApplication::processEvents();
+            prueba::UnAviso(guion, excesivo, QStringLiteral("Importe incorrecto"));
+        }
+        EXPECT_TRUE(Cabeceras(c.compra).empty());
+        EXPECT_TRUE(ventana_->isVisible());
+        EXPECT_TRUE(g.IsEditing());
+        // Corrected where it is, then saved.
+        Tecla(Qt::Key_Backspace);
+        Teclear(QStringLiteral("2500"));
+        {
+            ui::Guion guion;
+            AltS();
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        }
+        ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
+        ComprobarUltimo(c.compra, 0, "", {{2500, c.compra ? "1" : "5", 525, 0, "NG"}});
     }
 }
 
@@ -976,10 +1028,17 @@ TEST_F(LoQueSeGuarda, UnNumeroUnCodigoYUnImporteQueCabe) {
         ui::Guion guion;
         if (c.rechazado) {
             guion.Aceptar();
-            EscribirCelda(1, 1, QString::fromUtf8(c.rechazado));
+            ClicEnCelda(1, 1);
+            Teclear(QString::fromUtf8(c.rechazado));
+            Tecla(Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&guion] { return !guion.Mostrados().empty(); }));
             prueba::UnAviso(guion, excesivo.arg(loc::FormatCurrency(c.rechazadoComo), maximo), QStringLiteral("Importe incorrecto"));
-            // The new row was not taken.
+            // The new row was not taken; the cell stays open for a correction,
+            // and Esc leaves it.
             EXPECT_EQ(Grilla().DataRowCount(), 0);
+            EXPECT_TRUE(Grilla().IsEditing());
+            Tecla(Qt::Key_Escape);
+            EXPECT_FALSE(Grilla().IsEditing());
         }
         if (!c.guardadoNumero) guion.Aceptar();
         Fila(1, c.importe, "Exento", c.compra ? "Gastos exentos" : "Ventas exentas");

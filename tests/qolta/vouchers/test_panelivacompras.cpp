@@ -254,7 +254,7 @@ TEST_F(Panel, UnSoloImpuestoInternoPorComprobante) {
     EscribirCelda(2, 1, QStringLiteral("100"));
     ElegirEnCelda(2, 2, QStringLiteral("Neto Gravado"));
     guion.Aceptar();
-    ElegirEnCelda(2, 2, QStringLiteral("Impuesto Interno"));
+    prueba::ElegirRechazadoEnCelda(Grilla(), 2, 2, QStringLiteral("Impuesto Interno"));
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("Por comprobante solo se puede cargar un monto de impuesto interno."));
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Impuesto interno"));
