@@ -1,6 +1,7 @@
 // Typed search texts reach SQL inside literals and LIKE patterns: whatever
 // is typed, the statement keeps its shape, finds the text as it stands, and
-// the LIKE matcher answers without running away.
+// the LIKE matcher answers without running away; typed as a figure, it is
+// read as the figure meant or not at all.
 #include "entradas.h"
 
 #include "ado/connection.h"
@@ -11,6 +12,9 @@
 #include "ado/recordset.h"
 #include "ado/catalog.h"
 #include "com/error.h"
+#include "locale/separadores.h"
+
+#include <QRegularExpression>
 
 #include <QTemporaryDir>
 
@@ -58,6 +62,26 @@ int ProbarBusqueda(const std::uint8_t* datos, std::size_t largo) {
     // A cut through a surrogate pair is no text anyone types: it goes whole.
     texto.remove(QChar(0));
     if (!texto.isEmpty() && texto.back().isHighSurrogate()) texto.chop(1);
+    // The same text typed as a figure into a cell: read as the lenient
+    // reading reads it, or as thousands typed with the decimal key (groups
+    // of three between the separators, one or two decimals), or not at all.
+    loc::SetDecimalSeparator(QStringLiteral(","));
+    loc::SetThousandsSeparator(QStringLiteral("."));
+    if (const auto cifra = loc::ReadTypedNumber(texto)) {
+        static const QRegularExpression miles(QStringLiteral("^[-+$\\s]*[0-9]{1,3}(,[0-9]{3})+,[0-9]{1,2}$"));
+        if (const auto llana = loc::ParseNumber(texto)) {
+            FUZZ_EXIGIR(*llana == *cifra);
+        } else {
+            const QString t = texto.trimmed();
+            FUZZ_EXIGIR(miles.match(t).hasMatch());
+            QString sinMiles = t;
+            const qsizetype ultima = sinMiles.lastIndexOf(u',');
+            sinMiles = sinMiles.left(ultima).remove(u',') + sinMiles.mid(ultima);
+            const auto esperada = loc::ParseNumber(sinMiles);
+            FUZZ_EXIGIR(esperada && *esperada == *cifra);
+        }
+    }
+
     ado::Connection& cn = Base();
     cn.Execute(QStringLiteral("DELETE * FROM t"));
     cn.Execute(QStringLiteral("INSERT INTO t (nombre) VALUES (") + ado::jet::TextLiteral(texto) + QLatin1Char(')'));
