@@ -106,26 +106,14 @@ void EscribirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString&
     EXPECT_FALSE(g.IsEditing());
 }
 
-void ElegirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
-    ClicEnCelda(g, fila, col);
-    Tecla(Qt::Key_F2);
-    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
-    ASSERT_NE(lista, nullptr);
-    const int indice = lista->findText(texto);
-    ASSERT_GE(indice, 0) << texto.toStdString();
-    Tecla(Qt::Key_Down, Qt::AltModifier);
-    ASSERT_EQ(QApplication::focusWidget(), lista->view());
-    Tecla(Qt::Key_Home);
-    for (int i = 0; i < indice; ++i) Tecla(Qt::Key_Down);
-    Tecla(Qt::Key_Return);
-    if (g.IsEditing() && QApplication::focusWidget() == lista) Tecla(Qt::Key_Return);
-    EXPECT_TRUE(g.IsEditing()) << "the cell took " << texto.toStdString();
-    Tecla(Qt::Key_Escape);
-    EXPECT_FALSE(g.IsEditing());
-    ListaCerrada(&g);
-}
+namespace {
 
-void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+// The entry picked in the cell's list as ElegirEnCelda says; a choice that
+// waits in the editor is accepted with Enter (`aceptar`: whenever the cell
+// is still open; otherwise only while the list's editor has the focus, so
+// that a cell that refused the choice is not asked twice). Whether the cell
+// took it is the caller's to see.
+void ElegirConLasTeclas(grid::Grilla& g, int fila, int col, const QString& texto, bool aceptar) {
     ClicEnCelda(g, fila, col);
     Tecla(Qt::Key_F2);  // the cell's editor, its list closed
     auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
@@ -137,10 +125,23 @@ void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     Tecla(Qt::Key_Home);
     for (int i = 0; i < indice; ++i) Tecla(Qt::Key_Down);
     Tecla(Qt::Key_Return);  // the choice closes the list
-    if (g.IsEditing()) {    // a list whose choice waits for the cell to be accepted
-        Tecla(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); })) << texto.toStdString();
-    }
+    // A list whose choice waits for the cell to be accepted.
+    if (g.IsEditing() && (aceptar || QApplication::focusWidget() == lista)) Tecla(Qt::Key_Return);
+}
+
+}  // namespace
+
+void ElegirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ElegirConLasTeclas(g, fila, col, texto, false);
+    EXPECT_TRUE(g.IsEditing()) << "the cell took " << texto.toStdString();
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.IsEditing());
+    ListaCerrada(&g);
+}
+
+void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ElegirConLasTeclas(g, fila, col, texto, true);
+    ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); })) << texto.toStdString();
     ListaCerrada(&g);
 }
 

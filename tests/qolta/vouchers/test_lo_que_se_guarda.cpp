@@ -643,6 +643,15 @@ protected:
         Teclear(QString::fromLatin1(importe));
         ASSERT_TRUE(g.IsEditing());
     }
+    // Both books emptied, the window opened afresh and voucher 123 typed with
+    // its net row's amount left open.
+    void ComprobanteConImporteAbierto(bool compra, const char* importe) {
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+        Ventana(compra);
+        NuevoConCabecera(compra, "123");
+        FilaConImporteAbierto(compra, importe);
+    }
     qolta::VentanaIVA* ventana_ = nullptr;
 };
 
@@ -671,11 +680,7 @@ TEST_F(SalidasDelComprobante, CadaSalidaTomaLaCeldaAbiertaPrimero) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
-        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
-        Ventana(c.compra);
-        NuevoConCabecera(c.compra, "123");
-        FilaConImporteAbierto(c.compra, "2500");
+        ComprobanteConImporteAbierto(c.compra, "2500");
         {
             ui::Guion guion;
             c.salir();
@@ -719,11 +724,7 @@ TEST_F(SalidasDelComprobante, UnImporteRechazadoDetieneCadaSalida) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
-        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
-        Ventana(c.compra);
-        NuevoConCabecera(c.compra, "123");
-        FilaConImporteAbierto(c.compra, "99999999999999");
+        ComprobanteConImporteAbierto(c.compra, "99999999999999");
         grid::Grilla& g = *Entrada().grdImporte;
         {
             ui::Guion guion;
