@@ -749,6 +749,22 @@ TEST_F(SalidasDelComprobante, UnImporteRechazadoDetieneCadaSalida) {
     }
 }
 
+// Thousands typed with the keypad's point (which the cell turns into the
+// decimal comma) are the figure the accountant meant, taken by the save
+// that follows at once.
+TEST_F(SalidasDelComprobante, MilesTecleadosConElPuntoDelTeclado) {
+    for (const bool compra : {true, false}) {
+        SCOPED_TRACE(compra ? "compras" : "ventas");
+        ComprobanteConImporteAbierto(compra, "1.234,56");
+        EXPECT_EQ(Entrada().grdImporte->EditText(), QStringLiteral("1,234,56"));
+        ui::Guion guion;
+        AltS();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        ASSERT_EQ(Cabeceras(compra).size(), 1u);
+        ComprobarUltimo(compra, 0, "", {{1234.56, compra ? "1" : "5", 259.26, 0, "NG"}});
+    }
+}
+
 // "Mantener importes": a voucher stored, then an amount typed into its kept
 // row and "Listo" at once: the amount is taken, so the voucher on screen is
 // not the one stored, and its save refuses the number already stored.
