@@ -426,6 +426,12 @@ void frmPrincipal::grdEmpresas_DblClick() {
             if (pendientes.version171) ActualizarBaseVersion171();
             if (pendientes.version20) ActualizarBaseVersion20();
             if (pendientes.nroComprobante) AmpliarCampoNroComprobante();
+            if (pendientes.claveNumero)
+                ActualizarClaveNroComprobante();
+            else if (pendientes.clavesFaltantes)
+                // Vouchers another program wrote without their key: written
+                // unless that program is writing now, as the indexes below.
+                EscribirClavesFaltantes(adocntEmpresaActual());
             // A file made with the one-column period indexes gets those in
             // the books' order; one that cannot take them now is tried again
             // at the next selection.

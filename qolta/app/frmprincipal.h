@@ -88,6 +88,7 @@ public:
     void ActualizarBaseVersion171();
     void ActualizarBaseVersion20();
     void AmpliarCampoNroComprobante();
+    void ActualizarClaveNroComprobante();
     // Gives every company file its CUIT-based name (run at start).
     void ActualizarAVersion17212();
 

@@ -43,6 +43,14 @@ void frmPrincipal::AmpliarCampoNroComprobante() {
     }
 }
 
+void frmPrincipal::ActualizarClaveNroComprobante() {
+    try {
+        AplicarPasoClaveDelNumero();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("frmprincipal-ActualizarClaveNroComprobante"));
+    }
+}
+
 void frmPrincipal::ActualizarBaseVersion20() {
     try {
         AplicarPasoVersion20();

@@ -155,6 +155,12 @@ QStringList IndicesDePeriodo() {
 
 }  // namespace
 
+SinEspera::SinEspera(ado::Connection& cn) : cn_(cn), segundos_(cn.CommandTimeout()) { cn_.SetCommandTimeout(0); }
+
+SinEspera::~SinEspera() {
+    if (cn_.State() == ado::adStateOpen) cn_.SetCommandTimeout(segundos_);
+}
+
 void AgregarIndicesDePeriodo(ado::Connection& empresa) {
     try {
         std::vector<const IndicePeriodo*> faltan;
@@ -163,14 +169,7 @@ void AgregarIndicesDePeriodo(ado::Connection& empresa) {
         if (faltan.empty()) return;
         // Another program writing to the file is never waited for: the
         // indexes then come at a later selection.
-        struct SinEspera {
-            ado::Connection& cn;
-            const int segundos = cn.CommandTimeout();
-            explicit SinEspera(ado::Connection& c) : cn(c) { cn.SetCommandTimeout(0); }
-            ~SinEspera() {
-                if (cn.State() == ado::adStateOpen) cn.SetCommandTimeout(segundos);
-            }
-        } sinEspera(empresa);
+        const SinEspera sinEspera(empresa);
         ado::Transaccion t(empresa);
         for (const IndicePeriodo* i : faltan) empresa.Execute(SentenciaIndice(*i));
         t.Commit();
@@ -199,10 +198,11 @@ QStringList SentenciasEmpresa() {
                         "TasaIVAInscr INTEGER, TasaIVANoInscr INTEGER, TasaIVARetenc INTEGER, nroagenteret TEXT(15), idDocumento SMALLINT)")
       << QStringLiteral("CREATE TABLE FacturasCompras (IdFacturaCompra COUNTER PRIMARY KEY, IdComprobante INTEGER, Fecha DATETIME, "
                         "NroComprobante TEXT(20), IdProveedor INTEGER, ImpuestoInterno DOUBLE, IdImpInterno TEXT(12), "
-                        "IvaPercepcion DOUBLE, IdImpIvaPercepcion TEXT(12), Periodo TEXT(7), NroDespachoImportacion TEXT(255))")
+                        "IvaPercepcion DOUBLE, IdImpIvaPercepcion TEXT(12), Periodo TEXT(7), NroDespachoImportacion TEXT(255), "
+                        "NroComprobanteClave TEXT(255))")
       << QStringLiteral("CREATE TABLE FacturasVentas (IdFacturaVenta COUNTER PRIMARY KEY, IdComprobante INTEGER, Fecha DATETIME, "
                         "NroComprobante TEXT(18), IdCliente INTEGER, ImpuestoInterno DOUBLE, IdImpInterno TEXT(12), "
-                        "IvaPercepcion DOUBLE, IdImpIvaPercepcion TEXT(12), Periodo TEXT(7))")
+                        "IvaPercepcion DOUBLE, IdImpIvaPercepcion TEXT(12), Periodo TEXT(7), NroComprobanteClave TEXT(255))")
       // A header owns its amount rows (deleted with it); an account that amount
       // rows use can be neither deleted nor given another code.
       << QStringLiteral("CREATE TABLE ImportesCompras (IdImporteCompra COUNTER PRIMARY KEY, Importe DOUBLE, IdImputacion TEXT(12), "
@@ -220,6 +220,7 @@ QStringList SentenciasEmpresa() {
       << QStringLiteral("CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)")
       << QStringLiteral("CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)")
       << IndicesDePeriodo()
+      << SentenciaIndiceClave(kClavesDeLibros[0]) << SentenciaIndiceClave(kClavesDeLibros[1])
       << QStringLiteral("CREATE TABLE MontosTotales (IdMonto COUNTER PRIMARY KEY, Mes INTEGER, año INTEGER, TipoComprobante TEXT(3), "
                         "NetoGravado DOUBLE DEFAULT 0, Exento DOUBLE DEFAULT 0, ImpuestoInterno DOUBLE DEFAULT 0, "
                         "IvaInscripto DOUBLE DEFAULT 0, IvaNoInscripto DOUBLE DEFAULT 0, Percepciones DOUBLE DEFAULT 0, "
@@ -264,6 +265,17 @@ QStringList SentenciasEmpresa() {
     for (const auto& [doc, nombre] : TiposDeDocumento())
         s << QStringLiteral("INSERT INTO tpo_documento (id,Descripcion) VALUES (%1,%2)").arg(doc).arg(Texto(nombre));
     return s;
+}
+
+const char* const kColumnaClaveNumero = "NroComprobanteClave";
+const ClaveDelLibro kClavesDeLibros[2] = {
+    {"FacturasCompras", "IdFacturaCompra", "FacturasComprasClave"},
+    {"FacturasVentas", "IdFacturaVenta", "FacturasVentasClave"},
+};
+
+QString SentenciaIndiceClave(const ClaveDelLibro& libro) {
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(QLatin1String(libro.indice), QLatin1String(libro.tabla), QLatin1String(kColumnaClaveNumero));
 }
 
 const char* const kIndiceEmpresas = "EmpresasRazonSocial";

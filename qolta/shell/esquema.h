@@ -42,6 +42,20 @@ extern const char* const kIndiceEmpresas;
 // Adds the index when the open master lacks it.
 void AgregarIndiceDeEmpresas(ado::Connection& maestra);
 
+// While it lives, the connection never waits for another program that is
+// writing to the file: a statement that would wait fails at once.
+class SinEspera {
+public:
+    explicit SinEspera(ado::Connection& cn);
+    ~SinEspera();
+    SinEspera(const SinEspera&) = delete;
+    SinEspera& operator=(const SinEspera&) = delete;
+
+private:
+    ado::Connection& cn_;
+    const int segundos_;
+};
+
 // Beside the one-column period indexes, the vouchers have indexes in the
 // books' printed order (period, date, and for sales the number), which the
 // printouts read. A company file made without them gets them, in one
@@ -51,6 +65,18 @@ void AgregarIndiceDeEmpresas(ado::Connection& maestra);
 // take them now (held, read-only, a full disk) is left as it is and tried
 // again at the next selection.
 void AgregarIndicesDePeriodo(ado::Connection& empresa);
+
+// Beside each voucher number its key (ClaveDelNumero, shell/numerocomprobante.h),
+// written with the number, and an index on it: the duplicate test looks a
+// number up by its key. A book's table, its id column and the index's name.
+struct ClaveDelLibro {
+    const char* tabla;
+    const char* id;
+    const char* indice;
+};
+extern const char* const kColumnaClaveNumero;
+extern const ClaveDelLibro kClavesDeLibros[2];
+QString SentenciaIndiceClave(const ClaveDelLibro& libro);
 
 // Runs the statements on an open, empty database, in one transaction.
 void CrearEsquemaEmpresa(ado::Connection& cn);

@@ -28,6 +28,16 @@ bool EsDespacho(QStringView t) {
     return true;
 }
 
+// Digits without their leading zeros ("0" stays), compared as texts so
+// that no length overflows.
+QString SinCeros(QStringView digitos) {
+    qsizetype primero = 0;
+    while (primero < digitos.size() - 1 && digitos.at(primero) == u'0') ++primero;
+    return digitos.mid(primero).toString();
+}
+
+QString TextoComparable(QStringView texto) { return texto.trimmed().toString().toUpper(); }
+
 }  // namespace
 
 bool ValorDeDigitos(QStringView digitos, qint64& valor) {
@@ -84,10 +94,12 @@ PartesDelNumero LeerNumeroComprobante(QStringView texto) {
         return p;
     }
     // The letter, alone or glued to the point of sale.
+    bool letraAparte = false;
     if (EsLetra(piezas.front().front())) {
         p.letra = piezas.front().front().toUpper();
         piezas.front().remove(0, 1);
-        if (piezas.front().isEmpty()) piezas.removeFirst();
+        letraAparte = piezas.front().isEmpty();
+        if (letraAparte) piezas.removeFirst();
     }
     QString resto;
     if (piezas.size() == 2) {
@@ -97,7 +109,9 @@ PartesDelNumero LeerNumeroComprobante(QStringView texto) {
         resto = piezas[0];
         const qsizetype barra = resto.indexOf(u'/');
         const qsizetype largo = barra < 0 ? resto.size() : barra;
-        if (largo > (p.letra.isEmpty() ? 8 : 4)) {
+        // A letter set apart by a dash or a blank is no part of the digits
+        // that follow: "B-000123" is a number alone, as "000123" is.
+        if (largo > (p.letra.isEmpty() || letraAparte ? 8 : 4)) {
             p.puntoVenta = resto.left(4);
             resto.remove(0, 4);
         }
@@ -112,6 +126,30 @@ PartesDelNumero LeerNumeroComprobante(QStringView texto) {
     p.legible = (p.puntoVenta.isEmpty() || SoloDigitos(p.puntoVenta)) && SoloDigitos(p.numero) &&
                 (barra < 0 || SoloDigitos(p.hasta));
     return p;
+}
+
+bool MismoNumero(QStringView a, QStringView b, bool puntoDeVentaOpcional) {
+    const PartesDelNumero pa = LeerNumeroComprobante(a);
+    const PartesDelNumero pb = LeerNumeroComprobante(b);
+    if (!pa.legible || !pb.legible) {
+        const QString ta = TextoComparable(a);
+        return !pa.legible && !pb.legible && !ta.isEmpty() && ta == TextoComparable(b);
+    }
+    if (!pa.despacho.isEmpty() || !pb.despacho.isEmpty()) return pa.despacho == pb.despacho;
+    if (pa.letra != pb.letra || SinCeros(pa.numero) != SinCeros(pb.numero) || SinCeros(pa.hasta) != SinCeros(pb.hasta))
+        return false;
+    if (puntoDeVentaOpcional && (pa.puntoVenta.isEmpty() || pb.puntoVenta.isEmpty())) return true;
+    return SinCeros(pa.puntoVenta.isEmpty() ? u"0" : QStringView(pa.puntoVenta)) ==
+           SinCeros(pb.puntoVenta.isEmpty() ? u"0" : QStringView(pb.puntoVenta));
+}
+
+QString ClaveDelNumero(QStringView texto) {
+    const PartesDelNumero p = LeerNumeroComprobante(texto);
+    if (!p.legible) return TextoComparable(texto);
+    if (!p.despacho.isEmpty()) return p.despacho;
+    QString clave = p.letra + SinCeros(p.numero);
+    if (!p.hasta.isEmpty()) clave += u'/' + SinCeros(p.hasta);
+    return clave;
 }
 
 }  // namespace qolta

@@ -39,9 +39,25 @@ struct PartesDelNumero {
 // The parts of a stored number text. Read after the letter: two pieces
 // split by "-", an en dash or blanks are point of sale and number; one
 // piece is the point of sale (its first four characters) and the number
-// when it is longer than four characters after a letter, or than eight
-// without one ("000100000123", but "100" and "00000123" are numbers alone).
+// when it is longer than four characters after a letter glued to it, or than
+// eight without one or after a letter set apart ("000100000123" and
+// "B-000100000123", but "100", "00000123" and "B-000123" are numbers alone).
 PartesDelNumero LeerNumeroComprobante(QStringView texto);
+
+// Whether two number texts name the same voucher: read by their parts,
+// letter case and blanks aside, so dashed and glued forms are one; a point of
+// sale not written counts as 0. With `puntoDeVentaOpcional` (a Z closing,
+// whose number is also written without its point of sale, "Z-000045") a
+// number without one names the voucher of any point of sale. Texts that do
+// not read are compared as texts, letter case and the blanks around them
+// aside. An empty text names no voucher.
+bool MismoNumero(QStringView a, QStringView b, bool puntoDeVentaOpcional);
+
+// The key a stored number is looked up by, kept beside it: the letter, the
+// number and the range end without leading zeros, no point of sale; a
+// dispatch number as read; a text that does not read, in upper case without
+// the blanks around it. Two texts that MismoNumero finds alike have one key.
+QString ClaveDelNumero(QStringView texto);
 
 // The value of a text of digits (at most 18); nothing else reads as one.
 bool ValorDeDigitos(QStringView digitos, qint64& valor);

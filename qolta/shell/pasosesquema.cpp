@@ -3,12 +3,15 @@
 #include "ado/connection.h"
 #include "com/error.h"
 #include "ado/catalog.h"
+#include "ado/command.h"
+#include "ado/recordset.h"
 #include "com/errors.h"
 #include "pelmora/actividadesabm.h"
 #include "shell/compras.h"
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
 #include "shell/esquema.h"
+#include "shell/numerocomprobante.h"
 #include "shell/puntosdecorte.h"
 #include "shell/variables.h"
 
@@ -51,6 +54,39 @@ void PermitirVacio(adox::Catalog& cat, const QString& tabla, const QString& nomb
     cat.Tables()(tabla).Columns()(nombre).Properties()(QStringLiteral("Jet OLEDB:Allow Zero Length")).SetValue(true);
 }
 
+// The first voucher of the book without a key, as its id; Null when none.
+com::Variant SinClave(ado::Connection& cn, const esquema::ClaveDelLibro& libro) {
+    return PrimerCampo(QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %3 IS NULL")
+                           .arg(QLatin1String(libro.id), QLatin1String(libro.tabla), QLatin1String(esquema::kColumnaClaveNumero)),
+                       cn);
+}
+
+// Writes the key of every voucher of the book that has none, a few hundred
+// at a time through the index, so a large book is never held whole in memory.
+void EscribirClaves(ado::Connection& cn, const esquema::ClaveDelLibro& libro) {
+    const QString leer = QStringLiteral("SELECT TOP 500 %1,NroComprobante FROM %2 WHERE %3 IS NULL")
+                             .arg(QLatin1String(libro.id), QLatin1String(libro.tabla), QLatin1String(esquema::kColumnaClaveNumero));
+    const QString escribir = QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?")
+                                 .arg(QLatin1String(libro.tabla), QLatin1String(esquema::kColumnaClaveNumero), QLatin1String(libro.id));
+    for (;;) {
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(leer, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        if (rs.Eof()) return;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const com::Variant numero = rs(1).Value();
+            ado::Command cmd;
+            cmd.SetActiveConnection(cn);
+            cmd.SetCommandText(escribir);
+            cmd.SetCommandType(ado::adCmdText);
+            cmd.Parameters().Append(QString(), com::Variant(ClaveDelNumero(numero.IsNull() ? QString() : numero.ToText())));
+            cmd.Parameters().Append(QString(), rs(0).Value());
+            cmd.Execute();
+        }
+    }
+}
+
 }  // namespace
 
 PasosPendientes PasosPendientesEmpresa(ado::Connection& cn) {
@@ -67,6 +103,14 @@ PasosPendientes PasosPendientesEmpresa(ado::Connection& cn) {
                                  hay("FacturasCompras", "NroDespachoImportacion") && TiposDeDocumentoCompletos(cn));
         const std::optional<QString> numero = ado::DeclaredColumnType(cn, QStringLiteral("FacturasVentas"), QStringLiteral("NroComprobante"));
         pendientes.nroComprobante = !numero || numero->compare(QLatin1String("TEXT(18)"), Qt::CaseInsensitive) != 0;
+        pendientes.claveNumero = false;
+        for (const esquema::ClaveDelLibro& libro : esquema::kClavesDeLibros)
+            pendientes.claveNumero = pendientes.claveNumero || !hay(libro.tabla, esquema::kColumnaClaveNumero) ||
+                                     !ado::IndexExists(cn, QLatin1String(libro.indice));
+        pendientes.clavesFaltantes = false;
+        if (!pendientes.claveNumero)
+            for (const esquema::ClaveDelLibro& libro : esquema::kClavesDeLibros)
+                pendientes.clavesFaltantes = pendientes.clavesFaltantes || !SinClave(cn, libro).IsNull();
     } catch (const com::Error&) {
         pendientes = PasosPendientes();
     }
@@ -123,6 +167,38 @@ void AplicarPasoVersion20() {
     }
     PuntoDeCorte("fin de la version 20");
     entero.Commit();
+}
+
+void AplicarPasoClaveDelNumero() {
+    ado::Connection& cn = adocntEmpresaActual();
+    ado::Transaccion entero(cn);
+    adox::Catalog cat;
+    cat.SetActiveConnection(cn);
+    const QString columna = QLatin1String(esquema::kColumnaClaveNumero);
+    for (const esquema::ClaveDelLibro& libro : esquema::kClavesDeLibros) {
+        const QString tabla = QLatin1String(libro.tabla);
+        if (!ado::DeclaredColumnType(cn, tabla, columna)) {
+            AgregarColumna(cat, tabla, columna, ado::adVarWChar, 255);
+            PermitirVacio(cat, tabla, columna);
+        }
+        if (!ado::IndexExists(cn, QLatin1String(libro.indice))) cn.Execute(esquema::SentenciaIndiceClave(libro));
+        PuntoDeCorte("columna de la clave del numero");
+        EscribirClaves(cn, libro);
+    }
+    PuntoDeCorte("fin de la clave del numero");
+    entero.Commit();
+}
+
+void EscribirClavesFaltantes(ado::Connection& cn) {
+    try {
+        const esquema::SinEspera sinEspera(cn);
+        ado::Transaccion t(cn);
+        for (const esquema::ClaveDelLibro& libro : esquema::kClavesDeLibros) EscribirClaves(cn, libro);
+        t.Commit();
+    } catch (const com::Error&) {
+        // A file that cannot be written now (held, read-only, a full disk)
+        // keeps the vouchers without their key until a later selection.
+    }
 }
 
 }  // namespace qolta

@@ -18,6 +18,8 @@ struct PasosPendientes {
     bool version171 = true;      // idtasa, nroagenteret, voucher type 11
     bool version20 = true;       // tpo_documento with its 38 types, idDocumento, NroDespachoImportacion
     bool nroComprobante = true;  // the sales voucher number at 18 characters
+    bool claveNumero = true;     // the number key's column and index in both books
+    bool clavesFaltantes = true;  // with those there, a voucher without its key
 };
 PasosPendientes PasosPendientesEmpresa(ado::Connection& cn);
 
@@ -31,5 +33,14 @@ void AplicarPasoVersion171();
 // Step 2: the identity-document types (DocumentoID::TablaExistente) and the
 // import dispatch number (COMPRAS::AgregarCampoNroDespacho).
 void AplicarPasoVersion20();
+// The number key of both books (esquema::kClavesDeLibros): the column and its
+// index where missing, then the key of every voucher that has none (written
+// before the column existed, or by a program that does not keep it).
+void AplicarPasoClaveDelNumero();
+// The keys of the vouchers that another program wrote without one, in a file
+// that has the column and its index. Never waits for another program writing
+// to the file and never raises: keys it cannot write now are written at a
+// later selection, and the duplicate test finds those vouchers meanwhile.
+void EscribirClavesFaltantes(ado::Connection& cn);
 
 }  // namespace qolta

@@ -7,13 +7,13 @@
 #include "com/errors.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/numerocomprobante.h"
 #include "shell/periodo.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
 
 #include <QStringList>
-#include <algorithm>
 
 namespace qolta {
 
@@ -155,31 +155,45 @@ void Comprobantes::GuardarImporteComprobante(std::int32_t idFactura, double impo
 
 QString NumeroSinBlancos(const QString& numero) { return numero.trimmed(); }
 
+QString Comprobantes::ConsultaDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor) const {
+    // The index on the key gives the few vouchers of that letter and number,
+    // whatever their form; those without a key (written by a program that
+    // does not keep it) are found by the same index. The parts decide.
+    const QString donde = QStringLiteral(" WHERE (NroComprobanteClave=") + TextoSQL(ClaveDelNumero(nroComprobante)) +
+                          QStringLiteral(" OR NroComprobanteClave IS NULL) AND IdComprobante=") + QString::number(idTipoComprobante);
+    QString sql;
+    if (compra_) {
+        sql = QStringLiteral("SELECT NroComprobante,periodo FROM FacturasCompras") + donde + QStringLiteral(" AND idproveedor=") +
+              QString::number(idProveedor);
+        if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturacompra<>") + QString::number(idComprobante_);
+    } else {
+        // A sales number is unique per voucher type across all customers.
+        sql = QStringLiteral("SELECT NroComprobante,periodo FROM FacturasVentas") + donde;
+        if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturaventa<>") + QString::number(idComprobante_);
+    }
+    return sql;
+}
+
 bool Comprobantes::ComprobanteDuplicado(const QString& nroComprobanteDado, std::int32_t idTipoComprobante, std::int32_t idProveedor,
                                         QString& periodo) {
     try {
         const QString nroComprobante = NumeroSinBlancos(nroComprobanteDado);
         if (nroComprobante.isEmpty()) return false;
-        QString sql;
-        if (compra_) {
-            sql = QStringLiteral("SELECT idfacturacompra,periodo FROM FacturasCompras WHERE TRIM(NroComprobante)=") +
-                  TextoSQL(nroComprobante) + QStringLiteral(" AND idproveedor=") + QString::number(idProveedor) +
-                  QStringLiteral(" AND IdComprobante=") + QString::number(idTipoComprobante);
-            if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturacompra<>") + QString::number(idComprobante_);
-        } else {
-            // A sales number is unique per voucher type across all customers.
-            sql = QStringLiteral("SELECT idfacturaventa,periodo FROM FacturasVentas WHERE TRIM(NroComprobante)=") +
-                  TextoSQL(nroComprobante) + QStringLiteral(" AND IdComprobante=") + QString::number(idTipoComprobante);
-            if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturaventa<>") + QString::number(idComprobante_);
-        }
+        const QString sql = ConsultaDuplicado(nroComprobante, idTipoComprobante, idProveedor);
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
         rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
-        if (rs.Eof()) return false;
-        periodo = rs(QStringLiteral("periodo")).Value().ToText();
-        // An import dispatch (type 66) is never a duplicate.
-        return idTipoComprobante != 66;
+        // A Z closing is also written without its point of sale.
+        const bool sinPuntoDeVenta = idTipoComprobante == tipocomprobante::CierreZ;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const com::Variant guardado = rs(0).Value();
+            if (guardado.IsNull() || !MismoNumero(nroComprobante, guardado.ToText(), sinPuntoDeVenta)) continue;
+            periodo = rs(1).Value().ToText();
+            // An import dispatch (type 66) is never a duplicate.
+            return idTipoComprobante != tipocomprobante::DespachoImportacion;
+        }
+        return false;
     } catch (const com::Error& e) {
         throw e.WithSourceSuffix(QStringLiteral("- Comprobantes_ComprobantesDuplicado"));
     }
@@ -189,27 +203,6 @@ void Comprobantes::RechazarDuplicado(const QString& periodoHallado) {
     com::Raise(com::err::SinRegistros, kFuenteDatos,
                QStringLiteral("El número de comprobante ya fue ingresado en el período ") + periodoHallado + QLatin1Char('.') +
                    ui::vbCrLf + QStringLiteral("El comprobante no se guardará hasta que lo cambie."));
-}
-
-QStringList FormasDelNumero(const QString& numero) {
-    QStringList formas{NumeroSinBlancos(numero)};
-    const auto agregar = [&formas](const QString& forma) {
-        if (!forma.isEmpty() && !formas.contains(forma)) formas << forma;
-    };
-    const auto digitos = [](const QString& t) {
-        return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    };
-    const QString texto = formas.front();
-    if (texto.contains(QLatin1Char('-'))) {
-        agregar(QString(texto).remove(QLatin1Char('-')));
-    } else if (texto.size() > 1 && texto.at(0).isLetter() && digitos(texto.mid(1))) {
-        // Letter, point of sale (4) and number (8; 6 for a Z closing, whose
-        // dashed form leaves the point of sale out).
-        const QString letra = texto.left(1);
-        if (texto.size() == 13) agregar(letra + QLatin1Char('-') + texto.mid(1, 4) + QLatin1Char('-') + texto.mid(5));
-        if (texto.size() == 11) agregar(letra + QLatin1Char('-') + texto.mid(5));
-    }
-    return formas;
 }
 
 bool Comprobantes::DatosComprobanteCorrecto(const QString& nroComprobante, std::int32_t idTipoComprobante,

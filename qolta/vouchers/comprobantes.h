@@ -21,7 +21,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -40,13 +39,6 @@ inline constexpr std::int32_t DespachoImportacion = 66;
 // A voucher number as it is stored and compared: the blanks around it are
 // no part of it ("A000100000124 " is A000100000124).
 QString NumeroSinBlancos(const QString& numero);
-
-// The forms one voucher number may stand in, the one given (without the
-// blanks around it) first: the
-// entry panel writes letter, point of sale and number without separators
-// ("A000100000124", a Z closing "B0001000045"), the modification window as
-// typed, often with dashes ("A-0001-00000124", a Z closing "B-000045").
-QStringList FormasDelNumero(const QString& numero);
 
 class Comprobantes {
 public:
@@ -72,10 +64,17 @@ public:
     // (any customer). The voucher set by SetIdComprobante does not count. A
     // stored voucher found gives its period to `periodo` (left as it was
     // otherwise); one of type 66 is never a duplicate, though its period is
-    // given. An empty number is no duplicate and is not looked up. The
-    // number and the stored ones are compared without the blanks around them.
+    // given. An empty number is no duplicate and is not looked up. Numbers
+    // are compared by their parts (MismoNumero, shell/numerocomprobante.h):
+    // letter case, blanks and dashes aside; a Z closing's (type 8) written
+    // without its point of sale is that of any point of sale. One lookup by
+    // the stored key.
     bool ComprobanteDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor,
                               QString& periodo);
+
+    // The one query of ComprobanteDuplicado (Jet text): the stored vouchers
+    // whose number may be that one, by the index on their key.
+    QString ConsultaDuplicado(const QString& nroComprobante, std::int32_t idTipoComprobante, std::int32_t idProveedor) const;
 
     // Raises the duplicate refusal (base + 1512) naming the period of the
     // stored voucher.

@@ -60,8 +60,6 @@ namespace qolta {
 
 class EmpresaDeVentana;
 
-class Comprobantes;
-
 class frmComprobantes : public ui::Formulario {
     Q_OBJECT
 public:
@@ -184,10 +182,6 @@ private:
     std::optional<ImporteMostrado> ImpuestoInternoMostrado() const;
     // What the load has just shown, for the save to tell the user's changes.
     void RecordarLoMostrado(ComprobanteLeido leido);
-    // The duplicate test on the other forms the number may stand in, with or
-    // without the dashes the entry panel and this window write: a voucher
-    // found raises the rules' duplicate refusal.
-    void RechazarNumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte);
 
     bool compras_ = true;
     std::int32_t codigo_ = 0;

@@ -20,6 +20,7 @@
 #include "shell/empresaactual.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
+#include "shell/numerocomprobante.h"
 #include "shell/registroleido.h"
 #include "shell/tablaslibro.h"
 #include "shell/variables.h"
@@ -155,7 +156,6 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         try {
             bool correcto = false;
             try {
-                RechazarNumeroDuplicado(reglas, numero, tipo, codigo->toInt());
                 correcto = reglas.DatosComprobanteCorrecto(numero, tipo, posicionEmpresa, posicionContraparte_, fecha, codigo->toInt());
             } catch (const com::Error& e) {
                 if (e.Number() != com::err::SinRegistros || numeroEditado_) throw;
@@ -185,16 +185,6 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
     } catch (const com::Error& e) {
         MostrarMensajeError(e, kFuenteDatos);
         return false;
-    }
-}
-
-void frmComprobantes::RechazarNumeroDuplicado(Comprobantes& reglas, const QString& numero, std::int32_t tipo, std::int32_t contraparte) {
-    // The number as typed is the rules' own test; the other forms are this
-    // window's: the same voucher written with or without dashes.
-    const QStringList formas = FormasDelNumero(numero);
-    for (qsizetype i = 1; i < formas.size(); ++i) {
-        QString periodo;
-        if (reglas.ComprobanteDuplicado(formas[i], tipo, contraparte, periodo)) Comprobantes::RechazarDuplicado(periodo);
     }
 }
 
@@ -344,7 +334,9 @@ frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
         QStringList asignaciones;
         if (tipoCambiado) asignaciones << QStringLiteral("idComprobante=") + QString::number(tipo);
         if (escritura.fecha) asignaciones << QStringLiteral("fecha=#") + fecha.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('#');
-        if (numeroCambiado) asignaciones << QStringLiteral("NroComprobante=") + TextoSQL(numero);
+        if (numeroCambiado)
+            asignaciones << QStringLiteral("NroComprobante=") + TextoSQL(numero)
+                         << QStringLiteral("NroComprobanteClave=") + TextoSQL(ClaveDelNumero(numero));
         if (contraparteCambiada) asignaciones << t.idContraparte + QLatin1Char('=') + *contraparte;
         if (internoCambiado) {
             // None left in the grid: 0 on account '0'.

@@ -315,15 +315,11 @@ private:
     // Action 5: the periods of the vouchers whose number contains a text,
     // in the result list left open beside the panel.
     void BuscarPeriodoComprobante();
-    // In order: the number, the rules of Comprobantes, the number as the
-    // modification window stores it, and last a code that names no
-    // counterpart; the first that fails tells the user, takes the focus to
-    // its field and answers false.
+    // In order: the number, the rules of Comprobantes (whose duplicate test
+    // finds the number in any form, as the modification window stores it
+    // too), and last a code that names no counterpart; the first that fails
+    // tells the user, takes the focus to its field and answers false.
     bool DatosComprobanteCorrecto();
-    // The number with dashes ("A-0001-00000123", "Z-000045" for a Z
-    // closing) for invoices, debit and credit notes; NumeroComprobante for
-    // other types.
-    QString NumeroComprobanteConGuiones() const;
     // Whether the pre-fill may replace the grid: for another supplier, or
     // while no amount has been typed. Leaving the code box again (after a
     // refused save, say) must not wipe the amounts typed for this supplier.

@@ -148,19 +148,6 @@ void PanelIVACompras::BuscarPeriodoComprobante() {
 
 // ---- the check before a save --------------------------------------------------------
 
-QString PanelIVACompras::NumeroComprobanteConGuiones() const {
-    const QString letra = txtIVA[11]->text().trimmed().toUpper();
-    const QString numero = NumeroConCeros(txtIVA[13]->text().trimmed());
-    switch (idTipoComprobante_) {
-        case Factura:
-        case NotaDeDebito:
-        case NotaDeCredito:
-            return letra + QLatin1Char('-') + ConCeros(txtIVA[12]->text().trimmed(), 4) + QLatin1Char('-') + numero;
-        case CierreZ: return letra + QLatin1Char('-') + numero;
-        default: return NumeroComprobante();
-    }
-}
-
 bool PanelIVACompras::DatosComprobanteCorrecto() {
     try {
         // "Siguiente comprobante" and Alt+S leave the focus in the date box:
@@ -193,15 +180,6 @@ bool PanelIVACompras::DatosComprobanteCorrecto() {
             return false;
         }
 
-        // The modification window stores numbers as typed, with dashes: the
-        // same voucher may stand in that form.
-        QString periodo;
-        if (reglas.ComprobanteDuplicado(NumeroComprobanteConGuiones(), idTipoComprobante_, idContraparte, periodo)) {
-            ui::MsgBox(QStringLiteral("El número de comprobante se encuentra duplicado."), ui::vbInformation,
-                       QStringLiteral("Número de comprobante duplicado"));
-            txtIVA[11]->setFocus();
-            return false;
-        }
         // Last: a code that names no counterpart (the lookup left the label
         // empty). Until then the rules judge the letter by the position of
         // the counterpart last found; whatever they pass, this refuses it,

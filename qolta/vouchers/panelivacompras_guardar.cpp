@@ -14,6 +14,7 @@
 #include "shell/empresaactual.h"
 #include "shell/imputaciones.h"
 #include "shell/mensajeerror.h"
+#include "shell/numerocomprobante.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/mensajes.h"
@@ -33,7 +34,6 @@ namespace {
 
 using namespace tipocomprobante;
 
-const QString kTituloGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
 const QString kFuenteGuardar = QStringLiteral("PanelIVACompras_GuardarComprobante");
 
 QString InsercionCabecera(const ComprobanteAGuardar& c) {
@@ -46,14 +46,15 @@ QString InsercionCabecera(const ComprobanteAGuardar& c) {
                         TextoSQL(c.idImpInterno),
                         QStringLiteral("0"),
                         TextoSQL(QString()),
-                        TextoSQL(c.periodo)};
+                        TextoSQL(c.periodo),
+                        TextoSQL(ClaveDelNumero(c.nroComprobante))};
     if (c.compra) valores << TextoSQL(c.nroDespachoImportacion);
     return (c.compra ? QStringLiteral("INSERT INTO FacturasCompras (Idcomprobante,Fecha,NroComprobante,"
                                       "IdProveedor,ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,"
-                                      "NroDespachoImportacion) VALUES (")
+                                      "NroComprobanteClave,NroDespachoImportacion) VALUES (")
                      : QStringLiteral("INSERT INTO FacturasVentas (Idcomprobante,Fecha,NroComprobante,"
-                                      "IdCliente,ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
-                                      "VALUES (")) +
+                                      "IdCliente,ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo,"
+                                      "NroComprobanteClave) VALUES (")) +
            valores.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
@@ -155,17 +156,9 @@ std::int32_t UltimoIdComprobante(bool compra) {
 void PanelIVACompras::GuardarComprobante() {
     datosCorrectos_ = false;
     try {
-        const QString numero = NumeroComprobante();
+        // The duplicate test ran in the check just before, with nothing the
+        // user answers in between: its one lookup serves this save.
         const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
-        Comprobantes reglas;
-        reglas.SetCompra(compra_);
-        QString periodoHallado;  // the stored voucher's; not needed here
-        if (reglas.ComprobanteDuplicado(numero, idTipoComprobante_, codigo ? codigo->toInt() : 0, periodoHallado)) {
-            ui::MsgBox(QStringLiteral("El número de comprobante ya se encuentra cargado.") + ui::vbCrLf +
-                           QStringLiteral("Por favor revise el número de comprobante ingresado."),
-                       ui::vbInformation, kTituloGuardar);
-            return;
-        }
         ComprobanteAGuardar comprobante;
         if (!ComprobanteDelPanel(comprobante)) return;
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);

@@ -1,7 +1,7 @@
 // Voucher number texts come from the databases as users typed them: whatever
 // they hold, the reading by parts gives parts taken from the text, digits
 // wherever it says the number is readable, and a full form that reads back
-// to the same parts.
+// to the same parts and names the same voucher.
 #include "entradas.h"
 
 #include "shell/numerocomprobante.h"
@@ -32,10 +32,15 @@ int ProbarNumero(const std::uint8_t* datos, std::size_t largo) {
     for (const QString* parte : {&p.puntoVenta, &p.numero, &p.hasta})
         FUZZ_EXIGIR(parte->size() <= texto.size());
     const QString completo = p.Completo();
+    // A number is the same voucher as itself, whatever it holds.
+    FUZZ_EXIGIR(qolta::MismoNumero(texto, texto, false) == !texto.trimmed().isEmpty());
     if (!p.legible) {
         FUZZ_EXIGIR(completo.isEmpty());
         return 0;
     }
+    // The full form names the same voucher and is looked up by the same key.
+    FUZZ_EXIGIR(qolta::MismoNumero(texto, completo, false) && qolta::MismoNumero(completo, texto, true));
+    FUZZ_EXIGIR(qolta::ClaveDelNumero(texto) == qolta::ClaveDelNumero(completo));
     if (!p.despacho.isEmpty()) {
         FUZZ_EXIGIR(p.despacho.size() == 16 && completo == p.despacho);
     } else {

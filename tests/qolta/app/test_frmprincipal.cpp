@@ -851,7 +851,9 @@ TEST_F(Principal, UnaBaseViejaSeCompletaAlElegirlaYLaSegundaVezNoCambiaNada) {
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("cuentasimputacion")).last(), QStringLiteral("idtasa"));
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Proveedores")).mid(11), (QStringList{QStringLiteral("nroagenteret"), QStringLiteral("idDocumento")}));
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).mid(8), QStringList{QStringLiteral("idDocumento")});
-    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).last(), QStringLiteral("NroDespachoImportacion"));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).mid(10),
+              (QStringList{QStringLiteral("NroDespachoImportacion"), QStringLiteral("NroComprobanteClave")}));
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasVentas")).last(), QStringLiteral("NroComprobanteClave"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE IdComprobante IN (10,11) ORDER BY 1")),
               (QStringList{QStringLiteral("10|Certificado de retención"), QStringLiteral("11|Liquidación agropecuaria")}));
     QStringList ids;
@@ -1114,15 +1116,20 @@ TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) 
         otro->Execute(QStringLiteral("INSERT INTO Provincias VALUES (99,'Otra')"));
         Elegir(f, 1);
         ASSERT_EQ(f.CodigoEmpresa(), 1);
-        EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasPeriodo"), QStringLiteral("FacturasVentasPeriodo")}));
+        EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasClave"), QStringLiteral("FacturasComprasPeriodo"),
+                                               QStringLiteral("FacturasVentasClave"), QStringLiteral("FacturasVentasPeriodo")}));
         EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE Periodo LIKE '03-2024'")), QStringList{QStringLiteral("1")});
+        // The voucher written without its key waits for a later selection too.
+        EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobanteClave IS NULL")), QStringList{QStringLiteral("1")});
         otro->RollbackTrans();
     }
     Elegir(f, 1);
     ASSERT_EQ(f.CodigoEmpresa(), 1);
-    EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasLibro"), QStringLiteral("FacturasComprasPeriodo"),
+    EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasClave"), QStringLiteral("FacturasComprasLibro"),
+                                           QStringLiteral("FacturasComprasPeriodo"), QStringLiteral("FacturasVentasClave"),
                                            QStringLiteral("FacturasVentasLibro"), QStringLiteral("FacturasVentasPeriodo")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE Periodo LIKE '03-2024'")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobanteClave IS NULL")), QStringList{QStringLiteral("0")});
     EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
     EXPECT_FALSE(QFile::exists(carpeta.Ruta(QStringLiteral("Error.log"))));
 }

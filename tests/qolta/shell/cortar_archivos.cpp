@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
             Decir("empieza");
             qolta::AplicarPasoVersion171();
             qolta::AplicarPasoVersion20();
+            qolta::AplicarPasoClaveDelNumero();
             Decir("fin");
             qolta::adocntEmpresaActual().Close();
             return 0;

@@ -164,3 +164,36 @@ TEST(ArchivosCortados, UnPasoDeEsquemaCortadoNoQuedaAMedias) {
         cn.Close();
     }
 }
+
+// The number key's step on an old file with vouchers, killed at each of its
+// points after the first two steps: no column, no index and no key is in the
+// file, and the next opening completes it.
+TEST(ArchivosCortados, ElPasoDeLaClaveCortadoNoQuedaAMedias) {
+    const std::pair<const char*, int> casos[] = {
+        {"columna de la clave del numero", 1}, {"columna de la clave del numero", 2}, {"fin de la clave del numero", 1}};
+    for (const auto& [punto, vez] : casos) {
+        SCOPED_TRACE(testing::Message() << punto << " " << vez);
+        Instalacion i;
+        const QString ruta = i.Ruta(QStringLiteral("vieja.mdb"));
+        {
+            auto cn = prueba::NuevaBase(ruta);
+            prueba::CrearBaseVieja(*cn);
+            cn->Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,NroComprobante,IdProveedor,Periodo) "
+                                       "VALUES (1,'a-0001-00000833',1,'03-2024')"));
+        }
+        ASSERT_TRUE(Cortar({QStringLiteral("esquema"), ruta, QLatin1String(punto), QString::number(vez)}));
+        ado::Connection& cn = qolta::adocntEmpresaActual();
+        cn.Open(ruta);
+        qolta::PasosPendientes p = qolta::PasosPendientesEmpresa(cn);
+        EXPECT_FALSE(p.version20);
+        EXPECT_TRUE(p.claveNumero);
+        for (const QString& tabla : {QStringLiteral("FacturasCompras"), QStringLiteral("FacturasVentas")})
+            EXPECT_FALSE(ado::DeclaredColumnType(cn, tabla, QStringLiteral("NroComprobanteClave")).has_value()) << tabla.toStdString();
+        EXPECT_FALSE(ado::IndexExists(cn, QStringLiteral("FacturasComprasClave")));
+
+        qolta::AplicarPasoClaveDelNumero();
+        EXPECT_FALSE(qolta::PasosPendientesEmpresa(cn).claveNumero);
+        EXPECT_EQ(prueba::Filas(cn, QStringLiteral("SELECT NroComprobanteClave FROM FacturasCompras")), QStringLiteral("A833"));
+        cn.Close();
+    }
+}

@@ -237,9 +237,12 @@ QString IndicesDeFacturas(ado::Connection& cn) {
 // connection is writing to is left as it is, without waiting or failing, and
 // gets them the next time.
 TEST_F(Esquema, LosIndicesDePeriodoLlevanElOrdenDeLosLibros) {
+    // (the number keys' indexes beside them)
     const QString nuevos = QStringLiteral(
+        "FacturasComprasClave|CREATE INDEX \"FacturasComprasClave\" ON \"FacturasCompras\" (\"NroComprobanteClave\");"
         "FacturasComprasLibro|CREATE INDEX \"FacturasComprasLibro\" ON \"FacturasCompras\" (\"Periodo\" COLLATE BINARY, \"Fecha\");"
         "FacturasComprasPeriodo|CREATE INDEX \"FacturasComprasPeriodo\" ON \"FacturasCompras\" (\"Periodo\");"
+        "FacturasVentasClave|CREATE INDEX \"FacturasVentasClave\" ON \"FacturasVentas\" (\"NroComprobanteClave\");"
         "FacturasVentasLibro|CREATE INDEX \"FacturasVentasLibro\" ON \"FacturasVentas\" (\"Periodo\" COLLATE BINARY, \"Fecha\", "
         "\"NroComprobante\");"
         "FacturasVentasPeriodo|CREATE INDEX \"FacturasVentasPeriodo\" ON \"FacturasVentas\" (\"Periodo\")");

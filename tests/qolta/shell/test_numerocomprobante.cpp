@@ -37,6 +37,11 @@ TEST(NumeroComprobante, LeeCadaFormaGuardadaPorSusPartes) {
         // a running number alone
         {"Z45", "Z", "", "45", "", "Z000000000045"},
         {"T-10", "T", "", "10", "", "T000000000010"},
+        // a letter set apart: the digits after it read as they would alone
+        {"B-000123", "B", "", "000123", "", "B000000000123"},
+        {"A-00012345", "A", "", "00012345", "", "A000000012345"},
+        {"Z-000045", "Z", "", "000045", "", "Z000000000045"},
+        {"a 000100000833", "A", "0001", "00000833", "", "A000100000833"},
         {"100", "", "", "100", "", "000000000100"},
         // a customs dispatch number stored as the number
         {"24001IC04000123X", "", "", "", "", "24001IC04000123X"},
@@ -61,6 +66,57 @@ TEST(NumeroComprobante, LeeCadaFormaGuardadaPorSusPartes) {
         EXPECT_EQ(p.Completo(), QLatin1String(c.completo));
         EXPECT_EQ(p.legible, *c.completo != '\0');
     }
+}
+
+// Pairs of number texts: whether they name one voucher, as stored numbers
+// are compared for duplicates, and the key they are looked up by.
+TEST(NumeroComprobante, MismoNumeroPorSusPartes) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool mismo;
+        bool mismoZ;  // with the point of sale optional, as for a Z closing
+    } casos[] = {
+        {"A000100000833", "a-0001-00000833", true, true},
+        {"A000100000833", " A-0001-00000833 ", true, true},
+        {"a000100000833", "A000100000833", true, true},
+        {"A-0001-00000124", "a-1-124", true, true},
+        {"A0001-00000124", "A 0001 00000124", true, true},
+        {"A000100000833", "A000200000833", false, false},   // another point of sale
+        {"A000100000833", "B000100000833", false, false},   // another letter
+        {"A000100000833", "A000100000834", false, false},
+        {"A000100000833", "000100000833", false, false},    // no letter
+        // a Z closing: six digits, with the point of sale or without it
+        {"Z0001000045", "z-0001-000045", true, true},
+        {"Z0001000045", "Z-000045", false, true},
+        {"Z-000045", "Z000045", true, true},                // a point of sale of zeros is none
+        {"Z0001000045", "Z0002000045", false, false},
+        {"Z0001000045", "Z-000046", false, false},
+        // sales ranges
+        {"B000357/59", "b-0003-00000057/59", true, true},
+        {"B000357/59", "B000357/60", false, false},
+        {"B000357/59", "B000300000057", false, false},
+        // dispatch numbers, and texts that do not read: as texts
+        {"24001IC04000123X", "24001-ic04-000123-x", true, true},
+        {"A-0001-0002-3", " a-0001-0002-3", true, true},
+        {"A-0001-0002-3", "A000100023", false, false},
+        {"123", " 123\t", true, true},
+        {"A-0001-00000124\t", "A000100000124", true, true},
+        {"", "", false, false},
+        {"  ", "", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(MismoNumero(a, b, false), c.mismo);
+        EXPECT_EQ(MismoNumero(b, a, false), c.mismo);
+        EXPECT_EQ(MismoNumero(a, b, true), c.mismoZ);
+        EXPECT_EQ(MismoNumero(b, a, true), c.mismoZ);
+        if (c.mismoZ) EXPECT_EQ(ClaveDelNumero(a), ClaveDelNumero(b));
+    }
+    EXPECT_EQ(ClaveDelNumero(u"a-0001-00000833"), QStringLiteral("A833"));
+    EXPECT_EQ(ClaveDelNumero(u"B000357/59"), QStringLiteral("B57/59"));
+    EXPECT_EQ(ClaveDelNumero(u" a-0001-0002-3 "), QStringLiteral("A-0001-0002-3"));
 }
 
 TEST(NumeroComprobante, ValorDeDigitos) {

@@ -88,10 +88,11 @@ TEST_F(PasosDocumento, LosPasosPendientesSeLeenDeUnaVez) {
         const char* nombre;
         const char* cambio;  // statements on an up-to-date database, ";" between; "vieja": the older shape
         bool v171, v20, nro;
+        bool clave = false, faltantes = false;
     };
     const Caso casos[] = {
         {"al día", "", false, false, false},
-        {"vieja", "vieja", true, true, true},
+        {"vieja", "vieja", true, true, true, true, false},
         {"sin el tipo 11", "DELETE * FROM TiposDeComprobantes WHERE IdComprobante=11", true, false, false},
         {"sin tpo_documento", "DROP TABLE tpo_documento", false, true, false},
         {"tipos de documento a medias", "DELETE * FROM tpo_documento WHERE id > 20", false, true, false},
@@ -101,11 +102,19 @@ TEST_F(PasosDocumento, LosPasosPendientesSeLeenDeUnaVez) {
          "DROP TABLE cuentasimputacion;CREATE TABLE cuentasimputacion (idcuenta TEXT(12) PRIMARY KEY, NombreCuenta TEXT(50), "
          "Tipo TEXT(10))",
          true, false, false},
-        {"sin despacho", "DROP TABLE FacturasCompras;CREATE TABLE FacturasCompras (IdFacturaCompra COUNTER PRIMARY KEY, Periodo TEXT(7))",
+        {"sin despacho",
+         "DROP TABLE FacturasCompras;CREATE TABLE FacturasCompras (IdFacturaCompra COUNTER PRIMARY KEY, Periodo TEXT(7), "
+         "NroComprobanteClave TEXT(255));CREATE INDEX FacturasComprasClave ON FacturasCompras (NroComprobanteClave)",
          false, true, false},
-        {"sin la tabla de ventas", "DROP TABLE FacturasVentas", false, false, true},
+        {"sin la tabla de ventas", "DROP TABLE FacturasVentas", false, false, true, true, false},
+        {"sin el índice de la clave", "DROP INDEX FacturasVentasClave ON FacturasVentas", false, false, false, true, false},
+        {"una compra sin clave",
+         "INSERT INTO FacturasCompras (IdComprobante,NroComprobante,IdProveedor,Periodo,NroComprobanteClave) "
+         "VALUES (1,'A000100000001',1,'03-2024','A1');"
+         "INSERT INTO FacturasCompras (IdComprobante,NroComprobante,IdProveedor,Periodo) VALUES (1,'A000100000002',1,'03-2024')",
+         false, false, false, false, true},
         // What cannot be read counts as pending: the steps say what fails.
-        {"sin la tabla de tipos", "DROP TABLE TiposDeComprobantes", true, true, true},
+        {"sin la tabla de tipos", "DROP TABLE TiposDeComprobantes", true, true, true, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -118,6 +127,8 @@ TEST_F(PasosDocumento, LosPasosPendientesSeLeenDeUnaVez) {
         EXPECT_EQ(p.version171, c.v171);
         EXPECT_EQ(p.version20, c.v20);
         EXPECT_EQ(p.nroComprobante, c.nro);
+        EXPECT_EQ(p.claveNumero, c.clave);
+        EXPECT_EQ(p.clavesFaltantes, c.faltantes);
         qolta::adocntEmpresaActual().Close();
         QFile::remove(carpeta.Ruta(QStringLiteral("e.mdb")));
     }
@@ -131,7 +142,59 @@ TEST_F(PasosDocumento, UnaBaseAlDiaNoCambia) {
     c.AgregarCampoNroDespacho();
     EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tpo_documento")), 38);
     EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("Clientes")).size(), 9);
-    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).size(), 11);
+    EXPECT_EQ(prueba::Columnas(qolta::adocntEmpresaActual(), QStringLiteral("FacturasCompras")).size(), 12);
+}
+
+// The number key: an old file gets the column and the index in both books
+// and the key of every voucher; a file left half done (a column without its
+// index, vouchers written without a key) is completed; a second run changes
+// nothing.
+TEST_F(PasosDocumento, LaClaveDelNumeroSeCompletaEnCadaLibro) {
+    struct Caso {
+        const char* nombre;
+        bool vieja;
+        const char* cambio;  // ";" between statements
+    };
+    const Caso casos[] = {
+        {"vieja", true, ""},
+        {"sin índice", false, "DROP INDEX FacturasComprasClave ON FacturasCompras"},
+        {"sin la columna de ventas", false,
+         "DROP TABLE FacturasVentas;CREATE TABLE FacturasVentas (IdFacturaVenta COUNTER PRIMARY KEY, IdComprobante INTEGER, "
+         "NroComprobante TEXT(18), IdCliente INTEGER, Periodo TEXT(7))"},
+        {"al día", false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Abrir(c.vieja);
+        ado::Connection& cn = qolta::adocntEmpresaActual();
+        for (const QString& s : QString::fromUtf8(c.cambio).split(QLatin1Char(';'), Qt::SkipEmptyParts)) cn.Execute(s);
+        // More vouchers than one read of the step takes, some odd ones.
+        cn.Execute(QStringLiteral("INSERT INTO FacturasVentas (IdComprobante,NroComprobante,IdCliente,Periodo) VALUES (1,NULL,1,'03-2024')"));
+        cn.Execute(QStringLiteral("INSERT INTO FacturasVentas (IdComprobante,NroComprobante,IdCliente,Periodo) VALUES (1,' b-0003-57/59',1,'03-2024')"));
+        {
+            ado::Transaccion t(cn);
+            for (int i = 1; i <= 1200; ++i)
+                cn.Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,NroComprobante,IdProveedor,Periodo) "
+                                          "VALUES (1,'a-0001-%1',1,'03-2024')")
+                               .arg(i));
+            t.Commit();
+        }
+        EXPECT_EQ(qolta::PasosPendientesEmpresa(cn).claveNumero, QByteArray(c.nombre) != "al día");
+        qolta::AplicarPasoClaveDelNumero();
+        EXPECT_FALSE(qolta::PasosPendientesEmpresa(cn).claveNumero);
+        EXPECT_FALSE(qolta::PasosPendientesEmpresa(cn).clavesFaltantes);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobanteClave IS NULL")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobanteClave='A1200'")), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE NroComprobanteClave='B57/59'")), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM FacturasVentas WHERE NroComprobanteClave=''")), 1);
+        for (const QString& tabla : {QStringLiteral("FacturasCompras"), QStringLiteral("FacturasVentas")})
+            EXPECT_EQ(prueba::Columnas(cn, tabla).count(QStringLiteral("NroComprobanteClave")), 1) << tabla.toStdString();
+        const QStringList antes = prueba::Columnas(cn, QStringLiteral("FacturasCompras"));
+        qolta::AplicarPasoClaveDelNumero();
+        EXPECT_EQ(prueba::Columnas(cn, QStringLiteral("FacturasCompras")), antes);
+        cn.Close();
+        QFile::remove(carpeta.Ruta(QStringLiteral("e.mdb")));
+    }
 }
 
 // An older version cut short in the document step left the table with only
@@ -165,4 +228,28 @@ TEST_F(PasosDocumento, UnPasoDeDocumentosAMediasSeCompleta) {
         qolta::adocntEmpresaActual().Close();
         QFile::remove(carpeta.Ruta(QStringLiteral("e.mdb")));
     }
+}
+
+// Vouchers another program wrote without their key get it at the selection,
+// unless that program is writing to the file then: the selection goes on at
+// once, nothing is raised, and a later one writes them.
+TEST_F(PasosDocumento, LasClavesFaltantesNoEsperanAOtroPrograma) {
+    Abrir(false);
+    ado::Connection& cn = qolta::adocntEmpresaActual();
+    cn.Execute(QStringLiteral("INSERT INTO FacturasCompras (IdComprobante,NroComprobante,IdProveedor,Periodo) VALUES (1,'a-0001-7',1,'03-2024')"));
+    ASSERT_TRUE(qolta::PasosPendientesEmpresa(cn).clavesFaltantes);
+    // Any wait for the other connection would outlast the suite's time limit.
+    cn.SetCommandTimeout(3600);
+    {
+        auto otra = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("e.mdb")));
+        otra->BeginTrans();
+        otra->Execute(QStringLiteral("INSERT INTO Provincias VALUES (99,'Otra')"));
+        qolta::EscribirClavesFaltantes(cn);
+        EXPECT_EQ(cn.CommandTimeout(), 3600);
+        otra->RollbackTrans();
+    }
+    EXPECT_TRUE(qolta::PasosPendientesEmpresa(cn).clavesFaltantes);
+    qolta::EscribirClavesFaltantes(cn);
+    EXPECT_FALSE(qolta::PasosPendientesEmpresa(cn).clavesFaltantes);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobanteClave='A7'")), 1);
 }

@@ -8,7 +8,9 @@
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/frmbuscardesc.h"
+#include "shell/consultasql.h"
 #include "shell/frmresultadobusqueda.h"
+#include "shell/numerocomprobante.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
@@ -312,9 +314,12 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
         // Supplier 6 is a small taxpayer: C only, though the date is outside too.
         {"letra", true, "F", "A", "125", "6", abril, soloC, "Letra comprobante incorrecta", Letra},
         {"fecha", true, "F", "A", "125", "5", abril, posterior, "Fecha fuera de período", Fecha},
-        // Stored as "A-0001-00000200" by the modification window.
+        // Stored as "A-0001-00000200" by the modification window: the same
+        // number, told with its period.
         {"duplicado con guiones", true, "F", "A", "200", "5", marzo,
-         QStringLiteral("El número de comprobante se encuentra duplicado."), "Número de comprobante duplicado", Letra},
+         QStringLiteral("El número de comprobante ya fue ingresado en el período 02-2024.\r\n"
+                        "El comprobante no se guardará hasta que lo cambie."),
+         "Comprobante Duplicado", Letra},
         {"proveedor inexistente", true, "F", "A", "125", "99", marzo,
          QStringLiteral("El proveedor ingresado no existe en la base de datos.\r\n"
                         "Por favor ingrese un proveedor existente para la empresa."),
@@ -383,6 +388,76 @@ TEST_F(BusquedasPanel, LaValidacionAvisaEnOrdenYLlevaElFoco) {
         EXPECT_TRUE(Foco() == foco[c.foco] || foco[c.foco]->isAncestorOf(Foco())) << Foco()->objectName().toStdString();
         EXPECT_FALSE(p.DatosCorrectos());
         EXPECT_EQ(Cabeceras(c.compra).size(), guardados);
+    }
+}
+
+// A number stored in another form (the modification window stores it as
+// typed) is a duplicate: letter case, blanks and dashes aside, a Z closing
+// also without its point of sale, a sales range by both its ends. One that
+// differs in a part is stored, with the key it is looked up by.
+TEST_F(BusquedasPanel, UnNumeroGuardadoEnOtraFormaEsDuplicado) {
+    struct Caso {
+        bool compra;
+        const char* tipo;  // the start of its description
+        int idTipo;
+        const char* guardado;
+        const char *letra, *punto, *numero;  // typed in the panel
+        bool duplicado;
+    };
+    const Caso casos[] = {
+        {true, "F", 1, "a-0001-00000833", "A", "1", "833", true},
+        {true, "F", 1, " A-0001-00000833 ", "A", "1", "833", true},
+        {true, "F", 1, "A000100000833", "a", "0001", "00000833", true},
+        {true, "F", 1, "a0001-833", "A", "1", "833", true},
+        {true, "F", 1, "A-0002-00000833", "A", "1", "833", false},
+        {true, "F", 1, "B-0001-00000833", "A", "1", "833", false},
+        {true, "Cierre", 8, "Z-000045", "Z", "1", "45", true},
+        {true, "Cierre", 8, "z0001000045", "Z", "1", "45", true},
+        {true, "Cierre", 8, "Z0002000045", "Z", "1", "45", false},
+        {false, "F", 1, "b-0003-00000057/59", "B", "3", "57/59", true},
+        {false, "F", 1, "B000357/59", "B", "3", "57/60", false},
+        {false, "F", 1, "B000357/59", "B", "3", "57", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.guardado) + " | " + c.letra + " " + c.punto + " " + c.numero);
+        const QString tabla = c.compra ? QStringLiteral("FacturasCompras") : QStringLiteral("FacturasVentas");
+        const QString id = c.compra ? QStringLiteral("IdFacturaCompra") : QStringLiteral("IdFacturaVenta");
+        // A sales number is another customer's too.
+        Ejecutar(QStringLiteral("INSERT INTO %1 (%2,IdComprobante,Fecha,NroComprobante,%3,Periodo) "
+                                "VALUES (100,%4,#2024/02/10#,'%5',%6,'02-2024')")
+                     .arg(tabla, id, c.compra ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente"))
+                     .arg(c.idTipo)
+                     .arg(QLatin1String(c.guardado))
+                     .arg(c.compra ? 5 : 9));
+        PanelIVACompras& p = Abrir(c.compra);
+        ElegirTipo(QString::fromLatin1(c.tipo));
+        ASSERT_TRUE(p.cboIvaCompras->currentText().startsWith(QString::fromLatin1(c.tipo)));
+        Poner(p.txtIVA[2], QStringLiteral("5"));
+        Poner(p.txtIVA[11], QString::fromLatin1(c.letra));
+        Poner(p.txtIVA[12], QString::fromLatin1(c.punto));
+        Poner(p.txtIVA[13], QString::fromLatin1(c.numero));
+        p.dteIVACompras->SetValue(QDate(2024, 3, 10));
+        p.cboIvaCompras->setFocus();
+
+        const std::size_t guardados = Cabeceras(c.compra).size();
+        ui::Guion guion;
+        if (c.duplicado) guion.Aceptar();
+        p.btnIVACompras[0]->click();
+        if (c.duplicado) {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El número de comprobante ya fue ingresado en el período 02-2024.\r\n"
+                                                           "El comprobante no se guardará hasta que lo cambie."));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante Duplicado"));
+            EXPECT_EQ(Cabeceras(c.compra).size(), guardados);
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            ASSERT_EQ(Cabeceras(c.compra).size(), guardados + 1);
+            const QString ultimo = QStringLiteral(" FROM %1 ORDER BY %2 DESC").arg(tabla, id);
+            const QString numero = qolta::PrimerCampo(QStringLiteral("SELECT NroComprobante") + ultimo, qolta::adocntEmpresaActual()).ToText();
+            EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT NroComprobanteClave") + ultimo, qolta::adocntEmpresaActual()).ToText(),
+                      qolta::ClaveDelNumero(numero));
+        }
+        Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2>=100").arg(tabla, id));
     }
 }
 

@@ -2,6 +2,8 @@
 // against the company's open period, duplicate numbers in any period, the
 // voucher type lookup and the amount rows as they are stored.
 #include "ado/connection.h"
+#include "ado/jetsql.h"
+#include "ado/motor.h"
 #include "ado/recordset.h"
 #include "app/frmprincipal.h"
 #include "com/error.h"
@@ -11,10 +13,13 @@
 #include "qolta/shell/ventana_empresas.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/consultasql.h"
+#include "shell/pasosesquema.h"
 #include "shell/variables.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/comprobantes.h"
+
+#include <sqlite3.h>
 
 #include <QDate>
 #include <functional>
@@ -82,7 +87,9 @@ protected:
         Sembrar("FacturasVentas (IdFacturaVenta,IdComprobante,Fecha,NroComprobante,IdCliente,Periodo)",
                 {"20,1,#2024/03/01#,'A000200000050',7,'03-2024'",
                  "21,2,#2024/02/14#,'A000200000051',7,'02-2024'",
-                 "57,1,#2024/03/09#,'B000200000099',8,'03-2024'"});
+                 "57,1,#2024/03/09#,'B000200000099',8,'03-2024'",
+                 "58,8,#2024/02/28#,'z-000045',7,'02-2024'",
+                 "59,8,#2024/03/02#,'Z0002000046',7,'03-2024'"});
     }
 
     // The company's open period, changed in the master database and read
@@ -407,13 +414,53 @@ TEST_F(ReglasComprobantes, DuplicadosEnCualquierPeriodo) {
         // No number: nothing to compare.
         {true, 0, QString(), 1, 5, false, antes},
         {false, 0, QString(), 1, 5, false, antes},
+        // By its parts: letter case, dashes and padding aside.
+        {true, 0, QStringLiteral("a-0001-00000123"), 1, 5, true, QStringLiteral("03-2024")},
+        {true, 0, QStringLiteral("A-1-124"), 1, 5, true, QStringLiteral("01-2024")},
+        {true, 0, QStringLiteral("A-0002-00000123"), 1, 5, false, antes},
+        {false, 0, QStringLiteral("b0002-99"), 1, 999, true, QStringLiteral("03-2024")},
+        // A Z closing written without its point of sale is that of any.
+        {false, 0, QStringLiteral("Z0001000045"), 8, 7, true, QStringLiteral("02-2024")},
+        {false, 0, QStringLiteral("Z0003000045"), 8, 7, true, QStringLiteral("02-2024")},
+        {false, 0, QStringLiteral("Z-000046"), 8, 7, true, QStringLiteral("03-2024")},
+        {false, 0, QStringLiteral("Z0003000046"), 8, 7, false, antes},
+        {false, 0, QStringLiteral("Z0002000046"), 1, 7, false, antes},
     };
-    for (const Caso& c : casos) {
-        const std::string caso = (c.compra ? "compra " : "venta ") + c.numero.toStdString() + " tipo " + std::to_string(c.tipo) +
-                                 " proveedor " + std::to_string(c.proveedor) + " id " + std::to_string(c.idComprobante);
-        QString periodo = antes;
-        EXPECT_EQ(De(c.compra, c.idComprobante).ComprobanteDuplicado(c.numero, c.tipo, c.proveedor, periodo), c.duplicado) << caso;
-        EXPECT_EQ(periodo, c.periodo) << caso;
+    // The vouchers as an older program left them (no key: the same index
+    // finds them), then with the keys the schema step writes.
+    for (const bool conClave : {false, true}) {
+        if (conClave) {
+            qolta::AplicarPasoClaveDelNumero();
+            ASSERT_FALSE(qolta::PasosPendientesEmpresa(qolta::adocntEmpresaActual()).clavesFaltantes);
+        }
+        for (const Caso& c : casos) {
+            const std::string caso = (c.compra ? "compra " : "venta ") + c.numero.toStdString() + " tipo " + std::to_string(c.tipo) +
+                                     " proveedor " + std::to_string(c.proveedor) + " id " + std::to_string(c.idComprobante) +
+                                     (conClave ? " con clave" : " sin clave");
+            QString periodo = antes;
+            EXPECT_EQ(De(c.compra, c.idComprobante).ComprobanteDuplicado(c.numero, c.tipo, c.proveedor, periodo), c.duplicado) << caso;
+            EXPECT_EQ(periodo, c.periodo) << caso;
+        }
+    }
+}
+
+// A save's duplicate test costs an index lookup whatever the size of the
+// book: its query reads the vouchers through the index on the key, in both
+// books, when modifying too.
+TEST_F(ReglasComprobantes, ElDuplicadoSeBuscaPorElIndiceDeLaClave) {
+    for (const bool compra : {true, false}) {
+        for (const std::int32_t modificado : {0, 10}) {
+            SCOPED_TRACE(testing::Message() << compra << " " << modificado);
+            const QString sql =
+                ado::jet::Translate(De(compra, modificado).ConsultaDuplicado(QStringLiteral("a-0001-00000833"), 1, 5)).sql;
+            QString plan;
+            ado::detail::Prepared explicado(*qolta::adocntEmpresaActual().Database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (explicado.Step() == SQLITE_ROW)
+                plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(explicado.get(), 3))) + QLatin1Char('\n');
+            const QString indice = compra ? QStringLiteral("FacturasComprasClave") : QStringLiteral("FacturasVentasClave");
+            EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX %1 (NroComprobanteClave=?)").arg(indice))) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QLatin1String("SCAN"))) << plan.toStdString();
+        }
     }
 }
 
@@ -618,27 +665,3 @@ TEST_F(ReglasComprobantes, CadaMiembroPasaElErrorConSuFuente) {
 }
 
 }  // namespace
-
-// The forms a voucher number may stand in: as given first, then written the
-// other way (dashes between letter, point of sale and number, or none).
-TEST(FormasDelNumero, ConYSinGuiones) {
-    struct Caso {
-        const char* numero;
-        QStringList formas;
-    };
-    const Caso casos[] = {
-        {"A000100000124", {"A000100000124", "A-0001-00000124"}},
-        {"A-0001-00000124", {"A-0001-00000124", "A000100000124"}},
-        {"a-0001-00000124", {"a-0001-00000124", "a000100000124"}},
-        {"B0001000045", {"B0001000045", "B-000045"}},
-        {"B-000045", {"B-000045", "B000045"}},
-        {"B000300000057/59", {"B000300000057/59"}},
-        {"123", {"123"}},
-        {"", {""}},
-        // Blanks around it are no part of the number.
-        {" A000100000124 ", {"A000100000124", "A-0001-00000124"}},
-        {"A-0001-00000124\t", {"A-0001-00000124", "A000100000124"}},
-        {"   ", {""}},
-    };
-    for (const Caso& c : casos) EXPECT_EQ(qolta::FormasDelNumero(QString::fromLatin1(c.numero)), c.formas) << c.numero;
-}

@@ -15,6 +15,8 @@
 #include "locale/separadores.h"
 #include "qolta/vouchers/panel_prueba.h"
 #include "shell/avisos.h"
+#include "shell/consultasql.h"
+#include "shell/numerocomprobante.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/variables.h"
 #include "ui/dtpicker.h"
@@ -868,6 +870,68 @@ TEST_F(Modificacion, LasReglasDelNumeroDeLaCarga) {
             EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
             EXPECT_EQ(Cabeceras(true)[0].numero, QString::fromLatin1(c.numero));
         }
+    }
+}
+
+// The number typed here against another voucher's, stored in another form:
+// letter case, blanks and dashes aside, a Z closing also without its point
+// of sale, a sales range by both its ends, the one voucher is refused; a
+// number that differs in a part is saved, with the key it is looked up by.
+TEST_F(Modificacion, UnNumeroGuardadoEnOtraFormaEsDuplicado) {
+    struct Caso {
+        bool compra;
+        int tipo;
+        const char* guardado;  // voucher 2's, of 02-2024
+        const char* tecleado;  // voucher 1's, typed here
+        bool duplicado;
+    };
+    const Caso casos[] = {
+        {true, 1, "A000100000124", "a-0001-00000124", true},
+        {true, 1, "A000100000124", " A-0001-00000124 ", true},
+        {true, 1, "a-0001-00000124", "A000100000124", true},
+        {true, 1, "A-0001-00000124", "a0001-124", true},
+        {true, 1, "A000100000124", "A-0002-00000124", false},
+        {true, 1, "A000100000124", "B-0001-00000124", false},
+        {true, 8, "Z-000045", "Z0001000045", true},
+        {true, 8, "Z0002000045", "z-000045", true},
+        {true, 8, "Z0002000045", "Z0001000045", false},
+        {false, 1, "B000357/59", "b-0003-00000057/59", true},
+        {false, 1, "B000357/59", "B000357/60", false},
+        {false, 1, "A000200000050", "a-0002-00000050", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.guardado) + " | " + c.tecleado);
+        const QString tabla = c.compra ? QStringLiteral("FacturasCompras") : QStringLiteral("FacturasVentas");
+        const QString id = c.compra ? QStringLiteral("IdFacturaCompra") : QStringLiteral("IdFacturaVenta");
+        // A sales number is another customer's too.
+        const QString insertar = QStringLiteral("INSERT INTO %1 (%2,IdComprobante,Fecha,NroComprobante,%3,ImpuestoInterno,Periodo) VALUES ")
+                                     .arg(tabla, id, c.compra ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente"));
+        Ejecutar(insertar + QStringLiteral("(1,%1,#2024/03/10#,'%2',%3,0,'03-2024')")
+                                .arg(c.tipo)
+                                .arg(c.tipo == 8 ? QStringLiteral("Z0001000044") : QStringLiteral("A000100000123"))
+                                .arg(c.compra ? 5 : 7));
+        Ejecutar(insertar + QStringLiteral("(2,%1,#2024/02/10#,'%2',%3,0,'02-2024')").arg(c.tipo).arg(QLatin1String(c.guardado)).arg(c.compra ? 5 : 8));
+        frmComprobantes& f = Abrir(c.compra, 1);
+        Reemplazar(f.txtComprobante[4], QString::fromLatin1(c.tecleado));
+        ui::Guion guion;
+        if (c.duplicado) guion.Aceptar();
+        Guardar();
+        if (c.duplicado) {
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("El número de comprobante ya fue ingresado en el período 02-2024.\r\n"
+                                                           "El comprobante no se guardará hasta que lo cambie."));
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Comprobante Duplicado"));
+            EXPECT_NE(Cabeceras(c.compra)[0].numero, QString::fromLatin1(c.tecleado).trimmed());
+        } else {
+            EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+            EXPECT_EQ(Cabeceras(c.compra)[0].numero, QString::fromLatin1(c.tecleado));
+            EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT NroComprobanteClave FROM %1 WHERE %2=1").arg(tabla, id),
+                                         qolta::adocntEmpresaActual())
+                          .ToText(),
+                      qolta::ClaveDelNumero(QString::fromLatin1(c.tecleado)));
+        }
+        ui::Ventana<frmComprobantes>::Descargar();
+        Ejecutar(QStringLiteral("DELETE FROM ") + tabla);
     }
 }
 
