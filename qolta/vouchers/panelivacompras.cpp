@@ -231,8 +231,12 @@ void PanelIVACompras::LlenarCboTiposComp() {
         const QString mostrado = cboIvaCompras->currentText();
         {
             const QSignalBlocker sinEleccion(releida ? cboIvaCompras : nullptr);
+            // The first fill chooses the first type: the panel's choice, no
+            // header typed by the user.
+            const bool tecleada = cabeceraTecleada_;
             cboIvaCompras->clear();
             LlenarCombo().LlenarConTiposComprobantes(*cboIvaCompras);
+            cabeceraTecleada_ = tecleada;
         }
         if (releida && idTipoComprobante_ != 0) MostrarTipoDeCodigo(*cboIvaCompras, idTipoComprobante_, mostrado);
     } catch (const com::Error& e) {

@@ -729,6 +729,7 @@ TEST_F(SalidasDelComprobante, NadaSeGuardaQueNadieTecleo) {
         std::function<void()> teclear;
         std::vector<const char*> numeros;  // stored, in order
         std::size_t avisos = 0;            // notices shown (and accepted)
+        bool cabecera = true;              // a header typed first
     };
     const auto siguiente = [this] { QTest::mouseClick(Entrada().btnIVACompras[0], Qt::LeftButton); };
     const Caso casos[] = {
@@ -782,13 +783,26 @@ TEST_F(SalidasDelComprobante, NadaSeGuardaQueNadieTecleo) {
              siguiente();
          },
          {}},
+        // The type list's first fill is no header typed.
+        {"la ventana recién abierta, Nuevo y Siguiente comprobante", false,
+         [this, siguiente] {
+             Boton(2);
+             siguiente();
+         },
+         {}, 0, false},
+        {"la ventana recién abierta, Nuevo y Siguiente comprobante, en compras", true,
+         [this, siguiente] {
+             Boton(2);
+             siguiente();
+         },
+         {}, 0, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
         Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
         Ventana(c.compra);
-        NuevoConCabecera(c.compra, "123");
+        if (c.cabecera) NuevoConCabecera(c.compra, "123");
         {
             ui::Guion guion;
             for (std::size_t i = 0; i < c.avisos; ++i) guion.Aceptar();
