@@ -404,6 +404,7 @@ NombradoPorComprobante frmComprobantes::LoNombradoAlGuardar(std::optional<std::i
     n.tipo = tipo;
     n.descripcionTipo = cboComprobante->currentText();
     n.contraparte = contraparte;
+    if (contraparte) n.descripcionContraparte = lblComprobante[4]->text();
     n.cuentas << cuentaInterno;
     // The rows the save writes: the new ones and those it updates, as
     // ActualizarImportesComprobantes picks them.
@@ -431,6 +432,8 @@ void frmComprobantes::ListasLeidasDeNuevo(std::int32_t error) {
         LlenarComboBeeGrid();
         grdNG->setFocus();
     } else {
+        // A code that now names another counterpart shows it.
+        if (error == ErrContraparteCambiada) BuscarDatosProveedorCliente();
         txtComprobante[0]->setFocus();
     }
 }

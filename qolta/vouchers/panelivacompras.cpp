@@ -166,6 +166,7 @@ void PanelIVACompras::AceptarCeldaEnCurso() { grdImporte->EndEdit(); }
 void PanelIVACompras::ComprobanteTerminado() {
     sinCambiosPendientes_ = true;
     cabeceraTecleada_ = false;
+    conservarFilasAlElegirTipo_ = false;
 }
 
 void PanelIVACompras::LimpiarControles() {
@@ -182,6 +183,7 @@ void PanelIVACompras::LimpiarControles() {
         celdasEnPesos_.clear();
         modoDeFila_.clear();
         totalCierreZ_.clear();
+        conservarFilasAlElegirTipo_ = false;
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -431,8 +433,12 @@ void PanelIVACompras::Limpiar() {
 void PanelIVACompras::ElegirTipoComprobante() {
     try {
         idTipoComprobante_ = Comprobantes().CodigoTipoComprobante(cboIvaCompras->currentText());
-        grdImporte->SetDataRowCount(0);
-        IrAlPrimerImporte();
+        // A type chosen again after a save refused its type keeps the rows
+        // typed for the voucher, as a type renamed meanwhile does.
+        if (!conservarFilasAlElegirTipo_) {
+            grdImporte->SetDataRowCount(0);
+            IrAlPrimerImporte();
+        }
         // The rows went: the totals boxes must not keep showing them.
         CalcularMontoTotal();
     } catch (const com::Error& e) {

@@ -1067,6 +1067,36 @@ TEST_F(Modificacion, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
     }
 }
 
+// The supplier chosen is the one stored: another desk deletes it and gives
+// its code to a supplier of its own after the lookup; the save refuses it
+// naming the change, stores nothing and shows the code's supplier now, and
+// the next save stores it.
+TEST_F(Modificacion, UnCodigoDadoAOtroProveedorNoSeGuardaSinVerlo) {
+    Compra();
+    const std::vector<Cabecera> cabeceras = Cabeceras(true);
+    frmComprobantes& f = Abrir(true, 1);
+    TeclearEnCaja(f.txtComprobante[0], QStringLiteral("6"));
+    ASSERT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Otro Proveedor - ")));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
+    EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                    "VALUES (6,'Tercero SA','',1,4)"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Guardar();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor de código 6 ya no es el que se muestra: Otro Proveedor - ")))
+            << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proveedor modificado"));
+    }
+    EXPECT_EQ(Cabeceras(true), cabeceras);
+    EXPECT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Tercero SA - Sin CUIT"))) << f.lblComprobante[4]->text().toStdString();
+    ui::Guion guion;
+    Guardar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
+}
+
 namespace {
 
 // A script that notes, when a box shows, the status of the window behind it
