@@ -30,9 +30,9 @@ bool IsNumericType(com::VarType t) {
 // in its dropped-down list (which closes the list just before the choice is
 // announced) from one made with the list closed.
 //
-// Typing into a list that is not editable picks the first entry that begins
-// with all the user typed in this edit (BeginsWithTyped), with the list
-// closed or dropped down; Backspace takes back the last character. Qt's own
+// Typing into a list that is not editable picks the entry equal to all the
+// user typed in this edit, else the first that begins with it (IndexOfTyped),
+// with the list closed or dropped down; Backspace takes back the last character. Qt's own
 // search forgets the typed text after a pause and takes Space for "open the
 // list", so a quick "Ventas grav" could land on "Ventas exentas". Once typing
 // has begun a blank is part of the text; before it, Space drops the list

@@ -33,9 +33,15 @@ bool BeginsWithTyped(const QString& shown, const QString& typed) {
 
 int IndexOfTyped(const QStringList& shown, const QString& typed) {
     if (typed.isEmpty()) return -1;
-    for (int i = 0; i < shown.size(); ++i)
-        if (BeginsWithTyped(shown.at(i), typed)) return i;
-    return -1;
+    // An entry equal to what was typed comes first: one whose text begins
+    // another's could not be chosen otherwise.
+    const QString whole = typed.normalized(QString::NormalizationForm_C);
+    int first = -1;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).normalized(QString::NormalizationForm_C).compare(whole, Qt::CaseInsensitive) == 0) return i;
+        if (first < 0 && BeginsWithTyped(shown.at(i), typed)) first = i;
+    }
+    return first;
 }
 
 void ValueList::Clear() {

@@ -74,8 +74,9 @@ private:
 // "Café". An accent typed as a separate combining mark counts as the
 // accented letter.
 bool BeginsWithTyped(const QString& shown, const QString& typed);
-// The first of the shown texts that begins with what the user typed; -1 when
-// none does or nothing was typed.
+// The shown text equal to what the user typed (case ignored, as in
+// BeginsWithTyped), else the first that begins with it; -1 when none does or
+// nothing was typed.
 int IndexOfTyped(const QStringList& shown, const QString& typed);
 
 // Loose equality of stored values: a number and a number, or a number and a

@@ -45,10 +45,16 @@ bool ComienzaConLoTecleado(const QString& texto, const QString& tecleado) {
 }
 
 int BuscarPrefijoTecleado(const QComboBox& cbo, const QString& tecleado) {
+    // An item equal to what was typed comes first: one whose name begins
+    // another's ("Nota", "Nota de Débito") could not be chosen otherwise.
     const QString buscado = Plegado(tecleado);
-    for (int i = 0; i < cbo.count(); ++i)
-        if (Plegado(cbo.itemText(i)).startsWith(buscado)) return i;
-    return -1;
+    int primero = -1;
+    for (int i = 0; i < cbo.count(); ++i) {
+        const QString item = Plegado(cbo.itemText(i));
+        if (item == buscado) return i;
+        if (primero < 0 && item.startsWith(buscado)) primero = i;
+    }
+    return primero;
 }
 
 std::optional<int> CompletarTecleado(QComboBox& cbo, int codigoTecla, bool limitarALista) {

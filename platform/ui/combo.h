@@ -22,7 +22,8 @@ void ElegirElementoCombo(QComboBox& cbo, int indice);
 // reads it: case and accents do not count ("cor", "CÓR" and "Cór" all begin
 // "Córdoba"); ñ is a letter of its own ("n" does not begin "Ñandú").
 bool ComienzaConLoTecleado(const QString& texto, const QString& tecleado);
-// The first item that begins with the typed text so; -1 when none does.
+// The item equal to the typed text so, else the first that begins with it;
+// -1 when none does.
 int BuscarPrefijoTecleado(const QComboBox& cbo, const QString& tecleado);
 
 // One typed key of a combo's type-ahead; gives the key to deliver, 0 to drop

@@ -26,6 +26,14 @@ void Avisar(const QWidget* ventana, const char* paso, const std::exception& e) {
     qCritical("Unhandled error in %s of window %s: %s", paso, qPrintable(ventana->objectName()), e.what());
 }
 
+// An Alt chord that carries a text: one no shortcut took (a shortcut's key
+// never arrives as a press). Ctrl+Alt is left alone: some keyboards type
+// characters with it.
+bool AcordeAltConTexto(const QKeyEvent& tecla) {
+    const Qt::KeyboardModifiers mods = tecla.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !tecla.text().isEmpty();
+}
+
 // Sees every key event of the application before its control does and hands
 // it to the window it was typed in; and gives every line edit, as it is first
 // shown, the filter that keeps control characters out of it (filtrotexto.h). A key goes first to the focused widget (to
@@ -45,6 +53,18 @@ public:
             return false;
         if (!objeto->isWidgetType())
             return false;
+        // An Alt chord never types: the press goes on without its text, so
+        // the window's and the control's own key handling still see it, and
+        // no box, cell or list takes its letter.
+        if (auto* tecla = static_cast<QKeyEvent*>(evento); evento->type() == QEvent::KeyPress && AcordeAltConTexto(*tecla)) {
+            QKeyEvent sinTexto(tecla->type(), tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                               tecla->nativeVirtualKey(), tecla->nativeModifiers(), QString(), tecla->isAutoRepeat(),
+                               tecla->count(), tecla->device());
+            sinTexto.setTimestamp(tecla->timestamp());
+            QCoreApplication::sendEvent(objeto, &sinTexto);
+            evento->setAccepted(sinTexto.isAccepted());
+            return true;
+        }
         auto* receptor = static_cast<QWidget*>(objeto);
         auto* ventana = qobject_cast<Formulario*>(receptor->window());
         if (!ventana || !ventana->Cargada())

@@ -15,7 +15,9 @@
 //   (when none of its widgets has the focus). A key counts where the focus
 //   is: tests send keys to the focused widget.
 // Alt+letter is the window's own: a caption that shows its letter underlined
-// must not also give its button a shortcut.
+// must not also give its button a shortcut. An Alt chord that no shortcut
+// takes types nothing, in any window of the program: its press reaches the
+// window's and the control's key handling without a text.
 // The steps trap their own errors, as the program's handlers do; one that
 // escapes Paint, Activate or a key handler is logged (it cannot cross Qt's
 // event delivery), while one from Load reaches whoever first used the window.

@@ -113,6 +113,9 @@ bool AvisarNombradoInexistente(const com::Error& e, bool compra) {
     QString titulo;
     switch (e.Number()) {
         case ErrContraparteInexistente: AvisarContraparteInexistente(compra); return true;
+        case ErrContraparteCambiada:
+            titulo = compra ? QStringLiteral("Proveedor modificado") : QStringLiteral("Cliente modificado");
+            break;
         case ErrTipoInexistente: titulo = QStringLiteral("Tipo de comprobante inexistente"); break;
         case ErrCuentaInexistente: titulo = QStringLiteral("Cuenta de imputación inexistente"); break;
         case ErrTasaInexistente: titulo = QStringLiteral("Tasa de IVA inexistente"); break;

@@ -47,7 +47,8 @@ void AvisarContraparteInexistente(bool compra);
 // ("" leaves nothing chosen). Errors reach the caller.
 void MostrarTipoDeCodigo(QComboBox& combo, std::int32_t tipo, const QString& siNoExiste);
 // The refusal of a save whose type, counterpart, account or account's rate
-// is no longer in the database (the errors of ComprobarLoNombrado), told
+// is no longer in the database as listed (the errors of
+// ComprobarLoNombrado), told
 // with that field's title; false, with nothing shown, for any other error.
 bool AvisarNombradoInexistente(const com::Error& e, bool compra);
 // The refusal of a voucher without a number.

@@ -145,6 +145,12 @@ frmComprobantes::frmComprobantes()
     }
     grdNG->SetAllowAddNew(true);
     grdNG->SetAllowDelete(true);
+    // The first key typed into the grid goes to an amount, never to the
+    // hidden id the current cell would otherwise stay on.
+    grdNG->SetCol(kMonto);
+    // The total follows the rows as the user types them (a row deleted,
+    // which is deleted from the database at once, leaves it as it was).
+    connect(grdNG, &grid::Grilla::AfterEdit, this, &frmComprobantes::CalcularTotalComprobante);
     connect(grdNG, &grid::Grilla::BeforeEdit, this, &frmComprobantes::grdNG_BeforeEdit);
     connect(grdNG, &grid::Grilla::ValidateEdit, this, &frmComprobantes::grdNG_ValidateEdit);
     connect(grdNG, &grid::Grilla::AfterColUpdate, this, &frmComprobantes::grdNG_AfterColUpdate);
@@ -350,7 +356,9 @@ int frmComprobantes::AgregarFila(const std::vector<com::Variant>& celdas) {
 }
 
 void frmComprobantes::MostrarDatosComprobante(ado::Recordset& rs) {
-    SeleccionarContenidoEnCombo(*cboComprobante, rs(1).Value().ToText());
+    // The stored type by its code: a name that begins another's ("Nota",
+    // "Nota de Débito") must not show, and be judged and saved as, the other.
+    MostrarTipoDeCodigo(*cboComprobante, rs(11).Value().CLng(), QString());
     dteComprobante->SetValue(rs(2).Value().CDate());
     txtComprobante[4]->setText(rs(3).Value().IsNull() ? QString() : rs(3).Value().ToText());
     numeroEditado_ = false;
@@ -455,6 +463,22 @@ void frmComprobantes::grdNG_EditKeyPress(grid::EditKeyPressArgs& args) {
 }
 
 // ---- keys and focus ----------------------------------------------------------------------
+
+void frmComprobantes::IrAlPrimerImporte() {
+    grdNG->SetRow(1);
+    grdNG->SetCol(kMonto);
+}
+
+bool frmComprobantes::KeyDown(QKeyEvent& evento) {
+    // Enter from the code leads to the first amount, where the figure typed
+    // next belongs; a lookup that finds no one keeps the focus in the code.
+    const bool enter = (evento.key() == Qt::Key_Return || evento.key() == Qt::Key_Enter) &&
+                       !(evento.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
+    if (!enter || focusWidget() != txtComprobante[0]) return false;
+    focusNextPrevChild(true);
+    if (grdNG->isAncestorOf(focusWidget())) IrAlPrimerImporte();
+    return true;
+}
 
 bool frmComprobantes::KeyUp(QKeyEvent& evento) {
     switch (evento.key()) {

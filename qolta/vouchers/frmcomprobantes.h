@@ -109,6 +109,7 @@ public:
 
 protected:
     void Load() override;
+    bool KeyDown(QKeyEvent& evento) override;
     bool KeyUp(QKeyEvent& evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -127,6 +128,8 @@ private:
     // A row appended at the end with those cells.
     int AgregarFila(const std::vector<com::Variant>& celdas);
     void CalcularTotalComprobante();
+    // The grid's current cell made row 1's amount.
+    void IrAlPrimerImporte();
     void BuscarDatosProveedorCliente();
     void BuscarClientesPorDescripcion();
     void SalirDeCodigo();

@@ -192,10 +192,31 @@ bool frmComprobantes::FilasCorrectas() {
     // The entry's rule: a voucher it stored (a split's internal tax without
     // an account, say) is one this window accepts and can correct.
     const ImportesDelComprobante leido = LeerFilas();
-    if (leido.falta == FaltaDeFila::Ninguna) return true;
-    const AvisoDeFila aviso = AvisoDeFalta(leido.falta, leido.filaConFalta);
+    // Only net taxed rows carry VAT: one typed on another row would be
+    // stored as 0 without a word, so the row is named instead.
+    int conIva = 0;
+    for (int i = 1; i <= grdNG->DataRowCount() && conIva == 0; ++i) {
+        const Fila f(*grdNG, i);
+        const auto centavos = [](const com::Variant& v) { return Vacia(v) ? 0 : com::Centavos(v.CDbl()); };
+        if (!f.EnBlanco() && !Vacia(f.tipo) && !f.EsDeTipo(tipoimporte::NetoGravado) &&
+            (centavos(f.ivaInscripto) != 0 || centavos(f.ivaNoInscripto) != 0))
+            conIva = i;
+    }
+    if (leido.falta == FaltaDeFila::Ninguna && conIva == 0) return true;
+    int fila = leido.filaConFalta;
+    AvisoDeFila aviso;
+    if (conIva != 0 && (fila == 0 || conIva < fila)) {
+        fila = conIva;
+        aviso = {QStringLiteral("La fila %1 es de tipo \"%2\" y tiene IVA: solo las filas de Neto Gravado llevan IVA.")
+                         .arg(fila)
+                         .arg(grdNG->CellAt(fila, kTipo).Text()) +
+                     ui::vbCrLf + QStringLiteral("Borre el IVA de la fila o cambie su tipo y vuelva a guardar el comprobante."),
+                 QStringLiteral("IVA incorrecto")};
+    } else {
+        aviso = AvisoDeFalta(leido.falta, fila);
+    }
     ui::MsgBox(aviso.texto, ui::vbInformation, aviso.titulo);
-    grdNG->SetRow(leido.filaConFalta);
+    grdNG->SetRow(fila);
     grdNG->setFocus();
     return false;
 }
@@ -375,6 +396,7 @@ NombradoPorComprobante frmComprobantes::LoNombradoAlGuardar(std::optional<std::i
     n.tipo = tipo;
     n.descripcionTipo = cboComprobante->currentText();
     n.contraparte = contraparte;
+    if (contraparte) n.descripcionContraparte = lblComprobante[4]->text();
     n.cuentas << cuentaInterno;
     // The rows the save writes: the new ones and those it updates, as
     // ActualizarImportesComprobantes picks them.
@@ -402,6 +424,8 @@ void frmComprobantes::ListasLeidasDeNuevo(std::int32_t error) {
         LlenarComboBeeGrid();
         grdNG->setFocus();
     } else {
+        // A code that now names another counterpart shows it.
+        if (error == ErrContraparteCambiada) BuscarDatosProveedorCliente();
         txtComprobante[0]->setFocus();
     }
 }

@@ -169,6 +169,7 @@ void PanelIVACompras::RealizarAccion(std::int32_t accion) {
 void PanelIVACompras::ComprobanteTerminado() {
     sinCambiosPendientes_ = true;
     cabeceraTecleada_ = false;
+    conservarFilasAlElegirTipo_ = false;
 }
 
 void PanelIVACompras::LimpiarControles() {
@@ -185,6 +186,7 @@ void PanelIVACompras::LimpiarControles() {
         celdasEnPesos_.clear();
         modoDeFila_.clear();
         totalCierreZ_.clear();
+        conservarFilasAlElegirTipo_ = false;
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -234,8 +236,12 @@ void PanelIVACompras::LlenarCboTiposComp() {
         const QString mostrado = cboIvaCompras->currentText();
         {
             const QSignalBlocker sinEleccion(releida ? cboIvaCompras : nullptr);
+            // The first fill chooses the first type: the panel's choice, no
+            // header typed by the user.
+            const bool tecleada = cabeceraTecleada_;
             cboIvaCompras->clear();
             LlenarCombo().LlenarConTiposComprobantes(*cboIvaCompras);
+            cabeceraTecleada_ = tecleada;
         }
         if (releida && idTipoComprobante_ != 0) MostrarTipoDeCodigo(*cboIvaCompras, idTipoComprobante_, mostrado);
     } catch (const com::Error& e) {
@@ -434,8 +440,12 @@ void PanelIVACompras::Limpiar() {
 void PanelIVACompras::ElegirTipoComprobante() {
     try {
         idTipoComprobante_ = Comprobantes().CodigoTipoComprobante(cboIvaCompras->currentText());
-        grdImporte->SetDataRowCount(0);
-        IrAlPrimerImporte();
+        // A type chosen again after a save refused its type keeps the rows
+        // typed for the voucher, as a type renamed meanwhile does.
+        if (!conservarFilasAlElegirTipo_) {
+            grdImporte->SetDataRowCount(0);
+            IrAlPrimerImporte();
+        }
         // The rows went: the totals boxes must not keep showing them.
         CalcularMontoTotal();
     } catch (const com::Error& e) {

@@ -344,6 +344,9 @@ private:
     // The user typed or changed the header (a box, the type, the date, the
     // dollar or import box) since the last save or cancel.
     bool cabeceraTecleada_ = false;
+    // A save was refused for a type gone: until the voucher is done, the
+    // type chosen again leaves the amount rows as they are.
+    bool conservarFilasAlElegirTipo_ = false;
     // The account of the internal tax row (the tag of the internal tax box),
     // as the totals last read it from the rows.
     QString cuentaImpuestoInterno_;

@@ -71,7 +71,11 @@ const QString kOtroPuesto = QStringLiteral("Se modificó o se eliminó desde otr
 double SignoComprobante(std::int32_t idTipoComprobante) { return idTipoComprobante == NotaDeCredito ? -1.0 : 1.0; }
 
 void ComprobarLoNombrado(const NombradoPorComprobante& n, ado::Connection& cn) {
-    if (n.tipo && !Existe(QStringLiteral("SELECT idcomprobante FROM TiposDeComprobantes WHERE idcomprobante=") + QString::number(*n.tipo), cn))
+    // The type as listed: one another desk gave the id of a type it deleted
+    // is not the type chosen.
+    if (n.tipo && !Existe(QStringLiteral("SELECT idcomprobante FROM TiposDeComprobantes WHERE idcomprobante=") + QString::number(*n.tipo) +
+                              (n.descripcionTipo.isEmpty() ? QString() : QStringLiteral(" AND descripcion=") + TextoSQL(n.descripcionTipo)),
+                          cn))
         com::Raise(ErrTipoInexistente, kFuenteGuardar,
                    QStringLiteral("El tipo de comprobante \"%1\" ya no existe tal como se lista.").arg(n.descripcionTipo) + ui::vbCrLf +
                        kOtroPuesto + ui::vbCrLf +
@@ -83,6 +87,20 @@ void ComprobarLoNombrado(const NombradoPorComprobante& n, ado::Connection& cn) {
         com::Raise(ErrContraparteInexistente, kFuenteGuardar,
                    n.compra ? QStringLiteral("El proveedor del comprobante no existe en la base de datos.")
                             : QStringLiteral("El cliente del comprobante no existe en la base de datos."));
+    if (n.contraparte && !n.descripcionContraparte.isEmpty()) {
+        const std::optional<DatosContraparte> ahora = BuscarDatosContraparte(n.compra, QString::number(*n.contraparte));
+        if (!ahora || ahora->descripcion != n.descripcionContraparte)
+            com::Raise(ErrContraparteCambiada, kFuenteGuardar,
+                       (n.compra ? QStringLiteral("El proveedor de código %1 ya no es el que se muestra: %2.")
+                                 : QStringLiteral("El cliente de código %1 ya no es el que se muestra: %2."))
+                               .arg(*n.contraparte)
+                               .arg(n.descripcionContraparte) +
+                           ui::vbCrLf + kOtroPuesto + ui::vbCrLf +
+                           (n.compra ? QStringLiteral("El comprobante no se guardó. Ahora se muestra el proveedor de ese código: "
+                                                      "revise el comprobante y vuelva a guardarlo.")
+                                     : QStringLiteral("El comprobante no se guardó. Ahora se muestra el cliente de ese código: "
+                                                      "revise el comprobante y vuelva a guardarlo.")));
+    }
     for (const QString& cuenta : n.cuentas) {
         if (CuentaSinCodigo(cuenta)) continue;
         if (!Existe(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE idcuenta=") + TextoSQL(cuenta), cn))
@@ -108,7 +126,8 @@ void ComprobarLoNombrado(const NombradoPorComprobante& n, ado::Connection& cn) {
     }
 }
 
-std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarNombrado, const QString& descripcionTipo) {
+std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarNombrado, const QString& descripcionTipo,
+                                      const QString& descripcionContraparte) {
     const double signo = SignoComprobante(comprobante.idTipoComprobante);
     const QString cabecera = InsercionCabecera(comprobante);
     ado::Connection& cn = adocntEmpresaActual();
@@ -126,6 +145,7 @@ std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bo
         nombrado.tipo = comprobante.idTipoComprobante;
         nombrado.descripcionTipo = descripcionTipo;
         nombrado.contraparte = comprobante.idContraparte;
+        nombrado.descripcionContraparte = descripcionContraparte;
         nombrado.cuentas << comprobante.idImpInterno;
         for (const ImporteAGuardar& fila : comprobante.importes) {
             nombrado.cuentas << fila.idImputacion;
@@ -162,7 +182,8 @@ void PanelIVACompras::GuardarComprobante() {
         ComprobanteAGuardar comprobante;
         if (!ComprobanteDelPanel(comprobante)) return;
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
-        GuardarComprobanteEnBase(comprobante, true, cboIvaCompras->currentText());
+        GuardarComprobanteEnBase(comprobante, true, cboIvaCompras->itemText(cboIvaCompras->currentIndex()),
+                                 lblIva[5]->text());
         ultimoGuardado_ = std::make_unique<ComprobanteAGuardar>(std::move(comprobante));
     } catch (const com::Error& e) {
         if (AvisarNombradoInexistente(e, compra_)) {
@@ -173,8 +194,14 @@ void PanelIVACompras::GuardarComprobante() {
                     lblIva[5]->clear();
                     txtIVA[2]->setFocus();
                     break;
+                case ErrContraparteCambiada:
+                    // The code's counterpart as it is now, the rows computed for it.
+                    BuscarContraparteDelCodigo(false);
+                    txtIVA[2]->setFocus();
+                    break;
                 case ErrTipoInexistente:
                     idTipoComprobante_ = 0;
+                    conservarFilasAlElegirTipo_ = true;
                     LlenarCboTiposComp();
                     cboIvaCompras->setCurrentIndex(-1);
                     cboIvaCompras->setFocus();

@@ -69,6 +69,10 @@ constexpr std::int32_t ErrContraparteInexistente = com::err::vbObjectError + 151
 constexpr std::int32_t ErrTipoInexistente = com::err::vbObjectError + 1519;
 constexpr std::int32_t ErrCuentaInexistente = com::err::vbObjectError + 1520;
 constexpr std::int32_t ErrTasaInexistente = com::err::vbObjectError + 1521;
+// Raised when the supplier (customer) of the code is no longer the one the
+// window shows (another desk changed it, or deleted it and gave its code to
+// another). The description is the message to show.
+constexpr std::int32_t ErrContraparteCambiada = com::err::vbObjectError + 1522;
 
 // What a voucher's save writes that names other records.
 struct NombradoPorComprobante {
@@ -77,8 +81,11 @@ struct NombradoPorComprobante {
     // when absent.
     std::optional<std::int32_t> tipo;
     QString descripcionTipo;
-    // The supplier (customer); not looked up when absent.
+    // The supplier (customer); not looked up when absent. With its
+    // description as the window shows it (BuscarDatosContraparte's), it must
+    // still read so; not compared when empty.
     std::optional<std::int32_t> contraparte;
+    QString descripcionContraparte;
     // Account codes; "" and "0" (no account) are not looked up.
     QStringList cuentas;
     // The accounts of net taxed rows, whose VAT comes from the account's
@@ -88,8 +95,11 @@ struct NombradoPorComprobante {
 
 // Checks, on `cn` and inside the caller's transaction (after a write there,
 // so no other desk can change them before the commit), that everything
-// named exists; raises the first missing one's error in field order: type,
-// counterpart (ErrContraparteInexistente), account, rate.
+// named exists as the window lists it (a type by its id and its
+// description, a counterpart by its code and, when given, its description);
+// raises the first missing one's error in field order: type, counterpart
+// (ErrContraparteInexistente, or ErrContraparteCambiada when its code now
+// names another), account, rate.
 void ComprobarLoNombrado(const NombradoPorComprobante& nombrado, ado::Connection& cn);
 
 // Stores the voucher with its amounts, the internal tax and the VAT values
@@ -97,10 +107,12 @@ void ComprobarLoNombrado(const NombradoPorComprobante& nombrado, ado::Connection
 // With `comprobarNombrado`, the type, the supplier (customer), the accounts
 // and their rates must exist when the voucher is stored (ComprobarLoNombrado,
 // inside the transaction): one renamed or deleted since the lists were read
-// raises its error and nothing is stored; `descripcionTipo` names the type
-// in its message.
+// raises its error and nothing is stored; `descripcionTipo` and
+// `descripcionContraparte` are the type and the counterpart as the window
+// shows them (each compared when not empty).
 std::int32_t GuardarComprobanteEnBase(const ComprobanteAGuardar& comprobante, bool comprobarNombrado = false,
-                                      const QString& descripcionTipo = QString());
+                                      const QString& descripcionTipo = QString(),
+                                      const QString& descripcionContraparte = QString());
 
 // The id of the newest header of the book (the one just inserted, when asked
 // inside the storing transaction); 0 when the book has none.

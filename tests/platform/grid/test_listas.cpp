@@ -138,6 +138,23 @@ TEST_F(ListaTecleada, EligeLaPrimeraEntradaQueEmpiezaConTodoLoTecleado) {
     }
 }
 
+// An entry equal to what was typed is taken before one that merely begins
+// with it, wherever the list holds it (here last, after the entries its text
+// begins): else it could never be chosen by typing.
+TEST_F(ListaTecleada, PrefiereLaEntradaIgualALoTecleado) {
+    Columna().ValueItems().Add(Variant("13"), QStringLiteral("Caf"));
+    const char* casos[][2] = {{"Caf", "13"}, {"cAF", "13"}, {"ca", "11"}, {"Café", "11"}, {"Cafe", "12"}, {"Cafet", "12"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c[0]);
+        g.CellAt(1, 2).SetValue(Variant());
+        ClicEnCelda(1, 2);
+        prueba::Teclear(QString::fromUtf8(c[0]));
+        ASSERT_TRUE(g.IsEditing());
+        ASSERT_NO_FATAL_FAILURE(Aceptar());
+        EXPECT_EQ(Texto(g.CellAt(1, 2).Value()), QString::fromUtf8(c[1]));
+    }
+}
+
 // F2 opens the cell's editor with its list closed; Alt+Down drops the list
 // down and what was typed goes on there. Space drops it down only before
 // anything is typed. With the closing setting 1 the entry Enter takes in the

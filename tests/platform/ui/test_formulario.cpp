@@ -446,6 +446,60 @@ TEST_F(Ventanas, SinKeyPreviewVeSoloLasTeclasQueLleganALaVentana) {
     EXPECT_EQ(f.teclasArriba, QList<int>{Qt::Key_F1});
 }
 
+// An Alt chord types nothing where the focus is, in a box, a memo or a box
+// of a window of another kind; a chord a button's letter names presses it,
+// and the keys without Alt type as ever.
+TEST_F(Ventanas, UnAcordeConAltNoEscribe) {
+    frmPrueba& f = Activa();
+    f.cmdBuscar->setText(QStringLiteral("&Buscar"));
+    QWidget otra;
+    auto* ajena = new QLineEdit(&otra);
+    struct Caso {
+        QWidget* control;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QString escrito;
+        int clics;
+    };
+    const Caso casos[] = {
+        {f.txt[0], Qt::Key_G, Qt::AltModifier, QString(), 0},
+        {f.txt[0], Qt::Key_G, Qt::AltModifier | Qt::ShiftModifier, QString(), 0},
+        {f.txt[0], Qt::Key_7, Qt::AltModifier, QString(), 0},
+        {f.memo, Qt::Key_G, Qt::AltModifier, QString(), 0},
+        {f.txt[1], Qt::Key_B, Qt::AltModifier, QString(), 1},
+        {f.txt[0], Qt::Key_G, Qt::NoModifier, QStringLiteral("g"), 0},
+        {ajena, Qt::Key_G, Qt::AltModifier, QString(), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tecla << " " << c.mods << " en " << c.control->metaObject()->className());
+        if (c.control == ajena) {
+            otra.show();
+            otra.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+        }
+        c.control->setFocus();
+        ASSERT_TRUE(c.control->hasFocus());
+        if (auto* caja = qobject_cast<QLineEdit*>(c.control)) caja->clear();
+        f.memo->clear();
+        f.clics = 0;
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
+        const QString escrito = c.control == f.memo ? f.memo->toPlainText() : static_cast<QLineEdit*>(c.control)->text();
+        EXPECT_EQ(escrito, c.escrito);
+        // A button's letter presses it as a click seen pressed.
+        if (c.clics > 0) QTest::qWaitFor([&] { return f.clics == c.clics; });
+        EXPECT_EQ(f.clics, c.clics);
+    }
+}
+
+// The window's own Alt letters see the chord, pressed and let go.
+TEST_F(Ventanas, LaVentanaRecibeElAcordeConAlt) {
+    frmPrueba& f = Activa();
+    f.SetKeyPreview(true);
+    f.txt[1]->setFocus();
+    QTest::keyClick(f.txt[1], Qt::Key_V, Qt::AltModifier);
+    EXPECT_FALSE(Prueba::Cargada());
+}
+
 TEST(TeclaAlt, DaLaLetraSoloConAltSola) {
     struct Caso {
         Qt::Key tecla;

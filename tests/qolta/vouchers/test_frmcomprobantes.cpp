@@ -1143,6 +1143,36 @@ TEST_F(Modificacion, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
     }
 }
 
+// The supplier chosen is the one stored: another desk deletes it and gives
+// its code to a supplier of its own after the lookup; the save refuses it
+// naming the change, stores nothing and shows the code's supplier now, and
+// the next save stores it.
+TEST_F(Modificacion, UnCodigoDadoAOtroProveedorNoSeGuardaSinVerlo) {
+    Compra();
+    const std::vector<Cabecera> cabeceras = Cabeceras(true);
+    frmComprobantes& f = Abrir(true, 1);
+    TeclearEnCaja(f.txtComprobante[0], QStringLiteral("6"));
+    ASSERT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Otro Proveedor - ")));
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
+    EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                    "VALUES (6,'Tercero SA','',1,4)"));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        Guardar();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor de código 6 ya no es el que se muestra: Otro Proveedor - ")))
+            << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proveedor modificado"));
+    }
+    EXPECT_EQ(Cabeceras(true), cabeceras);
+    EXPECT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Tercero SA - Sin CUIT"))) << f.lblComprobante[4]->text().toStdString();
+    ui::Guion guion;
+    Guardar();
+    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+    EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
+}
+
 namespace {
 
 // A script that notes, when a box shows, the status of the window behind it
@@ -1319,15 +1349,150 @@ TEST_F(Modificacion, UnImporteRechazadoAbiertoDetieneElGuardado) {
     EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 150.0);
 }
 
-// Enter from the counterpart's code leads to the amounts, as in the entry.
+// Enter from the counterpart's code leads to the amounts, as in the entry:
+// to the first amount cell, so the figure typed next is that row's amount
+// (never the hidden id of the row, which would name another row or none).
 TEST_F(Modificacion, EnterDelCodigoLlevaALaGrilla) {
+    for (const char* tecleado : {"150", "5"}) {
+        SCOPED_TRACE(tecleado);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Compra();
+        frmComprobantes& f = Abrir(true, 1);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        std::vector<Importe> importes = Importes(true);
+        const com::Variant id = Grilla().CellAt(1, frmComprobantes::kId).Value();
+        f.txtComprobante[0]->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.txtComprobante[0]));
+        QTest::keyClick(f.txtComprobante[0], Qt::Key_Return);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == f.grdNG || f.grdNG->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "ninguno");
+        prueba::Teclear(QString::fromLatin1(tecleado));
+        prueba::Tecla(Qt::Key_Return);
+        EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kId).Value(), id);
+        EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), QString::fromLatin1(tecleado).toDouble());
+        ui::Guion guion;
+        Guardar();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        importes[1].importe = QString::fromLatin1(tecleado).toDouble();
+        importes.push_back({3, "1", 0, 0, "PIV", 1});  // the header's IVA perception, now a row
+        EXPECT_EQ(Importes(true), importes);
+    }
+}
+
+// An Alt chord types nothing into the boxes or the cell being typed: no
+// action of this window has the letter G.
+TEST_F(Modificacion, UnAcordeConAltNoEscribe) {
     Compra();
     frmComprobantes& f = Abrir(true, 1);
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.txtComprobante[0]->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.txtComprobante[0]));
-    QTest::keyClick(f.txtComprobante[0], Qt::Key_Return);
-    QWidget* foco = QApplication::focusWidget();
-    EXPECT_TRUE(foco == f.grdNG || f.grdNG->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "ninguno");
+    f.txtComprobante[4]->setFocus();
+    prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f.txtComprobante[4]->text(), QStringLiteral("A000100000123"));
+    prueba::ClicEnCelda(Grilla(), 1, frmComprobantes::kMonto);
+    prueba::Teclear(QStringLiteral("12"));
+    ASSERT_TRUE(Grilla().IsEditing());
+    prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(Grilla().EditText(), QStringLiteral("12"));
+    prueba::Tecla(Qt::Key_Return);
+    EXPECT_EQ(Grilla().CellAt(1, frmComprobantes::kMonto).Value().CDbl(), 12);
+}
+
+// The voucher's type shows by its code, also when its name begins another's
+// ("Nota" and "Nota de Débito"): it is the type the letter and the number
+// are judged by and the one that stays stored, shown again after a save.
+TEST_F(Modificacion, ElTipoSeMuestraPorSuCodigo) {
+    Sembrar("TiposDeComprobantes (IdComprobante,Descripcion,formato)",
+            {"14,'Nota',''", "15,'Cierre',''", "16,'Liquidación',''", "17,'Despacho',''"});
+    struct Caso {
+        int tipo;
+        const char* mostrado;
+    };
+    const Caso casos[] = {{14, "Nota"}, {15, "Cierre"}, {16, "Liquidación"}, {17, "Despacho"}, {2, "Nota de Débito"}, {8, "Cierre Z"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mostrado);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Compra(c.tipo);
+        frmComprobantes& f = Abrir(true, 1);
+        EXPECT_EQ(f.cboComprobante->currentText(), QString::fromUtf8(c.mostrado));
+        Escribir(1, frmComprobantes::kMonto, QStringLiteral("150"));
+        ui::Guion guion;
+        Guardar();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        EXPECT_EQ(Cabeceras(true)[0].tipo, c.tipo);
+        EXPECT_EQ(f.cboComprobante->currentText(), QString::fromUtf8(c.mostrado));
+    }
+    // A type whose letter rule the shown one skips: a Z closing's letter Z is
+    // refused for type "Cierre" (15), which the rule judges.
+    Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+    Compra(15);
+    frmComprobantes& f = Abrir(true, 1);
+    TeclearEnCaja(f.txtComprobante[4], QStringLiteral("Z000100000123"));
+    ui::Guion guion;
+    guion.Aceptar();
+    Guardar();
+    ASSERT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Letra comprobante incorrecta"));
+    EXPECT_EQ(Cabeceras(true)[0].numero, QStringLiteral("A000100000123"));
+}
+
+// The total follows the rows as they are typed and added.
+TEST_F(Modificacion, ElTotalSigueALasFilas) {
+    Compra();
+    frmComprobantes& f = Abrir(true, 1);
+    ASSERT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(466.55));
+    struct Paso {
+        const char* nombre;
+        std::function<void()> hacer;
+        double total;
+    };
+    const Paso pasos[] = {
+        {"importe", [this] { Escribir(1, frmComprobantes::kMonto, QStringLiteral("150")); }, 516.55},
+        {"IVA", [this] { Escribir(1, frmComprobantes::kIvaInscripto, QStringLiteral("31,5")); }, 527.05},
+        {"fila nueva", [this] { Agregar(QStringLiteral("10"), QStringLiteral("Exento"), QStringLiteral("Gastos exentos")); }, 537.05},
+        {"IVA vaciado", [this] { Vaciar(1, frmComprobantes::kIvaInscripto); }, 505.55},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        p.hacer();
+        EXPECT_EQ(f.txtComprobante[3]->text(), loc::FormatCurrency(p.total));
+    }
+}
+
+// Only net taxed rows carry VAT: one typed on another row is refused naming
+// the row, rather than stored as 0 without a word; nothing is stored.
+TEST_F(Modificacion, UnIvaEnUnaFilaQueNoEsNetaSeRechaza) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Modificacion&)> teclear;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"fila exenta guardada",
+         [](Modificacion& m) { m.Escribir(3, frmComprobantes::kIvaInscripto, QStringLiteral("10,5")); },
+         "La fila 3 es de tipo \"Exento\" y tiene IVA: solo las filas de Neto Gravado llevan IVA."},
+        {"retención agregada",
+         [](Modificacion& m) {
+             const int fila = m.Agregar(QStringLiteral("10"), QStringLiteral("Retención"), QStringLiteral("Gastos exentos"));
+             m.Escribir(fila, frmComprobantes::kIvaNoInscripto, QStringLiteral("1"));
+         },
+         "La fila 9 es de tipo \"Retención\" y tiene IVA: solo las filas de Neto Gravado llevan IVA."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Compra();
+        Abrir(true, 1);
+        const std::vector<Importe> importes = Importes(true);
+        const std::vector<Cabecera> cabeceras = Cabeceras(true);
+        c.teclear(*this);
+        ui::Guion guion;
+        guion.Aceptar();
+        Guardar();
+        prueba::UnAviso(guion,
+                        QString::fromUtf8(c.texto) + QStringLiteral("\r\nBorre el IVA de la fila o cambie su tipo y vuelva a "
+                                                                    "guardar el comprobante."),
+                        QStringLiteral("IVA incorrecto"));
+        EXPECT_EQ(Importes(true), importes);
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+    }
 }

@@ -950,6 +950,84 @@ TEST_F(GuardadoDesdeLaVentana, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
     }
 }
 
+// Another desk changes what the voucher names between the lists' read and
+// the save: a type deleted, or deleted and its id given to a type of its
+// own; a supplier (customer) deleted and its code given to another. The save
+// refuses it naming the change and stores nothing; the rows stay, also when
+// the type is chosen again, and the next save stores them under the type and
+// the counterpart the window shows then.
+TEST_F(Guardado, LoQueOtroEscritorioCambioSeEligeOtraVezConLasFilas) {
+    struct Caso {
+        const char* caso;
+        bool compra;
+        std::vector<const char*> otro;  // desk B's statements
+        const char* texto;              // the refusal's first line begins so
+        const char* titulo;
+        const char* tipoDeNuevo;        // typed into the type box after it; "" none
+        long tipo;                      // the type then stored
+        const char* contraparte;        // the counterpart shown then begins so
+    };
+    const Caso casos[] = {
+        {"tipo borrado", true, {"DELETE FROM TiposDeComprobantes WHERE IdComprobante=1"},
+         "El tipo de comprobante \"Factura\" ya no existe tal como se lista.", "Tipo de comprobante inexistente", "Rec", 4,
+         "Proveedor SA"},
+        {"id del tipo dado a otro", false,
+         {"DELETE FROM TiposDeComprobantes WHERE IdComprobante=1",
+          "INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion) VALUES (1,'Otro tipo')"},
+         "El tipo de comprobante \"Factura\" ya no existe tal como se lista.", "Tipo de comprobante inexistente", "Otro", 1,
+         "Cliente SRL"},
+        {"código del proveedor dado a otro", true,
+         {"DELETE FROM Proveedores WHERE idproveedor=5",
+          "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (5,'Otro Dueño SA','',1,4)"},
+         "El proveedor de código 5 ya no es el que se muestra: Proveedor SA - ", "Proveedor modificado", "", 1,
+         "Otro Dueño SA - Sin CUIT"},
+        {"código del cliente dado a otro", false,
+         {"DELETE FROM Clientes WHERE idcliente=7",
+          "INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Otra Clienta SA','',1,4)"},
+         "El cliente de código 7 ya no es el que se muestra: Cliente SRL - ", "Cliente modificado", "", 1,
+         "Otra Clienta SA - Sin CUIT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // Each case on the template's type and the fixture's counterparts.
+        Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante=1"));
+        Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion) VALUES (1,'Factura')"));
+        Ejecutar(QStringLiteral("UPDATE Proveedores SET razonsocial='Proveedor SA',CUIT='") + kCuit +
+                 QStringLiteral("' WHERE idproveedor=5"));
+        Ejecutar(QStringLiteral("UPDATE Clientes SET razonsocial='Cliente SRL',CUIT='") + kCuit + QStringLiteral("' WHERE idcliente=7"));
+        PanelIVACompras& p = Abrir(c.compra);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), c.compra ? 5 : 7);
+        const QString cuenta = c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas");
+        Fila(1, QStringLiteral("100"), QStringLiteral("Exento"), cuenta);
+        for (const char* sql : c.otro) EnOtroEscritorio(QString::fromUtf8(sql));
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            Siguiente();
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_TRUE(guion.Ultimo().texto.startsWith(QString::fromUtf8(c.texto))) << guion.Ultimo().texto.toStdString();
+            EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("El comprobante no se guardó."))) << guion.Ultimo().texto.toStdString();
+            EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        }
+        EXPECT_TRUE(Cabeceras(c.compra).empty());
+        if (*c.tipoDeNuevo) ElegirTipoExistente(QString::fromUtf8(c.tipoDeNuevo), false);
+        EXPECT_TRUE(p.lblIva[5]->text().startsWith(QString::fromUtf8(c.contraparte))) << p.lblIva[5]->text().toStdString();
+        ASSERT_EQ(Grilla().DataRowCount(), 1);
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+        ui::Guion guion;
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
+        EXPECT_EQ(Cabeceras(c.compra)[0].tipo, c.tipo);
+        EXPECT_EQ(Cabeceras(c.compra)[0].contraparte, c.compra ? 5 : 7);
+        const std::vector<prueba::ImporteGuardado> importes = {
+            {100, c.compra ? "4" : "6", 0, 0, "EX", Cabeceras(c.compra)[0].id}};
+        EXPECT_EQ(Importes(c.compra), importes);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+    }
+}
+
 // The same in one program: the sales window's type panel renames type 1
 // while the purchase window's entry is typing a voucher. The entry lists the
 // types again (both books share them), keeps the rows typed and keeps

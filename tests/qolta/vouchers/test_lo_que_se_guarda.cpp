@@ -798,6 +798,7 @@ TEST_F(SalidasDelComprobante, NadaSeGuardaQueNadieTecleo) {
         std::function<void()> teclear;
         std::vector<const char*> numeros;  // stored, in order
         std::size_t avisos = 0;            // notices shown (and accepted)
+        bool cabecera = true;              // a header typed first
     };
     const auto siguiente = [this] { QTest::mouseClick(Entrada().btnIVACompras[0], Qt::LeftButton); };
     const Caso casos[] = {
@@ -851,13 +852,26 @@ TEST_F(SalidasDelComprobante, NadaSeGuardaQueNadieTecleo) {
              siguiente();
          },
          {}},
+        // The type list's first fill is no header typed.
+        {"la ventana recién abierta, Nuevo y Siguiente comprobante", false,
+         [this, siguiente] {
+             Boton(2);
+             siguiente();
+         },
+         {}, 0, false},
+        {"la ventana recién abierta, Nuevo y Siguiente comprobante, en compras", true,
+         [this, siguiente] {
+             Boton(2);
+             siguiente();
+         },
+         {}, 0, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
         Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
         Ventana(c.compra);
-        NuevoConCabecera(c.compra, "123");
+        if (c.cabecera) NuevoConCabecera(c.compra, "123");
         {
             ui::Guion guion;
             for (std::size_t i = 0; i < c.avisos; ++i) guion.Aceptar();
@@ -1109,5 +1123,46 @@ TEST_F(SalidasDelComprobante, EnterLlevaDeLaFechaAlCodigoYALosImportes) {
             EXPECT_NE(QApplication::focusWidget(), casilla);
         }
         Boton(6);  // Cancelar
+    }
+}
+
+// A type whose name begins another's ("Nota", "Nota de Débito") is chosen by
+// typing it whole, letter case aside, and the voucher is stored as that type.
+TEST_F(SalidasDelComprobante, ElTipoTecleadoEnteroEsElElegido) {
+    Sembrar("TiposDeComprobantes (IdComprobante,Descripcion,formato)", {"14,'Nota',''", "15,'Cierre',''"});
+    struct Caso {
+        const char* tecleado;
+        const char* elegido;
+        long tipo;
+    };
+    const Caso casos[] = {
+        {"Nota", "Nota", 14}, {"nota", "Nota", 14}, {"Nota d", "Nota de Débito", 2}, {"Cierre", "Cierre", 15}, {"Cierre ", "Cierre Z", 8},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ventana(true);
+        Boton(2);
+        PanelIVACompras& p = Entrada();
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(p.cboIvaCompras));
+        Teclear(QString::fromUtf8(c.tecleado));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(p.cboIvaCompras->currentText(), QString::fromUtf8(c.elegido));
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(p.txtIVA[11]));
+        for (const char* texto : {"a", "1", "123"}) {
+            Teclear(QString::fromLatin1(texto));
+            Tecla(Qt::Key_Return);
+        }
+        p.dteIVACompras->setDate(QDate(2024, 3, 15));
+        p.txtIVA[2]->setFocus();
+        Teclear(QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        FilaConImporteAbierto(true, "1000");
+        Tecla(Qt::Key_Return);
+        ui::Guion guion;
+        QTest::mouseClick(p.btnIVACompras[0], Qt::LeftButton);
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        ASSERT_EQ(Cabeceras(true).size(), 1u);
+        EXPECT_EQ(Cabeceras(true)[0].tipo, c.tipo);
     }
 }

@@ -3,6 +3,12 @@
 #include "../shell/ventana_empresas.h"
 #include "app/frmprincipal.h"
 #include "books/paneltotal.h"
+#include "masterdata/panelcliente.h"
+#include "masterdata/panelgasoil.h"
+#include "masterdata/panelimputaciones.h"
+#include "qolta/vouchers/panel_prueba.h"
+#include "support/teclado.h"
+#include "ui/dtpicker.h"
 #include "grid/grilla.h"
 #include "ui/guion.h"
 #include "ui/listbar.h"
@@ -12,6 +18,10 @@
 #include "vouchers/frmivaventas.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -199,6 +209,62 @@ TEST_F(VentanasIVA, EstadosDeLaBarraYAccionesAlPanelActivo) {
     // An item with no panel shows none: the active panel stays.
     ventas.lstbar_ItemClick(9);
     EXPECT_EQ(ventas.PanelActivo(), &ventas.PanelEntrada());
+}
+
+// An Alt chord that no window or button takes types nothing into the
+// panels' boxes and cells; the Alt letters of the panels' buttons press them.
+TEST_F(VentanasIVA, UnAcordeConAltSoloPulsaLosBotonesDeSuLetra) {
+    ConEmpresa(QStringLiteral("Una SA"));
+    auto& v = Abrir<frmIvaCompras>(4);
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ui::Guion guion;
+    struct Caja {
+        const char* panel;
+        int item;
+        std::function<QLineEdit*()> caja;
+    };
+    const Caja cajas[] = {
+        {"proveedores", 2, [&v] { return v.findChild<qolta::PanelCliente*>()->txtCliente[1]; }},
+        {"imputaciones", 4, [&v] { return v.findChild<qolta::PanelImputaciones*>()->txtImputacion[1]; }},
+    };
+    for (const Caja& c : cajas) {
+        SCOPED_TRACE(c.panel);
+        v.lstbar_ItemClick(c.item);
+        v.tlb_ButtonClick(2);  // Nuevo
+        QLineEdit* caja = c.caja();
+        caja->setFocus();
+        ASSERT_TRUE(caja->hasFocus());
+        prueba::Teclear(QStringLiteral("Ab"));
+        const QString tecleado = caja->text();
+        ASSERT_FALSE(tecleado.isEmpty());
+        prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(caja->text(), tecleado);
+        v.tlb_ButtonClick(6);  // Cancelar
+    }
+
+    // An invoice number being typed in the gasoil panel: Alt+G types nothing, Alt+T
+    // presses "&Totalizar".
+    v.lstbar_ItemClick(6);
+    auto* gasoil = v.findChild<qolta::PanelGasoil*>();
+    ASSERT_NE(gasoil, nullptr);
+    QSignalSpy totalizar(gasoil->btnGasoil[0], &QPushButton::clicked);
+    prueba::ClicEnCelda(*gasoil->grdGasoil, 1, 1);
+    prueba::Teclear(QStringLiteral("12"));
+    ASSERT_TRUE(gasoil->grdGasoil->IsEditing());
+    prueba::Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(gasoil->grdGasoil->EditText(), QStringLiteral("12"));
+    prueba::Tecla(Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return totalizar.count() == 1; }));
+
+    // The totals panel: Alt+B presses "&Buscar Totales".
+    v.lstbar_ItemClick(5);
+    auto* totales = v.findChild<qolta::PanelTotal*>();
+    ASSERT_NE(totales, nullptr);
+    QSignalSpy buscar(totales->btnTotal[0], &QPushButton::clicked);
+    totales->dteTotal->setFocus();
+    prueba::Tecla(Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return buscar.count() == 1; }));
 }
 
 // Keys that reach the sales window itself work its toolbar; the purchase
