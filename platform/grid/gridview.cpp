@@ -413,10 +413,14 @@ int GridView::WidthForText(const QString& text) const {
 // ---- the open cell comes first ------------------------------------------------
 //
 // Any action other than editing the cell (a click elsewhere, in this window
-// or another, an Alt letter, a shortcut, closing a window) first ends the
-// open edit as Enter would, and goes on only when the cell took its value:
-// a refused value stops the action, with the cell still open. One filter of
-// the application does it for every grid, in front of every other filter.
+// or another, a button's Alt letter or another shortcut, closing a window)
+// first ends the open edit as Enter would, and goes on only when the cell
+// took its value: a refused value stops the action, with the cell still
+// open. One filter of the application does it for every grid, in front of
+// every other filter. An Alt letter a window handles itself (when it is let
+// go) reaches an action of the window, which ends the edit the same way
+// (Grilla::EndEdit, grid::EndEditsIn); one that names no action leaves the
+// cell as it is.
 namespace {
 
 class EditGuard : public QObject {
@@ -444,30 +448,17 @@ public:
             if (!view) continue;
             QWidget* editor = view->OpenEditor();
             if (!editor) continue;
-            // Keys and clicks inside the cell's editor, its drop-down list
-            // included, are the edit itself; a box or modal window on screen
-            // takes its own answer.
-            if (target && event->type() != QEvent::KeyPress && Inside(target, editor)) continue;
+            // Clicks inside the cell's editor, its drop-down list included,
+            // are the edit itself; a box or modal window on screen takes its
+            // own answer.
+            if (target && Inside(target, editor)) continue;
             if (modal && !Inside(editor, modal)) continue;
             if (event->type() == QEvent::Close && !(target && Inside(editor, target))) continue;
-            // Keys act in the window they are typed in.
-            if (target && (event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut) &&
-                target->window() != editor->window())
-                continue;
-            const bool typedInEditor = event->type() == QEvent::KeyPress && target && Inside(target, editor);
+            // A shortcut acts in the window it is typed in.
+            if (target && event->type() == QEvent::Shortcut && target->window() != editor->window()) continue;
             busy_ = true;
             const bool taken = view->Owner()->EndEdit();
             busy_ = false;
-            // The key was typed in the editor, which is gone now: it goes on
-            // to where the focus went back, so that the window's own key
-            // handling (which reads keys where the focus is) still sees it.
-            if (taken && typedInEditor && QApplication::focusWidget() && QApplication::focusWidget() != target) {
-                const auto* key = static_cast<QKeyEvent*>(event);
-                QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                                key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
-                QApplication::sendEvent(QApplication::focusWidget(), &again);
-                return true;
-            }
             if (!taken) {
                 // Eaten where it arrived: a click goes to no parent, a close
                 // is refused.
@@ -509,14 +500,6 @@ private:
             case QEvent::MouseButtonDblClick: return object->isWidgetType() || object->isWindowType();
             case QEvent::Shortcut: return true;
             case QEvent::Close: return object->isWidgetType() && static_cast<QWidget*>(object)->isWindow();
-            case QEvent::KeyPress: {
-                // Alt with a letter or digit: a window's action key (Alt
-                // with an arrow opens a cell's list, part of the edit).
-                const auto* key = static_cast<QKeyEvent*>(event);
-                if (!object->isWidgetType() || !(key->modifiers() & Qt::AltModifier)) return false;
-                return (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) ||
-                       (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
-            }
             default: return false;
         }
     }

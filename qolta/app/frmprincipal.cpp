@@ -604,6 +604,9 @@ void frmPrincipal::MostrarPeriodoGuardado(int fila, std::int32_t codigo) {
 // ---- toolbar, keys, layout, shut-down --------------------------------------------
 
 void frmPrincipal::tlb_ButtonClick(int indice) {
+    // A period being typed in the list is taken first (its Alt letter is let
+    // go here, past the grid's own guard); one refused stops the button.
+    if (!grid::EndEditsIn(*this)) return;
     try {
         ui::SetMousePointer(ui::vbHourglass);
         if ((indice == 3 || indice == 4 || indice == 5) && EmpresaActual().razonSocial.isEmpty()) {
