@@ -948,7 +948,10 @@ void Grilla::SayUnreadable(int row, int col, const QString& text) {
         rowName = QStringLiteral("la fila nueva");
     }
     QString prompt = QStringLiteral("Lo escrito en la columna \"%1\" de %2 no es %3: \"%4\".").arg(caption, rowName, what, text);
-    if (IsNumericType(column.DataType()))
+    if (column.DataType() == com::VarType::Currency)
+        prompt += QStringLiteral("\nUn importe lleva hasta dos decimales: escríbalo con la coma decimal, sin puntos de miles "
+                                 "o con ellos en su lugar (1000, 1234,56 o 1.234,56).");
+    else if (IsNumericType(column.DataType()))
         prompt += QStringLiteral("\nEscriba la cifra con la coma decimal, sin puntos de miles o con ellos en su lugar "
                                  "(1234,56 o 1.234,56).");
     prompt += QStringLiteral("\nCorríjalo, o pulse Esc para dejar la celda como estaba.");
@@ -1004,6 +1007,17 @@ com::Variant Grilla::ReadTyped(const QString& text, const Column& column, bool* 
         if (!n) {
             *ok = false;
             return {};
+        }
+        // An amount carries cents: three or more figures after the decimal
+        // comma are a thousands point typed with the keypad ("1.000" comes
+        // in as "1,000"), never a figure to read as 1.
+        if (type == VarType::Currency) {
+            const QString dec = loc::DecimalSeparator();
+            const qsizetype at = dec.isEmpty() ? -1 : t.lastIndexOf(dec);
+            if (at >= 0 && t.size() - at - dec.size() > 2) {
+                *ok = false;
+                return {};
+            }
         }
         if (type == VarType::Long || type == VarType::Integer) {
             if (*n != std::floor(*n) || std::fabs(*n) > 2147483647.0) {

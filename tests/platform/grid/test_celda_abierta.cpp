@@ -85,6 +85,10 @@ TEST_F(CeldaAbierta, UnaCifraSeLeeComoSeQuisoOSeRechazaEnVozAlta) {
         {"1,234,5", true, 1234.5},    {"12,345,678,9", true, 12345678.9}, {"-1,234,56", true, -1234.56},
         {"1,2,3", false, 0},          {"1,234,567", false, 0},     {"12,34,56", false, 0},
         {"1234,", true, 1234},        {"abc", false, 0},           {"1,,5", false, 0},
+        // An amount carries cents: a keypad point typed for thousands comes
+        // in as the comma, and three figures after it are no amount.
+        {"1,000", false, 0},          {"1.000", true, 1000},       {"1234,567", false, 0},
+        {"1,50", true, 1.5},          {"1000", true, 1000},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);

@@ -763,6 +763,20 @@ TEST_F(SalidasDelComprobante, MilesTecleadosConElPuntoDelTeclado) {
         ASSERT_EQ(Cabeceras(compra).size(), 1u);
         ComprobarUltimo(compra, 0, "", {{1234.56, compra ? "1" : "5", 259.26, 0, "NG"}});
     }
+    // "1.000" with the keypad comes in as "1,000": no amount has three
+    // decimals, so it is refused aloud rather than stored as 1,00.
+    ComprobanteConImporteAbierto(true, "1.000");
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        AltS();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Valor incorrecto"));
+        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("\"1,000\"")));
+    }
+    EXPECT_TRUE(Cabeceras(true).empty());
+    EXPECT_TRUE(Entrada().grdImporte->IsEditing());
+    Tecla(Qt::Key_Escape);
 }
 
 // "Mantener importes": a voucher stored, then an amount typed into its kept
