@@ -182,6 +182,8 @@ void PanelIVACompras::LimpiarControles() {
         celdasEnPesos_.clear();
         modoDeFila_.clear();
         totalCierreZ_.clear();
+        filasPrecargadas_.clear();
+        totalDividido_.clear();
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -471,6 +473,7 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
         ultimaEdicion_ = {id, args.col, !(args.oldValue == args.newValue), false};
         switch (args.col) {
             case kTipoImporte:
+                filasPrecargadas_.remove(id);
                 if (grid::SameStoredValue(grdImporte->CellAt(args.row, kTipoImporte).Value(), com::Variant(ImpuestoInterno)) &&
                     ImpuestoInternoCargado(args.row)) {
                     AvisarImpuestoInternoRepetido();
@@ -541,10 +544,14 @@ void PanelIVACompras::TerminarEdicion() {
         const bool leidaDeNuevo = enEstaFila && (edicion.col == kImporte || edicion.col == kTipoImporte) &&
                                   (edicion.cambio || (!filasDivididas_.contains(id) && !totalCierreZ_.contains(id)));
         if (leidaDeNuevo) {
+            if (edicion.col == kTipoImporte) VolverAlTotal(fila);
             filasDivididas_.remove(id);
+            totalDividido_.remove(id);
             totalCierreZ_.remove(id);
-            modoDeFila_.insert(id, OpcionSeleccionada(Opciones()));
-            if (!filasIvaTecleado_.contains(id)) {
+            const int modo = OpcionSeleccionada(Opciones());
+            modoDeFila_.insert(id, modo);
+            TotalEnFilaPrecargada(fila, modo);
+            if (!filasIvaTecleado_.contains(id) && CalculaIvaDelNeto(modo)) {
                 grdImporte->CellAt(fila, kIvaInscripto).SetValue(com::Variant());
                 grdImporte->CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
             }
@@ -557,7 +564,10 @@ void PanelIVACompras::TerminarEdicion() {
             const std::int32_t tipo = grdImporte->CellAt(fila, kTipoImporte).Value().CLng();
             if (edicion.cambio && enEstaFila && edicion.col == kIvaInscripto && totalCierreZ_.contains(id))
                 DividirDeNuevoCierreZ(fila);
-            else if ((tipo == NetoGravado || tipo == TotalComprobante) && !(enEstaFila && edicion.omitirCalculoFila))
+            // An edit of the row that changed nothing (F2 and Enter, the same
+            // account chosen again) leaves a VAT typed by hand as typed.
+            else if ((tipo == NetoGravado || tipo == TotalComprobante) && !(enEstaFila && edicion.omitirCalculoFila) &&
+                     !(enEstaFila && !edicion.cambio && tipo == NetoGravado && filasIvaTecleado_.contains(id)))
                 CalcularFila(fila, ModoDeFila(fila));
         }
         CalcularMontoTotal();
@@ -655,6 +665,7 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
             grdImporte->CellAt(fila, kCuenta).SetValue(cuenta);
             grdImporte->CellAt(fila, kTasa).SetValue(com::Variant(tasa));
             if (tipo) grdImporte->CellAt(fila, kTipoImporte).SetValue(com::Variant(*tipo));
+            filasPrecargadas_.insert(IdDeFila(fila));
         };
         bool conImpuestoInterno = false, conPercepcionIVA = false;
         for (; !rs.Eof(); rs.MoveNext()) {

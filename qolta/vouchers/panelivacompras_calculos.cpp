@@ -181,6 +181,8 @@ void PanelIVACompras::CalcularFila(int fila, int modo) {
     if (const auto resto = restoDeFila_.constFind(id); resto != restoDeFila_.cend() && FilaDeId(*resto) > 0)
         for (int col : kCeldas) enMonedaDelImporte(*resto, col);
     if (eraTotal && g.CellAt(fila, kTipoImporte).Value().CLng() == NetoGravado) filasDivididas_.insert(id);
+    if (filasDivididas_.contains(id) && !(g.CellAt(fila, kImporte).Value() == antes[0]))
+        totalDividido_.insert(id, Numero(antes[0]));
 }
 
 int PanelIVACompras::ModoDeFila(int fila) {
@@ -209,7 +211,7 @@ void PanelIVACompras::RecalcularParaContraparte() {
         // Only a net keeps being read as a net: a voucher total still
         // unsplit waits for what the user types next (a Z closing's VAT).
         if (tipo != NetoGravado || filasDivididas_.contains(id) || filasIvaTecleado_.contains(id) ||
-            Valor(g, fila, kImporte) == 0)
+            Valor(g, fila, kImporte) == 0 || !CalculaIvaDelNeto(ModoDeFila(fila)))
             continue;
         // As the row typed now, in the mode it was read in: no VAT but what
         // the computation gives.
@@ -218,6 +220,26 @@ void PanelIVACompras::RecalcularParaContraparte() {
         CalcularFila(fila, ModoDeFila(fila));
     }
     CalcularMontoTotal();
+}
+
+void PanelIVACompras::VolverAlTotal(int fila) {
+    grid::Grilla& g = *grdImporte;
+    const std::uint64_t id = IdDeFila(fila);
+    if (filasDivididas_.contains(id) && totalDividido_.contains(id) &&
+        g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante)
+        PonerImporte(g, fila, kImporte, totalDividido_.value(id));
+}
+
+bool PanelIVACompras::CalculaIvaDelNeto(int modo) const { return compra_ ? modo == 0 : modo != kTotalesEspeciales; }
+
+void PanelIVACompras::TotalEnFilaPrecargada(int fila, int modo) {
+    grid::Grilla& g = *grdImporte;
+    const std::uint64_t id = IdDeFila(fila);
+    if (!compra_ || modo == 0 || !filasPrecargadas_.contains(id) || Valor(g, fila, kImporte) == 0 ||
+        g.CellAt(fila, kTipoImporte).Value().CLng() != NetoGravado)
+        return;
+    filasPrecargadas_.remove(id);
+    PonerTipo(g, fila, TotalComprobante);
 }
 
 int PanelIVACompras::FilaDeId(std::uint64_t id) const {
@@ -296,6 +318,7 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila, int modo) {
             case kCigarrillos: {
                 const std::uint64_t id = IdDeFila(fila);
                 if (!esTotal && filasDivididas_.contains(id)) break;
+                if (esTotal && importe == 0) break;
                 if (modo == kCigarrillos) {
                     DividirTotalCigarrillos(fila);
                 } else {
@@ -376,10 +399,15 @@ void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {
         if (g.CellAt(fila, kTipoImporte).Value().CLng() != TotalComprobante) return;
         const double total = Valor(g, fila, kImporte);
         const double tasa = Valor(g, fila, kTasa);
+        // A total of 0 (a pre-filled row whose type was chosen first) is no
+        // total yet: it waits for its amount instead of becoming a net of 0.
+        if (total == 0) return;
         switch (modo) {
             case kTotalesComunes: {
+                // At a rate of 0 the whole total is the net: a typed total
+                // never turns into nothing.
                 double neto = 0, iva = 0;
-                if (total > 0 && tasa > 0 && !g.CellAt(fila, kCuenta).Text().isEmpty()) {
+                if (total > 0 && tasa >= 0 && !g.CellAt(fila, kCuenta).Text().isEmpty()) {
                     neto = NetoDeTotal(total, tasa);
                     iva = total - neto;
                 }
@@ -422,7 +450,11 @@ void PanelIVACompras::DividirTotalCigarrillos(int fila) {
     const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
     const double neto = com::Redondear(CalcularPorcentaje(total, porcentaje));
     const double iva = com::Redondear(CalcularPorcentaje(neto, tasa));
-    const double resto = com::Redondear(CalcularDiferencia(total, iva, neto));
+    // An account at 0 % gives no VAT, and the difference of three positive
+    // parts would then drop the rest: the rest is what the total holds
+    // besides the net either way.
+    const double resto = iva > 0 ? com::Redondear(CalcularDiferencia(total, iva, neto))
+                                 : (total > 0 && neto > 0 ? com::Redondear(total - neto) : 0);
     PartirConResto(g, fila, FilaDelResto(fila), neto, iva, resto);
 }
 
