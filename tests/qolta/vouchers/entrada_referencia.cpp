@@ -21,15 +21,15 @@ double Pesos(std::int64_t centavos) { return double(centavos) / 100; }
 
 // What the edit end of a complete row does to it, by book, mode and type.
 enum class Regla {
-    Nada,                // column 5 unchanged (only the totals)
-    IvaDelNeto,          // column 5 = rate x amount / 100
+    Nada,                // columns 5 and 6 unchanged (only the totals)
+    IvaDelNeto,          // columns 5 and 6 by the VAT positions and the voucher type (IvaDelNeto below)
     DividirComun,        // net = amount / (rate / 100 + 1); VAT = amount - net; type 0
     DividirEspecial,     // VAT = p / 100 x amount; net = VAT / (rate / 100); rest to an appended internal tax
     DividirCigarrillos,  // net = p / 100 x amount; VAT = rate / 100 x net; rest to an appended internal tax
 };
 
-// The row rule at a glance, for a registered company and counterpart and an
-// invoice; every other amount type only recomputes the totals.
+// The row rule at a glance; every other amount type only recomputes the
+// totals.
 struct Renglon {
     bool compra;
     int modo;
@@ -76,7 +76,7 @@ const char* CodigoGuardado(int tipo) {
     }
 }
 
-Entrada::Entrada(bool compra, int modo, double porcentaje) : compra_(compra), modo_(modo), porcentaje_(porcentaje) {}
+Entrada::Entrada(const Condiciones& c) : c_(c), modo_(c.modo), porcentaje_(c.porcentaje) {}
 
 void Entrada::Precargar(const std::vector<Fila>& filas) {
     filas_.clear();
@@ -170,7 +170,7 @@ void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
         f.totalDividido.reset();
         // Mend: an amount typed into a pre-filled net row in a total mode of
         // the purchase book is the voucher's total, as the mode reads amounts.
-        if (compra_ && modo_ != Netos && f.tipoDePrecarga && f.tipo == NetoGravado && f.importe.value_or(0) != 0) {
+        if (c_.compra && modo_ != Netos && f.tipoDePrecarga && f.tipo == NetoGravado && f.importe.value_or(0) != 0) {
             f.tipo = TotalComprobante;
             f.tipoDePrecarga = false;
         }
@@ -180,9 +180,11 @@ void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
     // to name).
     if (!Neta(f.tipo)) {
         f.iva.reset();
+        f.recargo.reset();
         f.ivaAMano = false;
     } else if (f.importe.value_or(0) == 0 && !f.ivaAMano) {
         f.iva.reset();
+        f.recargo.reset();
     }
     // Nothing is computed for a row whose amount, type or account is empty.
     if (!f.importe || !f.tipo || f.cuenta.isEmpty()) return;
@@ -190,16 +192,41 @@ void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
     // Mend: an edit that changed nothing leaves a VAT typed by hand.
     if (!cambio && f.ivaAMano && *f.tipo == NetoGravado) return;
     if (f.modo < 0) f.modo = modo_;
-    switch (ReglaDe(compra_, f.modo, *f.tipo)) {
+    switch (ReglaDe(c_.compra, f.modo, *f.tipo)) {
         case Regla::Nada: break;
-        case Regla::IvaDelNeto:
-            f.iva = Centavos(f.tasa.value_or(0) * Pesos(*f.importe) / 100);
-            f.ivaAMano = false;
-            break;
+        case Regla::IvaDelNeto: IvaDelNeto(f); break;
         case Regla::DividirComun: DividirComun(f); break;
         case Regla::DividirEspecial: DividirEspecial(f); break;
         case Regla::DividirCigarrillos: DividirCigarrillos(f); break;
     }
+}
+
+void Entrada::IvaDelNeto(Fila& f) {
+    const auto porTasa = [&f](double tasa) { return Centavos(tasa * Pesos(*f.importe) / 100); };
+    const std::int64_t antes = f.iva.value_or(-1);
+    if (c_.compra) {
+        // Purchases: an unregistered company pays a registered supplier's
+        // surcharge on a net; between registered parties the VAT of a net or
+        // total; any other pair of positions computes nothing.
+        if (c_.posicionContraparte != Inscripto) return;
+        if (c_.posicionEmpresa == NoInscripto && f.tipo == NetoGravado) {
+            f.iva = porTasa(f.tasa.value_or(0));
+            f.recargo = porTasa(c_.tasaNoInscripto);
+        } else if (c_.posicionEmpresa == Inscripto) {
+            f.iva = porTasa(f.tasa.value_or(0));
+        } else {
+            return;
+        }
+    } else {
+        // Sales: the VAT of invoices, debit and credit notes and receipts
+        // whatever the positions, and a registered company's surcharge to an
+        // unregistered customer; a ticket computes nothing.
+        if (c_.tipoComprobante == Tique) return;
+        f.iva = porTasa(f.tasa.value_or(0));
+        if (c_.posicionEmpresa == Inscripto && c_.posicionContraparte == NoInscripto)
+            f.recargo = porTasa(c_.tasaNoInscripto);
+    }
+    if (f.iva != antes) f.ivaAMano = false;
 }
 
 void Entrada::DividirComun(Fila& f) {
@@ -256,7 +283,8 @@ void Entrada::DividirCigarrillos(Fila& f) {
 int Entrada::FilaDelResto(Fila& f) {
     // The rest of a split goes where the row's last split put it while that
     // row is still there; else into a row appended now.
-    if (const int p = f.resto ? Posicion(f.resto) : 0; p > 0 && filas_[std::size_t(p - 1)].identidad != f.identidad) return p;
+    if (const int p = f.resto ? Posicion(f.resto) : 0; p > 0 && filas_[std::size_t(p - 1)].identidad != f.identidad)
+        return p;
     const int identidad = f.identidad;
     Fila nueva;
     nueva.identidad = siguienteIdentidad_++;
@@ -289,16 +317,17 @@ void Entrada::PartirConResto(Fila& f, std::int64_t neto, std::int64_t iva, std::
 
 Lectura Entrada::Leer() const {
     Lectura l;
-    std::int64_t neto = 0, exento = 0, iva = 0, retencion = 0, percepcion = 0;
+    std::int64_t neto = 0, exento = 0, iva = 0, recargo = 0, retencion = 0, percepcion = 0;
     const auto rechazar = [&l](const QString& titulo) {
         if (l.rechazo.isEmpty()) l.rechazo = titulo;
     };
     for (const Fila& f : filas_) {
         const std::int64_t importe = f.importe.value_or(0);
         const std::int64_t suIva = Neta(f.tipo) ? f.iva.value_or(0) : 0;
+        const std::int64_t suRecargo = Neta(f.tipo) ? f.recargo.value_or(0) : 0;
         // Rows without an amount are not stored; a VAT beside none stops the save.
         if (importe == 0) {
-            if (suIva != 0) rechazar(QStringLiteral("Fila incompleta"));
+            if (suIva != 0 || suRecargo != 0) rechazar(QStringLiteral("Fila incompleta"));
             continue;
         }
         if (!f.tipo) {
@@ -325,19 +354,21 @@ Lectura Entrada::Leer() const {
             rechazar(QStringLiteral("Fila incompleta"));
             continue;
         }
-        l.filas.push_back({importe, f.cuenta, suIva, 0, QString::fromLatin1(CodigoGuardado(*f.tipo))});
+        l.filas.push_back({importe, f.cuenta, suIva, suRecargo, QString::fromLatin1(CodigoGuardado(*f.tipo))});
         switch (*f.tipo) {
             case NetoGravado:
                 neto += importe;
                 iva += suIva;
+                recargo += suRecargo;
                 break;
             case Exento: exento += importe; break;
             case Retencion: retencion += importe; break;
             default: percepcion += importe; break;
         }
     }
-    const std::int64_t cajas[8] = {neto, exento, l.impuestoInterno, iva, 0, retencion, percepcion,
-                                   neto + exento + l.impuestoInterno + iva + retencion + percepcion};
+    const std::int64_t cajas[8] = {
+        neto,    exento,    l.impuestoInterno, iva,
+        recargo, retencion, percepcion,        neto + exento + l.impuestoInterno + iva + recargo + retencion + percepcion};
     std::copy(std::begin(cajas), std::end(cajas), l.cajas);
     return l;
 }

@@ -18,7 +18,15 @@
 namespace referencia {
 
 // Amount types (column 2) and calculation modes (the option buttons).
-enum Tipo { NetoGravado = 0, Exento = 1, Retencion = 2, ImpuestoInterno = 3, PercepcionIB = 4, TotalComprobante = 5, PercepcionIVA = 6 };
+enum Tipo {
+    NetoGravado = 0,
+    Exento = 1,
+    Retencion = 2,
+    ImpuestoInterno = 3,
+    PercepcionIB = 4,
+    TotalComprobante = 5,
+    PercepcionIVA = 6
+};
 enum Modo { Netos = 0, TotalesComunes = 1, TotalesEspeciales = 2, Cigarrillos = 3 };
 
 // The code a stored amount row carries for its type.
@@ -37,6 +45,7 @@ struct Fila {
     QString cuenta;                       // column 3, the account id
     std::optional<double> tasa;           // column 4
     std::optional<std::int64_t> iva;      // column 5
+    std::optional<std::int64_t> recargo;  // column 6
     // What the rows' own history decides: the mode the row's amount was read
     // in (-1 not yet), a net a split left, a VAT typed by hand, an amount type
     // the supplier's pre-fill gave and nobody chose since, the row (by its
@@ -73,11 +82,27 @@ struct Lectura {
     std::int64_t cajas[8] = {};
 };
 
-// One voucher typed into the entry of one book. The company and the
-// counterpart are registered taxpayers (position 4), the voucher an invoice.
+// VAT positions and voucher types the rules name.
+enum Posicion { NoInscripto = 3, Inscripto = 4, Exenta = 6 };
+enum TipoDeComprobante { Factura = 1, NotaDeCredito = 3, Tique = 7 };
+
+// What holds for the whole voucher.
+struct Condiciones {
+    bool compra = true;
+    int modo = Netos;
+    double porcentaje = 0;  // the percentage box
+    int tipoComprobante = Factura;
+    int posicionEmpresa = Inscripto;
+    int posicionContraparte = Inscripto;
+    // The unregistered-taxpayer rate loaded with the counterpart: the
+    // supplier's in purchases, the company's in sales.
+    double tasaNoInscripto = 0;
+};
+
+// One voucher typed into the entry of one book.
 class Entrada {
 public:
-    Entrada(bool compra, int modo, double porcentaje);
+    explicit Entrada(const Condiciones& c);
 
     // The supplier's pre-fill: rows of amount 0 with their accounts and types.
     void Precargar(const std::vector<Fila>& filas);
@@ -96,7 +121,7 @@ public:
     Lectura Leer() const;
     const std::vector<Fila>& Filas() const { return filas_; }
     int ModoEnVigor() const { return modo_; }
-    bool Compra() const { return compra_; }
+    bool Compra() const { return c_.compra; }
     // The titles of the boxes shown while typing, in order.
     const QStringList& Avisos() const { return avisos_; }
 
@@ -111,8 +136,9 @@ private:
     void DividirEspecial(Fila& f);
     void DividirCigarrillos(Fila& f);
     void PartirConResto(Fila& f, std::int64_t neto, std::int64_t iva, std::int64_t resto);
+    void IvaDelNeto(Fila& f);
 
-    bool compra_;
+    Condiciones c_;
     int modo_;
     double porcentaje_;
     std::vector<Fila> filas_;

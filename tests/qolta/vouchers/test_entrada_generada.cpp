@@ -44,9 +44,10 @@ const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
 
 // The accounts of each book: the template's, and one at 10,5 % of the tests'.
 const ref::Cuenta kCuentasCompras[] = {{"1", "Mercaderías", 21}, {"4", "Gastos exentos", 0}, {"F1", "Fletes", 10.5}};
-const ref::Cuenta kCuentasVentas[] = {{"5", "Ventas gravadas", 21}, {"6", "Ventas exentas", 0}, {"V1", "Ventas reducidas", 10.5}};
-const char* const kTipos[] = {"Neto Gravado", "Exento", "Retención", "Impuesto Interno", "Percepción IB", "Total comprobante",
-                              "Percepción IVA"};
+const ref::Cuenta kCuentasVentas[] = {
+    {"5", "Ventas gravadas", 21}, {"6", "Ventas exentas", 0}, {"V1", "Ventas reducidas", 10.5}};
+const char* const kTipos[] = {"Neto Gravado",      "Exento",        "Retención", "Impuesto Interno", "Percepción IB",
+                              "Total comprobante", "Percepción IVA"};
 // Amounts typed, in cents.
 const std::int64_t kImportes[] = {100000, 121000, 25050, 9999, 300000, 1};
 const std::int64_t kIvas[] = {21000, 5000, 1234};
@@ -55,25 +56,38 @@ constexpr double kPorcentajeCigarrillos = 27.36;
 // The dollar's exchange rate typed when a sequence is in dollars.
 constexpr int kCotizacion = 2;
 
-enum class Accion { FilaNueva, MismoImporte, OtroImporte, MismoTipo, OtroTipo, MismaCuenta, OtraCuenta, IvaAMano, Borrar, Modo };
+enum class Accion {
+    FilaNueva,
+    MismoImporte,
+    OtroImporte,
+    MismoTipo,
+    OtroTipo,
+    MismaCuenta,
+    OtraCuenta,
+    IvaAMano,
+    Borrar,
+    Modo
+};
 constexpr int kAcciones = 9;  // those that act on a row
-const char* const kNombresAccion[] = {"fila nueva",  "el mismo importe (F2, Enter)", "otro importe", "el mismo tipo",
-                                      "otro tipo",   "la misma cuenta",             "otra cuenta",  "IVA a mano",
+const char* const kNombresAccion[] = {"fila nueva",   "el mismo importe (F2, Enter)",
+                                      "otro importe", "el mismo tipo",
+                                      "otro tipo",    "la misma cuenta",
+                                      "otra cuenta",  "IVA a mano",
                                       "fila borrada", "modo"};
 
 enum class Salida { AltS, BotonSiguiente, Listo, BotonLimpiar, AltL, Cancelar };
-const char* const kNombresSalida[] = {"Alt+S", "\"Siguiente comprobante\"", "acción 1 (Listo)", "\"Limpiar\"", "Alt+L",
-                                      "acción 6 (Cancelar)"};
+const char* const kNombresSalida[] = {"Alt+S", "\"Siguiente comprobante\"", "acción 1 (Listo)", "\"Limpiar\"",
+                                      "Alt+L", "acción 6 (Cancelar)"};
 bool Guarda(Salida s) { return s == Salida::AltS || s == Salida::BotonSiguiente || s == Salida::Listo; }
 
 struct Paso {
     Accion accion;
-    int fila = 0;             // rows from 1; FilaNueva: the one after the last
-    std::int64_t valor = 0;   // amount or VAT
-    int tipo = 0;             // FilaNueva, OtroTipo
-    int cuenta = 0;           // FilaNueva, OtraCuenta: index into the book's accounts
-    int modo = 0;             // Modo
-    bool tipoPrimero = false; // FilaNueva: type and account before the amount
+    int fila = 0;              // rows from 1; FilaNueva: the one after the last
+    std::int64_t valor = 0;    // amount or VAT
+    int tipo = 0;              // FilaNueva, OtroTipo
+    int cuenta = 0;            // FilaNueva, OtraCuenta: index into the book's accounts
+    int modo = 0;              // Modo
+    bool tipoPrimero = false;  // FilaNueva: type and account before the amount
 };
 
 struct Secuencia {
@@ -83,14 +97,29 @@ struct Secuencia {
     bool precarga = false;  // purchases: the supplier whose last voucher pre-fills the grid
     std::vector<Paso> pasos;
     Salida salida = Salida::AltS;
+    int tipoComprobante = ref::Factura;
+    int posicionEmpresa = ref::Inscripto;
+    int posicionContraparte = ref::Inscripto;
 };
+
+// The voucher types typed, by the start of their description.
+const char* NombreDeTipo(int tipo) {
+    switch (tipo) {
+        case ref::NotaDeCredito: return "Nota de Cr";
+        case ref::Tique: return "Tique";
+        default: return "Factura";
+    }
+}
+// The unregistered-taxpayer rate of the suppliers and of the company.
+constexpr double kTasaNoInscripto = 10.5;
 
 QString Texto(std::int64_t centavos) { return loc::NumberToText(double(centavos) / 100); }
 
 std::string Describir(const Secuencia& s) {
     std::ostringstream o;
-    o << (s.compra ? "compras" : "ventas") << ", modo " << s.modo << (s.dolares ? ", en U$S a 2" : "")
-      << (s.precarga ? ", con la precarga del proveedor" : "") << ":\n";
+    o << (s.compra ? "compras" : "ventas") << ", " << NombreDeTipo(s.tipoComprobante) << ", empresa " << s.posicionEmpresa
+      << (s.compra ? " y proveedor " : " y cliente ") << s.posicionContraparte << ", modo " << s.modo
+      << (s.dolares ? ", en U$S a 2" : "") << (s.precarga ? ", con la precarga del proveedor" : "") << ":\n";
     const auto& cuentas = s.compra ? kCuentasCompras : kCuentasVentas;
     for (const Paso& p : s.pasos) {
         o << "  " << kNombresAccion[int(p.accion)];
@@ -126,12 +155,13 @@ struct Resultado {
 
 std::string Describir(const Resultado& r) {
     std::ostringstream o;
-    o << "avisos [" << r.avisos.join(QStringLiteral(", ")).toStdString() << "], cajas [" << r.cajas.join(QStringLiteral(" | ")).toStdString()
-      << "], " << (r.guardado ? "guardado" : "nada guardado");
+    o << "avisos [" << r.avisos.join(QStringLiteral(", ")).toStdString() << "], cajas ["
+      << r.cajas.join(QStringLiteral(" | ")).toStdString() << "], " << (r.guardado ? "guardado" : "nada guardado");
     if (r.guardado) {
         o << ", interno " << r.impuestoInterno << " en '" << r.cuentaInterno.toStdString() << "', filas:";
         for (const auto& f : r.filas)
-            o << " {" << f.importe << " " << f.cuenta.toStdString() << " " << f.iva << " " << f.recargo << " " << f.tipo.toStdString() << "}";
+            o << " {" << f.importe << " " << f.cuenta.toStdString() << " " << f.iva << " " << f.recargo << " "
+              << f.tipo.toStdString() << "}";
     }
     return o.str();
 }
@@ -180,109 +210,137 @@ private:
 
 // The rows the pre-fill of supplier 6 gives, as the reference holds them.
 std::vector<ref::Fila> FilasPrecargadas() {
-std::vector<ref::Fila> filas(3);
-filas[0].importe = 0, filas[0].tipo = ref::NetoGravado, filas[0].cuenta = QStringLiteral("1"), filas[0].tasa = 21;
-filas[1].importe = 0, filas[1].tipo = ref::ImpuestoInterno, filas[1].cuenta = QStringLiteral("2"), filas[1].tasa = 0;
-filas[2].importe = 0, filas[2].tipo = ref::Exento, filas[2].cuenta = QStringLiteral("4"), filas[2].tasa = 0;
-return filas;
+    std::vector<ref::Fila> filas(3);
+    filas[0].importe = 0, filas[0].tipo = ref::NetoGravado, filas[0].cuenta = QStringLiteral("1"), filas[0].tasa = 21;
+    filas[1].importe = 0, filas[1].tipo = ref::ImpuestoInterno, filas[1].cuenta = QStringLiteral("2"), filas[1].tasa = 0;
+    filas[2].importe = 0, filas[2].tipo = ref::Exento, filas[2].cuenta = QStringLiteral("4"), filas[2].tasa = 0;
+    return filas;
 }
 
 // A step as the reference takes it; false when it does not apply to the
 // rows there are (a step left without its row by the shrinking).
 bool Aplica(const ref::Entrada& e, const Paso& p) {
-if (p.accion == Accion::FilaNueva || p.accion == Accion::Modo) return true;
-if (p.fila < 1 || p.fila > int(e.Filas().size())) return false;
-const ref::Fila& f = e.Filas()[std::size_t(p.fila - 1)];
-switch (p.accion) {
-    case Accion::MismoImporte: return f.importe.has_value();
-    case Accion::MismoTipo: return f.tipo.has_value();
-    case Accion::MismaCuenta: return !f.cuenta.isEmpty();
-    default: return true;
-}
+    if (p.accion == Accion::FilaNueva || p.accion == Accion::Modo) return true;
+    if (p.fila < 1 || p.fila > int(e.Filas().size())) return false;
+    const ref::Fila& f = e.Filas()[std::size_t(p.fila - 1)];
+    switch (p.accion) {
+        case Accion::MismoImporte: return f.importe.has_value();
+        case Accion::MismoTipo: return f.tipo.has_value();
+        case Accion::MismaCuenta: return !f.cuenta.isEmpty();
+        default: return true;
+    }
 }
 void AplicarEnReferencia(ref::Entrada& e, const Paso& p) {
-const auto& cuentas = e.Compra() ? kCuentasCompras : kCuentasVentas;
-const int n = int(e.Filas().size());
-const ref::Fila* f = p.fila >= 1 && p.fila <= n ? &e.Filas()[std::size_t(p.fila - 1)] : nullptr;
-switch (p.accion) {
-    case Accion::FilaNueva:
-        if (p.tipoPrimero) {
-            e.ElegirTipo(n + 1, p.tipo);
-            e.ElegirCuenta(n + 1, cuentas[p.cuenta]);
-            e.Importe(n + 1, p.valor);
-        } else {
-            e.Importe(n + 1, p.valor);
-            e.ElegirTipo(n + 1, p.tipo);
-            e.ElegirCuenta(n + 1, cuentas[p.cuenta]);
+    const auto& cuentas = e.Compra() ? kCuentasCompras : kCuentasVentas;
+    const int n = int(e.Filas().size());
+    const ref::Fila* f = p.fila >= 1 && p.fila <= n ? &e.Filas()[std::size_t(p.fila - 1)] : nullptr;
+    switch (p.accion) {
+        case Accion::FilaNueva:
+            if (p.tipoPrimero) {
+                e.ElegirTipo(n + 1, p.tipo);
+                e.ElegirCuenta(n + 1, cuentas[p.cuenta]);
+                e.Importe(n + 1, p.valor);
+            } else {
+                e.Importe(n + 1, p.valor);
+                e.ElegirTipo(n + 1, p.tipo);
+                e.ElegirCuenta(n + 1, cuentas[p.cuenta]);
+            }
+            break;
+        case Accion::MismoImporte: e.Importe(p.fila, *f->importe); break;
+        case Accion::OtroImporte: e.Importe(p.fila, p.valor); break;
+        case Accion::MismoTipo: e.ElegirTipo(p.fila, *f->tipo); break;
+        case Accion::OtroTipo: e.ElegirTipo(p.fila, p.tipo); break;
+        case Accion::MismaCuenta: {
+            const ref::Cuenta* c = std::find_if(std::begin(cuentas), std::end(cuentas),
+                                                [f](const ref::Cuenta& c) { return f->cuenta == QLatin1String(c.id); });
+            e.ElegirCuenta(p.fila, c != std::end(cuentas) ? *c : ref::Cuenta{"2", "Servicios", 21});
+            break;
         }
-        break;
-    case Accion::MismoImporte: e.Importe(p.fila, *f->importe); break;
-    case Accion::OtroImporte: e.Importe(p.fila, p.valor); break;
-    case Accion::MismoTipo: e.ElegirTipo(p.fila, *f->tipo); break;
-    case Accion::OtroTipo: e.ElegirTipo(p.fila, p.tipo); break;
-    case Accion::MismaCuenta: {
-        const ref::Cuenta* c = std::find_if(std::begin(cuentas), std::end(cuentas),
-                                            [f](const ref::Cuenta& c) { return f->cuenta == QLatin1String(c.id); });
-        e.ElegirCuenta(p.fila, c != std::end(cuentas) ? *c : ref::Cuenta{"2", "Servicios", 21});
-        break;
+        case Accion::OtraCuenta: e.ElegirCuenta(p.fila, cuentas[p.cuenta]); break;
+        case Accion::IvaAMano: e.IvaAMano(p.fila, p.valor); break;
+        case Accion::Borrar: e.Borrar(p.fila); break;
+        case Accion::Modo:
+            e.ElegirModo(p.modo, p.modo == ref::TotalesEspeciales ? kPorcentajeEspeciales : kPorcentajeCigarrillos);
+            break;
     }
-    case Accion::OtraCuenta: e.ElegirCuenta(p.fila, cuentas[p.cuenta]); break;
-    case Accion::IvaAMano: e.IvaAMano(p.fila, p.valor); break;
-    case Accion::Borrar: e.Borrar(p.fila); break;
-    case Accion::Modo:
-        e.ElegirModo(p.modo, p.modo == ref::TotalesEspeciales ? kPorcentajeEspeciales : kPorcentajeCigarrillos);
-        break;
-}
 }
 // The visit a step makes, before it is taken; none for a mode change or a
 // row without a type.
 std::optional<Visita> VisitaDe(const ref::Entrada& e, const Paso& p) {
-int tipo = p.tipo;
-if (p.accion == Accion::Modo) return std::nullopt;
-if (p.accion != Accion::FilaNueva && p.accion != Accion::OtroTipo) {
-    const auto& t = e.Filas()[std::size_t(p.fila - 1)].tipo;
-    if (!t) return std::nullopt;
-    tipo = *t;
-}
-return Visita{e.Compra(), e.ModoEnVigor(), tipo, int(p.accion)};
+    int tipo = p.tipo;
+    if (p.accion == Accion::Modo) return std::nullopt;
+    if (p.accion != Accion::FilaNueva && p.accion != Accion::OtroTipo) {
+        const auto& t = e.Filas()[std::size_t(p.fila - 1)].tipo;
+        if (!t) return std::nullopt;
+        tipo = *t;
+    }
+    return Visita{e.Compra(), e.ModoEnVigor(), tipo, int(p.accion)};
 }
 
 std::vector<ref::Fila> Iniciales(const Secuencia& s) { return s.precarga ? FilasPrecargadas() : std::vector<ref::Fila>{}; }
 ref::Entrada NuevaReferencia(const Secuencia& s) {
-ref::Entrada e(s.compra, s.modo, s.modo == ref::TotalesEspeciales ? kPorcentajeEspeciales : kPorcentajeCigarrillos);
-e.Precargar(Iniciales(s));
-return e;
+    ref::Condiciones c;
+    c.compra = s.compra;
+    c.modo = s.modo;
+    c.porcentaje = s.modo == ref::TotalesEspeciales ? kPorcentajeEspeciales : kPorcentajeCigarrillos;
+    c.tipoComprobante = s.tipoComprobante;
+    c.posicionEmpresa = s.posicionEmpresa;
+    c.posicionContraparte = s.posicionContraparte;
+    c.tasaNoInscripto = kTasaNoInscripto;
+    ref::Entrada e(c);
+    e.Precargar(Iniciales(s));
+    return e;
 }
 
 QStringList CajasDe(const std::int64_t (&cajas)[8]) {
-QStringList t;
-for (std::int64_t c : cajas) t << loc::FormatCurrency(double(c) / 100);
-return t;
+    QStringList t;
+    for (std::int64_t c : cajas) t << loc::FormatCurrency(double(c) / 100);
+    return t;
 }
-
 
 class EntradaGenerada : public prueba::PanelEnVentana {
 protected:
     void SetUp() override {
         VentanaEmpresas::SetUp();
         ElegirEmpresaConComaDecimal();
-        for (const char* p : {"5,'Proveedor SA'", "6,'Proveedor con facturas SA'"})
-            Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (%1,'%2',1,4)")
-                         .arg(QString::fromUtf8(p), kCuit));
-        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Cliente SRL','%1',1,4)")
-                     .arg(kCuit));
+        // Suppliers at 21 % and 10,5 % (rate ids 1 and 2): 5 and 6 registered,
+        // 8 exempt; customers 7 registered, 8 unregistered.
+        for (const char* p : {"5,'Proveedor SA',4", "6,'Proveedor con facturas SA',4", "8,'Proveedor exento SA',6"})
+            Ejecutar(
+                QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA,TasaIVAInscr,"
+                               "TasaIVANoInscr,TasaIVARetenc) VALUES (%1,'%2',1,%3,1,2,5)")
+                    .arg(QString::fromUtf8(p).section(QLatin1Char(','), 0, 1), kCuit,
+                         QString::fromUtf8(p).section(QLatin1Char(','), 2)));
+        for (const char* c : {"7,'Cliente SRL',4", "8,'Cliente no inscripto',3"})
+            Ejecutar(QStringLiteral(
+                         "INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (%1,'%2',1,%3)")
+                         .arg(QString::fromUtf8(c).section(QLatin1Char(','), 0, 1), kCuit,
+                              QString::fromUtf8(c).section(QLatin1Char(','), 2)));
+        posicionEmpresa_ = 0;
         // Rate id 2 is 10,5 %.
-        Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('F1','Fletes','Compra',2)"));
-        Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('V1','Ventas reducidas','Venta',2)"));
+        Ejecutar(QStringLiteral(
+            "INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('F1','Fletes','Compra',2)"));
+        Ejecutar(QStringLiteral(
+            "INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('V1','Ventas reducidas','Venta',2)"));
         // Supplier 6's last voucher: a net, an exempt amount and an internal tax.
-        Ejecutar(QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
-                                "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
-                                "VALUES (900,1,#2024/03/01#,'A000100000900',6,5,'2',0,'','03-2024')"));
+        Ejecutar(
+            QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                           "ImpuestoInterno,IdImpInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
+                           "VALUES (900,1,#2024/03/01#,'A000100000900',6,5,'2',0,'','03-2024')"));
         for (const char* fila : {"100,'1',21,0,'NG'", "50,'4',0,0,'EX'"})
-            Ejecutar(QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
-                                    "IdFacturaCompra) VALUES (%1,900)")
-                         .arg(QLatin1String(fila)));
+            Ejecutar(
+                QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,TipoImporte,"
+                               "IdFacturaCompra) VALUES (%1,900)")
+                    .arg(QLatin1String(fila)));
     }
+    // The company's VAT position, with its rates 21 % and 10,5 %.
+    void Empresa(int posicion) {
+        if (posicion == posicionEmpresa_) return;
+        PosicionDeLaEmpresa(posicion, 21, kTasaNoInscripto);
+        posicionEmpresa_ = posicion;
+    }
+    int posicionEmpresa_ = 0;
+
     void TearDown() override {
         panel.reset();
         PanelEnVentana::TearDown();
@@ -309,8 +367,9 @@ protected:
             r.avisos << l.rechazo;
             return r;
         }
-        // A dollar voucher is stored in pesos: each cell times the rate.
-        const std::int64_t tasa = s.dolares ? kCotizacion : 1;
+        // A dollar voucher is stored in pesos, each cell times the rate; a
+        // credit note's figures are stored negated.
+        const std::int64_t tasa = (s.dolares ? kCotizacion : 1) * (s.tipoComprobante == ref::NotaDeCredito ? -1 : 1);
         r.guardado = true;
         r.impuestoInterno = l.impuestoInterno * tasa;
         r.cuentaInterno = l.cuentaInterno;
@@ -327,15 +386,22 @@ protected:
         Ejecutar(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra<>900"));
         Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
         const std::size_t antes = Cabeceras(s.compra).size();
+        Empresa(s.posicionEmpresa);
         Avisos avisos;
         Abrir(s.compra);
-        ElegirTipoExistente(QStringLiteral("Factura"));
-        Reemplazar(panel->txtIVA[11], QStringLiteral("a"));
+        ElegirTipoExistente(QString::fromLatin1(NombreDeTipo(s.tipoComprobante)));
+        // The letter the VAT positions allow: C where one party is exempt.
+        const bool exenta = s.posicionEmpresa == ref::Exenta || s.posicionContraparte == ref::Exenta;
+        Reemplazar(panel->txtIVA[11], exenta ? QStringLiteral("c") : QStringLiteral("a"));
         Reemplazar(panel->txtIVA[12], QStringLiteral("1"));
         Reemplazar(panel->txtIVA[13], QStringLiteral("123"));
         panel->dteIVACompras->setFocus();
         panel->dteIVACompras->setDate(QDate(2024, 3, 15));
-        Reemplazar(panel->txtIVA[2], s.compra ? (s.precarga ? QStringLiteral("6") : QStringLiteral("5")) : QStringLiteral("7"));
+        const int codigo = s.compra ? (s.posicionContraparte == ref::Exenta ? 8
+                                       : s.precarga                         ? 6
+                                                                            : 5)
+                                    : (s.posicionContraparte == ref::NoInscripto ? 8 : 7);
+        Reemplazar(panel->txtIVA[2], QString::number(codigo));
         if (s.dolares) {
             QTest::mouseClick(panel->chkDolar, Qt::LeftButton);
             Reemplazar(panel->txtIVA[1], QString::number(kCotizacion));
@@ -411,7 +477,9 @@ protected:
                 ElegirEnCelda(p.fila, 2, QString::fromUtf8(kTipos[*e.Filas()[std::size_t(p.fila - 1)].tipo]));
                 break;
             case Accion::OtroTipo: ElegirEnCelda(p.fila, 2, QString::fromUtf8(kTipos[p.tipo])); break;
-            case Accion::MismaCuenta: ElegirEnCelda(p.fila, 3, nombreCuenta(e.Filas()[std::size_t(p.fila - 1)].cuenta)); break;
+            case Accion::MismaCuenta:
+                ElegirEnCelda(p.fila, 3, nombreCuenta(e.Filas()[std::size_t(p.fila - 1)].cuenta));
+                break;
             case Accion::OtraCuenta: ElegirEnCelda(p.fila, 3, QString::fromUtf8(cuentas[p.cuenta].nombre)); break;
             case Accion::IvaAMano: EscribirCelda(p.fila, 5, Texto(p.valor)); break;
             case Accion::Borrar:
@@ -453,7 +521,7 @@ public:
         for (const auto& [compra, modo, tipo, accion] : faltan_) ++porModo[{compra, modo}];
         if (!porModo.empty() && Azar(4) != 0) {
             const auto mas = std::max_element(porModo.begin(), porModo.end(),
-                                               [](const auto& a, const auto& b) { return a.second < b.second; });
+                                              [](const auto& a, const auto& b) { return a.second < b.second; });
             s.compra = mas->first.first;
             s.modo = mas->first.second;
         } else {
@@ -461,7 +529,15 @@ public:
             s.modo = Modos(s.compra)[std::size_t(Azar(int(Modos(s.compra).size())))];
         }
         s.dolares = Azar(5) == 0;
-        s.precarga = s.compra && Azar(3) == 0;
+        // Mostly an invoice between registered parties; now and then another
+        // pair of VAT positions or another voucher type.
+        static constexpr std::array<std::pair<int, int>, 3> kPosicionesCompras{{{4, 4}, {3, 4}, {4, 6}}};
+        static constexpr std::array<std::pair<int, int>, 3> kPosicionesVentas{{{4, 4}, {4, 3}, {6, 4}}};
+        if (Azar(2) == 0)
+            std::tie(s.posicionEmpresa, s.posicionContraparte) =
+                (s.compra ? kPosicionesCompras : kPosicionesVentas)[std::size_t(Azar(3))];
+        if (Azar(4) == 0) s.tipoComprobante = s.compra || Azar(2) == 0 ? ref::NotaDeCredito : ref::Tique;
+        s.precarga = s.compra && s.posicionContraparte == ref::Inscripto && Azar(3) == 0;
         ref::Entrada e = NuevaReferencia(s);
         const int largo = 4 + Azar(9);
         std::vector<Paso> plan;
@@ -492,7 +568,8 @@ private:
         const int n = int(e.Filas().size());
         const auto importe = [this] { return kImportes[Azar(int(std::size(kImportes)))]; };
         if (n < 8)
-            for (int tipo = 0; tipo < 7; ++tipo) c.push_back({Accion::FilaNueva, 0, importe(), tipo, Azar(3), 0, Azar(3) == 0});
+            for (int tipo = 0; tipo < 7; ++tipo)
+                c.push_back({Accion::FilaNueva, 0, importe(), tipo, Azar(3), 0, Azar(3) == 0});
         for (int fila = 1; fila <= n; ++fila) {
             const ref::Fila& f = e.Filas()[std::size_t(fila - 1)];
             if (f.importe) c.push_back({Accion::MismoImporte, fila});
@@ -593,31 +670,48 @@ TEST_F(EntradaGenerada, LoTecleadoDeNuevoConservaSuIvaYNingunImporteSePierde) {
     const ref::Guardada mil{100000, QStringLiteral("1"), 21000, 0, QStringLiteral("NG")};
     const Caso casos[] = {
         {"un neto de Netos, luego Totales comúnes y F2, Enter en su importe",
-         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(1), Con(Accion::MismoImporte, 1)}}, 0, {mil}},
+         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(1), Con(Accion::MismoImporte, 1)}},
+         0,
+         {mil}},
         {"el mismo neto tecleado otra vez en Totales comúnes",
-         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(1), Importe(1, 100000)}}, 0, {mil}},
+         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(1), Importe(1, 100000)}},
+         0,
+         {mil}},
         {"Neto Gravado elegido otra vez en Totales comúnes",
-         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(1), Con(Accion::MismoTipo, 1)}}, 0, {mil}},
+         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(1), Con(Accion::MismoTipo, 1)}},
+         0,
+         {mil}},
         {"el mismo neto en Cigarrillos",
-         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(3), Importe(1, 100000)}}, 0, {mil}},
+         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), AModo(3), Importe(1, 100000)}},
+         0,
+         {mil}},
         {"un total de Totales comúnes con su neto corregido",
          {true, 1, false, false, {FilaNueva(121000, ref::TotalComprobante, 0), Importe(1, 100100)}},
          0,
          {{100100, QStringLiteral("1"), 21000, 0, QStringLiteral("NG")}}},
-        {"un total en la fila precargada, en Totales comúnes",
-         {true, 1, false, true, {Importe(1, 121000)}}, 0, {mil}},
+        {"un total en la fila precargada, en Totales comúnes", {true, 1, false, true, {Importe(1, 121000)}}, 0, {mil}},
         {"Total comprobante elegido en la fila precargada antes que su importe",
-         {true, 1, false, true, {Tipo(1, ref::TotalComprobante), Importe(1, 121000)}}, 0, {mil}},
+         {true, 1, false, true, {Tipo(1, ref::TotalComprobante), Importe(1, 121000)}},
+         0,
+         {mil}},
         {"un total dividido, elegido como total otra vez",
-         {true, 1, false, false, {FilaNueva(121000, ref::TotalComprobante, 0), Tipo(1, ref::TotalComprobante)}}, 0, {mil}},
+         {true, 1, false, false, {FilaNueva(121000, ref::TotalComprobante, 0), Tipo(1, ref::TotalComprobante)}},
+         0,
+         {mil}},
         {"el total en la fila precargada, luego Total comprobante elegido",
-         {true, 1, false, true, {Importe(1, 121000), Tipo(1, ref::TotalComprobante)}}, 0, {mil}},
+         {true, 1, false, true, {Importe(1, 121000), Tipo(1, ref::TotalComprobante)}},
+         0,
+         {mil}},
         {"un IVA a mano en la fila precargada y F2, Enter en su importe",
          {true, 0, false, true, {Importe(1, 100000), Con(Accion::IvaAMano, 1, 20000), Con(Accion::MismoImporte, 1)}},
          0,
          {{100000, QStringLiteral("1"), 20000, 0, QStringLiteral("NG")}}},
         {"un IVA a mano y la misma cuenta elegida otra vez",
-         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), Con(Accion::IvaAMano, 1, 20000), Con(Accion::MismaCuenta, 1)}},
+         {true,
+          0,
+          false,
+          false,
+          {FilaNueva(100000, ref::NetoGravado, 0), Con(Accion::IvaAMano, 1, 20000), Con(Accion::MismaCuenta, 1)}},
          0,
          {{100000, QStringLiteral("1"), 20000, 0, QStringLiteral("NG")}}},
         {"Totales comúnes en una cuenta al 0 %",
