@@ -543,6 +543,7 @@ void PanelIVACompras::TerminarEdicion() {
         // left unchanged: its figure is the split's, not one the user typed.
         const bool leidaDeNuevo = enEstaFila && (edicion.col == kImporte || edicion.col == kTipoImporte) &&
                                   (edicion.cambio || (!filasDivididas_.contains(id) && !totalCierreZ_.contains(id)));
+        std::optional<IvaDeFila> ivaAnterior;
         if (leidaDeNuevo) {
             if (edicion.col == kTipoImporte) VolverAlTotal(fila);
             filasDivididas_.remove(id);
@@ -551,10 +552,7 @@ void PanelIVACompras::TerminarEdicion() {
             const int modo = OpcionSeleccionada(Opciones());
             modoDeFila_.insert(id, modo);
             TotalEnFilaPrecargada(fila, modo);
-            if (!filasIvaTecleado_.contains(id) && CalculaIvaDelNeto(modo)) {
-                grdImporte->CellAt(fila, kIvaInscripto).SetValue(com::Variant());
-                grdImporte->CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
-            }
+            if (!filasIvaTecleado_.contains(id)) ivaAnterior = VaciarIva(fila);
         }
         QuitarIvaSinImporte(fila);
         bool completa = true;
@@ -570,6 +568,7 @@ void PanelIVACompras::TerminarEdicion() {
                      !(enEstaFila && !edicion.cambio && tipo == NetoGravado && filasIvaTecleado_.contains(id)))
                 CalcularFila(fila, ModoDeFila(fila));
         }
+        if (ivaAnterior) DevolverIvaSinCalcular(fila, *ivaAnterior);
         CalcularMontoTotal();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("grdImporte_AfterEdit"));

@@ -300,10 +300,16 @@ private:
     // typed anew into its net row.
     void DividirDeNuevoCierreZ(int fila);
     void RealizarCalculosEspecialesIVA(int fila, int modo);
-    // Whether a net row read in that mode has its VAT worked out from its
-    // amount. The purchase book's total modes leave a net's VAT as it is, so
-    // reading such a row again must not empty it.
-    bool CalculaIvaDelNeto(int modo) const;
+    // A row read anew has no VAT or surcharge but what its computation
+    // gives: VaciarIva empties both cells and gives what they held, and
+    // DevolverIvaSinCalcular puts that back where the computation wrote
+    // neither (the row's mode, the VAT positions or the voucher type compute
+    // no VAT for it), so reading a net again never empties its VAT.
+    struct IvaDeFila {
+        com::Variant inscripto, noInscripto;
+    };
+    IvaDeFila VaciarIva(int fila);
+    void DevolverIvaSinCalcular(int fila, const IvaDeFila& antes);
     // A net a split left, chosen as a voucher total again before its amount
     // was typed anew, is the total it was split from again: the split is
     // made again from that total, never from its net.

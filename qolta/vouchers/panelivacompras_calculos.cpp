@@ -211,13 +211,13 @@ void PanelIVACompras::RecalcularParaContraparte() {
         // Only a net keeps being read as a net: a voucher total still
         // unsplit waits for what the user types next (a Z closing's VAT).
         if (tipo != NetoGravado || filasDivididas_.contains(id) || filasIvaTecleado_.contains(id) ||
-            Valor(g, fila, kImporte) == 0 || !CalculaIvaDelNeto(ModoDeFila(fila)))
+            Valor(g, fila, kImporte) == 0)
             continue;
         // As the row typed now, in the mode it was read in: no VAT but what
         // the computation gives.
-        g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
-        g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
+        const IvaDeFila antes = VaciarIva(fila);
         CalcularFila(fila, ModoDeFila(fila));
+        DevolverIvaSinCalcular(fila, antes);
     }
     CalcularMontoTotal();
 }
@@ -230,7 +230,24 @@ void PanelIVACompras::VolverAlTotal(int fila) {
         PonerImporte(g, fila, kImporte, totalDividido_.value(id));
 }
 
-bool PanelIVACompras::CalculaIvaDelNeto(int modo) const { return compra_ ? modo == 0 : modo != kTotalesEspeciales; }
+PanelIVACompras::IvaDeFila PanelIVACompras::VaciarIva(int fila) {
+    grid::Grilla& g = *grdImporte;
+    IvaDeFila antes{g.CellAt(fila, kIvaInscripto).Value(), g.CellAt(fila, kIvaNoInscripto).Value()};
+    g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
+    g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
+    return antes;
+}
+
+void PanelIVACompras::DevolverIvaSinCalcular(int fila, const IvaDeFila& antes) {
+    grid::Grilla& g = *grdImporte;
+    if (!g.CellAt(fila, kIvaInscripto).Value().IsEmpty() || !g.CellAt(fila, kIvaNoInscripto).Value().IsEmpty()) return;
+    // Only a net with an amount carries VAT (QuitarIvaSinImporte).
+    const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
+    const bool neta = tipo.IsEmpty() || tipo.IsNull() || tipo.CLng() == NetoGravado || tipo.CLng() == TotalComprobante;
+    if (!neta || Valor(g, fila, kImporte) == 0) return;
+    g.CellAt(fila, kIvaInscripto).SetValue(antes.inscripto);
+    g.CellAt(fila, kIvaNoInscripto).SetValue(antes.noInscripto);
+}
 
 void PanelIVACompras::TotalEnFilaPrecargada(int fila, int modo) {
     grid::Grilla& g = *grdImporte;
@@ -450,11 +467,10 @@ void PanelIVACompras::DividirTotalCigarrillos(int fila) {
     const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
     const double neto = com::Redondear(CalcularPorcentaje(total, porcentaje));
     const double iva = com::Redondear(CalcularPorcentaje(neto, tasa));
-    // An account at 0 % gives no VAT, and the difference of three positive
-    // parts would then drop the rest: the rest is what the total holds
-    // besides the net either way.
-    const double resto = iva > 0 ? com::Redondear(CalcularDiferencia(total, iva, neto))
-                                 : (total > 0 && neto > 0 ? com::Redondear(total - neto) : 0);
+    // An account at 0 % gives no VAT, or a total of a cent no net, and the
+    // difference of three positive parts would then drop the rest: the rest
+    // is what the total holds besides the net either way.
+    const double resto = iva > 0 ? com::Redondear(CalcularDiferencia(total, iva, neto)) : (total > 0 ? com::Redondear(total - neto) : 0);
     PartirConResto(g, fila, FilaDelResto(fila), neto, iva, resto);
 }
 

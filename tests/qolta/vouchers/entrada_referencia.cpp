@@ -155,12 +155,39 @@ void Entrada::Borrar(int fila) {
     if (fila >= 1 && fila <= int(filas_.size())) filas_.erase(filas_.begin() + (fila - 1));
 }
 
+void Entrada::CambiarContraparte(int codigo, int posicion, const std::vector<Fila>& precarga) {
+    const int antes = c_.codigoContraparte;
+    c_.codigoContraparte = codigo;
+    c_.posicionContraparte = posicion;
+    if (c_.compra) {
+        // The supplier's last voucher replaces the rows: for another
+        // supplier, or for the same one while no amount is typed.
+        const bool conImportes =
+            std::any_of(filas_.begin(), filas_.end(), [](const Fila& f) { return f.importe.value_or(0) != 0; });
+        if (codigo != antes || !conImportes) Precargar(precarga);
+        return;
+    }
+    // Mend: every net typed is computed again for the counterpart found, as
+    // typing it now would give (a VAT typed by hand and a split's stay).
+    for (Fila& f : filas_) {
+        if (f.tipo != NetoGravado || f.dividida || f.ivaAMano || f.importe.value_or(0) == 0 || f.cuenta.isEmpty()) continue;
+        if (ReglaDe(c_.compra, f.modo < 0 ? modo_ : f.modo, NetoGravado) != Regla::IvaDelNeto) continue;
+        const auto iva = f.iva, recargo = f.recargo;
+        f.iva.reset();
+        f.recargo.reset();
+        IvaDelNeto(f);
+        if (!f.iva && !f.recargo) f.iva = iva, f.recargo = recargo;
+    }
+}
+
 void Entrada::ElegirModo(int modo, double porcentaje) {
     modo_ = modo;
     if (modo == TotalesEspeciales || modo == Cigarrillos) porcentaje_ = porcentaje;
 }
 
 void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
+    const int identidad = f.identidad;
+    std::optional<std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>> ivaAnterior;
     // Mend: the amount or amount type typed, the same value too, reads the
     // row anew in the mode in force, which stays the row's; only the net a
     // split left keeps its reading when its cell is left unchanged.
@@ -174,6 +201,13 @@ void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
             f.tipo = TotalComprobante;
             f.tipoDePrecarga = false;
         }
+        // Mend: a row read anew keeps no VAT or surcharge worked out from its
+        // former amount, but what its computation gives (see below).
+        if (!f.ivaAMano) {
+            ivaAnterior.emplace(f.iva, f.recargo);
+            f.iva.reset();
+            f.recargo.reset();
+        }
     }
     // Mend: only a net carries VAT; and a VAT the entry worked out from an
     // amount that is gone goes with it (one typed by hand stays, for the save
@@ -186,6 +220,17 @@ void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
         f.iva.reset();
         f.recargo.reset();
     }
+    Calcular(f, cambio);
+    // Where the computation wrote no VAT (columns 5 and 6 "unchanged"), the
+    // row keeps what it had: reading a net again never empties its VAT.
+    Fila& leida = filas_[std::size_t(Posicion(identidad) - 1)];
+    if (ivaAnterior && !leida.iva && !leida.recargo && Neta(leida.tipo) && leida.importe.value_or(0) != 0) {
+        leida.iva = ivaAnterior->first;
+        leida.recargo = ivaAnterior->second;
+    }
+}
+
+void Entrada::Calcular(Fila& f, bool cambio) {
     // Nothing is computed for a row whose amount, type or account is empty.
     if (!f.importe || !f.tipo || f.cuenta.isEmpty()) return;
     if (*f.tipo != NetoGravado && *f.tipo != TotalComprobante) return;
@@ -275,8 +320,8 @@ void Entrada::DividirCigarrillos(Fila& f) {
     const std::int64_t neto = total > 0 && porcentaje_ > 0 ? Centavos(porcentaje_ / 100 * Pesos(total)) : 0;
     const std::int64_t iva = neto > 0 && tasa > 0 ? Centavos(tasa / 100 * Pesos(neto)) : 0;
     // Mend: the rest is what the total holds besides the net and its VAT,
-    // also when the VAT is 0 (the rules' difference would drop it).
-    const std::int64_t resto = total > 0 && neto > 0 ? total - (iva + neto) : 0;
+    // also when the VAT or the net is 0 (the rules' difference drops it).
+    const std::int64_t resto = total > 0 ? total - (iva + neto) : 0;
     PartirConResto(f, neto, iva, resto);
 }
 

@@ -97,6 +97,7 @@ struct Condiciones {
     // The unregistered-taxpayer rate loaded with the counterpart: the
     // supplier's in purchases, the company's in sales.
     double tasaNoInscripto = 0;
+    int codigoContraparte = 0;
 };
 
 // One voucher typed into the entry of one book.
@@ -114,6 +115,9 @@ public:
     void ElegirCuenta(int fila, const Cuenta& cuenta);
     void IvaAMano(int fila, std::int64_t iva);
     void Borrar(int fila);
+    // Another counterpart's code typed into its box, of that position; in
+    // purchases `precarga` holds the rows of that supplier's last voucher.
+    void CambiarContraparte(int codigo, int posicion, const std::vector<Fila>& precarga);
     // Another option button; "Totales especiales" and "Cigarrillos" put their
     // percentage into the box, which every later split of those modes reads.
     void ElegirModo(int modo, double porcentaje);
@@ -122,6 +126,7 @@ public:
     const std::vector<Fila>& Filas() const { return filas_; }
     int ModoEnVigor() const { return modo_; }
     bool Compra() const { return c_.compra; }
+    int CodigoContraparte() const { return c_.codigoContraparte; }
     // The titles of the boxes shown while typing, in order.
     const QStringList& Avisos() const { return avisos_; }
 
@@ -130,6 +135,7 @@ private:
     // The edit end of a row, after the cell `lectura` (the amount or the type)
     // or another cell was accepted, changed or not.
     void TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio);
+    void Calcular(Fila& f, bool cambio);
     int FilaDelResto(Fila& f);
     int Posicion(int identidad) const;
     void DividirComun(Fila& f);

@@ -66,14 +66,25 @@ enum class Accion {
     OtraCuenta,
     IvaAMano,
     Borrar,
-    Modo
+    Modo,
+    // An amount typed and left open, the last step: the way out takes it.
+    ImporteAbierto,
+    // Another counterpart's code typed into its box (`valor`).
+    Contraparte,
 };
 constexpr int kAcciones = 9;  // those that act on a row
-const char* const kNombresAccion[] = {"fila nueva",   "el mismo importe (F2, Enter)",
-                                      "otro importe", "el mismo tipo",
-                                      "otro tipo",    "la misma cuenta",
-                                      "otra cuenta",  "IVA a mano",
-                                      "fila borrada", "modo"};
+const char* const kNombresAccion[] = {"fila nueva",
+                                      "el mismo importe (F2, Enter)",
+                                      "otro importe",
+                                      "el mismo tipo",
+                                      "otro tipo",
+                                      "la misma cuenta",
+                                      "otra cuenta",
+                                      "IVA a mano",
+                                      "fila borrada",
+                                      "modo",
+                                      "importe dejado abierto",
+                                      "contraparte"};
 
 enum class Salida { AltS, BotonSiguiente, Listo, BotonLimpiar, AltL, Cancelar };
 const char* const kNombresSalida[] = {"Alt+S", "\"Siguiente comprobante\"", "acción 1 (Listo)", "\"Limpiar\"",
@@ -128,7 +139,9 @@ std::string Describir(const Secuencia& s) {
                 o << " " << Texto(p.valor).toStdString() << " " << kTipos[p.tipo] << " " << cuentas[p.cuenta].nombre
                   << (p.tipoPrimero ? " (el importe al final)" : "");
                 break;
+            case Accion::Contraparte: o << " " << p.valor; break;
             case Accion::OtroImporte:
+            case Accion::ImporteAbierto:
             case Accion::IvaAMano: o << " " << Texto(p.valor).toStdString() << " en la fila " << p.fila; break;
             case Accion::OtroTipo: o << " " << kTipos[p.tipo] << " en la fila " << p.fila; break;
             case Accion::OtraCuenta: o << " " << cuentas[p.cuenta].nombre << " en la fila " << p.fila; break;
@@ -208,6 +221,17 @@ private:
     ui::Presentador* anterior_;
 };
 
+// The counterparts: suppliers 5 and 6 registered (6 with a voucher that
+// pre-fills the grid), 8 exempt; customers 7 registered, 8 unregistered.
+int PosicionDe(bool compra, int codigo) {
+    if (codigo != 8) return ref::Inscripto;
+    return compra ? ref::Exenta : ref::NoInscripto;
+}
+int CodigoDe(const Secuencia& s) {
+    if (s.compra) return s.posicionContraparte == ref::Exenta ? 8 : s.precarga ? 6 : 5;
+    return s.posicionContraparte == ref::NoInscripto ? 8 : 7;
+}
+
 // The rows the pre-fill of supplier 6 gives, as the reference holds them.
 std::vector<ref::Fila> FilasPrecargadas() {
     std::vector<ref::Fila> filas(3);
@@ -220,7 +244,7 @@ std::vector<ref::Fila> FilasPrecargadas() {
 // A step as the reference takes it; false when it does not apply to the
 // rows there are (a step left without its row by the shrinking).
 bool Aplica(const ref::Entrada& e, const Paso& p) {
-    if (p.accion == Accion::FilaNueva || p.accion == Accion::Modo) return true;
+    if (p.accion == Accion::FilaNueva || p.accion == Accion::Modo || p.accion == Accion::Contraparte) return true;
     if (p.fila < 1 || p.fila > int(e.Filas().size())) return false;
     const ref::Fila& f = e.Filas()[std::size_t(p.fila - 1)];
     switch (p.accion) {
@@ -247,7 +271,12 @@ void AplicarEnReferencia(ref::Entrada& e, const Paso& p) {
             }
             break;
         case Accion::MismoImporte: e.Importe(p.fila, *f->importe); break;
-        case Accion::OtroImporte: e.Importe(p.fila, p.valor); break;
+        case Accion::OtroImporte:
+        case Accion::ImporteAbierto: e.Importe(p.fila, p.valor); break;
+        case Accion::Contraparte:
+            e.CambiarContraparte(int(p.valor), PosicionDe(e.Compra(), int(p.valor)),
+                                 e.Compra() && p.valor == 6 ? FilasPrecargadas() : std::vector<ref::Fila>{});
+            break;
         case Accion::MismoTipo: e.ElegirTipo(p.fila, *f->tipo); break;
         case Accion::OtroTipo: e.ElegirTipo(p.fila, p.tipo); break;
         case Accion::MismaCuenta: {
@@ -268,7 +297,8 @@ void AplicarEnReferencia(ref::Entrada& e, const Paso& p) {
 // row without a type.
 std::optional<Visita> VisitaDe(const ref::Entrada& e, const Paso& p) {
     int tipo = p.tipo;
-    if (p.accion == Accion::Modo) return std::nullopt;
+    if (p.accion == Accion::Modo || p.accion == Accion::ImporteAbierto || p.accion == Accion::Contraparte)
+        return std::nullopt;
     if (p.accion != Accion::FilaNueva && p.accion != Accion::OtroTipo) {
         const auto& t = e.Filas()[std::size_t(p.fila - 1)].tipo;
         if (!t) return std::nullopt;
@@ -287,6 +317,7 @@ ref::Entrada NuevaReferencia(const Secuencia& s) {
     c.posicionEmpresa = s.posicionEmpresa;
     c.posicionContraparte = s.posicionContraparte;
     c.tasaNoInscripto = kTasaNoInscripto;
+    c.codigoContraparte = CodigoDe(s);
     ref::Entrada e(c);
     e.Precargar(Iniciales(s));
     return e;
@@ -351,15 +382,18 @@ protected:
     static Resultado Esperado(const Secuencia& s) {
         ref::Entrada e = NuevaReferencia(s);
         bool tecleada = false;
+        QStringList cajas;
         for (const Paso& p : s.pasos)
             if (Aplica(e, p)) {
+                // The boxes are read with the amount left open still open.
+                if (p.accion == Accion::ImporteAbierto) cajas = CajasDe(e.Leer().cajas);
                 AplicarEnReferencia(e, p);
                 tecleada = tecleada || p.accion != Accion::Modo;
             }
         Resultado r;
         r.avisos = e.Avisos();
         const ref::Lectura l = e.Leer();
-        r.cajas = CajasDe(l.cajas);
+        r.cajas = cajas.isEmpty() ? CajasDe(l.cajas) : cajas;
         // The window's "Listo" only closes an entry whose grid nobody typed
         // into (the pre-fill is no change of the user's).
         if (!Guarda(s.salida) || (s.salida == Salida::Listo && !tecleada)) return r;
@@ -397,10 +431,7 @@ protected:
         Reemplazar(panel->txtIVA[13], QStringLiteral("123"));
         panel->dteIVACompras->setFocus();
         panel->dteIVACompras->setDate(QDate(2024, 3, 15));
-        const int codigo = s.compra ? (s.posicionContraparte == ref::Exenta ? 8
-                                       : s.precarga                         ? 6
-                                                                            : 5)
-                                    : (s.posicionContraparte == ref::NoInscripto ? 8 : 7);
+        const int codigo = CodigoDe(s);
         Reemplazar(panel->txtIVA[2], QString::number(codigo));
         if (s.dolares) {
             QTest::mouseClick(panel->chkDolar, Qt::LeftButton);
@@ -411,7 +442,7 @@ protected:
         ref::Entrada e = NuevaReferencia(s);
         for (const Paso& p : s.pasos) {
             if (!Aplica(e, p)) continue;
-            Teclear(e, p);
+            TeclearPaso(e, p);
             AplicarEnReferencia(e, p);
         }
         Resultado r;
@@ -446,7 +477,7 @@ protected:
 
     // The step typed into the panel, the reference's rows before it telling
     // what the cells hold.
-    void Teclear(const ref::Entrada& e, const Paso& p) {
+    void TeclearPaso(const ref::Entrada& e, const Paso& p) {
         const auto& cuentas = e.Compra() ? kCuentasCompras : kCuentasVentas;
         const int n = int(e.Filas().size());
         const auto nombreCuenta = [&cuentas](const QString& id) {
@@ -473,6 +504,12 @@ protected:
                 EXPECT_TRUE(QTest::qWaitFor([this] { return !Grilla().IsEditing(); }));
                 break;
             case Accion::OtroImporte: EscribirCelda(p.fila, 1, Texto(p.valor)); break;
+            case Accion::ImporteAbierto:
+                ClicEnCelda(p.fila, 1);
+                Teclear(Texto(p.valor));
+                EXPECT_TRUE(Grilla().IsEditing());
+                break;
+            case Accion::Contraparte: Reemplazar(panel->txtIVA[2], QString::number(p.valor)); break;
             case Accion::MismoTipo:
                 ElegirEnCelda(p.fila, 2, QString::fromUtf8(kTipos[*e.Filas()[std::size_t(p.fila - 1)].tipo]));
                 break;
@@ -553,6 +590,11 @@ public:
             if (Aplica(e, p)) AplicarEnReferencia(e, p);
             s.pasos.push_back(p);
         }
+        // Now and then the last amount is left open for the way out to take.
+        if (!e.Filas().empty() && Azar(4) == 0) {
+            const int fila = 1 + Azar(int(e.Filas().size()));
+            s.pasos.push_back({Accion::ImporteAbierto, fila, kImportes[Azar(int(std::size(kImportes)))]});
+        }
         s.salida = Salida(Azar(6));
         // Most ways out store: those are where the rows are compared.
         if (!Guarda(s.salida) && Azar(3) != 0) s.salida = Salida::AltS;
@@ -581,6 +623,12 @@ private:
             c.push_back({Accion::OtraCuenta, fila, 0, 0, Azar(3)});
             c.push_back({Accion::IvaAMano, fila, kIvas[Azar(int(std::size(kIvas)))]});
             c.push_back({Accion::Borrar, fila});
+        }
+        // Another counterpart of the same letter: suppliers 5 and 6, customers 7 and 8.
+        if (Azar(8) == 0) {
+            const int codigo = e.CodigoContraparte();
+            if (e.Compra() && (codigo == 5 || codigo == 6)) c.push_back({Accion::Contraparte, 0, 11 - codigo});
+            if (!e.Compra()) c.push_back({Accion::Contraparte, 0, 15 - codigo});
         }
         return c;
     }
@@ -718,6 +766,32 @@ TEST_F(EntradaGenerada, LoTecleadoDeNuevoConservaSuIvaYNingunImporteSePierde) {
          {true, 1, false, false, {FilaNueva(121000, ref::TotalComprobante, 1)}},
          0,
          {{121000, QStringLiteral("4"), 0, 0, QStringLiteral("NG")}}},
+        {"un neto dividido, corregido en Netos con un proveedor exento",
+         {true,
+          1,
+          false,
+          false,
+          {FilaNueva(121000, ref::TotalComprobante, 0), AModo(0), Importe(1, 100100)},
+          Salida::AltS,
+          ref::Factura,
+          ref::Inscripto,
+          ref::Exenta},
+         0,
+         {{100100, QStringLiteral("1"), 21000, 0, QStringLiteral("NG")}}},
+        {"un neto dividido de un tique, corregido en Netos",
+         {false,
+          1,
+          false,
+          false,
+          {FilaNueva(121000, ref::TotalComprobante, 0), AModo(0), Importe(1, 100100)},
+          Salida::AltS,
+          ref::Tique},
+         0,
+         {{100100, QStringLiteral("5"), 21000, 0, QStringLiteral("NG")}}},
+        {"Cigarrillos sobre un total de un centavo",
+         {true, 3, false, false, {FilaNueva(1, ref::TotalComprobante, 0)}},
+         1,
+         {}},
         {"Cigarrillos en una cuenta de compras al 0 %",
          {true, 3, false, false, {FilaNueva(100000, ref::TotalComprobante, 1)}},
          72640,
