@@ -7,6 +7,7 @@ namespace referencia {
 
 const QString kAvisoImpuestoInterno = QStringLiteral("Impuesto interno");
 const QString kAvisoDivisionPorCero = QStringLiteral("División por cero");
+const QString kAvisoCierreZ = QStringLiteral("Cierre Z");
 
 namespace {
 
@@ -141,14 +142,32 @@ void Entrada::ElegirCuenta(int fila, const Cuenta& cuenta) {
 
 void Entrada::IvaAMano(int fila, std::int64_t iva) {
     Fila& f = FilaNumero(fila);
+    const bool cambio = f.iva != iva;
+    const double tasa = f.tasa.value_or(c_.tasaEmpresa);
+    // Mend: a Z closing's VAT typed anew splits its total again; a VAT the
+    // total cannot hold is refused with a notice, the cell as it was.
+    const bool deNuevoZ = cambio && f.totalCierreZ && !c_.compra && c_.tipoComprobante == CierreZ && tasa != 0;
+    if (deNuevoZ && !PartesCierreZ(*f.totalCierreZ, iva, tasa)) return;
     f.iva = iva;
-    f.ivaAMano = true;
-    // OmitirCalculoFila: the edit end of the VAT typed computes no VAT.
+    if (cambio) f.ivaAMano = true;
     if (!Neta(f.tipo)) {
         // Mend: only a net carries VAT; another type's cell is emptied.
         f.iva.reset();
         f.ivaAMano = false;
+        return;
     }
+    // OmitirCalculoFila: the edit end of the VAT typed computes no VAT, but
+    // for tickets and Z closings.
+    if (c_.compra || (c_.tipoComprobante != Tique && c_.tipoComprobante != CierreZ)) return;
+    if (deNuevoZ) {
+        // The row is the total again, with the VAT typed, split as then.
+        f.importe = *f.totalCierreZ;
+        f.tipo = TotalComprobante;
+        f.dividida = false;
+        f.totalCierreZ.reset();
+        f.modo = Netos;
+    }
+    Calcular(f, cambio);
 }
 
 void Entrada::Borrar(int fila) {
@@ -195,6 +214,7 @@ void Entrada::TerminarEdicion(Fila& f, bool celdaDeLectura, bool cambio) {
         f.modo = modo_;
         f.dividida = false;
         f.totalDividido.reset();
+        f.totalCierreZ.reset();
         // Mend: an amount typed into a pre-filled net row in a total mode of
         // the purchase book is the voucher's total, as the mode reads amounts.
         if (c_.compra && modo_ != Netos && f.tipoDePrecarga && f.tipo == NetoGravado && f.importe.value_or(0) != 0) {
@@ -237,6 +257,10 @@ void Entrada::Calcular(Fila& f, bool cambio) {
     // Mend: an edit that changed nothing leaves a VAT typed by hand.
     if (!cambio && f.ivaAMano && *f.tipo == NetoGravado) return;
     if (f.modo < 0) f.modo = modo_;
+    if (!c_.compra && c_.tipoComprobante == CierreZ && f.modo == Netos && f.tipo == TotalComprobante) {
+        DividirCierreZ(f);
+        return;
+    }
     switch (ReglaDe(c_.compra, f.modo, *f.tipo)) {
         case Regla::Nada: break;
         case Regla::IvaDelNeto: IvaDelNeto(f); break;
@@ -267,11 +291,55 @@ void Entrada::IvaDelNeto(Fila& f) {
         // whatever the positions, and a registered company's surcharge to an
         // unregistered customer; a ticket computes nothing.
         if (c_.tipoComprobante == Tique) return;
-        f.iva = porTasa(f.tasa.value_or(0));
-        if (c_.posicionEmpresa == Inscripto && c_.posicionContraparte == NoInscripto)
+        f.iva = porTasa(f.tasa.value_or(c_.tasaEmpresa));
+        // A Z closing's net computes its VAT alone.
+        if (c_.tipoComprobante != CierreZ && c_.posicionEmpresa == Inscripto && c_.posicionContraparte == NoInscripto)
             f.recargo = porTasa(c_.tasaNoInscripto);
     }
     if (f.iva != antes) f.ivaAMano = false;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> Entrada::PartesCierreZ(std::int64_t total, std::int64_t iva,
+                                                                            double tasa) {
+    const std::int64_t neto = Centavos(Pesos(iva) / (tasa / 100));
+    const std::int64_t resto = total - (iva + neto);
+    // Mend: a part of the other sign than the total is refused with a notice.
+    const auto conSuSigno = [total](std::int64_t parte) { return total < 0 ? parte <= 0 : parte >= 0; };
+    if (!conSuSigno(iva) || !conSuSigno(neto) || !conSuSigno(resto)) {
+        avisos_ << kAvisoCierreZ;
+        return std::nullopt;
+    }
+    return std::pair{neto, resto};
+}
+
+// A Z closing's total split with the VAT typed in its row: the net that VAT
+// is of, and the rest as an exempt row on the same account.
+void Entrada::DividirCierreZ(Fila& f) {
+    const double tasa = f.tasa.value_or(c_.tasaEmpresa);
+    if (tasa == 0) {
+        avisos_ << kAvisoDivisionPorCero;
+        return;
+    }
+    const std::int64_t total = *f.importe, iva = f.iva.value_or(0);
+    const auto partes = PartesCierreZ(total, iva, tasa);
+    if (!partes) return;
+    const int identidad = f.identidad;
+    const QString cuenta = f.cuenta;
+    const int p = FilaDelResto(f);
+    Fila& fila = filas_[std::size_t(Posicion(identidad) - 1)];
+    fila.importe = partes->first;
+    fila.tasa = tasa;
+    fila.iva = iva;
+    fila.tipo = NetoGravado;
+    fila.dividida = true;
+    fila.totalCierreZ = total;
+    if (partes->first != total) fila.totalDividido = total;
+    Fila& r = filas_[std::size_t(p - 1)];
+    r.importe = partes->second;
+    r.tasa = 0;
+    r.iva = 0;
+    r.tipo = Exento;
+    r.cuenta = cuenta;
 }
 
 void Entrada::DividirComun(Fila& f) {

@@ -56,8 +56,9 @@ struct Fila {
     bool tipoDePrecarga = false;
     int resto = 0;
     int identidad = 0;
-    // The total a split row was split from.
+    // The total a split row was split from; a Z closing's, by the VAT typed.
     std::optional<std::int64_t> totalDividido;
+    std::optional<std::int64_t> totalCierreZ;
 };
 
 // An amount row as stored: amount, account, VAT, surcharge, stored type.
@@ -84,7 +85,7 @@ struct Lectura {
 
 // VAT positions and voucher types the rules name.
 enum Posicion { NoInscripto = 3, Inscripto = 4, Exenta = 6 };
-enum TipoDeComprobante { Factura = 1, NotaDeCredito = 3, Tique = 7 };
+enum TipoDeComprobante { Factura = 1, NotaDeCredito = 3, Tique = 7, CierreZ = 8 };
 
 // What holds for the whole voucher.
 struct Condiciones {
@@ -97,6 +98,8 @@ struct Condiciones {
     // The unregistered-taxpayer rate loaded with the counterpart: the
     // supplier's in purchases, the company's in sales.
     double tasaNoInscripto = 0;
+    // The company's registered-taxpayer rate, for a sales row without a rate.
+    double tasaEmpresa = 21;
     int codigoContraparte = 0;
 };
 
@@ -143,6 +146,10 @@ private:
     void DividirCigarrillos(Fila& f);
     void PartirConResto(Fila& f, std::int64_t neto, std::int64_t iva, std::int64_t resto);
     void IvaDelNeto(Fila& f);
+    void DividirCierreZ(Fila& f);
+    // The net and rest of a Z closing's total by the VAT typed; nothing, with
+    // the notice, when a part would not have the total's sign.
+    std::optional<std::pair<std::int64_t, std::int64_t>> PartesCierreZ(std::int64_t total, std::int64_t iva, double tasa);
 
     Condiciones c_;
     int modo_;
@@ -155,5 +162,6 @@ private:
 // The titles of the boxes this reference predicts while typing.
 extern const QString kAvisoImpuestoInterno;
 extern const QString kAvisoDivisionPorCero;
+extern const QString kAvisoCierreZ;
 
 }  // namespace referencia

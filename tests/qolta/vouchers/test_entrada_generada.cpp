@@ -118,6 +118,7 @@ const char* NombreDeTipo(int tipo) {
     switch (tipo) {
         case ref::NotaDeCredito: return "Nota de Cr";
         case ref::Tique: return "Tique";
+        case ref::CierreZ: return "Cierre Z";
         default: return "Factura";
     }
 }
@@ -573,7 +574,10 @@ public:
         if (Azar(2) == 0)
             std::tie(s.posicionEmpresa, s.posicionContraparte) =
                 (s.compra ? kPosicionesCompras : kPosicionesVentas)[std::size_t(Azar(3))];
-        if (Azar(4) == 0) s.tipoComprobante = s.compra || Azar(2) == 0 ? ref::NotaDeCredito : ref::Tique;
+        if (Azar(3) == 0) {
+            const int otros[] = {ref::NotaDeCredito, ref::Tique, ref::CierreZ};
+            s.tipoComprobante = s.compra ? ref::NotaDeCredito : otros[Azar(3)];
+        }
         s.precarga = s.compra && s.posicionContraparte == ref::Inscripto && Azar(3) == 0;
         ref::Entrada e = NuevaReferencia(s);
         const int largo = 4 + Azar(9);
