@@ -473,7 +473,6 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
         ultimaEdicion_ = {id, args.col, !(args.oldValue == args.newValue), false};
         switch (args.col) {
             case kTipoImporte:
-                filasPrecargadas_.remove(id);
                 if (grid::SameStoredValue(grdImporte->CellAt(args.row, kTipoImporte).Value(), com::Variant(ImpuestoInterno)) &&
                     ImpuestoInternoCargado(args.row)) {
                     AvisarImpuestoInternoRepetido();
@@ -481,6 +480,7 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
                     ultimaEdicion_ = {};
                     return;
                 }
+                filasPrecargadas_.remove(id);
                 break;
             case kCuenta:
                 grdImporte->CellAt(args.row, kTasa)

@@ -210,14 +210,16 @@ void PanelIVACompras::RecalcularParaContraparte() {
         const std::uint64_t id = IdDeFila(fila);
         // Only a net keeps being read as a net: a voucher total still
         // unsplit waits for what the user types next (a Z closing's VAT).
+        // Only "Netos" reads the counterpart: the other modes' VAT comes from
+        // the rate and the percentage, whoever the counterpart is.
         if (tipo != NetoGravado || filasDivididas_.contains(id) || filasIvaTecleado_.contains(id) ||
-            Valor(g, fila, kImporte) == 0)
+            Valor(g, fila, kImporte) == 0 || ModoDeFila(fila) != 0)
             continue;
-        // As the row typed now, in the mode it was read in: no VAT but what
-        // the computation gives.
-        const IvaDeFila antes = VaciarIva(fila);
-        CalcularFila(fila, ModoDeFila(fila));
-        DevolverIvaSinCalcular(fila, antes);
+        // As the row typed now: no VAT but what the computation gives for
+        // this counterpart, none where it computes none.
+        g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
+        g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
+        CalcularFila(fila, 0);
     }
     CalcularMontoTotal();
 }

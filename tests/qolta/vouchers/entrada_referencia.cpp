@@ -174,11 +174,11 @@ void Entrada::Borrar(int fila) {
     if (fila >= 1 && fila <= int(filas_.size())) filas_.erase(filas_.begin() + (fila - 1));
 }
 
-void Entrada::CambiarContraparte(int codigo, int posicion, const std::vector<Fila>& precarga) {
+void Entrada::CambiarContraparte(int codigo, int posicion, const std::vector<Fila>& precarga, bool salida) {
     const int antes = c_.codigoContraparte;
     c_.codigoContraparte = codigo;
     c_.posicionContraparte = posicion;
-    if (c_.compra) {
+    if (c_.compra && salida) {
         // The supplier's last voucher replaces the rows: for another
         // supplier, or for the same one while no amount is typed.
         const bool conImportes =
@@ -186,16 +186,15 @@ void Entrada::CambiarContraparte(int codigo, int posicion, const std::vector<Fil
         if (codigo != antes || !conImportes) Precargar(precarga);
         return;
     }
-    // Mend: every net typed is computed again for the counterpart found, as
-    // typing it now would give (a VAT typed by hand and a split's stay).
+    // Mend: every net typed in "Netos" is computed again for the counterpart
+    // found, as typing it now would give, none where it computes none (a VAT
+    // typed by hand and a split's stay).
     for (Fila& f : filas_) {
         if (f.tipo != NetoGravado || f.dividida || f.ivaAMano || f.importe.value_or(0) == 0 || f.cuenta.isEmpty()) continue;
         if (ReglaDe(c_.compra, f.modo < 0 ? modo_ : f.modo, NetoGravado) != Regla::IvaDelNeto) continue;
-        const auto iva = f.iva, recargo = f.recargo;
         f.iva.reset();
         f.recargo.reset();
         IvaDelNeto(f);
-        if (!f.iva && !f.recargo) f.iva = iva, f.recargo = recargo;
     }
 }
 
@@ -429,6 +428,9 @@ void Entrada::PartirConResto(Fila& f, std::int64_t neto, std::int64_t iva, std::
 }
 
 Lectura Entrada::Leer() const {
+    // Mend: a row the save cannot store (no type, no account, a voucher total
+    // left, a VAT without its amount) stops the save with its notice and
+    // counts in no totals box; the rules' save would skip or store it.
     Lectura l;
     std::int64_t neto = 0, exento = 0, iva = 0, recargo = 0, retencion = 0, percepcion = 0;
     const auto rechazar = [&l](const QString& titulo) {

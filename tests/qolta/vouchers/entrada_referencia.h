@@ -119,8 +119,10 @@ public:
     void IvaAMano(int fila, std::int64_t iva);
     void Borrar(int fila);
     // Another counterpart's code typed into its box, of that position; in
-    // purchases `precarga` holds the rows of that supplier's last voucher.
-    void CambiarContraparte(int codigo, int posicion, const std::vector<Fila>& precarga);
+    // purchases `precarga` holds the rows of that supplier's last voucher,
+    // which replace the grid's when the box is left (`salida`), not when the
+    // save looks the code up.
+    void CambiarContraparte(int codigo, int posicion, const std::vector<Fila>& precarga, bool salida = true);
     // Another option button; "Totales especiales" and "Cigarrillos" put their
     // percentage into the box, which every later split of those modes reads.
     void ElegirModo(int modo, double porcentaje);

@@ -71,6 +71,9 @@ enum class Accion {
     ImporteAbierto,
     // Another counterpart's code typed into its box (`valor`).
     Contraparte,
+    // The letter and another counterpart's code typed, the box not left:
+    // the last step, the save looks the code up.
+    CodigoSinSalir,
 };
 constexpr int kAcciones = 9;  // those that act on a row
 const char* const kNombresAccion[] = {"fila nueva",
@@ -84,7 +87,8 @@ const char* const kNombresAccion[] = {"fila nueva",
                                       "fila borrada",
                                       "modo",
                                       "importe dejado abierto",
-                                      "contraparte"};
+                                      "contraparte",
+                                      "código sin salir de su caja"};
 
 enum class Salida { AltS, BotonSiguiente, Listo, BotonLimpiar, AltL, Cancelar };
 const char* const kNombresSalida[] = {"Alt+S", "\"Siguiente comprobante\"", "acción 1 (Listo)", "\"Limpiar\"",
@@ -140,7 +144,8 @@ std::string Describir(const Secuencia& s) {
                 o << " " << Texto(p.valor).toStdString() << " " << kTipos[p.tipo] << " " << cuentas[p.cuenta].nombre
                   << (p.tipoPrimero ? " (el importe al final)" : "");
                 break;
-            case Accion::Contraparte: o << " " << p.valor; break;
+            case Accion::Contraparte:
+            case Accion::CodigoSinSalir: o << " " << p.valor; break;
             case Accion::OtroImporte:
             case Accion::ImporteAbierto:
             case Accion::IvaAMano: o << " " << Texto(p.valor).toStdString() << " en la fila " << p.fila; break;
@@ -154,6 +159,17 @@ std::string Describir(const Secuencia& s) {
     o << "  salida: " << kNombresSalida[int(s.salida)] << "\n";
     return o.str();
 }
+
+}  // namespace
+
+namespace referencia {
+void PrintTo(const Guardada& g, std::ostream* os) {
+    *os << "{" << g.importe << " " << g.cuenta.toStdString() << " " << g.iva << " " << g.recargo << " "
+        << g.tipo.toStdString() << "}";
+}
+}  // namespace referencia
+
+namespace {
 
 // What a sequence left: the boxes shown on the way, the totals boxes before
 // the way out, and what was stored.
@@ -179,6 +195,8 @@ std::string Describir(const Resultado& r) {
     }
     return o.str();
 }
+
+void PrintTo(const Resultado& r, std::ostream* os) { *os << Describir(r); }
 
 // A visit of the table: book, mode in force, the row's amount type, action.
 using Visita = std::tuple<bool, int, int, int>;
@@ -222,6 +240,11 @@ private:
     ui::Presentador* anterior_;
 };
 
+// The letter the VAT positions allow: C where one party is exempt.
+QString Letra(int posicionEmpresa, int posicionContraparte) {
+    return posicionEmpresa == ref::Exenta || posicionContraparte == ref::Exenta ? QStringLiteral("c") : QStringLiteral("a");
+}
+
 // The counterparts: suppliers 5 and 6 registered (6 with a voucher that
 // pre-fills the grid), 8 exempt; customers 7 registered, 8 unregistered.
 int PosicionDe(bool compra, int codigo) {
@@ -245,7 +268,9 @@ std::vector<ref::Fila> FilasPrecargadas() {
 // A step as the reference takes it; false when it does not apply to the
 // rows there are (a step left without its row by the shrinking).
 bool Aplica(const ref::Entrada& e, const Paso& p) {
-    if (p.accion == Accion::FilaNueva || p.accion == Accion::Modo || p.accion == Accion::Contraparte) return true;
+    if (p.accion == Accion::FilaNueva || p.accion == Accion::Modo || p.accion == Accion::Contraparte ||
+        p.accion == Accion::CodigoSinSalir)
+        return true;
     if (p.fila < 1 || p.fila > int(e.Filas().size())) return false;
     const ref::Fila& f = e.Filas()[std::size_t(p.fila - 1)];
     switch (p.accion) {
@@ -275,8 +300,10 @@ void AplicarEnReferencia(ref::Entrada& e, const Paso& p) {
         case Accion::OtroImporte:
         case Accion::ImporteAbierto: e.Importe(p.fila, p.valor); break;
         case Accion::Contraparte:
+        case Accion::CodigoSinSalir:
             e.CambiarContraparte(int(p.valor), PosicionDe(e.Compra(), int(p.valor)),
-                                 e.Compra() && p.valor == 6 ? FilasPrecargadas() : std::vector<ref::Fila>{});
+                                 e.Compra() && p.valor == 6 ? FilasPrecargadas() : std::vector<ref::Fila>{},
+                                 p.accion == Accion::Contraparte);
             break;
         case Accion::MismoTipo: e.ElegirTipo(p.fila, *f->tipo); break;
         case Accion::OtroTipo: e.ElegirTipo(p.fila, p.tipo); break;
@@ -298,7 +325,8 @@ void AplicarEnReferencia(ref::Entrada& e, const Paso& p) {
 // row without a type.
 std::optional<Visita> VisitaDe(const ref::Entrada& e, const Paso& p) {
     int tipo = p.tipo;
-    if (p.accion == Accion::Modo || p.accion == Accion::ImporteAbierto || p.accion == Accion::Contraparte)
+    if (p.accion == Accion::Modo || p.accion == Accion::ImporteAbierto || p.accion == Accion::Contraparte ||
+        p.accion == Accion::CodigoSinSalir)
         return std::nullopt;
     if (p.accion != Accion::FilaNueva && p.accion != Accion::OtroTipo) {
         const auto& t = e.Filas()[std::size_t(p.fila - 1)].tipo;
@@ -372,6 +400,8 @@ protected:
         posicionEmpresa_ = posicion;
     }
     int posicionEmpresa_ = 0;
+    // The sequence being typed.
+    Secuencia s_;
 
     void TearDown() override {
         panel.reset();
@@ -386,10 +416,13 @@ protected:
         QStringList cajas;
         for (const Paso& p : s.pasos)
             if (Aplica(e, p)) {
-                // The boxes are read with the amount left open still open.
-                if (p.accion == Accion::ImporteAbierto) cajas = CajasDe(e.Leer().cajas);
+                // The boxes are read with the amount left open still open, and
+                // before the save looks up a code typed into its box.
+                if (p.accion == Accion::ImporteAbierto || p.accion == Accion::CodigoSinSalir)
+                    cajas = CajasDe(e.Leer().cajas);
                 AplicarEnReferencia(e, p);
-                tecleada = tecleada || p.accion != Accion::Modo;
+                tecleada = tecleada || (p.accion != Accion::Modo && p.accion != Accion::Contraparte &&
+                                        p.accion != Accion::CodigoSinSalir);
             }
         Resultado r;
         r.avisos = e.Avisos();
@@ -425,9 +458,8 @@ protected:
         Avisos avisos;
         Abrir(s.compra);
         ElegirTipoExistente(QString::fromLatin1(NombreDeTipo(s.tipoComprobante)));
-        // The letter the VAT positions allow: C where one party is exempt.
-        const bool exenta = s.posicionEmpresa == ref::Exenta || s.posicionContraparte == ref::Exenta;
-        Reemplazar(panel->txtIVA[11], exenta ? QStringLiteral("c") : QStringLiteral("a"));
+        s_ = s;
+        Reemplazar(panel->txtIVA[11], Letra(s.posicionEmpresa, s.posicionContraparte));
         Reemplazar(panel->txtIVA[12], QStringLiteral("1"));
         Reemplazar(panel->txtIVA[13], QStringLiteral("123"));
         panel->dteIVACompras->setFocus();
@@ -511,6 +543,12 @@ protected:
                 EXPECT_TRUE(Grilla().IsEditing());
                 break;
             case Accion::Contraparte: Reemplazar(panel->txtIVA[2], QString::number(p.valor)); break;
+            case Accion::CodigoSinSalir:
+                Reemplazar(panel->txtIVA[11], Letra(s_.posicionEmpresa, PosicionDe(e.Compra(), int(p.valor))));
+                panel->txtIVA[2]->setFocus();
+                Tecla(Qt::Key_Backspace);
+                prueba::Teclear(QString::number(p.valor));
+                break;
             case Accion::MismoTipo:
                 ElegirEnCelda(p.fila, 2, QString::fromUtf8(kTipos[*e.Filas()[std::size_t(p.fila - 1)].tipo]));
                 break;
@@ -582,6 +620,9 @@ public:
         ref::Entrada e = NuevaReferencia(s);
         const int largo = 4 + Azar(9);
         std::vector<Paso> plan;
+        // Most vouchers start with a net at a rate above 0.
+        if (Azar(2) == 0)
+            plan.push_back({Accion::FilaNueva, 0, kImportes[Azar(5)], ref::NetoGravado, 2 * Azar(2), 0, false});
         for (int i = 0; i < largo; ++i) {
             Paso p;
             if (!plan.empty()) {
@@ -594,14 +635,22 @@ public:
             if (Aplica(e, p)) AplicarEnReferencia(e, p);
             s.pasos.push_back(p);
         }
-        // Now and then the last amount is left open for the way out to take.
-        if (!e.Filas().empty() && Azar(4) == 0) {
-            const int fila = 1 + Azar(int(e.Filas().size()));
-            s.pasos.push_back({Accion::ImporteAbierto, fila, kImportes[Azar(int(std::size(kImportes)))]});
-        }
         s.salida = Salida(Azar(6));
         // Most ways out store: those are where the rows are compared.
         if (!Guarda(s.salida) && Azar(3) != 0) s.salida = Salida::AltS;
+        // Now and then the last amount is left open for the way out to take,
+        // or another counterpart's code typed and saved from its box.
+        if (!e.Filas().empty() && Azar(4) == 0) {
+            const int fila = 1 + Azar(int(e.Filas().size()));
+            s.pasos.push_back({Accion::ImporteAbierto, fila, kImportes[Azar(int(std::size(kImportes)))]});
+        } else if (Azar(2) == 0) {
+            // Another counterpart than the one looked up.
+            std::vector<int> otros;
+            for (int codigo : s.compra ? std::vector<int>{5, 6, 8} : std::vector<int>{7, 8})
+                if (codigo != e.CodigoContraparte()) otros.push_back(codigo);
+            s.pasos.push_back({Accion::CodigoSinSalir, 0, otros[std::size_t(Azar(int(otros.size())))]});
+            s.salida = Azar(2) == 0 ? Salida::AltS : Salida::Listo;
+        }
         return s;
     }
 
@@ -792,6 +841,10 @@ TEST_F(EntradaGenerada, LoTecleadoDeNuevoConservaSuIvaYNingunImporteSePierde) {
           ref::Tique},
          0,
          {{100100, QStringLiteral("5"), 21000, 0, QStringLiteral("NG")}}},
+        {"un neto de un proveedor inscripto, guardado con el código de uno exento",
+         {true, 0, false, false, {FilaNueva(100000, ref::NetoGravado, 0), {Accion::CodigoSinSalir, 0, 8}}},
+         0,
+         {{100000, QStringLiteral("1"), 0, 0, QStringLiteral("NG")}}},
         {"Cigarrillos sobre un total de un centavo",
          {true, 3, false, false, {FilaNueva(1, ref::TotalComprobante, 0)}},
          1,
