@@ -187,6 +187,8 @@ void PanelIVACompras::LimpiarControles() {
         modoDeFila_.clear();
         totalCierreZ_.clear();
         conservarFilasAlElegirTipo_ = false;
+        filasPrecargadas_.clear();
+        totalDividido_.clear();
     }
     if (txtIVA[11]->isEnabled()) txtIVA[11]->setFocus();
     staIVACompras->clearMessage();
@@ -495,6 +497,7 @@ void PanelIVACompras::ValidarEdicion(grid::ValidateEditArgs& args) {
                     ultimaEdicion_ = {};
                     return;
                 }
+                filasPrecargadas_.remove(id);
                 break;
             case kCuenta:
                 grdImporte->CellAt(args.row, kTasa)
@@ -557,14 +560,16 @@ void PanelIVACompras::TerminarEdicion() {
         // left unchanged: its figure is the split's, not one the user typed.
         const bool leidaDeNuevo = enEstaFila && (edicion.col == kImporte || edicion.col == kTipoImporte) &&
                                   (edicion.cambio || (!filasDivididas_.contains(id) && !totalCierreZ_.contains(id)));
+        std::optional<IvaDeFila> ivaAnterior;
         if (leidaDeNuevo) {
+            if (edicion.col == kTipoImporte) VolverAlTotal(fila);
             filasDivididas_.remove(id);
+            totalDividido_.remove(id);
             totalCierreZ_.remove(id);
-            modoDeFila_.insert(id, OpcionSeleccionada(Opciones()));
-            if (!filasIvaTecleado_.contains(id)) {
-                grdImporte->CellAt(fila, kIvaInscripto).SetValue(com::Variant());
-                grdImporte->CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
-            }
+            const int modo = OpcionSeleccionada(Opciones());
+            modoDeFila_.insert(id, modo);
+            TotalEnFilaPrecargada(fila, modo);
+            if (!filasIvaTecleado_.contains(id)) ivaAnterior = VaciarIva(fila);
         }
         QuitarIvaSinImporte(fila);
         bool completa = true;
@@ -574,9 +579,13 @@ void PanelIVACompras::TerminarEdicion() {
             const std::int32_t tipo = grdImporte->CellAt(fila, kTipoImporte).Value().CLng();
             if (edicion.cambio && enEstaFila && edicion.col == kIvaInscripto && totalCierreZ_.contains(id))
                 DividirDeNuevoCierreZ(fila);
-            else if ((tipo == NetoGravado || tipo == TotalComprobante) && !(enEstaFila && edicion.omitirCalculoFila))
+            // An edit of the row that changed nothing (F2 and Enter, the same
+            // account chosen again) leaves a VAT typed by hand as typed.
+            else if ((tipo == NetoGravado || tipo == TotalComprobante) && !(enEstaFila && edicion.omitirCalculoFila) &&
+                     !(enEstaFila && !edicion.cambio && tipo == NetoGravado && filasIvaTecleado_.contains(id)))
                 CalcularFila(fila, ModoDeFila(fila));
         }
+        if (ivaAnterior) DevolverIvaSinCalcular(fila, *ivaAnterior);
         CalcularMontoTotal();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("grdImporte_AfterEdit"));
@@ -672,6 +681,7 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
             grdImporte->CellAt(fila, kCuenta).SetValue(cuenta);
             grdImporte->CellAt(fila, kTasa).SetValue(com::Variant(tasa));
             if (tipo) grdImporte->CellAt(fila, kTipoImporte).SetValue(com::Variant(*tipo));
+            filasPrecargadas_.insert(IdDeFila(fila));
         };
         bool conImpuestoInterno = false, conPercepcionIVA = false;
         for (; !rs.Eof(); rs.MoveNext()) {

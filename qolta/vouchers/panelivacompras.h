@@ -295,6 +295,25 @@ private:
     // typed anew into its net row.
     void DividirDeNuevoCierreZ(int fila);
     void RealizarCalculosEspecialesIVA(int fila, int modo);
+    // A row read anew has no VAT or surcharge but what its computation
+    // gives: VaciarIva empties both cells and gives what they held, and
+    // DevolverIvaSinCalcular puts that back where the computation wrote
+    // neither (the row's mode, the VAT positions or the voucher type compute
+    // no VAT for it), so reading a net again never empties its VAT.
+    struct IvaDeFila {
+        com::Variant inscripto, noInscripto;
+    };
+    IvaDeFila VaciarIva(int fila);
+    void DevolverIvaSinCalcular(int fila, const IvaDeFila& antes);
+    // A net a split left, chosen as a voucher total again before its amount
+    // was typed anew, is the total it was split from again: the split is
+    // made again from that total, never from its net.
+    void VolverAlTotal(int fila);
+    // An amount typed into a pre-filled net row in a total mode of the
+    // purchase book is the voucher's total, as that mode reads amounts: the
+    // row becomes a voucher total, which the mode splits. The pre-fill chose
+    // that type, not the user.
+    void TotalEnFilaPrecargada(int fila, int modo);
     void BuscarTasasProveedor();
     void BuscarTasasEmpresa();
     // The counterpart lookup, the searches and the check before a save.
@@ -371,9 +390,14 @@ private:
     // Z closing's net row was split from.
     QHash<std::uint64_t, int> modoDeFila_;
     QHash<std::uint64_t, double> totalCierreZ_;
+    // The total each split row was split from.
+    QHash<std::uint64_t, double> totalDividido_;
+    // The rows of the supplier's pre-fill whose amount type nobody chose since.
+    QSet<std::uint64_t> filasPrecargadas_;
     // The cell the grid's last accepted edit changed (the edit end reads it).
     // OmitirCalculoFila belongs to that one edit: a VAT typed by hand in a
-    // row is kept by the edit end of that cell, and by nothing after it.
+    // row is kept by the edit end of that cell, and after it only by edits
+    // of the row that change nothing.
     struct Edicion {
         std::uint64_t fila = 0;
         int col = 0;

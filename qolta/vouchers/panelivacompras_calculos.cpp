@@ -181,6 +181,8 @@ void PanelIVACompras::CalcularFila(int fila, int modo) {
     if (const auto resto = restoDeFila_.constFind(id); resto != restoDeFila_.cend() && FilaDeId(*resto) > 0)
         for (int col : kCeldas) enMonedaDelImporte(*resto, col);
     if (eraTotal && g.CellAt(fila, kTipoImporte).Value().CLng() == NetoGravado) filasDivididas_.insert(id);
+    if (filasDivididas_.contains(id) && !(g.CellAt(fila, kImporte).Value() == antes[0]))
+        totalDividido_.insert(id, Numero(antes[0]));
 }
 
 int PanelIVACompras::ModoDeFila(int fila) {
@@ -208,16 +210,55 @@ void PanelIVACompras::RecalcularParaContraparte() {
         const std::uint64_t id = IdDeFila(fila);
         // Only a net keeps being read as a net: a voucher total still
         // unsplit waits for what the user types next (a Z closing's VAT).
+        // Only "Netos" reads the counterpart: the other modes' VAT comes from
+        // the rate and the percentage, whoever the counterpart is.
         if (tipo != NetoGravado || filasDivididas_.contains(id) || filasIvaTecleado_.contains(id) ||
-            Valor(g, fila, kImporte) == 0)
+            Valor(g, fila, kImporte) == 0 || ModoDeFila(fila) != 0)
             continue;
-        // As the row typed now, in the mode it was read in: no VAT but what
-        // the computation gives.
+        // As the row typed now: no VAT but what the computation gives for
+        // this counterpart, none where it computes none.
         g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
         g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
-        CalcularFila(fila, ModoDeFila(fila));
+        CalcularFila(fila, 0);
     }
     CalcularMontoTotal();
+}
+
+void PanelIVACompras::VolverAlTotal(int fila) {
+    grid::Grilla& g = *grdImporte;
+    const std::uint64_t id = IdDeFila(fila);
+    if (filasDivididas_.contains(id) && totalDividido_.contains(id) &&
+        g.CellAt(fila, kTipoImporte).Value().CLng() == TotalComprobante)
+        PonerImporte(g, fila, kImporte, totalDividido_.value(id));
+}
+
+PanelIVACompras::IvaDeFila PanelIVACompras::VaciarIva(int fila) {
+    grid::Grilla& g = *grdImporte;
+    IvaDeFila antes{g.CellAt(fila, kIvaInscripto).Value(), g.CellAt(fila, kIvaNoInscripto).Value()};
+    g.CellAt(fila, kIvaInscripto).SetValue(com::Variant());
+    g.CellAt(fila, kIvaNoInscripto).SetValue(com::Variant());
+    return antes;
+}
+
+void PanelIVACompras::DevolverIvaSinCalcular(int fila, const IvaDeFila& antes) {
+    grid::Grilla& g = *grdImporte;
+    if (!g.CellAt(fila, kIvaInscripto).Value().IsEmpty() || !g.CellAt(fila, kIvaNoInscripto).Value().IsEmpty()) return;
+    // Only a net with an amount carries VAT (QuitarIvaSinImporte).
+    const com::Variant tipo = g.CellAt(fila, kTipoImporte).Value();
+    const bool neta = tipo.IsEmpty() || tipo.IsNull() || tipo.CLng() == NetoGravado || tipo.CLng() == TotalComprobante;
+    if (!neta || Valor(g, fila, kImporte) == 0) return;
+    g.CellAt(fila, kIvaInscripto).SetValue(antes.inscripto);
+    g.CellAt(fila, kIvaNoInscripto).SetValue(antes.noInscripto);
+}
+
+void PanelIVACompras::TotalEnFilaPrecargada(int fila, int modo) {
+    grid::Grilla& g = *grdImporte;
+    const std::uint64_t id = IdDeFila(fila);
+    if (!compra_ || modo == 0 || !filasPrecargadas_.contains(id) || Valor(g, fila, kImporte) == 0 ||
+        g.CellAt(fila, kTipoImporte).Value().CLng() != NetoGravado)
+        return;
+    filasPrecargadas_.remove(id);
+    PonerTipo(g, fila, TotalComprobante);
 }
 
 int PanelIVACompras::FilaDeId(std::uint64_t id) const {
@@ -296,6 +337,7 @@ void PanelIVACompras::CalcularMontoIVAVentas(int fila, int modo) {
             case kCigarrillos: {
                 const std::uint64_t id = IdDeFila(fila);
                 if (!esTotal && filasDivididas_.contains(id)) break;
+                if (esTotal && importe == 0) break;
                 if (modo == kCigarrillos) {
                     DividirTotalCigarrillos(fila);
                 } else {
@@ -376,10 +418,15 @@ void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {
         if (g.CellAt(fila, kTipoImporte).Value().CLng() != TotalComprobante) return;
         const double total = Valor(g, fila, kImporte);
         const double tasa = Valor(g, fila, kTasa);
+        // A total of 0 (a pre-filled row whose type was chosen first) is no
+        // total yet: it waits for its amount instead of becoming a net of 0.
+        if (total == 0) return;
         switch (modo) {
             case kTotalesComunes: {
+                // At a rate of 0 the whole total is the net: a typed total
+                // never turns into nothing.
                 double neto = 0, iva = 0;
-                if (total > 0 && tasa > 0 && !g.CellAt(fila, kCuenta).Text().isEmpty()) {
+                if (total > 0 && tasa >= 0 && !g.CellAt(fila, kCuenta).Text().isEmpty()) {
                     neto = NetoDeTotal(total, tasa);
                     iva = total - neto;
                 }
@@ -422,7 +469,10 @@ void PanelIVACompras::DividirTotalCigarrillos(int fila) {
     const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
     const double neto = com::Redondear(CalcularPorcentaje(total, porcentaje));
     const double iva = com::Redondear(CalcularPorcentaje(neto, tasa));
-    const double resto = com::Redondear(CalcularDiferencia(total, iva, neto));
+    // An account at 0 % gives no VAT, or a total of a cent no net, and the
+    // difference of three positive parts would then drop the rest: the rest
+    // is what the total holds besides the net either way.
+    const double resto = iva > 0 ? com::Redondear(CalcularDiferencia(total, iva, neto)) : (total > 0 ? com::Redondear(total - neto) : 0);
     PartirConResto(g, fila, FilaDelResto(fila), neto, iva, resto);
 }
 

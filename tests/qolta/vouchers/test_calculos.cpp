@@ -204,8 +204,9 @@ TEST_F(Calculos, ComprasTotalesEspecialesYCigarrillos) {
         // 1000 / 1,105 = 904,977…: the VAT is what the total leaves.
         {1, nullptr, "1000", "Total comprobante", "Fletes", {"904,98|0|F1|10,5|95,02|"},
          {"$ 904,98", kCero, kCero, "$ 95,02", kCero, kCero, kCero, "$ 1.000,00"}},
-        {1, nullptr, "1210", "Total comprobante", "Gastos exentos", {"0|0|4|0|0|"},
-         {kCero, kCero, kCero, kCero, kCero, kCero, kCero, kCero}},
+        // At a rate of 0 the whole total is the net: a typed total is never lost.
+        {1, nullptr, "1210", "Total comprobante", "Gastos exentos", {"1210|0|4|0|0|"},
+         {"$ 1.210,00", kCero, kCero, kCero, kCero, kCero, kCero, "$ 1.210,00"}},
         // A net row is not split in any of these modes.
         {1, nullptr, "1000", "Neto Gravado", "Mercaderías", {"1000|0|1|21||"},
          {"$ 1.000,00", kCero, kCero, kCero, kCero, kCero, kCero, "$ 1.000,00"}},
@@ -216,8 +217,8 @@ TEST_F(Calculos, ComprasTotalesEspecialesYCigarrillos) {
          {"$ 476,19", kCero, "$ 423,81", "$ 100,00", kCero, kCero, kCero, "$ 1.000,00"}},
         {3, nullptr, "1000", "Total comprobante", "Mercaderías", {"273,6|0|1|21|57,46|", "668,94|3||0||"},
          {"$ 273,60", kCero, "$ 668,94", "$ 57,46", kCero, kCero, kCero, "$ 1.000,00"}},
-        // Nothing to split: the row becomes 0 and an empty row is still appended.
-        {3, nullptr, "0", "Total comprobante", "Mercaderías", {"0|0|1|21|0|", "|||||"},
+        // Nothing to split yet: the total of 0 waits for its amount.
+        {3, nullptr, "0", "Total comprobante", "Mercaderías", {"0|5|1|21||"},
          {kCero, kCero, kCero, kCero, kCero, kCero, kCero, kCero}},
         {3, nullptr, "1000", "Neto Gravado", "Mercaderías", {"1000|0|1|21||"},
          {"$ 1.000,00", kCero, kCero, kCero, kCero, kCero, kCero, "$ 1.000,00"}},
@@ -247,11 +248,11 @@ TEST_F(Calculos, UnImporteDivididoTecleadoDeNuevo) {
         QStringList filas;
     };
     const Caso casos[] = {
-        // A purchase's net in these modes gets no VAT computed: the one the
-        // split worked out from the former total goes with it.
-        {true, 1, {"2000|0|1|21||"}},
+        // A purchase's net in these modes gets no VAT computed: it keeps the
+        // one the split worked out, as these modes leave a net's VAT.
+        {true, 1, {"2000|0|1|21|210|"}},
         {false, 1, {"1652,89|0|5|21|347,11|"}},
-        {true, 3, {"2000|0|1|21||", "668,94|3||0||"}},
+        {true, 3, {"2000|0|1|21|57,46|", "668,94|3||0||"}},
         {false, 3, {"547,2|0|5|21|114,91|", "1337,89|3||0||"}},
     };
     Compania(4);
