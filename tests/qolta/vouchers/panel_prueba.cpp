@@ -139,6 +139,25 @@ void ElegirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& t
     ListaCerrada(&g);
 }
 
+bool EscribirOSoltarEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ClicEnCelda(g, fila, col);
+    Teclear(texto);
+    Tecla(Qt::Key_Return);
+    if (!g.IsEditing()) return true;
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.IsEditing());
+    return false;
+}
+
+bool ElegirOSoltarEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    ElegirConLasTeclas(g, fila, col, texto, false);
+    const bool tomada = !g.IsEditing();
+    if (!tomada) Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(g.IsEditing());
+    ListaCerrada(&g);
+    return tomada;
+}
+
 void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
     ElegirConLasTeclas(g, fila, col, texto, true);
     ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); })) << texto.toStdString();

@@ -61,6 +61,10 @@ void ElegirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 // and Esc leaves it as it was.
 void EscribirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 void ElegirRechazadoEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+// As a user who drops what the cell refused: typed (or picked) and Enter;
+// when the cell stays open, Esc. True when the cell took it.
+bool EscribirOSoltarEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
+bool ElegirOSoltarEnCelda(grid::Grilla& g, int fila, int col, const QString& texto);
 // A grid's rows as the texts of their first columns' values joined by '|'.
 QStringList FilasComoTexto(grid::Grilla& g, int columnas);
 

@@ -360,6 +360,11 @@ QStringList CajasDe(const std::int64_t (&cajas)[8]) {
 
 class EntradaGenerada : public prueba::PanelEnVentana {
 protected:
+    // A cell typed or picked as a user does, who drops with Esc what the
+    // cell refuses (the refusal's box is what the reference expects).
+    void Escribir(int fila, int col, const QString& texto) { prueba::EscribirOSoltarEnCelda(Grilla(), fila, col, texto); }
+    void Elegir(int fila, int col, const QString& texto) { prueba::ElegirOSoltarEnCelda(Grilla(), fila, col, texto); }
+
     void SetUp() override {
         VentanaEmpresas::SetUp();
         ElegirEmpresaConComaDecimal();
@@ -521,22 +526,24 @@ protected:
         switch (p.accion) {
             case Accion::FilaNueva:
                 if (p.tipoPrimero) {
-                    ElegirEnCelda(n + 1, 2, QString::fromUtf8(kTipos[p.tipo]));
-                    ElegirEnCelda(n + 1, 3, QString::fromUtf8(cuentas[p.cuenta].nombre));
-                    EscribirCelda(n + 1, 1, Texto(p.valor));
+                    Elegir(n + 1, 2, QString::fromUtf8(kTipos[p.tipo]));
+                    Elegir(n + 1, 3, QString::fromUtf8(cuentas[p.cuenta].nombre));
+                    Escribir(n + 1, 1, Texto(p.valor));
                 } else {
-                    EscribirCelda(n + 1, 1, Texto(p.valor));
-                    ElegirEnCelda(n + 1, 2, QString::fromUtf8(kTipos[p.tipo]));
-                    ElegirEnCelda(n + 1, 3, QString::fromUtf8(cuentas[p.cuenta].nombre));
+                    Escribir(n + 1, 1, Texto(p.valor));
+                    Elegir(n + 1, 2, QString::fromUtf8(kTipos[p.tipo]));
+                    Elegir(n + 1, 3, QString::fromUtf8(cuentas[p.cuenta].nombre));
                 }
                 break;
             case Accion::MismoImporte:
                 ClicEnCelda(p.fila, 1);
                 Tecla(Qt::Key_F2);
                 Tecla(Qt::Key_Return);
-                EXPECT_TRUE(QTest::qWaitFor([this] { return !Grilla().IsEditing(); }));
+                // A value the cell refuses stays open: the user drops it.
+                if (Grilla().IsEditing()) Tecla(Qt::Key_Escape);
+                EXPECT_FALSE(Grilla().IsEditing());
                 break;
-            case Accion::OtroImporte: EscribirCelda(p.fila, 1, Texto(p.valor)); break;
+            case Accion::OtroImporte: Escribir(p.fila, 1, Texto(p.valor)); break;
             case Accion::ImporteAbierto:
                 ClicEnCelda(p.fila, 1);
                 Teclear(Texto(p.valor));
@@ -550,14 +557,14 @@ protected:
                 prueba::Teclear(QString::number(p.valor));
                 break;
             case Accion::MismoTipo:
-                ElegirEnCelda(p.fila, 2, QString::fromUtf8(kTipos[*e.Filas()[std::size_t(p.fila - 1)].tipo]));
+                Elegir(p.fila, 2, QString::fromUtf8(kTipos[*e.Filas()[std::size_t(p.fila - 1)].tipo]));
                 break;
-            case Accion::OtroTipo: ElegirEnCelda(p.fila, 2, QString::fromUtf8(kTipos[p.tipo])); break;
+            case Accion::OtroTipo: Elegir(p.fila, 2, QString::fromUtf8(kTipos[p.tipo])); break;
             case Accion::MismaCuenta:
-                ElegirEnCelda(p.fila, 3, nombreCuenta(e.Filas()[std::size_t(p.fila - 1)].cuenta));
+                Elegir(p.fila, 3, nombreCuenta(e.Filas()[std::size_t(p.fila - 1)].cuenta));
                 break;
-            case Accion::OtraCuenta: ElegirEnCelda(p.fila, 3, QString::fromUtf8(cuentas[p.cuenta].nombre)); break;
-            case Accion::IvaAMano: EscribirCelda(p.fila, 5, Texto(p.valor)); break;
+            case Accion::OtraCuenta: Elegir(p.fila, 3, QString::fromUtf8(cuentas[p.cuenta].nombre)); break;
+            case Accion::IvaAMano: Escribir(p.fila, 5, Texto(p.valor)); break;
             case Accion::Borrar:
                 ClicEnCelda(p.fila, 1);
                 Tecla(Qt::Key_Delete);
