@@ -434,19 +434,18 @@ void PanelIVACompras::RealizarCalculosEspecialesIVA(int fila, int modo) {
                 break;
             }
             case kTotalesEspeciales: {
-                if (txtIVA[0]->text().isEmpty()) {
+                // Without a percentage to split by, the total typed stays
+                // the row's total (a save names it), to be split once the
+                // percentage is there: a typed total never turns into 0.
+                const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
+                if (!(porcentaje > 0)) {
                     ui::MsgBox(QStringLiteral("Para hacer el calculo de totales especiales debe ingresar el porcentaje de "
                                               "impuesto que contiene la factura."),
                                ui::vbInformation, QStringLiteral("Ingresar porcentaje"));
                     txtIVA[0]->setFocus();
-                    FilaNeta(g, fila, 0, 0);
                     break;
                 }
-                const double porcentaje = Numero(com::Variant(txtIVA[0]->text()));
-                if (!(total > 0 && porcentaje > 0)) {
-                    FilaNeta(g, fila, 0, 0);
-                    break;
-                }
+                if (!(total > 0)) break;
                 const double iva = com::Redondear(porcentaje / 100 * total);
                 if (tasa == 0) DivisionPorCero();
                 const double neto = com::Redondear(iva / (tasa / 100));

@@ -361,12 +361,9 @@ void Entrada::DividirComun(Fila& f) {
 void Entrada::DividirEspecial(Fila& f) {
     const std::int64_t total = *f.importe;
     if (total == 0) return;  // Mend: a total of 0 waits for its amount.
-    if (!(total > 0 && porcentaje_ > 0)) {
-        f.importe = 0;
-        f.iva = 0;
-        f.tipo = NetoGravado;
-        return;
-    }
+    // Mend: without a percentage, or for a total not above 0, the typed
+    // total stays the row's total (the save names it) instead of becoming 0.
+    if (!(total > 0 && porcentaje_ > 0)) return;
     const std::int64_t iva = Centavos(porcentaje_ / 100 * Pesos(total));
     // A rate of 0 divides by zero: the error reporter, nothing written.
     if (f.tasa.value_or(0) == 0) {

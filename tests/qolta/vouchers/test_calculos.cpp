@@ -287,8 +287,15 @@ TEST_F(Calculos, TotalesEspecialesSinPorcentaje) {
                                                    "de impuesto que contiene la factura."));
     EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Ingresar porcentaje"));
     EXPECT_EQ(guion.Ultimo().icono, ui::vbInformation);
-    EXPECT_EQ(Filas(), QStringList{"0|0|1|21|0|"});
+    // The total typed stays the row's total, waiting for the percentage: a
+    // typed amount never turns into 0.
+    EXPECT_EQ(Filas(), QStringList{"1000|5|1|21||"});
     EXPECT_EQ(Foco(), p.txtIVA[0]);
+    // With the percentage typed, the total typed again is split.
+    p.txtIVA[0]->setText(QStringLiteral("10,5"));
+    EscribirCelda(1, 1, QStringLiteral("1000"));
+    EXPECT_EQ(guion.Mostrados().size(), 1u);
+    EXPECT_EQ(Filas().value(0), QStringLiteral("500|0|1|21|105|"));
 }
 
 TEST_F(Calculos, VentasPorTipoDeComprobanteYModo) {
