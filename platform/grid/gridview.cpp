@@ -19,6 +19,7 @@ namespace grid {
 namespace {
 
 constexpr const char* kEditorFilled = "qolta_editor_lleno";
+constexpr const char* kFilledText = "qolta_texto_inicial";
 
 bool IsNumericType(com::VarType t) {
     using com::VarType;
@@ -760,6 +761,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(index.data(Qt::EditRole).toString());
+        line->setProperty(kFilledText, line->text());
         line->selectAll();
     }
 }
@@ -792,6 +794,17 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
             }
         }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // Nothing typed (F2 and Enter): the cell's own value, as it is, read
+        // again; not the text it was shown with, which a value stored with
+        // more figures than a user types (an old file's single-precision
+        // amount) would not give back.
+        const QVariant filled = line->property(kFilledText);
+        if (filled.isValid() && line->text() == filled.toString() && row >= 1 && row <= grid_->BodyCount() &&
+            grid_->Body(row).type == RowType::Data) {
+            const Grilla::Commit result = grid_->UserCommit(row, col, grid_->ValueAt(row, col));
+            grid_->view_->CommitResult(editor, result);
+            return;
+        }
         bool ok = true;
         value = grid_->ReadTyped(line->text(), column, &ok);
         if (!ok) {

@@ -246,3 +246,24 @@ TEST_F(CeldaAbierta, UnPrimerValorRechazadoDeLaLineaNuevaQuedaEscrito) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return g->DataRowCount() == 3; }));
     EXPECT_DOUBLE_EQ(g->CellAt(3, 3).Value().CDbl(), 55.0);
 }
+
+// F2 and Enter with nothing typed give the cell its own value back, also one
+// stored with more figures than a user types (an amount an old file kept in
+// single precision), which the cell would refuse if typed.
+TEST_F(CeldaAbierta, F2YEnterSinTeclearDejaElValorComoEsta) {
+    const double guardado = double(1234.56f);
+    g->CellAt(1, 3).SetValue(guardado);
+    int validaciones = 0;
+    QObject::connect(g, &grid::Grilla::ValidateEdit, [&validaciones](grid::ValidateEditArgs&) { ++validaciones; });
+    ui::Guion guion;
+    vista->setFocus();
+    g->SetRow(1);
+    g->SetCol(3);
+    prueba::Tecla(Qt::Key_F2);
+    ASSERT_TRUE(g->IsEditing());
+    prueba::Tecla(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !g->IsEditing(); }));
+    EXPECT_EQ(g->CellAt(1, 3).Value(), Variant(guardado));
+    EXPECT_EQ(validaciones, 1);  // read again, as the same value typed again is
+    EXPECT_TRUE(guion.Mostrados().empty());
+}
