@@ -78,11 +78,11 @@ public:
 };
 
 // The final purchases book printed from the preview into the PDF file, as
-// the window's print button does it; the folio question answered No.
+// the window's print button does it, its folios taken as the job goes.
 void ImprimirLibro(const QString& pdf) {
     QFile::remove(pdf);
     ui::Guion guion;
-    guion.VistaPrevia(prueba::ImprimirEnPdf(pdf)).Responder(ui::vbNo);
+    guion.VistaPrevia(prueba::ImprimirEnPdf(pdf));
     prueba::Libro().TipoDeInforme(3);
     prueba::Libro().DiscriminarIVAenColumnas(false);
     prueba::Libro().tlb_ButtonClick(3);

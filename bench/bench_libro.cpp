@@ -153,7 +153,7 @@ void CompararLibro() {
 void ImprimirLibro() {
     Mostrar(false);
     ui::Guion guion;
-    guion.VistaPrevia(prueba::ImprimirEnPdf(empresa->Pdf())).Responder(ui::vbNo);
+    guion.VistaPrevia(prueba::ImprimirEnPdf(empresa->Pdf()));
     const auto inicio = std::chrono::steady_clock::now();
     prueba::Libro().tlb_ButtonClick(3);
     const double segundos = Desde(inicio);
