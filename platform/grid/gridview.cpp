@@ -678,27 +678,23 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    // An editor may be asked to close twice: a commit on the new-row line adds
-    // a row, the current cell moves onto it and the view closes the editor
-    // then, before the delegate's own close arrives. That second close only
-    // takes the user where he was going (Tab: the next cell).
-    if (refused_ && hint != QAbstractItemDelegate::RevertModelCache) {
-        refused_ = nullptr;
-        if (editor_) KeepEditing(editor_);
-        return;
-    }
-    if (!editor || editor != editor_) {
-        QTableView::closeEditor(nullptr, hint);
-        return;
-    }
     // A value refused on Enter, Tab or the focus leaving: the user corrects
-    // it where it is; nothing moves on.
+    // it where it is (in the editor opened again, when the refusal took the
+    // first one away); nothing moves on.
     if (refused_ && hint != QAbstractItemDelegate::RevertModelCache) {
         refused_ = nullptr;
         if (editor_) KeepEditing(editor_);
         return;
     }
     refused_ = nullptr;
+    // An editor may be asked to close twice: a commit on the new-row line adds
+    // a row, the current cell moves onto it and the view closes the editor
+    // then, before the delegate's own close arrives. That second close only
+    // takes the user where he was going (Tab: the next cell).
+    if (!editor || editor != editor_) {
+        QTableView::closeEditor(nullptr, hint);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
 }
 

@@ -89,6 +89,17 @@ protected:
         if (!iva.isEmpty()) EscribirCelda(fila, 5, iva);
     }
     void Siguiente() { QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton); }
+    // "Siguiente comprobante" refused with one box: its text begins so, says
+    // nothing was stored, and bears that title.
+    void SiguienteRechazado(const char* texto, const char* titulo) {
+        ui::Guion guion;
+        guion.Aceptar();
+        Siguiente();
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QString::fromUtf8(texto))) << guion.Ultimo().texto.toStdString();
+        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("El comprobante no se guardó."))) << guion.Ultimo().texto.toStdString();
+        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(titulo));
+    }
 
     QString RegistroDeErrores() const {
         QFile f(carpeta.Ruta(QStringLiteral("prog/Error.log")));
@@ -923,13 +934,7 @@ TEST_F(GuardadoDesdeLaVentana, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
         Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), c.compra ? 5 : 7);
         Fila(1, QStringLiteral("100"), QString::fromUtf8(c.tipoFila), QString::fromUtf8(c.cuenta));
         if (c.cuando == AntesDeGuardar) EnOtroEscritorio(QString::fromUtf8(c.otro));
-        ui::Guion guion;
-        guion.Aceptar();
-        Siguiente();
-        ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QString::fromUtf8(c.texto))) << guion.Ultimo().texto.toStdString();
-        EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("El comprobante no se guardó."))) << guion.Ultimo().texto.toStdString();
-        EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+        SiguienteRechazado(c.texto, c.titulo);
         EXPECT_FALSE(p.DatosCorrectos());
         EXPECT_TRUE(Cabeceras(c.compra).empty());
         EXPECT_TRUE(Importes(c.compra).empty());
@@ -1000,15 +1005,7 @@ TEST_F(Guardado, LoQueOtroEscritorioCambioSeEligeOtraVezConLasFilas) {
         const QString cuenta = c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas");
         Fila(1, QStringLiteral("100"), QStringLiteral("Exento"), cuenta);
         for (const char* sql : c.otro) EnOtroEscritorio(QString::fromUtf8(sql));
-        {
-            ui::Guion guion;
-            guion.Aceptar();
-            Siguiente();
-            ASSERT_EQ(guion.Mostrados().size(), 1u);
-            EXPECT_TRUE(guion.Ultimo().texto.startsWith(QString::fromUtf8(c.texto))) << guion.Ultimo().texto.toStdString();
-            EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("El comprobante no se guardó."))) << guion.Ultimo().texto.toStdString();
-            EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
-        }
+        SiguienteRechazado(c.texto, c.titulo);
         EXPECT_TRUE(Cabeceras(c.compra).empty());
         if (*c.tipoDeNuevo) ElegirTipoExistente(QString::fromUtf8(c.tipoDeNuevo), false);
         EXPECT_TRUE(p.lblIva[5]->text().startsWith(QString::fromUtf8(c.contraparte))) << p.lblIva[5]->text().toStdString();
