@@ -447,10 +447,10 @@ void frmPrincipal::grdEmpresas_DblClick() {
                 // Vouchers another program wrote without their key: written
                 // unless that program is writing now, as the indexes below.
                 EscribirClavesFaltantes(adocntEmpresaActual());
-            // A file made with the one-column period indexes gets those in
-            // the books' order; one that cannot take them now is tried again
-            // at the next selection.
-            esquema::AgregarIndicesDePeriodo(adocntEmpresaActual());
+            // A file made before an index of the books (their printed order,
+            // by counterpart, by account) gets it; one that cannot take it
+            // now is tried again at the next selection.
+            esquema::AgregarIndicesFaltantes(adocntEmpresaActual());
             AgregarCodigosDadosSiFaltan(adocntEmpresaActual(), false);
         }
     } catch (const com::Error& e) {

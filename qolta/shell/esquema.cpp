@@ -135,23 +135,32 @@ namespace {
 // ask for it by a binary equality, use these indexes; every other statement
 // keeps the one-column period index, which reads a period's vouchers and
 // their amounts in the order they were saved.
-struct IndicePeriodo {
+//
+// The vouchers of a counterpart and the amount rows of an account are
+// looked up by index: the first voucher's pre-fill, the in-use tests before
+// a delete, and the check the engine makes of the amounts that name an
+// account when the account is written.
+struct IndiceAgregado {
     const char* nombre;
     const char* tabla;
     const char* columnas;
 };
-constexpr IndicePeriodo kIndicesDePeriodo[] = {
+constexpr IndiceAgregado kIndicesAgregados[] = {
     {"FacturasComprasLibro", "FacturasCompras", "Periodo COLLATE BINARY, Fecha"},
     {"FacturasVentasLibro", "FacturasVentas", "Periodo COLLATE BINARY, Fecha, NroComprobante"},
+    {"FacturasComprasProveedor", "FacturasCompras", "IdProveedor"},
+    {"FacturasVentasCliente", "FacturasVentas", "IdCliente"},
+    {"ImportesComprasCuenta", "ImportesCompras", "IdImputacion"},
+    {"ImportesVentasCuenta", "ImportesVentas", "IdImputacion"},
 };
 
-QString SentenciaIndice(const IndicePeriodo& i) {
+QString SentenciaIndice(const IndiceAgregado& i) {
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(QLatin1String(i.nombre), QLatin1String(i.tabla), QLatin1String(i.columnas));
 }
 
-QStringList IndicesDePeriodo() {
+QStringList IndicesAgregados() {
     QStringList s;
-    for (const IndicePeriodo& i : kIndicesDePeriodo) s << SentenciaIndice(i);
+    for (const IndiceAgregado& i : kIndicesAgregados) s << SentenciaIndice(i);
     return s;
 }
 
@@ -163,17 +172,17 @@ SinEspera::~SinEspera() {
     if (cn_.State() == ado::adStateOpen) cn_.SetCommandTimeout(segundos_);
 }
 
-void AgregarIndicesDePeriodo(ado::Connection& empresa) {
+void AgregarIndicesFaltantes(ado::Connection& empresa) {
     try {
-        std::vector<const IndicePeriodo*> faltan;
-        for (const IndicePeriodo& i : kIndicesDePeriodo)
+        std::vector<const IndiceAgregado*> faltan;
+        for (const IndiceAgregado& i : kIndicesAgregados)
             if (!ado::IndexExists(empresa, QLatin1String(i.nombre))) faltan.push_back(&i);
         if (faltan.empty()) return;
         // Another program writing to the file is never waited for: the
         // indexes then come at a later selection.
         const SinEspera sinEspera(empresa);
         ado::Transaccion t(empresa);
-        for (const IndicePeriodo* i : faltan) empresa.Execute(SentenciaIndice(*i));
+        for (const IndiceAgregado* i : faltan) empresa.Execute(SentenciaIndice(*i));
         t.Commit();
     } catch (const com::Error&) {
         // A file that cannot be written now (held, read-only, a full disk)
@@ -221,7 +230,7 @@ QStringList SentenciasEmpresa() {
       << QStringLiteral("CREATE INDEX ImportesVentasFactura ON ImportesVentas (IdFacturaVenta)")
       << QStringLiteral("CREATE INDEX FacturasComprasPeriodo ON FacturasCompras (Periodo)")
       << QStringLiteral("CREATE INDEX FacturasVentasPeriodo ON FacturasVentas (Periodo)")
-      << IndicesDePeriodo()
+      << IndicesAgregados()
       << SentenciaIndiceClave(kClavesDeLibros[0]) << SentenciaIndiceClave(kClavesDeLibros[1])
       << QStringLiteral("CREATE TABLE MontosTotales (IdMonto COUNTER PRIMARY KEY, Mes INTEGER, año INTEGER, TipoComprobante TEXT(3), "
                         "NetoGravado DOUBLE DEFAULT 0, Exento DOUBLE DEFAULT 0, ImpuestoInterno DOUBLE DEFAULT 0, "

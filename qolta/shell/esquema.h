@@ -58,13 +58,14 @@ private:
 
 // Beside the one-column period indexes, the vouchers have indexes in the
 // books' printed order (period, date, and for sales the number), which the
-// printouts read. A company file made without them gets them, in one
+// printouts read, and by counterpart; the amount rows by account. A
+// company file made without them gets them, in one
 // transaction, when it is selected: looked up in the schema the
 // engine holds, so an up-to-date file costs no read. Never waits for another
 // program that is writing to the file and never raises: a file that cannot
 // take them now (held, read-only, a full disk) is left as it is and tried
 // again at the next selection.
-void AgregarIndicesDePeriodo(ado::Connection& empresa);
+void AgregarIndicesFaltantes(ado::Connection& empresa);
 
 // Beside each voucher number its key (ClaveDelNumero, shell/numerocomprobante.h),
 // written with the number, and an index on it: the duplicate test looks a

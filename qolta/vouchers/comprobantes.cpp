@@ -163,7 +163,9 @@ QString Comprobantes::ConsultaDuplicado(const QString& nroComprobante, std::int3
                           QStringLiteral(" OR NroComprobanteClave IS NULL) AND IdComprobante=") + QString::number(idTipoComprobante);
     QString sql;
     if (compra_) {
-        sql = QStringLiteral("SELECT NroComprobante,periodo FROM FacturasCompras") + donde + QStringLiteral(" AND idproveedor=") +
+        // The supplier as a plain test (the unary plus): its index would
+        // read every voucher of the supplier instead of the key's few.
+        sql = QStringLiteral("SELECT NroComprobante,periodo FROM FacturasCompras") + donde + QStringLiteral(" AND +idproveedor=") +
               QString::number(idProveedor);
         if (idComprobante_ > 0) sql += QStringLiteral(" AND idfacturacompra<>") + QString::number(idComprobante_);
     } else {

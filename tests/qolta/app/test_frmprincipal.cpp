@@ -1104,6 +1104,8 @@ TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) 
         auto cn = prueba::AbrirBase(Base(QStringLiteral("20111111112.mdb")));
         for (const char* s : {"DROP INDEX FacturasComprasLibro ON FacturasCompras",
                               "DROP INDEX FacturasVentasLibro ON FacturasVentas",
+                              "DROP INDEX FacturasComprasProveedor ON FacturasCompras",
+                              "DROP INDEX FacturasVentasCliente ON FacturasVentas",
                               "INSERT INTO Proveedores (idproveedor,razonsocial) VALUES (1,'P')",
                               "INSERT INTO FacturasCompras (IdComprobante,Fecha,IdProveedor,Periodo) VALUES (1,#2024/03/05#,1,'03-2024')"})
             cn->Execute(QString::fromUtf8(s));
@@ -1126,7 +1128,8 @@ TEST_F(Principal, UnaBaseConLosIndicesDePeriodoViejosRecibeLosNuevosAlElegirla) 
     Elegir(f, 1);
     ASSERT_EQ(f.CodigoEmpresa(), 1);
     EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("FacturasComprasClave"), QStringLiteral("FacturasComprasLibro"),
-                                           QStringLiteral("FacturasComprasPeriodo"), QStringLiteral("FacturasVentasClave"),
+                                           QStringLiteral("FacturasComprasPeriodo"), QStringLiteral("FacturasComprasProveedor"),
+                                           QStringLiteral("FacturasVentasClave"), QStringLiteral("FacturasVentasCliente"),
                                            QStringLiteral("FacturasVentasLibro"), QStringLiteral("FacturasVentasPeriodo")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE Periodo LIKE '03-2024'")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM FacturasCompras WHERE NroComprobanteClave IS NULL")), QStringList{QStringLiteral("0")});

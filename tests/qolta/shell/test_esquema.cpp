@@ -226,29 +226,37 @@ TEST(EsquemaConClave, NingunProcesoHijoRecibeLaClaveDelEntorno) {
 namespace {
 
 QString IndicesDeFacturas(ado::Connection& cn) {
-    return prueba::Filas(cn, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name LIKE 'Facturas%' "
-                                            "ORDER BY name"));
+    return prueba::Filas(cn, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
+                                            "(tbl_name LIKE 'Facturas%' OR tbl_name LIKE 'Importes%') ORDER BY name"));
 }
 
 }  // namespace
 
 // Beside the one-column period indexes, the vouchers have indexes in the
-// books' order. A file made without them gets them; one that another
-// connection is writing to is left as it is, without waiting or failing, and
-// gets them the next time.
+// books' order and by counterpart, the amount rows by account. A file made
+// without them gets them; one that another connection is writing to is left
+// as it is, without waiting or failing, and gets them the next time.
 TEST_F(Esquema, LosIndicesDePeriodoLlevanElOrdenDeLosLibros) {
-    // (the number keys' indexes beside them)
+    // (the number keys' and the amounts' voucher indexes beside them)
     const QString nuevos = QStringLiteral(
         "FacturasComprasClave|CREATE INDEX \"FacturasComprasClave\" ON \"FacturasCompras\" (\"NroComprobanteClave\");"
         "FacturasComprasLibro|CREATE INDEX \"FacturasComprasLibro\" ON \"FacturasCompras\" (\"Periodo\" COLLATE BINARY, \"Fecha\");"
         "FacturasComprasPeriodo|CREATE INDEX \"FacturasComprasPeriodo\" ON \"FacturasCompras\" (\"Periodo\");"
+        "FacturasComprasProveedor|CREATE INDEX \"FacturasComprasProveedor\" ON \"FacturasCompras\" (\"IdProveedor\");"
         "FacturasVentasClave|CREATE INDEX \"FacturasVentasClave\" ON \"FacturasVentas\" (\"NroComprobanteClave\");"
+        "FacturasVentasCliente|CREATE INDEX \"FacturasVentasCliente\" ON \"FacturasVentas\" (\"IdCliente\");"
         "FacturasVentasLibro|CREATE INDEX \"FacturasVentasLibro\" ON \"FacturasVentas\" (\"Periodo\" COLLATE BINARY, \"Fecha\", "
         "\"NroComprobante\");"
-        "FacturasVentasPeriodo|CREATE INDEX \"FacturasVentasPeriodo\" ON \"FacturasVentas\" (\"Periodo\")");
+        "FacturasVentasPeriodo|CREATE INDEX \"FacturasVentasPeriodo\" ON \"FacturasVentas\" (\"Periodo\");"
+        "ImportesComprasCuenta|CREATE INDEX \"ImportesComprasCuenta\" ON \"ImportesCompras\" (\"IdImputacion\");"
+        "ImportesComprasFactura|CREATE INDEX \"ImportesComprasFactura\" ON \"ImportesCompras\" (\"IdFacturaCompra\");"
+        "ImportesVentasCuenta|CREATE INDEX \"ImportesVentasCuenta\" ON \"ImportesVentas\" (\"IdImputacion\");"
+        "ImportesVentasFactura|CREATE INDEX \"ImportesVentasFactura\" ON \"ImportesVentas\" (\"IdFacturaVenta\")");
     ASSERT_EQ(IndicesDeFacturas(*empresa), nuevos);
 
-    for (const char* s : {"DROP INDEX FacturasComprasLibro ON FacturasCompras", "DROP INDEX FacturasVentasLibro ON FacturasVentas"})
+    for (const char* s : {"DROP INDEX FacturasComprasLibro ON FacturasCompras", "DROP INDEX FacturasVentasLibro ON FacturasVentas",
+                          "DROP INDEX FacturasComprasProveedor ON FacturasCompras", "DROP INDEX FacturasVentasCliente ON FacturasVentas",
+                          "DROP INDEX ImportesComprasCuenta ON ImportesCompras", "DROP INDEX ImportesVentasCuenta ON ImportesVentas"})
         empresa->Execute(QString::fromUtf8(s));
     const QString viejos = IndicesDeFacturas(*empresa);
     // Any wait for the other connection would outlast the suite's time limit.
@@ -257,15 +265,15 @@ TEST_F(Esquema, LosIndicesDePeriodoLlevanElOrdenDeLosLibros) {
         auto otra = prueba::AbrirBase(carpeta.Ruta(QStringLiteral("QOLTA.mdb")));
         otra->BeginTrans();
         otra->Execute(QStringLiteral("INSERT INTO Provincias VALUES (99,'Otra')"));
-        esq::AgregarIndicesDePeriodo(*empresa);
+        esq::AgregarIndicesFaltantes(*empresa);
         EXPECT_EQ(IndicesDeFacturas(*empresa), viejos);
         EXPECT_EQ(empresa->CommandTimeout(), 3600);
         otra->RollbackTrans();
     }
-    esq::AgregarIndicesDePeriodo(*empresa);
+    esq::AgregarIndicesFaltantes(*empresa);
     EXPECT_EQ(IndicesDeFacturas(*empresa), nuevos);
     EXPECT_EQ(empresa->CommandTimeout(), 3600);
     // An up-to-date file is left alone.
-    esq::AgregarIndicesDePeriodo(*empresa);
+    esq::AgregarIndicesFaltantes(*empresa);
     EXPECT_EQ(IndicesDeFacturas(*empresa), nuevos);
 }
