@@ -13,6 +13,7 @@
 #include "shell/empresaactual.h"
 #include "shell/empresadeventana.h"
 #include "shell/iconos.h"
+#include "shell/imputaciones.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -26,9 +27,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -93,6 +97,7 @@ void PrepararLista(grid::Grilla& lista, const QString& nombre) {
         {"tasa", "tasa", com::VarType::Long, 1200, true},
         {"tasadescripcion", "tasadescripcion", com::VarType::String, 1200, true},
         {"alicuota", "alicuota", com::VarType::Double, 1200, true},
+        {"procedencia", "procedencia", com::VarType::String, 1200, true},
     };
     for (const auto& c : columnas) {
         grid::Column& col = lista.Columns().Add(QLatin1String(c.clave));
@@ -111,6 +116,22 @@ int CopiarFila(grid::Grilla& de, int fila, grid::Grilla& a) {
     a.SetDataRowCount(nueva);
     for (int col = 1; col <= de.DataColCount(); ++col) a.CellAt(nueva, col).SetValue(de.CellAt(fila, col).Value());
     return nueva;
+}
+
+// Where a source row was read: the company's code and the account's code as
+// stored there.
+QString Procedencia(std::int32_t empresa, const com::Variant& codigo) {
+    return QString::number(empresa) + QLatin1Char('|') + codigo.ToText();
+}
+
+// Companies of the same name (blanks around and case aside) are told apart
+// by their codes; every other company shows its name alone.
+void DistinguirHomonimos(QComboBox& cbo) {
+    QHash<QString, int> veces;
+    for (int i = 0; i < cbo.count(); ++i) ++veces[TextoComparable(cbo.itemText(i))];
+    for (int i = 0; i < cbo.count(); ++i)
+        if (veces.value(TextoComparable(cbo.itemText(i))) > 1)
+            cbo.setItemText(i, QStringLiteral("%1 (código %2)").arg(cbo.itemText(i)).arg(cbo.itemData(i).toInt()));
 }
 
 bool TieneTasa(const com::Variant& tasa) {
@@ -276,16 +297,20 @@ bool frmImportCuenta::KeyUp(QKeyEvent& evento) {
     return true;
 }
 
-// A company list that cannot be filled leaves nothing to import from.
+// A company list that cannot be filled leaves nothing to import from. The
+// first company is chosen once every entry shows what tells it apart.
 void frmImportCuenta::LlenarEmpresas() {
     try {
+        const QSignalBlocker sinEleccion(cboImportar);
         cboImportar->clear();
-        LlenarCombo().LlenarComboSQL(*cboImportar,
-                                     QStringLiteral("SELECT RazonSocial FROM empresas WHERE idEmpresa <> ") +
-                                         QString::number(EmpresaActual().codigo),
-                                     adocntEmpresas());
+        LlenarCombo().LlenarComboSQLConCodigo(*cboImportar,
+                                              QStringLiteral("SELECT idEmpresa, RazonSocial FROM empresas WHERE idEmpresa <> ") +
+                                                  QString::number(EmpresaActual().codigo),
+                                              adocntEmpresas());
     } catch (const com::Error&) {
     }
+    DistinguirHomonimos(*cboImportar);
+    if (cboImportar->count() > 0) SeleccionarElementoCBO(*cboImportar, 0);
 }
 
 void frmImportCuenta::LlenarDestino() {
@@ -300,28 +325,38 @@ void frmImportCuenta::LlenarDestino() {
 }
 
 void frmImportCuenta::cboImportar_Click() {
-    const QString empresa = cboImportar->currentText();
-    if (empresa.isEmpty()) return;
+    if (cboImportar->currentIndex() < 0) return;
+    // Names are not unique: the entry's code says which company it is.
+    const std::int32_t empresa = LlenarCombo().CodigoElementoSeleccionadoCBO(*cboImportar);
     ui::RelojArena reloj;
     staAviso->clear();
     cnOrigen_.reset();
+    empresaOrigen_ = 0;
     // The list shows the chosen company's accounts or none: never those of
     // the company chosen before.
     grdImportar[kOrigen]->SetDataRowCount(0);
 
-    QString nombreBd;
+    std::optional<QString> archivo;
     try {
-        // Another company of the same name is never the current one.
-        nombreBd = PrimerCampo(QStringLiteral("SELECT nombreBd FROM empresas WHERE razonSocial = ") + TextoSQL(empresa) +
-                                   QStringLiteral(" AND idEmpresa <> ") +
-                                   QString::number(EmpresaActual().codigo),
-                               adocntEmpresas())
-                       .ToText()
-                       .trimmed();
+        ado::Recordset rs;
+        rs.SetCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT nombreBd FROM empresas WHERE idEmpresa = ") + QString::number(empresa), adocntEmpresas(),
+                ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.SetActiveConnection(nullptr);
+        if (!rs.Eof()) archivo = rs(0).Value().ToText().trimmed();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmImportCuenta - RutaBDEmpresa"));
         return;
     }
+    if (!archivo) {
+        ui::MsgBox(QStringLiteral("La empresa «") + cboImportar->currentText() +
+                       QStringLiteral("» ya no existe: se eliminó, quizás desde otra computadora.") + ui::vbCrLf +
+                       QStringLiteral("Se vuelve a leer la lista de empresas."),
+                   ui::vbInformation, QStringLiteral("Empresa inexistente"));
+        LlenarEmpresas();
+        return;
+    }
+    const QString nombreBd = *archivo;
     if (nombreBd.isEmpty()) return;
     // The stored name only ever names a file inside the company folder.
     if (!NombreDeArchivoSeguro(nombreBd)) {
@@ -332,6 +367,7 @@ void frmImportCuenta::cboImportar_Click() {
         return;
     }
     ConectarDB(nombreBd);
+    empresaOrigen_ = empresa;
     BuscarCuentas();
 }
 
@@ -348,17 +384,41 @@ void frmImportCuenta::ConectarDB(const QString& nombreBd) {
     }
 }
 
+// A company chosen again lists only its accounts that are not moved: each
+// would otherwise be moved and stored twice.
 void frmImportCuenta::BuscarCuentas() {
     if (!cnOrigen_ || cnOrigen_->State() != ado::adStateOpen) return;
+    grid::Grilla& origen = *grdImportar[kOrigen];
+    grid::Grilla& destino = *grdImportar[kDestino];
     try {
-        if (!LlenarLista(*grdImportar[kOrigen], ConsultaCuentas(tipoDeCuenta_), *cnOrigen_))
+        if (!LlenarLista(origen, ConsultaCuentas(tipoDeCuenta_), *cnOrigen_)) {
             staAviso->setText(QStringLiteral("La empresa seleccionada no tiene asignada cuentas de imputación."));
+            return;
+        }
+        QSet<QString> movidas;
+        for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila)
+            movidas.insert(destino.CellAt(fila, kProcedencia).Value().ToText());
+        for (int fila = origen.DataRowCount(); fila >= 1; --fila) {
+            const QString procedencia = Procedencia(empresaOrigen_, origen.CellAt(fila, kCodigo).Value());
+            if (movidas.contains(procedencia))
+                origen.Rows().Remove(fila);
+            else
+                origen.CellAt(fila, kProcedencia).SetValue(procedencia);
+        }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmImpotCuenta-BuscarCuentas"));
     }
 }
 
 bool frmImportCuenta::EsImportada(int fila) const { return fila > cuentasPropias_ && fila <= grdImportar[kDestino]->DataRowCount(); }
+
+int frmImportCuenta::FilaMovidaCon(int columna, const QString& texto, int antesDe) {
+    grid::Grilla& destino = *grdImportar[kDestino];
+    const QString buscado = TextoComparable(texto);
+    for (int fila = cuentasPropias_ + 1; fila < antesDe && fila <= destino.DataRowCount(); ++fila)
+        if (TextoComparable(destino.CellAt(fila, columna).Value().ToText()) == buscado) return fila;
+    return 0;
+}
 
 void frmImportCuenta::cmdImportar_Click(int indice) {
     grid::Grilla& origen = *grdImportar[kOrigen];
@@ -385,7 +445,10 @@ void frmImportCuenta::ImportarCuenta(int fila) {
     grid::Grilla& destino = *grdImportar[kDestino];
     if (fila < 1 || fila > origen.DataRowCount()) return;
     const QString nombre = origen.CellAt(fila, kNombre).Value().ToText();
-    if (HayCuenta(QStringLiteral("NombreCuenta = ") + TextoSQL(nombre) + QStringLiteral(" AND Tipo = ") + TextoSQL(tipoDeCuenta_))) {
+    // The account panel's rule: no two accounts of a type with one name.
+    if (FilaMovidaCon(kNombre, nombre, destino.DataRowCount() + 1) != 0 ||
+        DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), nombre,
+                           QStringLiteral("Tipo <> ") + TextoSQL(tipoDeCuenta_), adocntEmpresaActual())) {
         ui::MsgBox(QStringLiteral("La cuenta de imputación '") + nombre + QStringLiteral("' ya existe.") + ui::vbCrLf +
                        QStringLiteral("La misma no será agregada a la empresa actual."),
                    ui::vbInformation, QStringLiteral("Cuenta existente"));
@@ -417,79 +480,92 @@ long long frmImportCuenta::MayorCodigo() {
     return mayor;
 }
 
-bool frmImportCuenta::ValidarCuentasImportadas() {
+// Codes and names compare as the account panel compares them: blanks around
+// and letter case aside.
+int frmImportCuenta::ValidarCuentasImportadas() {
     grid::Grilla& destino = *grdImportar[kDestino];
     for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila) {
         const QString codigo = destino.CellAt(fila, kCodigo).Value().ToText();
-        bool tomado = HayCuenta(QStringLiteral("idcuenta = ") + TextoSQL(codigo));
-        for (int antes = cuentasPropias_ + 1; !tomado && antes < fila; ++antes)
-            tomado = destino.CellAt(antes, kCodigo).Value().ToText().compare(codigo, Qt::CaseInsensitive) == 0;
-        if (tomado) destino.CellAt(fila, kCodigo).SetValue(QString::number(MayorCodigo() + 1));
+        if (HayCuenta(CondicionCodigoCuenta(codigo)) || FilaMovidaCon(kCodigo, codigo, fila) != 0)
+            destino.CellAt(fila, kCodigo).SetValue(QString::number(MayorCodigo() + 1));
 
         const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
-        if (DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), nombre, QString(),
-                               adocntEmpresaActual())) {
-            AvisarDescripcionDeCuentaDuplicada(nombre);
-            edicionHabilitada_ = true;
-            destino.SetRow(fila);
-            destino.SetCol(kNombre);
-            destino.setFocus();
-            return false;
-        }
+        if (FilaMovidaCon(kNombre, nombre, fila) != 0 ||
+            DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), nombre, QString(),
+                               adocntEmpresaActual()))
+            return fila;
     }
-    return true;
+    return 0;
 }
 
-// All moved accounts or none. Each keeps a rate only when the current
-// company has one with the same description and percentage: a rate id of
-// another database names some other rate here. `sinTasa` gets the accounts
-// whose source rate has no match.
-bool frmImportCuenta::GuardarCuentasImportadas(QStringList& sinTasa) {
+// Each account keeps a rate only when the current company has one with the
+// same description and percentage: a rate id of another database names some
+// other rate here. `sinTasa` gets the accounts whose source rate has no
+// match. A refused insert is raised naming its account.
+void frmImportCuenta::GuardarCuentasImportadas(QStringList& sinTasa) {
     grid::Grilla& destino = *grdImportar[kDestino];
-    ui::RelojArena reloj;
-    try {
-        ado::Transaccion transaccion(adocntEmpresaActual());
-        auto abm = NuevoABM();
-        for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila) {
-            const QString codigo = destino.CellAt(fila, kCodigo).Value().ToText();
-            const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
-            const com::Variant descripcion = destino.CellAt(fila, kTasaDescripcion).Value();
-            std::optional<std::int32_t> tasa;
-            if (TieneTasa(destino.CellAt(fila, kTasa).Value())) {
-                tasa = TasaEquivalente(descripcion, destino.CellAt(fila, kTasaAlicuota).Value());
-                if (!tasa) {
-                    QString linea = codigo + QStringLiteral(" - ") + nombre;
-                    if (!descripcion.ToText().isEmpty()) linea += QStringLiteral(" (tasa de origen: ") + descripcion.ToText() + QLatin1Char(')');
-                    sinTasa << linea;
-                }
+    auto abm = NuevoABM();
+    for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila) {
+        // Stored as the account panel stores a code: without the blanks around it.
+        const QString codigo = destino.CellAt(fila, kCodigo).Value().ToText().trimmed();
+        const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
+        const com::Variant descripcion = destino.CellAt(fila, kTasaDescripcion).Value();
+        std::optional<std::int32_t> tasa;
+        if (TieneTasa(destino.CellAt(fila, kTasa).Value())) {
+            tasa = TasaEquivalente(descripcion, destino.CellAt(fila, kTasaAlicuota).Value());
+            if (!tasa) {
+                QString linea = codigo + QStringLiteral(" - ") + nombre;
+                if (!descripcion.ToText().isEmpty()) linea += QStringLiteral(" (tasa de origen: ") + descripcion.ToText() + QLatin1Char(')');
+                sinTasa << linea;
             }
+        }
+        try {
             abm->AgregarRegistro(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES (") +
                                      TextoSQL(codigo) + QLatin1Char(',') + TextoSQL(nombre) + QLatin1Char(',') +
                                      TextoSQL(tipoDeCuenta_) + QLatin1Char(',') +
                                      (tasa ? QString::number(*tasa) : QStringLiteral("Null")) + QLatin1Char(')'),
                                  adocntEmpresaActual());
+        } catch (const com::Error& e) {
+            // Appended: what the description begins with still tells the cause.
+            throw com::Error(e.Number(),
+                             e.Description() + QStringLiteral(" (cuenta de imputación '%1', código %2; no se importó ninguna cuenta)")
+                                                   .arg(nombre, codigo),
+                             e.Source());
         }
-        transaccion.Commit();
-        return true;
-    } catch (const com::Error& e) {
-        sinTasa.clear();
-        MostrarMensajeError(e, QStringLiteral("frmImportarCuentas-GuardarCuentasImportadas"));
-        return false;
     }
 }
 
-// A failed write leaves nothing written and the window open with the moved
-// accounts, so that the user may try again.
+// The checks and the inserts run in one transaction, so that another desk
+// cannot store a code or a name between them; a refusal or a failure leaves
+// nothing written and the window open with the moved accounts. The boxes wait
+// until the transaction has ended.
 void frmImportCuenta::Salir() {
-    if (!grdImportar[kDestino]->EndEdit()) return;
+    grid::Grilla& destino = *grdImportar[kDestino];
+    if (!destino.EndEdit()) return;
+    QStringList sinTasa;
+    int rechazada = 0;
+    QString paso = QStringLiteral("frmImportCuenta-ValidarCuentasImportadas");
     try {
-        if (!ValidarCuentasImportadas()) return;
+        ui::RelojArena reloj;
+        ado::Transaccion transaccion(adocntEmpresaActual());
+        rechazada = ValidarCuentasImportadas();
+        if (rechazada == 0) {
+            paso = QStringLiteral("frmImportarCuentas-GuardarCuentasImportadas");
+            GuardarCuentasImportadas(sinTasa);
+            transaccion.Commit();
+        }
     } catch (const com::Error& e) {
-        MostrarMensajeError(e, QStringLiteral("frmImportCuenta-ValidarCuentasImportadas"));
+        MostrarMensajeError(e, paso);
         return;
     }
-    QStringList sinTasa;
-    if (!GuardarCuentasImportadas(sinTasa)) return;
+    if (rechazada != 0) {
+        AvisarDescripcionDeCuentaDuplicada(destino.CellAt(rechazada, kNombre).Value().ToText());
+        edicionHabilitada_ = true;
+        destino.SetRow(rechazada);
+        destino.SetCol(kNombre);
+        destino.setFocus();
+        return;
+    }
     if (!sinTasa.isEmpty())
         ui::MsgBox(QStringLiteral("Las siguientes cuentas se importaron sin tasa de IVA asociada, porque la empresa actual no tiene "
                                   "una tasa con la misma descripción y alícuota que la empresa de origen:") +

@@ -16,6 +16,7 @@
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
+#include "shell/imputaciones.h"
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -46,13 +47,6 @@ const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
 const QString kCodigoIncorrecto = QStringLiteral("Código incorrecto");
 
 void Avisar(const QString& texto, const QString& titulo) { ui::MsgBox(texto, ui::vbInformation, titulo); }
-
-// A code is compared without the blanks around it, and without regard to
-// case as Jet compares text: "12 " names the account "12", and an account
-// stored as "12 " before codes were trimmed is found as "12".
-QString CondicionCodigo(const QString& codigo) {
-    return QStringLiteral("ucase(trim(idcuenta)) = ucase(%1)").arg(TextoSQL(codigo.trimmed()));
-}
 
 }  // namespace
 
@@ -232,7 +226,7 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
         }
         if (!modificando_) {
             auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-            if (abm->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigo(codigo),
+            if (abm->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigoCuenta(codigo),
                                      adocntEmpresaActual())) {
                 Avisar(QStringLiteral("El código de la Cuenta de Imputación ya fue asignado a otra cuenta.\n"
                                       "Por favor ingrese un nuevo código para la Cuenta de Imputación."),
@@ -252,7 +246,7 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
         // chosen one by it: a name another account of the type holds would
         // make one of the two unreachable.
         QString otras = QStringLiteral("Tipo <> ") + TextoSQL(TipoCuenta());
-        if (modificando_) otras += QStringLiteral(" OR ") + CondicionCodigo(codigo);
+        if (modificando_) otras += QStringLiteral(" OR ") + CondicionCodigoCuenta(codigo);
         if (DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), txtImputacion[1]->text(), otras,
                                adocntEmpresaActual())) {
             AvisarDescripcionDeCuentaDuplicada(txtImputacion[1]->text());
@@ -355,7 +349,7 @@ void PanelImputaciones::RechazarTasaInexistente() {
 std::optional<QString> PanelImputaciones::CodigoGuardado(const QString& codigo) {
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigo(codigo), adocntEmpresaActual(),
+    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigoCuenta(codigo), adocntEmpresaActual(),
             ado::adOpenForwardOnly, ado::adLockReadOnly);
     rs.SetActiveConnection(nullptr);
     std::optional<QString> guardado;

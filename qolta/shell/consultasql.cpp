@@ -57,11 +57,22 @@ std::int64_t EnCentavos(const com::Variant& valor) {
     return valor.IsNull() || valor.IsEmpty() ? 0 : com::Centavos(valor.CDbl());
 }
 
+// SQL's Trim drops spaces only, and UCase is the program's own upper case.
+QString TextoComparable(const QString& texto) {
+    qsizetype inicio = 0, fin = texto.size();
+    while (inicio < fin && texto[inicio] == QLatin1Char(' ')) ++inicio;
+    while (fin > inicio && texto[fin - 1] == QLatin1Char(' ')) --fin;
+    return texto.mid(inicio, fin - inicio).toUpper();
+}
+
+QString TextoComparableSQL(const QString& expresion) { return QStringLiteral("UCase(Trim(%1))").arg(expresion); }
+
 // Upper case on both sides: a function's result compares without the
 // column's collation, so the case is taken out by hand.
 bool DescripcionOcupada(const QString& tabla, const QString& columna, const QString& descripcion, const QString& propia,
                         ado::Connection& cn) {
-    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE UCase(Trim(%2)) = UCase(Trim(%3))").arg(tabla, columna, TextoSQL(descripcion));
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
+                      .arg(tabla, TextoComparableSQL(columna), TextoComparableSQL(TextoSQL(descripcion)));
     if (!propia.isEmpty()) sql += QStringLiteral(" AND NOT (%1)").arg(propia);
     return PrimerCampo(sql, cn).CLng() > 0;
 }

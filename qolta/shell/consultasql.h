@@ -42,10 +42,17 @@ QString ImporteSQL(double importe);
 // over no rows) or Empty is no amount.
 std::int64_t EnCentavos(const com::Variant& valor);
 
-// True when a row of the table holds the description in that column without
-// regard to letter case or the blanks around it ("factura" beside "Factura",
-// " IVA 21% " beside "IVA 21%"): the lookups by description would then find
-// one of two records. `propia` is the SQL condition of the row being renamed,
+// A description or a code as the duplicate tests compare it: the blanks
+// around it dropped, in upper case ("  Fletes " and "FLETES" are one). The
+// SQL form gives the same text over a column or a quoted text, so that rows
+// compared in the program and rows compared in the database agree.
+QString TextoComparable(const QString& texto);
+QString TextoComparableSQL(const QString& expresion);
+
+// True when a row of the table holds the description in that column as
+// TextoComparable compares it ("factura" beside "Factura", " IVA 21% "
+// beside "IVA 21%"): the lookups by description would then find one of two
+// records. `propia` is the SQL condition of the row being renamed,
 // left out of the test; "" when adding.
 bool DescripcionOcupada(const QString& tabla, const QString& columna, const QString& descripcion, const QString& propia,
                         ado::Connection& cn);

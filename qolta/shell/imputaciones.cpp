@@ -14,6 +14,10 @@ namespace {
 constexpr int kFilasDesplegadas = 8;
 }
 
+QString CondicionCodigoCuenta(const QString& codigo) {
+    return TextoComparableSQL(QStringLiteral("idcuenta")) + QStringLiteral(" = ") + TextoComparableSQL(TextoSQL(codigo));
+}
+
 QString Imputaciones::CodigoImputacion(const QString& nombre) {
     try {
         if (nombre.isEmpty()) return QStringLiteral("0");

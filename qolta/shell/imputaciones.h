@@ -16,6 +16,12 @@ class Grilla;
 
 namespace qolta {
 
+// The SQL condition on cuentasimputacion that finds the account of that code
+// without regard to the blanks around it or letter case (TextoComparable):
+// "12 " names the account "12", and an account stored as " 12" is found as
+// "12".
+QString CondicionCodigoCuenta(const QString& codigo);
+
 class Imputaciones {
 public:
     // The code (idcuenta) of the account with that name; "0" when none has

@@ -3,7 +3,9 @@
 // accounts and rates each test sows. The moves between the lists, the codes
 // renumbered and the names refused on "Salir", the rates found again by
 // description and percentage, the all-or-nothing write, and the stored file
-// names that may not leave the company folder.
+// names that may not leave the company folder. Then what users did with it
+// (company 3 beside company 2, another desk on the master or the company):
+// each account stored once, from the company chosen.
 #include "grid/grilla.h"
 #include "masterdata/frmimportcuenta.h"
 #include "qolta/vouchers/panel_prueba.h"
@@ -13,6 +15,7 @@
 #include "ui/mensajes.h"
 #include "ui/ventana.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 using qolta::frmImportCuenta;
 
@@ -44,20 +49,27 @@ protected:
     }
 
     // Runs statements on company 2's database.
-    void EnOrigen(std::initializer_list<const char*> sentencias) {
-        auto cn = prueba::AbrirBase(Base(archivoOrigen));
+    void EnOrigen(std::initializer_list<const char*> sentencias, const QString& archivo = {}) {
+        auto cn = prueba::AbrirBase(Base(archivo.isEmpty() ? archivoOrigen : archivo));
         for (const char* s : sentencias) cn->Execute(QString::fromUtf8(s));
     }
-    // Company 2's purchase accounts: its own rates, numbered unlike company 1's.
-    void SembrarOrigen(std::initializer_list<const char*> cuentas) {
+    // A source company's accounts (company 2's unless another file is
+    // named): its own rates, numbered unlike company 1's.
+    void SembrarOrigen(std::initializer_list<const char*> cuentas, const QString& archivo = {}) {
         EnOrigen({"DELETE FROM cuentasimputacion", "DELETE FROM Tasas",
                   "INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) VALUES (1,'IVA 10,5%',10.5)",
                   "INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) VALUES (2,'IVA 21%',21)",
                   "INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) VALUES (3,'IVA 9%',9)",
-                  "INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) VALUES (4,'IVA 27%',28)"});
-        auto cn = prueba::AbrirBase(Base(archivoOrigen));
+                  "INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) VALUES (4,'IVA 27%',28)"},
+                 archivo);
+        auto cn = prueba::AbrirBase(Base(archivo.isEmpty() ? archivoOrigen : archivo));
         for (const char* c : cuentas)
             cn->Execute(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES (%1)").arg(QString::fromUtf8(c)));
+    }
+    // Company 3, whose accounts the case sows.
+    void OtraEmpresa(const QString& nombre, std::initializer_list<const char*> cuentas) {
+        Empresa(3, nombre, cuitOtra, archivoOtra);
+        SembrarOrigen(cuentas, archivoOtra);
     }
 
     // The window for purchase accounts, shown (its lists filled).
@@ -122,8 +134,36 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Chooses an entry of the company list as a user does: the list dropped
+    // down, the entry reached with the keys, Enter. The same entry chosen
+    // again is a choice too.
+    void ElegirOrigen(const QString& entrada) {
+        QComboBox* cbo = F().cboImportar;
+        const int indice = cbo->findText(entrada);
+        ASSERT_GE(indice, 0) << entrada.toStdString();
+        cbo->showPopup();
+        QTest::keyClick(cbo->view(), Qt::Key_Home);
+        for (int i = 0; i < indice; ++i) QTest::keyClick(cbo->view(), Qt::Key_Down);
+        QTest::keyClick(cbo->view(), Qt::Key_Return);
+        EXPECT_FALSE(cbo->view()->isVisible());
+    }
+    QStringList Entradas() {
+        QStringList entradas;
+        for (int i = 0; i < F().cboImportar->count(); ++i) entradas << F().cboImportar->itemText(i);
+        return entradas;
+    }
+    // The purchase accounts stored beyond the template's, "code|name" by name.
+    QStringList Nuevas() {
+        const QString filas = prueba::Filas(qolta::adocntEmpresaActual(),
+                                            QStringLiteral("SELECT idcuenta, NombreCuenta FROM cuentasimputacion WHERE Tipo = 'Compra' "
+                                                           "AND NOT idcuenta IN ('1','2','3','4') ORDER BY NombreCuenta"));
+        return filas.isEmpty() ? QStringList() : filas.split(QLatin1Char(';'));
+    }
+
     const QString cuitOrigen = prueba::CuitValido(QStringLiteral("3070000001"));
     const QString archivoOrigen = cuitOrigen + QStringLiteral(".mdb");
+    const QString cuitOtra = prueba::CuitValido(QStringLiteral("3070000003"));
+    const QString archivoOtra = cuitOtra + QStringLiteral(".mdb");
 };
 
 const QString kCuentaExistente = QStringLiteral("La cuenta de imputación 'Mercaderías' ya existe.") + ui::vbCrLf +
@@ -341,6 +381,8 @@ TEST_F(ImportCuenta, UnaEscrituraFallidaNoDejaNadaAMedias) {
     const QString antes = MoverYSalir(guion, {"Fletes", "Honorarios"});
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().icono, ui::vbExclamation);
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("cuenta de imputación 'Honorarios', código 1000000000000")))
+        << guion.Ultimo().texto.toStdString();
     EXPECT_EQ(Guardadas(), antes);
     ASSERT_TRUE(ui::Ventana<frmImportCuenta>::Cargada());
     EXPECT_EQ(Filas(frmImportCuenta::kDestino).mid(4), (QStringList{"50|Fletes", "1000000000000|Honorarios"}));
@@ -416,5 +458,168 @@ TEST_F(ImportCuenta, UnArchivoFueraDeLaCarpetaDeBasesNoSeAbre) {
         EXPECT_EQ(Lista(frmImportCuenta::kOrigen).DataRowCount(), 0) << nombre;
     }
 }
+
+// What one user does with the window, from the sowing of the source
+// companies to the last "Salir": the boxes it shows (title and a part of the
+// text that names the account or the company) and the purchase accounts it
+// stores. Company 2 is chosen when the window opens.
+class SecuenciaDeImport;
+struct Secuencia {
+    const char* nombre;
+    std::function<void(SecuenciaDeImport&)> sembrar;
+    std::function<void(SecuenciaDeImport&, ui::Guion&)> hacer;
+    std::vector<std::pair<const char*, const char*>> avisos;
+    QStringList nuevas;
+};
+
+class SecuenciaDeImport : public ImportCuenta, public ::testing::WithParamInterface<int> {
+public:
+    static const std::vector<Secuencia>& Casos();
+};
+
+const std::vector<Secuencia>& SecuenciaDeImport::Casos() {
+    using V = frmImportCuenta;
+    static const std::vector<Secuencia> casos{
+        {"DosEmpresasDelMismoNombre",
+         [](SecuenciaDeImport& t) {
+             t.SembrarOrigen({"'10','Fletes','Compra',2"});
+             t.OtraEmpresa(QStringLiteral("Origen D'Amico SA"), {"'10','Peajes','Compra',2"});
+             t.Empresa(4, QStringLiteral("Sin Cuentas SRL"), prueba::CuitValido(QStringLiteral("3070000002")), QString());
+         },
+         [](SecuenciaDeImport& t, ui::Guion&) {
+             EXPECT_EQ(t.Entradas(), (QStringList{"Origen D'Amico SA (código 2)", "Origen D'Amico SA (código 3)", "Sin Cuentas SRL"}));
+             t.ElegirOrigen(QStringLiteral("Origen D'Amico SA (código 3)"));
+             EXPECT_EQ(t.Filas(V::kOrigen), QStringList{QStringLiteral("10|Peajes")});
+             t.ElegirOrigen(QStringLiteral("Origen D'Amico SA (código 2)"));
+             EXPECT_EQ(t.Filas(V::kOrigen), QStringList{QStringLiteral("10|Fletes")});
+             t.ElegirOrigen(QStringLiteral("Origen D'Amico SA (código 3)"));
+             t.F().cmdImportar[V::kTodas]->click();
+         },
+         {},
+         {"10|Peajes"}},
+        // Moved accounts are not listed again, whichever way the company is
+        // chosen again; one moved back is.
+        {"LaMismaEmpresaElegidaOtraVez",
+         [](SecuenciaDeImport& t) {
+             t.SembrarOrigen({"'10','Fletes','Compra',2", "'11','Honorarios','Compra',1"});
+             t.OtraEmpresa(QStringLiteral("Otra SA"), {"'20','Peajes','Compra',2"});
+         },
+         [](SecuenciaDeImport& t, ui::Guion&) {
+             t.F().cmdImportar[V::kTodas]->click();
+             t.ElegirOrigen(QStringLiteral("Origen D'Amico SA"));
+             EXPECT_TRUE(t.Filas(V::kOrigen).isEmpty());
+             t.F().cmdImportar[V::kTodas]->click();
+             t.ElegirOrigen(QStringLiteral("Otra SA"));
+             t.ElegirOrigen(QStringLiteral("Origen D'Amico SA"));
+             EXPECT_TRUE(t.Filas(V::kOrigen).isEmpty());
+             t.Mover(V::kDestino, QStringLiteral("Honorarios"), V::kQuitarUna);
+             t.ElegirOrigen(QStringLiteral("Origen D'Amico SA"));
+             EXPECT_EQ(t.Filas(V::kOrigen), QStringList{QStringLiteral("11|Honorarios")});
+             t.F().cmdImportar[V::kTodas]->click();
+         },
+         {},
+         {"10|Fletes", "11|Honorarios"}},
+        // A name another account of the type holds, moved or stored, letter
+        // case and blanks around aside.
+        {"UnNombreQueSoloDifiereEnMayusculasOBlancos",
+         [](SecuenciaDeImport& t) {
+             t.SembrarOrigen({"'10','Fletes','Compra',2"});
+             t.OtraEmpresa(QStringLiteral("Otra SA"), {"'20','  FLETES ','Compra',2", "'21','mercaderías','Compra',1"});
+         },
+         [](SecuenciaDeImport& t, ui::Guion& guion) {
+             t.Mover(V::kOrigen, QStringLiteral("Fletes"), V::kUna);
+             t.ElegirOrigen(QStringLiteral("Otra SA"));
+             guion.Aceptar().Aceptar();
+             t.F().cmdImportar[V::kTodas]->click();
+             EXPECT_EQ(t.Filas(V::kOrigen), (QStringList{"20|  FLETES ", "21|mercaderías"}));
+         },
+         {{"Cuenta existente", "'mercaderías' ya existe"}, {"Cuenta existente", "'  FLETES ' ya existe"}},
+         {"10|Fletes"}},
+        // " 2" and "1 " are company 1's codes 2 and 1, and "70 " is the moved
+        // "70": each gets one more than the greatest code in use.
+        {"CodigosGuardadosConBlancos",
+         [](SecuenciaDeImport& t) {
+             t.SembrarOrigen({"'1 ','Fletes','Compra',2", "' 2','Honorarios','Compra',1", "'70','Peajes','Compra',2"});
+             t.OtraEmpresa(QStringLiteral("Otra SA"), {"'70 ','Seguros','Compra',2"});
+         },
+         [](SecuenciaDeImport& t, ui::Guion&) {
+             for (const char* nombre : {"Fletes", "Honorarios", "Peajes"}) t.Mover(V::kOrigen, QString::fromUtf8(nombre), V::kUna);
+             t.ElegirOrigen(QStringLiteral("Otra SA"));
+             t.Mover(V::kOrigen, QStringLiteral("Seguros"), V::kUna);
+         },
+         {},
+         {"71|Fletes", "72|Honorarios", "70|Peajes", "73|Seguros"}},
+        {"UnaEmpresaQueOtroEscritorioElimino",
+         [](SecuenciaDeImport& t) {
+             t.SembrarOrigen({"'10','Fletes','Compra',2"});
+             t.OtraEmpresa(QStringLiteral("Borrada SA"), {"'20','Peajes','Compra',2"});
+         },
+         [](SecuenciaDeImport& t, ui::Guion& guion) {
+             t.VentanaEmpresas::EnOtroEscritorio(QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa = 3"));
+             guion.Aceptar();
+             t.ElegirOrigen(QStringLiteral("Borrada SA"));
+             EXPECT_EQ(t.Entradas(), QStringList{QStringLiteral("Origen D'Amico SA")});
+             EXPECT_EQ(t.Filas(V::kOrigen), QStringList{QStringLiteral("10|Fletes")});
+         },
+         {{"Empresa inexistente", "La empresa «Borrada SA» ya no existe: se eliminó, quizás desde otra computadora."}},
+         {}},
+        // The checks run again inside the save: a name another desk stored
+        // since the move stops it, and nothing is written.
+        {"UnNombreQueOtroEscritorioGuardo",
+         [](SecuenciaDeImport& t) { t.SembrarOrigen({"'10','Fletes','Compra',2", "'11','Peajes','Compra',2"}); },
+         [](SecuenciaDeImport& t, ui::Guion& guion) {
+             t.Mover(V::kOrigen, QStringLiteral("Peajes"), V::kUna);
+             t.Mover(V::kOrigen, QStringLiteral("Fletes"), V::kUna);
+             t.EmpresaEnVentana::EnOtroEscritorio(
+                 QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('60','FLETES ','Venta',1)"));
+             guion.Aceptar();
+             t.F().btnSalir->trigger();
+             ASSERT_TRUE(ui::Ventana<frmImportCuenta>::Cargada());
+             EXPECT_TRUE(t.Nuevas().isEmpty());
+             t.Mover(V::kDestino, QStringLiteral("Fletes"), V::kQuitarUna);
+         },
+         {{"Descripción duplicada", "'Fletes' ya ha sido"}},
+         {"11|Peajes"}},
+        // A name corrected after a refusal is checked against the other moved
+        // accounts too.
+        {"UnNombreCorregidoComoElDeOtraMovida",
+         [](SecuenciaDeImport& t) { t.SembrarOrigen({"'10','Fletes','Compra',2", "'40','Ventas exentas','Compra',2"}); },
+         [](SecuenciaDeImport& t, ui::Guion& guion) {
+             t.Mover(V::kOrigen, QStringLiteral("Fletes"), V::kUna);
+             t.Mover(V::kOrigen, QStringLiteral("Ventas exentas"), V::kUna);
+             guion.Aceptar();
+             t.F().btnSalir->trigger();
+             t.Escribir(6, V::kNombre, QStringLiteral("fletes "));
+             guion.Aceptar();
+             t.F().btnSalir->trigger();
+             ASSERT_TRUE(ui::Ventana<frmImportCuenta>::Cargada());
+             EXPECT_TRUE(t.Nuevas().isEmpty());
+             t.Escribir(6, V::kNombre, QStringLiteral("Compras exentas"));
+         },
+         {{"Descripción duplicada", "'Ventas exentas' ya ha sido"}, {"Descripción duplicada", "'fletes ' ya ha sido"}},
+         {"40|Compras exentas", "10|Fletes"}},
+    };
+    return casos;
+}
+
+TEST_P(SecuenciaDeImport, CadaCuentaSeGuardaUnaVezYDeLaEmpresaElegida) {
+    const Secuencia& caso = Casos()[GetParam()];
+    caso.sembrar(*this);
+    ui::Guion guion;
+    Abrir();
+    caso.hacer(*this, guion);
+    F().btnSalir->trigger();
+    EXPECT_FALSE(ui::Ventana<frmImportCuenta>::Cargada());
+    ASSERT_EQ(guion.Mostrados().size(), caso.avisos.size());
+    for (std::size_t i = 0; i < caso.avisos.size(); ++i) {
+        EXPECT_EQ(guion.Mostrados()[i].titulo, QString::fromUtf8(caso.avisos[i].first));
+        EXPECT_TRUE(guion.Mostrados()[i].texto.contains(QString::fromUtf8(caso.avisos[i].second))) << guion.Mostrados()[i].texto.toStdString();
+        EXPECT_EQ(guion.Mostrados()[i].icono, ui::vbInformation);
+    }
+    EXPECT_EQ(Nuevas(), caso.nuevas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Secuencias, SecuenciaDeImport, ::testing::Range(0, int(SecuenciaDeImport::Casos().size())),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(SecuenciaDeImport::Casos()[info.param].nombre); });
 
 }  // namespace

@@ -344,6 +344,42 @@ TEST_F(Busquedas, LasCifrasDelCUITGuardadoSonLasMismasEnSQL) {
     }
 }
 
+// Rows compared in the program and rows compared in the database agree on
+// which descriptions and codes are one.
+TEST_F(Busquedas, ElTextoComparableEsElMismoEnSQL) {
+    const struct {
+        const char* texto;
+        const char* comparable;
+    } casos[] = {
+        {"Fletes", "FLETES"},   {"  fletes ", "FLETES"}, {"Mercaderías", "MERCADERÍAS"}, {"año ñandú", "AÑO ÑANDÚ"},
+        {" 12 ", "12"},         {"\tIVA\t", "\tIVA\t"},  {"D'Amico", "D'AMICO"},           {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(qolta::TextoComparable(texto), QString::fromUtf8(c.comparable));
+        const com::Variant sql =
+            qolta::PrimerCampo(QStringLiteral("SELECT ") + qolta::TextoComparableSQL(qolta::TextoSQL(texto)), qolta::adocntEmpresaActual());
+        EXPECT_EQ(sql.ToText(), qolta::TextoComparable(texto));
+    }
+    // An account's description and code are found by that text.
+    Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES (' 71 ',' Peajes ','Compra',1)"));
+    for (const char* nombre : {"PEAJES", "peajes  ", "Peajes"})
+        EXPECT_TRUE(qolta::DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), QString::fromUtf8(nombre),
+                                              QString(), qolta::adocntEmpresaActual()))
+            << nombre;
+    EXPECT_FALSE(qolta::DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), QStringLiteral("Peaje"),
+                                           QString(), qolta::adocntEmpresaActual()));
+    for (const char* codigo : {"71", "71 ", " 71"})
+        EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT NombreCuenta FROM cuentasimputacion WHERE ") +
+                                         qolta::CondicionCodigoCuenta(QString::fromUtf8(codigo)),
+                                     qolta::adocntEmpresaActual())
+                      .ToText(),
+                  QStringLiteral(" Peajes "))
+            << codigo;
+}
+
 TEST(VerificarCUIT, CompletoYPegado) {
     const struct {
         const char* texto;
