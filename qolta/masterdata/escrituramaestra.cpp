@@ -32,6 +32,28 @@ bool MismoValor(const RegistroLeido& a, const RegistroLeido& b, const QString& c
     return Texto(a.Valor(columna)) == Texto(b.Valor(columna));
 }
 
+// The record as read, each shown column that differs with its value read and
+// its value now, and that nothing was stored.
+QString DescribirCambio(const TablaMaestra& t, const RegistroLeido& leido, const RegistroLeido& ahora, bool borrar) {
+    QString registro = t.registro;
+    if (t.claveVisible) registro += QLatin1Char(' ') + Texto(leido.Valor(t.clave));
+    const QString nombre = QStringLiteral("«") + Texto(leido.Valor(t.columnas.front().columna)) + QStringLiteral("»");
+    registro += t.claveVisible ? QString(QStringLiteral(" (") + nombre + QLatin1Char(')')) : QString(QLatin1Char(' ') + nombre);
+    registro[0] = registro[0].toUpper();
+    QStringList lineas{registro + QStringLiteral(" cambió desde que se mostró aquí, quizás desde otra computadora:")};
+    for (const ColumnaMaestra& c : t.columnas)
+        if (!MismoValor(leido, ahora, c.columna))
+            lineas << QStringLiteral("- %1: antes «%2», ahora «%3».")
+                          .arg(c.rotulo, TextoMostrado(c, leido.Valor(c.columna)), TextoMostrado(c, ahora.Valor(c.columna)));
+    if (borrar) {
+        lineas << QStringLiteral("No se eliminó nada. Ahora se muestran sus datos tal como están guardados.");
+    } else {
+        lineas << QStringLiteral("No se guardó ningún cambio. Ahora se muestran sus datos tal como están guardados.")
+               << QStringLiteral("Si sus cambios siguen siendo necesarios, vuelva a ingresarlos y presione Guardar.");
+    }
+    return lineas.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 std::optional<RegistroLeido> LeerMaestro(const TablaMaestra& t, const QString& claveSQL, ado::Connection& cn) {
@@ -51,26 +73,6 @@ std::optional<QString> CambioDesdeLaLectura(const TablaMaestra& t, const QString
     for (const QString& columna : comparadas)
         if (!MismoValor(leido, *ahora, columna)) return DescribirCambio(t, leido, *ahora, borrar);
     return std::nullopt;
-}
-
-QString DescribirCambio(const TablaMaestra& t, const RegistroLeido& leido, const RegistroLeido& ahora, bool borrar) {
-    QString registro = t.registro;
-    if (t.claveVisible) registro += QLatin1Char(' ') + Texto(leido.Valor(t.clave));
-    const QString nombre = QStringLiteral("«") + Texto(leido.Valor(t.columnas.front().columna)) + QStringLiteral("»");
-    registro += t.claveVisible ? QString(QStringLiteral(" (") + nombre + QLatin1Char(')')) : QString(QLatin1Char(' ') + nombre);
-    registro[0] = registro[0].toUpper();
-    QStringList lineas{registro + QStringLiteral(" cambió desde que se mostró aquí, quizás desde otra computadora:")};
-    for (const ColumnaMaestra& c : t.columnas)
-        if (!MismoValor(leido, ahora, c.columna))
-            lineas << QStringLiteral("- %1: antes «%2», ahora «%3».")
-                          .arg(c.rotulo, TextoMostrado(c, leido.Valor(c.columna)), TextoMostrado(c, ahora.Valor(c.columna)));
-    if (borrar) {
-        lineas << QStringLiteral("No se eliminó nada. Ahora se muestran sus datos tal como están guardados.");
-    } else {
-        lineas << QStringLiteral("No se guardó ningún cambio. Ahora se muestran sus datos tal como están guardados.")
-               << QStringLiteral("Si sus cambios siguen siendo necesarios, vuelva a ingresarlos y presione Guardar.");
-    }
-    return lineas.join(QLatin1Char('\n'));
 }
 
 void AvisarCambioAjeno(const QString& texto) { ui::MsgBox(texto, ui::vbInformation, QStringLiteral("Datos modificados")); }

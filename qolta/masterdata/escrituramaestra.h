@@ -59,10 +59,6 @@ std::optional<RegistroLeido> LeerMaestro(const TablaMaestra& t, const QString& c
 // AvisarCambioAjeno. `borrar` words it for a delete.
 std::optional<QString> CambioDesdeLaLectura(const TablaMaestra& t, const QString& claveSQL, const RegistroLeido& leido,
                                             const QStringList& escritas, bool borrar, ado::Connection& cn);
-// The message of a change: the record as read, each shown column that
-// differs with its value read and its value now, and that nothing was
-// stored.
-QString DescribirCambio(const TablaMaestra& t, const RegistroLeido& leido, const RegistroLeido& ahora, bool borrar);
 // Shows the message (information icon).
 void AvisarCambioAjeno(const QString& texto);
 
@@ -70,7 +66,7 @@ void AvisarCambioAjeno(const QString& texto);
 // nothing was shown).
 QStringList ColumnasCambiadas(const ValoresSQL& ahora, const RegistroLeido& mostrado);
 
-// The record as the panel shows it when its user starts to modify it.
+// The record as the panel's fields give it right after it was shown.
 RegistroLeido RegistroMostrado(const ValoresSQL& valores);
 
 // The SET list of an update: the columns whose value differs from the one

@@ -35,10 +35,6 @@ namespace grid {
 class Grilla;
 }
 
-namespace com {
-class Variant;
-}
-
 namespace qolta {
 
 class PanelImputaciones : public PanelHospedado {
