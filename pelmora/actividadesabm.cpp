@@ -75,17 +75,20 @@ bool ActividadesABM::BorrarRegistro(const QString& strConsulta, ado::Connection&
 }
 
 Borrado ActividadesABM::BorrarRegistroSinUso(const QString& strConsulta, ado::Connection& adocntConexion,
-                                             const std::function<bool()>& enUso, const QString& pregunta) {
+                                             const std::function<bool()>& enUso, const QString& pregunta,
+                                             const std::function<bool()>& sigueIgual) {
     return ConFuente("BorrarRegistro", [&] {
         if (!PasaLaGuardia(strConsulta, "delete") || !Confirmar(pregunta)) return Borrado::NoConfirmado;
         const bool abierta = AbrirSiEstaCerrada(adocntConexion);
         Borrado borrado = Borrado::EnUso;
         {
             ado::Transaccion transaccion(adocntConexion);
-            if (Ejecutar(strConsulta, adocntConexion) == 0)
+            if (sigueIgual && !sigueIgual()) {
+                borrado = Borrado::Cambiado;
+            } else if (Ejecutar(strConsulta, adocntConexion) == 0) {
                 throw com::Error(RegistroInexistente, QStringLiteral("El registro que se quiso eliminar ya no existe."),
                                  QStringLiteral("Pelmora"));
-            if (!enUso()) {
+            } else if (!enUso()) {
                 transaccion.Commit();
                 borrado = Borrado::Hecho;
             }

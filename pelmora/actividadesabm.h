@@ -29,6 +29,7 @@ enum class Borrado {
     NoConfirmado,  // the user answered No: nothing was run
     Hecho,         // the record is gone
     EnUso,         // something names it now: nothing was deleted
+    Cambiado,      // it is no longer the record the caller read: nothing was deleted
 };
 
 class ActividadesABM : public com::Object {
@@ -42,13 +43,15 @@ public:
     // Runs a "delete", asking first when blnMostrarMensaje; true when it ran.
     bool BorrarRegistro(const QString& strConsulta, ado::Connection& adocntConexion, bool blnMostrarMensaje);
     // Asks the question; after a Yes, in one transaction on the open
-    // connection, runs the "delete" and then asks `enUso` whether anything
-    // names the record: when it does the delete is undone. The delete holds
-    // the file's write lock, so no other program can name the record between
-    // the test and the commit. A delete that finds no row raises
-    // RegistroInexistente (another program deleted it).
+    // connection, first asks `sigueIgual` (when given) whether the record is
+    // still the one the caller read, and deletes nothing when it is not;
+    // then runs the "delete" and asks `enUso` whether anything names the
+    // record: when it does the delete is undone. The delete holds the file's
+    // write lock, so no other program can name the record between the test
+    // and the commit. A delete that finds no row raises RegistroInexistente
+    // (another program deleted it).
     Borrado BorrarRegistroSinUso(const QString& strConsulta, ado::Connection& adocntConexion, const std::function<bool()>& enUso,
-                                 const QString& pregunta = kPreguntaEliminar);
+                                 const QString& pregunta = kPreguntaEliminar, const std::function<bool()>& sigueIgual = {});
     // Runs an "update" / an "insert", without asking. An update that
     // changes no row raises RegistroInexistente: the caller meant a row that
     // is no longer there.

@@ -11,10 +11,12 @@
 #include "shell/busquedaengrilla.h"
 #include "shell/codigosdados.h"
 #include "shell/consultasql.h"
+#include "shell/documentoid.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/provincias.h"
+#include "shell/tasas.h"
 #include "shell/tiposiva.h"
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
@@ -98,6 +100,44 @@ const struct {
 } kTasasProveedor[] = {{"TasaIVAInscr", 2, "La alícuota de IVA Inscripto"},
                        {"TasaIVANoInscr", 3, "La alícuota de IVA No Inscripto"},
                        {"TasaIVARetenc", 4, "La alícuota de IVA Percepción"}};
+
+std::int32_t Id(const com::Variant& v) { return std::int32_t(v.CLng()); }
+
+// Customers and suppliers as the check of a save or a delete reads and
+// tells them: ids by the names the lists show.
+const TablaMaestra& Contrapartes(bool proveedores) {
+    const auto tasa = [](const com::Variant& id) { return Tasas().NombreTasa(Id(id)); };
+    const auto armar = [&](bool p) {
+        std::vector<ColumnaMaestra> columnas{
+            {QStringLiteral("razonsocial"), QStringLiteral("Razón social")},
+            {QStringLiteral("CUIT"), QStringLiteral("CUIT")},
+            {QStringLiteral("idprovincia"), QStringLiteral("Provincia"),
+             [](const com::Variant& id) { return Provincias().NombreProvincia(Id(id)); }},
+            {QStringLiteral("PosicionIVA"), QStringLiteral("Posición de IVA"),
+             [](const com::Variant& id) { return TiposIVA().NombrePosicionIVA(Id(id), adocntEmpresaActual()); }},
+            {QStringLiteral("IngresosBrutos"), QStringLiteral("Ingresos brutos")},
+            {QStringLiteral("Email"), QStringLiteral("E-mail")},
+            {QStringLiteral("Telefono"), QStringLiteral("Teléfono")},
+            {QStringLiteral("idDocumento"), QStringLiteral("Tipo de documento"),
+             [](const com::Variant& id) {
+                 DocumentoID documento;
+                 documento.SetID(Id(id));
+                 return documento.DocumentoIDExistente() ? documento.Descripcion() : QString();
+             }},
+        };
+        if (p)
+            columnas.insert(columnas.end(), {{QStringLiteral("TasaIVAInscr"), QStringLiteral("IVA Inscripto"), tasa},
+                                             {QStringLiteral("TasaIVANoInscr"), QStringLiteral("IVA No Inscripto"), tasa},
+                                             {QStringLiteral("TasaIVARetenc"), QStringLiteral("IVA Percepción"), tasa},
+                                             {QStringLiteral("nroagenteret"), QStringLiteral("Nº agente ret.")}});
+        const TablasDeLibro& t = TablasDe(p);
+        return TablaMaestra{QLatin1String(t.contrapartes), QLatin1String(t.idContraparte),
+                            p ? QStringLiteral("el proveedor") : QStringLiteral("el cliente"), true, std::move(columnas)};
+    };
+    static const TablaMaestra clientes = armar(false);
+    static const TablaMaestra proveedoresTabla = armar(true);
+    return proveedores ? proveedoresTabla : clientes;
+}
 
 }  // namespace
 
@@ -351,14 +391,33 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
     if (Proveedores()) {
         LlenarTasas();
         for (int i = 2; i <= 4; ++i) {
-            tasasLeidas_[i - 2] = id(i + 6);
             ElegirPorCodigo(*cboCliente[i], rs(i + 6).Value());
         }
         txtCliente[5]->setText(texto(11));
     }
     SeleccionarContenidoEnCombo(*cboCliente[1],
                                 TiposIVA().NombrePosicionIVA(id(4), adocntEmpresaActual()));
+    TomarLoMostrado(RegistroLeido(rs));
     return true;
+}
+
+// The counterpart shown becomes the one read, also while it is being
+// modified: a save or a delete then acts on it, as it was read.
+void PanelCliente::TomarLoMostrado(const RegistroLeido& leido) {
+    leido_ = leido;
+    // A value the lists cannot name counts as changed: it is written as before.
+    try {
+        mostrado_ = RegistroMostrado(ValoresDelFormulario().columnas);
+    } catch (const com::Error&) {
+        mostrado_ = {};
+    }
+    // A supplier's rates as read: one that no longer exists shows no choice,
+    // and a save then stores the supplier without it, as shown.
+    if (Proveedores())
+        for (const auto& t : kTasasProveedor) {
+            const com::Variant id = leido.Valor(QLatin1String(t.columna));
+            mostrado_.PonerValor(QLatin1String(t.columna), QString::number(id.IsNull() || id.IsEmpty() ? 0 : Id(id)));
+        }
 }
 
 void PanelCliente::grdCliente_DblClick() {
@@ -386,6 +445,7 @@ void PanelCliente::AccionNuevo() {
         SeleccionarElementoCBO(*cboCliente[i], 0);
     }
     modificando_ = false;
+    leido_ = {};
     mostrado_ = {};
     txtCliente[0]->setEnabled(true);
     txtCliente[1]->setFocus();
@@ -398,16 +458,6 @@ void PanelCliente::AccionModificar() {
     txtCliente[0]->setEnabled(false);
     txtCliente[1]->setFocus();
     modificando_ = true;
-    // A value the lists cannot name counts as changed: it is written as before.
-    try {
-        mostrado_ = RegistroMostrado(ValoresDelFormulario().columnas);
-    } catch (const com::Error&) {
-        mostrado_ = {};
-    }
-    // A supplier's rates as read: one that no longer exists shows no choice,
-    // and a save then stores the supplier without it, as shown.
-    if (Proveedores())
-        for (int i = 0; i < 3; ++i) mostrado_.PonerValor(QLatin1String(kTasasProveedor[i].columna), QString::number(tasasLeidas_[i]));
 }
 
 void PanelCliente::AccionCancelar() {
@@ -535,6 +585,20 @@ int PanelCliente::TasaInexistente(const Valores& v, bool soloCambiadas) {
     return -1;
 }
 
+// Nothing was stored: the counterpart and the list show what is stored now,
+// and the modification goes on from there.
+void PanelCliente::RechazarCambioAjeno(const QString& texto, std::int32_t codigo) {
+    datosCorrectos_ = false;
+    ui::SetMousePointer(ui::vbDefault);
+    AvisarCambioAjeno(texto);
+    BuscarClientesPorDescripcion(true);
+    try {
+        MostrarCliente(codigo);
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("PanelCliente_MostrarCliente"));
+    }
+}
+
 void PanelCliente::RechazarTasaInexistente(int combo) {
     datosCorrectos_ = false;
     ui::SetMousePointer(ui::vbDefault);
@@ -561,36 +625,31 @@ void PanelCliente::GuardarInformacionCliente() {
             }
         }
         if (tasaInexistente >= 0) return RechazarTasaInexistente(tasaInexistente);
-        if (Proveedores())
-            for (int i = 0; i < 3; ++i) tasasLeidas_[i] = CodigoElegido(*cboCliente[kTasasProveedor[i].combo]);
         fraCliente[0]->setEnabled(false);
         fraCliente[1]->setEnabled(false);
         datosCorrectos_ = true;
+        MostrarCliente(v.codigo.toInt());
     } catch (const com::Error& e) {
         datosCorrectos_ = false;
         MostrarMensajeError(e, QStringLiteral("GuardarInformacionCliente"));
     }
 }
 
-// Only what the user changed is written; the panel then shows the
-// counterpart as stored, another desk's changes of other fields included.
+// Only what the user changed is written, and only onto the counterpart as it
+// was read; the panel then shows it as stored, another desk's changes of
+// other fields included. The box holds the CUIT's digits by now: one stored
+// with dashes takes its digits, as another desk left it.
 void PanelCliente::ActualizarInformacionCliente() {
     try {
-        Valores v = ValoresDelFormulario();
-        // The box holds the CUIT's digits by now. One stored with dashes and
-        // left alone is the same CUIT: it takes its digits, unless another
-        // desk stored another CUIT meanwhile.
-        const QString cuitMostrado = mostrado_.Valor(QStringLiteral("CUIT")).ToText();  // as it goes into SQL, quoted
-        const QString cifrasMostradas = CifrasDeCUIT(cuitMostrado.mid(1, cuitMostrado.size() - 2));
-        for (auto& [columna, valor] : v.columnas)
-            if (columna == QLatin1String("CUIT") && valor != cuitMostrado && cuitMostrado.startsWith(QLatin1Char('\'')) &&
-                cifrasMostradas == txtCliente[6]->text())
-                valor = QStringLiteral("IIf(CUIT=%1,%2,CUIT)").arg(cuitMostrado, valor);
+        const Valores v = ValoresDelFormulario();
+        std::optional<QString> cambio;
         int tasaInexistente = -1;
         {
             ado::Transaccion transaccion(adocntEmpresaActual());
-            tasaInexistente = TasaInexistente(v, true);
-            if (tasaInexistente < 0) {
+            cambio = CambioDesdeLaLectura(Contrapartes(Proveedores()), v.codigo, leido_, ColumnasCambiadas(v.columnas, mostrado_),
+                                          false, adocntEmpresaActual());
+            if (!cambio) tasaInexistente = TasaInexistente(v, true);
+            if (!cambio && tasaInexistente < 0) {
                 auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
                 abm->ActualizarRegistro(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
                                             .arg(Tabla(), AsignacionesCambiadas(v.columnas, mostrado_, Clave()), Clave(), v.codigo),
@@ -598,6 +657,7 @@ void PanelCliente::ActualizarInformacionCliente() {
                 transaccion.Commit();
             }
         }
+        if (cambio) return RechazarCambioAjeno(*cambio, v.codigo.toInt());
         if (tasaInexistente >= 0) return RechazarTasaInexistente(tasaInexistente);
         modificando_ = false;
         datosCorrectos_ = true;
@@ -627,11 +687,19 @@ void PanelCliente::EliminarCliente() {
         if (!codigo) return;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         const QString columna = Proveedores() ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente");
+        std::optional<QString> cambio;
         const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), adocntEmpresaActual(), [&] {
+            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), adocntEmpresaActual(),
+            [&] {
                 return abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(columna, TablaFacturas(), *codigo),
                                             adocntEmpresaActual());
+            },
+            pelmora::ActividadesABM::kPreguntaEliminar,
+            [&] {
+                cambio = CambioDesdeLaLectura(Contrapartes(Proveedores()), *codigo, leido_, {}, true, adocntEmpresaActual());
+                return !cambio;
             });
+        if (borrado == pelmora::Borrado::Cambiado) return RechazarCambioAjeno(*cambio, codigo->toInt());
         if (borrado == pelmora::Borrado::EnUso) {
             ui::MsgBox(QStringLiteral("No se eliminará ya que el %1 tiene comprobantes asociados.").arg(Contraparte()), ui::vbInformation,
                        Proveedores() ? QStringLiteral("Proveedor con comprobantes") : QStringLiteral("Cliente con comprobantes"));

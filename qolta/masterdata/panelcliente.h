@@ -19,7 +19,8 @@
 // rate panel leaves the supplier's rate lists at once; one another desk
 // deleted is refused by the save, which checks where it writes that each
 // rate it writes is still there. An update writes only what its user
-// changed.
+// changed, and an update or a delete acts only on the counterpart as it was
+// read.
 
 #include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
@@ -102,6 +103,7 @@ private:
     std::int32_t CodigoNuevoCliente();
     // False when no counterpart has the code (code 0: the lowest code).
     bool MostrarCliente(std::int32_t codigo);
+    void TomarLoMostrado(const RegistroLeido& leido);
 
     void AccionNuevo();
     void AccionModificar();
@@ -119,6 +121,8 @@ private:
     int TasaInexistente(const Valores& v, bool soloCambiadas);
     // A rate chosen in that list is gone: said, and the lists read again.
     void RechazarTasaInexistente(int combo);
+    // The counterpart changed since it was read: said, and shown as it is now.
+    void RechazarCambioAjeno(const QString& texto, std::int32_t codigo);
     void ActualizarInformacionCliente();
     void EliminarCliente();
     void SalirDeCuit();
@@ -132,8 +136,8 @@ private:
 
     std::int32_t clienteProveedor_ = 0;
     bool modificando_ = false;  // the save updates the counterpart shown, else inserts
-    RegistroLeido mostrado_;    // the counterpart as shown when its modify began
-    std::int32_t tasasLeidas_[3] = {};  // a supplier's three rate ids as stored
+    RegistroLeido leido_;       // the counterpart shown, as stored when it was read
+    RegistroLeido mostrado_;    // the counterpart shown, as its fields gave it then
 };
 
 }  // namespace qolta

@@ -21,6 +21,7 @@
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/registroleido.h"
+#include "shell/tasas.h"
 #include "shell/variables.h"
 #include "ui/combo.h"
 #include "ui/mensajes.h"
@@ -47,6 +48,19 @@ const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
 const QString kCodigoIncorrecto = QStringLiteral("Código incorrecto");
 
 void Avisar(const QString& texto, const QString& titulo) { ui::MsgBox(texto, ui::vbInformation, titulo); }
+
+// The accounts as the check of a save or a delete reads and tells them.
+const TablaMaestra& Cuentas() {
+    static const TablaMaestra tabla{
+        QStringLiteral("cuentasimputacion"),
+        QStringLiteral("idcuenta"),
+        QStringLiteral("la cuenta"),
+        true,
+        {{QStringLiteral("NombreCuenta"), QStringLiteral("Descripción")},
+         {QStringLiteral("idtasa"), QStringLiteral("Tasa de IVA"),
+          [](const com::Variant& id) { return Tasas().NombreTasa(std::int32_t(id.CLng())); }}}};
+    return tabla;
+}
 
 }  // namespace
 
@@ -160,6 +174,7 @@ void PanelImputaciones::AccionNuevo() {
     txtImputacion[0]->clear();
     txtImputacion[1]->clear();
     modificando_ = false;
+    leido_ = {};
     mostrado_ = {};
     txtImputacion[0]->setEnabled(true);
     txtImputacion[0]->setText(CodigoNuevaImputacion());
@@ -172,10 +187,6 @@ void PanelImputaciones::AccionModificar() {
         HabilitarNuevoDelHost();
     HabilitarCtles();
     modificando_ = true;
-    // The rate as read: one that no longer exists shows no choice, and a save
-    // then stores the account without rate, as shown.
-    mostrado_ = RegistroMostrado(ValoresCuenta());
-    mostrado_.PonerValor(QStringLiteral("idtasa"), QString::number(tasaLeida_));
     txtImputacion[0]->setEnabled(false);
     txtImputacion[1]->setFocus();
 }
@@ -282,10 +293,9 @@ void PanelImputaciones::AgregarRegistro() {
             }
         }
         if (!tasaVigente) return RechazarTasaInexistente();
-        tasaLeida_ = tasa;
-        txtImputacion[0]->setText(codigo);
         DeshabilitarCtles();
         datosCorrectos_ = true;
+        MostrarCuenta(codigo);
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelImputaciones-AgregarRegistro"));
@@ -294,16 +304,19 @@ void PanelImputaciones::AgregarRegistro() {
 
 // The code, the key that vouchers name, never changes: the row updated is
 // the one stored under it, blanks and all. Only what the user changed is
-// written; a rate left as shown is not checked, since it is not written.
+// written, and only onto the account as it was read; a rate left as shown is
+// not checked, since it is not written.
 void PanelImputaciones::ActualizarRegistro() {
     try {
         const QString codigo = CodigoGuardado(txtImputacion[0]->text()).value_or(txtImputacion[0]->text());
         const ValoresSQL valores = ValoresCuenta();
-        const bool tasaCambiada = Cambiado(valores, mostrado_, QStringLiteral("idtasa"));
+        const QStringList escritas = ColumnasCambiadas(valores, mostrado_);
+        std::optional<QString> cambio;
         bool tasaVigente = false;
         {
             ado::Transaccion transaccion(adocntEmpresaActual());
-            tasaVigente = !tasaCambiada || TasaVigente(valores[1].second.toInt());
+            cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, escritas, false, adocntEmpresaActual());
+            tasaVigente = !cambio && (!escritas.contains(QStringLiteral("idtasa")) || TasaVigente(valores[1].second.toInt()));
             if (tasaVigente) {
                 auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
                 abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET %1 WHERE idcuenta = %2")
@@ -312,16 +325,13 @@ void PanelImputaciones::ActualizarRegistro() {
                 transaccion.Commit();
             }
         }
+        if (cambio) return RechazarCambioAjeno(*cambio, codigo);
         if (!tasaVigente) return RechazarTasaInexistente();
         DeshabilitarCtles();
         datosCorrectos_ = true;
         AccionBuscar(true);
         // Another desk's change of the other field shows with this one.
-        if (const auto cuenta = LeerRegistro(QStringLiteral("SELECT idcuenta, NombreCuenta, idtasa FROM cuentasimputacion WHERE idcuenta = ") +
-                                                 TextoSQL(codigo),
-                                             adocntEmpresaActual()))
-            CargarCuenta(txtImputacion[0]->text(), cuenta->Valor(QStringLiteral("NombreCuenta")).ToText(),
-                         cuenta->Valor(QStringLiteral("idtasa")));
+        MostrarCuenta(codigo);
         RecargarCuentasDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelImputaciones-ActualizarRegistro"));
@@ -337,6 +347,16 @@ ValoresSQL PanelImputaciones::ValoresCuenta() {
 
 bool PanelImputaciones::TasaVigente(std::int32_t idTasa) {
     return idTasa <= 0 || ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), QString::number(idTasa), adocntEmpresaActual());
+}
+
+// Nothing was stored: the account and the list show what is stored now, and
+// the modification goes on from there.
+void PanelImputaciones::RechazarCambioAjeno(const QString& texto, const QString& codigo) {
+    datosCorrectos_ = false;
+    ui::SetMousePointer(ui::vbDefault);
+    AvisarCambioAjeno(texto);
+    AccionBuscar(true);
+    MostrarCuenta(codigo);
 }
 
 void PanelImputaciones::RechazarTasaInexistente() {
@@ -374,11 +394,15 @@ void PanelImputaciones::AccionEliminar() {
     try {
         const QString codigo = CodigoGuardado(txtImputacion[0]->text()).value_or(txtImputacion[0]->text());
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        const pelmora::Borrado borrado =
-            abm->BorrarRegistroSinUso(QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo),
-                                      adocntEmpresaActual(), [&] { return CuentaEnComprobantes(codigo); },
-                                      pelmora::ActividadesABM::kPreguntaBorrar);
+        std::optional<QString> cambio;
+        const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
+            QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo), adocntEmpresaActual(),
+            [&] { return CuentaEnComprobantes(codigo); }, pelmora::ActividadesABM::kPreguntaBorrar, [&] {
+                cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, {}, true, adocntEmpresaActual());
+                return !cambio;
+            });
         if (borrado == pelmora::Borrado::EnUso) return AvisarCuentaEnUso();
+        if (borrado == pelmora::Borrado::Cambiado) return RechazarCambioAjeno(*cambio, codigo);
         txtImputacion[0]->clear();
         txtImputacion[1]->clear();
         AccionBuscar(true);
@@ -436,12 +460,25 @@ void PanelImputaciones::AccionBuscar(bool silenciosa) {
         QStringLiteral("PanelImputaciones-AccionBuscar"));
 }
 
-void PanelImputaciones::CargarCuenta(const QString& codigo, const QString& nombre, const com::Variant& idTasa) {
-    txtImputacion[0]->setText(codigo);
-    txtImputacion[1]->setText(nombre);
-    const QString tasa = idTasa.ToText();
-    tasaLeida_ = tasa.isEmpty() ? 0 : std::int32_t(idTasa.CLng());
-    SeleccionarTasa(tasaLeida_);
+// The account shown becomes the one read, also while it is being modified:
+// a save or a delete then acts on it, as it was read.
+void PanelImputaciones::CargarCuenta(const RegistroLeido& cuenta) {
+    txtImputacion[0]->setText(cuenta.Valor(QStringLiteral("idcuenta")).ToText());
+    txtImputacion[1]->setText(cuenta.Valor(QStringLiteral("NombreCuenta")).ToText());
+    const com::Variant idTasa = cuenta.Valor(QStringLiteral("idtasa"));
+    const std::int32_t tasa = idTasa.ToText().isEmpty() ? 0 : std::int32_t(idTasa.CLng());
+    SeleccionarTasa(tasa);
+    leido_ = cuenta;
+    // The rate as read: one that no longer exists shows no choice, and a save
+    // then stores the account without rate, as shown.
+    mostrado_ = RegistroMostrado(ValoresCuenta());
+    mostrado_.PonerValor(QStringLiteral("idtasa"), QString::number(tasa));
+}
+
+bool PanelImputaciones::MostrarCuenta(const QString& codigo) {
+    const std::optional<RegistroLeido> cuenta = LeerMaestro(Cuentas(), TextoSQL(codigo), adocntEmpresaActual());
+    if (cuenta) CargarCuenta(*cuenta);
+    return cuenta.has_value();
 }
 
 // The rate is chosen by its id: a description chosen by its beginning could
@@ -483,13 +520,7 @@ void PanelImputaciones::grdImputacion_DblClick() {
     if (fila == 0) return;
     try {
         const std::optional<QString> codigo = CodigoGuardado(grdImputacion->CellAt(fila, 1).Value().ToText());
-        if (!codigo) return;
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(*codigo), adocntEmpresaActual(),
-                ado::adOpenStatic);
-        rs.SetActiveConnection(nullptr);
-        if (!rs.Eof()) CargarCuenta(rs(0).Value().ToText(), rs(1).Value().ToText(), rs(3).Value());
+        if (codigo) MostrarCuenta(*codigo);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelImputaciones-grdImputacion_DblClick"));
     }
@@ -504,7 +535,7 @@ void PanelImputaciones::MostrarUltimaImputacionCargada() {
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return;
         rs.MoveLast();
-        CargarCuenta(rs(0).Value().ToText(), rs(1).Value().ToText(), rs(3).Value());
+        CargarCuenta(RegistroLeido(rs));
     } catch (const com::Error& e) {
         if (e.Number() != com::err::DB_E_PARAMNOTOPTIONAL && e.Number() != com::err::ConnectionInvalid)
             MostrarMensajeError(e, QStringLiteral("PanelImputaciones-MostrarUltimaImputacionCargada"));

@@ -13,8 +13,9 @@
 // entry panel of the same window lists the accounts again, so the change can
 // be chosen at once. An account that stored vouchers name is not deleted:
 // that test and the delete run together after the question. An update
-// writes only what its user changed; a save checks, where it writes, that
-// the chosen rate is still there.
+// writes only what its user changed, and an update or a delete acts only on
+// the account as it was read; a save checks, where it writes, that the
+// chosen rate is still there.
 
 #include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
@@ -32,10 +33,6 @@ class QStatusBar;
 
 namespace grid {
 class Grilla;
-}
-
-namespace com {
-class Variant;
 }
 
 namespace qolta {
@@ -97,6 +94,8 @@ private:
     bool TasaVigente(std::int32_t idTasa);
     // The chosen rate is gone: said, and the list read again.
     void RechazarTasaInexistente();
+    // The account changed since it was read: said, and shown as it is now.
+    void RechazarCambioAjeno(const QString& texto, const QString& codigo);
     // The code stored for a code typed or shown: the code itself when stored
     // so, else the one stored with other blanks around it; nothing when no
     // account has it. Errors reach the caller.
@@ -108,7 +107,9 @@ private:
     bool CuentaEnComprobantes(const QString& codigo);
     void AvisarCuentaEnUso();
     void AccionBuscar(bool silenciosa);
-    void CargarCuenta(const QString& codigo, const QString& nombre, const com::Variant& idTasa);
+    void CargarCuenta(const RegistroLeido& cuenta);
+    // The account of that stored code, read and shown; false when none has it.
+    bool MostrarCuenta(const QString& codigo);
     void SeleccionarTasa(std::int32_t idTasa);
     void ListarTasas(std::int32_t idElegida);
     // The id of the rate chosen, 0 when none; a text left in the box that
@@ -120,8 +121,8 @@ private:
 
     std::int16_t compraVenta_;
     bool modificando_ = false;  // the save updates the account shown, else inserts
-    RegistroLeido mostrado_;    // the account as shown when its modify began
-    std::int32_t tasaLeida_ = 0;  // the rate id of the account shown, as stored
+    RegistroLeido leido_;       // the account shown, as stored when it was read
+    RegistroLeido mostrado_;    // the account shown, as its fields gave it then
 };
 
 }  // namespace qolta

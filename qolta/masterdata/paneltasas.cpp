@@ -50,6 +50,18 @@ void Avisar(const QStringList& lineas, const QString& titulo) {
 // A rate's number as the boxes show it: the locale's decimal comma, "" for Null.
 QString TextoDe(const com::Variant& valor) { return valor.ToText(); }
 
+// The rates as the check of a save or a delete reads and tells them; the
+// user never sees a rate's id.
+const TablaMaestra& TablaTasas() {
+    static const TablaMaestra tabla{QStringLiteral("Tasas"),
+                                    QStringLiteral("IdTasa"),
+                                    QStringLiteral("la tasa"),
+                                    false,
+                                    {{QStringLiteral("Descripcion"), QStringLiteral("Descripción")},
+                                     {QStringLiteral("Alicuota"), QStringLiteral("Alícuota")}}};
+    return tabla;
+}
+
 }  // namespace
 
 PanelTasas::PanelTasas(QWidget* parent) : PanelHospedado(parent) {
@@ -131,21 +143,27 @@ void PanelTasas::MostrarUltimaTasaCargada() {
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return;
         rs.MoveLast();
-        lblTasas[0]->setText(TextoDe(rs(0).Value()));
-        txtTasas[1]->setText(TextoDe(rs(1).Value()));
-        txtTasas[2]->setText(TextoDe(rs(2).Value()));
+        CargarTasa(RegistroLeido(rs));
     } catch (const com::Error& e) {
         if (e.Number() != com::err::ConnectionInvalid) MostrarMensajeError(e, QStringLiteral("PanelTasas-MostrarUltimaTasaCargada"));
     }
 }
 
 bool PanelTasas::MostrarTasa(const QString& idTasa) {
-    const std::optional<RegistroLeido> tasa =
-        LeerRegistro(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE IdTasa = ") + idTasa, adocntEmpresaActual());
-    if (!tasa) return false;
-    txtTasas[1]->setText(TextoDe(tasa->Valor(QStringLiteral("Descripcion"))));
-    txtTasas[2]->setText(TextoDe(tasa->Valor(QStringLiteral("Alicuota"))));
-    return true;
+    const std::optional<RegistroLeido> tasa = LeerMaestro(TablaTasas(), idTasa, adocntEmpresaActual());
+    if (tasa) CargarTasa(*tasa);
+    return tasa.has_value();
+}
+
+// The rate shown becomes the one read, also while it is being modified: a
+// save or a delete then acts on it, as it was read (a grid row as the
+// search gave it).
+void PanelTasas::CargarTasa(const RegistroLeido& tasa) {
+    lblTasas[0]->setText(TextoDe(tasa.Valor(QStringLiteral("IdTasa"))));
+    txtTasas[1]->setText(TextoDe(tasa.Valor(QStringLiteral("Descripcion"))));
+    txtTasas[2]->setText(TextoDe(tasa.Valor(QStringLiteral("Alicuota"))));
+    leido_ = tasa;
+    mostrado_ = RegistroMostrado(ValoresTasa());
 }
 
 ValoresSQL PanelTasas::ValoresTasa() const {
@@ -157,9 +175,11 @@ void PanelTasas::grdTasas_DblClick() {
     grid::Grilla& g = *grdTasas;
     const int fila = FilaElegida(g);
     if (fila == 0) return;
-    lblTasas[0]->setText(g.CellAt(fila, 1).Value().ToText());
-    txtTasas[1]->setText(g.CellAt(fila, 2).Value().ToText());
-    txtTasas[2]->setText(g.CellAt(fila, 3).Value().ToText());
+    RegistroLeido tasa;
+    tasa.PonerValor(QStringLiteral("IdTasa"), g.CellAt(fila, 1).Value());
+    tasa.PonerValor(QStringLiteral("Descripcion"), g.CellAt(fila, 2).Value());
+    tasa.PonerValor(QStringLiteral("Alicuota"), g.CellAt(fila, 3).Value());
+    CargarTasa(tasa);
 }
 
 // ---- new, modify, cancel ---------------------------------------------------------------
@@ -170,12 +190,12 @@ void PanelTasas::AccionNuevo() {
     fraTasas->setEnabled(true);
     txtTasas[1]->setFocus();
     modificando_ = false;
+    leido_ = {};
     mostrado_ = {};
 }
 
 void PanelTasas::AccionModificar() {
     modificando_ = true;
-    mostrado_ = RegistroMostrado(ValoresTasa());
     fraTasas->setEnabled(true);
     txtTasas[1]->setFocus();
 }
@@ -244,8 +264,10 @@ void PanelTasas::GuardarInformacionTasa(const QString& alicuotaSQL) {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->AgregarRegistro(QStringLiteral("INSERT INTO Tasas (Descripcion, Alicuota) VALUES (%1, %2)").arg(descripcion, alicuotaSQL),
                              adocntEmpresaActual());
-        lblTasas[0]->setText(
-            PrimerCampo(QStringLiteral("SELECT IdTasa FROM Tasas WHERE Descripcion = ") + descripcion, adocntEmpresaActual()).ToText());
+        const QString id =
+            PrimerCampo(QStringLiteral("SELECT IdTasa FROM Tasas WHERE Descripcion = ") + descripcion, adocntEmpresaActual()).ToText();
+        lblTasas[0]->setText(id);
+        if (!id.isEmpty()) MostrarTasa(id);
         TrasEscribir();
     } catch (const com::Error& e) {
         FalloAlEscribir(e, QStringLiteral("PanelTasas-GuardarInformacionTasa"));
@@ -264,10 +286,19 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
         }
         ValoresSQL valores = ValoresTasa();
         valores[1].second = alicuotaSQL;
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        abm->ActualizarRegistro(QStringLiteral("UPDATE Tasas SET %1 WHERE IdTasa = %2")
-                                    .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdTasa")), *id),
-                                adocntEmpresaActual());
+        std::optional<QString> cambio;
+        {
+            ado::Transaccion transaccion(adocntEmpresaActual());
+            cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, ColumnasCambiadas(valores, mostrado_), false, adocntEmpresaActual());
+            if (!cambio) {
+                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+                abm->ActualizarRegistro(QStringLiteral("UPDATE Tasas SET %1 WHERE IdTasa = %2")
+                                            .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdTasa")), *id),
+                                        adocntEmpresaActual());
+                transaccion.Commit();
+            }
+        }
+        if (cambio) return RechazarCambioAjeno(*cambio, *id);
         // Another desk's change of the other field shows with this one.
         MostrarTasa(*id);
         TrasEscribir();
@@ -291,6 +322,15 @@ void PanelTasas::FalloAlEscribir(const com::Error& e, const QString& etiqueta) {
     if (e.Number() == pelmora::RegistroInexistente) BuscarTasaPorDescripcion(true);
 }
 
+// Nothing was stored: the rate and the list show what is stored now, and
+// the modification goes on from there.
+void PanelTasas::RechazarCambioAjeno(const QString& texto, const QString& idTasa) {
+    datosCorrectos_ = false;
+    AvisarCambioAjeno(texto);
+    BuscarTasaPorDescripcion(true);
+    MostrarTasa(idTasa);
+}
+
 void PanelTasas::TrasEscribir() {
     datosCorrectos_ = true;
     BuscarTasaPorDescripcion(true);
@@ -311,12 +351,20 @@ void PanelTasas::AccionEliminarTasa() {
         const auto id = EnteroSQL(lblTasas[0]->text());
         if (!id) return;
         QString usos;
+        std::optional<QString> cambio;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-        const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id,
-                                                                   adocntEmpresaActual(), [&] {
-                                                                       usos = UsosDeTasa(*id);
-                                                                       return !usos.isEmpty();
-                                                                   });
+        const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
+            QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, adocntEmpresaActual(),
+            [&] {
+                usos = UsosDeTasa(*id);
+                return !usos.isEmpty();
+            },
+            pelmora::ActividadesABM::kPreguntaEliminar,
+            [&] {
+                cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, {}, true, adocntEmpresaActual());
+                return !cambio;
+            });
+        if (borrado == pelmora::Borrado::Cambiado) return RechazarCambioAjeno(*cambio, *id);
         if (borrado == pelmora::Borrado::EnUso) {
             ui::MsgBox(usos, ui::vbExclamation, QStringLiteral("Tasa en uso"));
             return;

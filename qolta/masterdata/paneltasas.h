@@ -14,7 +14,8 @@
 // A rate that imputation accounts or suppliers still name is not deleted:
 // their VAT would silently become 0. That test and the delete run together
 // after the question, so that a rate another desk gives to an account
-// meanwhile stays. An update writes only what its user changed.
+// meanwhile stays. An update writes only what its user changed, and an
+// update or a delete acts only on the rate as it was read.
 
 #include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
@@ -63,6 +64,7 @@ private:
     void MostrarUltimaTasaCargada();
     // The rate of that id as stored; false when there is none.
     bool MostrarTasa(const QString& idTasa);
+    void CargarTasa(const RegistroLeido& tasa);
     // Description and alícuota as they go into SQL (the alícuota as typed
     // when it is no number).
     ValoresSQL ValoresTasa() const;
@@ -78,6 +80,8 @@ private:
     // After a stored insert or update: the silent search, the frame closed.
     void TrasEscribir();
     void AvisarDescripcionDuplicada();
+    // The rate changed since it was read: said, and shown as it is now.
+    void RechazarCambioAjeno(const QString& texto, const QString& idTasa);
     void FalloAlEscribir(const com::Error& e, const QString& etiqueta);
     void AccionEliminarTasa();
     // The message that tells why the rate cannot go; "" when nothing names it.
@@ -86,7 +90,8 @@ private:
     void ImprimirListado();
 
     bool modificando_ = false;  // the save updates the rate shown, else inserts
-    RegistroLeido mostrado_;    // the rate as shown when its modify began
+    RegistroLeido leido_;       // the rate shown, as stored (or as the grid gave it) when it was read
+    RegistroLeido mostrado_;    // the rate shown, as its fields gave it then
 };
 
 }  // namespace qolta

@@ -30,6 +30,16 @@ namespace {
 
 const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
 
+// The types as the check of a save reads and tells them.
+const TablaMaestra& Tipos() {
+    static const TablaMaestra tabla{QStringLiteral("TiposDeComprobantes"),
+                                    QStringLiteral("IdComprobante"),
+                                    QStringLiteral("el tipo de comprobante"),
+                                    true,
+                                    {{QStringLiteral("Descripcion"), QStringLiteral("Descripción")}}};
+    return tabla;
+}
+
 }  // namespace
 
 PanelTipoComprobante::PanelTipoComprobante(QWidget* parent) : PanelHospedado(parent) {
@@ -103,6 +113,8 @@ void PanelTipoComprobante::AccionNuevo() {
     lbl[2]->clear();
     txt->clear();
     modificando_ = false;
+    leido_ = {};
+    mostrado_ = {};
     lbl[2]->setText(QString::number(CodigoNuevoTipo()));
     txt->setFocus();
 }
@@ -113,7 +125,6 @@ void PanelTipoComprobante::AccionModificar() {
         HabilitarNuevoDelHost();
     fraImputacion[0]->setEnabled(true);
     modificando_ = true;
-    mostrado_ = RegistroMostrado({{QStringLiteral("Descripcion"), TextoSQL(txt->text())}});
     txt->setFocus();
 }
 
@@ -172,29 +183,51 @@ bool PanelTipoComprobante::DatosImputacionesCorrectos() {
 // and names no column.
 void PanelTipoComprobante::AgregarRegistro() {
     try {
+        const QString numero = EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null"));
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante, Descripcion, formato) VALUES (%1, %2, '')")
-                                 .arg(EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null")), TextoSQL(txt->text())),
+                                 .arg(numero, TextoSQL(txt->text())),
                              adocntEmpresaActual());
         fraImputacion[0]->setEnabled(false);
         datosCorrectos_ = true;
+        MostrarTipo(numero);
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-AgregarRegistro"));
     }
 }
 
+// Only onto the type as it was read; the panel then shows it as stored.
 void PanelTipoComprobante::ActualizarRegistro() {
     try {
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+        const QString numero = EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null"));
         const ValoresSQL valores{{QStringLiteral("Descripcion"), TextoSQL(txt->text())}};
-        abm->ActualizarRegistro(QStringLiteral("UPDATE TiposDeComprobantes SET %1 WHERE IdComprobante = %2")
-                                    .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdComprobante")),
-                                         EnteroSQL(lbl[2]->text()).value_or(QStringLiteral("Null"))),
-                                adocntEmpresaActual());
+        std::optional<QString> cambio;
+        {
+            ado::Transaccion transaccion(adocntEmpresaActual());
+            cambio = CambioDesdeLaLectura(Tipos(), numero, leido_, ColumnasCambiadas(valores, mostrado_), false, adocntEmpresaActual());
+            if (!cambio) {
+                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
+                abm->ActualizarRegistro(QStringLiteral("UPDATE TiposDeComprobantes SET %1 WHERE IdComprobante = %2")
+                                            .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdComprobante")), numero),
+                                        adocntEmpresaActual());
+                transaccion.Commit();
+            }
+        }
+        if (cambio) {
+            // Nothing was stored: the type and the list show what is stored
+            // now, and the modification goes on from there.
+            datosCorrectos_ = false;
+            ui::SetMousePointer(ui::vbDefault);
+            AvisarCambioAjeno(*cambio);
+            AccionBuscar(true);
+            MostrarTipo(numero);
+            return;
+        }
         fraImputacion[0]->setEnabled(false);
         datosCorrectos_ = true;
         AccionBuscar(true);
+        MostrarTipo(numero);
         RecargarTiposDeEntrada();
     } catch (const com::Error& e) {
         FalloAlGuardar(e, QStringLiteral("PanelTipoComprobante-ActualizarRegistro"));
@@ -229,8 +262,7 @@ void PanelTipoComprobante::MostrarUltimoTipoCargado() {
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return;
         rs.MoveLast();
-        lbl[2]->setText(rs(0).Value().ToText());
-        txt->setText(rs(1).Value().ToText());
+        CargarTipo(RegistroLeido(rs));
     } catch (const com::Error& e) {
         if (e.Number() != com::err::DB_E_PARAMNOTOPTIONAL && e.Number() != com::err::ConnectionInvalid)
             MostrarMensajeError(e, QStringLiteral("PanelTipoComprobante-MostrarUltimoTipoCargado"));
@@ -243,8 +275,25 @@ void PanelTipoComprobante::grd_DblClick() {
     grid::Grilla& g = *grd;
     const int fila = FilaElegida(g);
     if (fila == 0) return;
-    lbl[2]->setText(g.CellAt(fila, 1).Value().ToText());
-    txt->setText(g.CellAt(fila, 2).Value().ToText());
+    RegistroLeido tipo;
+    tipo.PonerValor(QStringLiteral("IdComprobante"), g.CellAt(fila, 1).Value());
+    tipo.PonerValor(QStringLiteral("Descripcion"), g.CellAt(fila, 2).Value());
+    CargarTipo(tipo);
+}
+
+bool PanelTipoComprobante::MostrarTipo(const QString& numero) {
+    const std::optional<RegistroLeido> tipo = LeerMaestro(Tipos(), numero, adocntEmpresaActual());
+    if (tipo) CargarTipo(*tipo);
+    return tipo.has_value();
+}
+
+// The type shown becomes the one read, also while it is being modified: a
+// save then acts on it, as it was read (a grid row as the search gave it).
+void PanelTipoComprobante::CargarTipo(const RegistroLeido& tipo) {
+    lbl[2]->setText(tipo.Valor(QStringLiteral("IdComprobante")).ToText());
+    txt->setText(tipo.Valor(QStringLiteral("Descripcion")).ToText());
+    leido_ = tipo;
+    mostrado_ = RegistroMostrado({{QStringLiteral("Descripcion"), TextoSQL(txt->text())}});
 }
 
 // ---- keys -----------------------------------------------------------------------

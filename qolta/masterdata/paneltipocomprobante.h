@@ -5,8 +5,8 @@
 // the list bar of both VAT windows as "pnlTipoComp"; the host forwards its
 // toolbar as actions. After each write the entry panel of the host window
 // lists the types again, so the new description can be chosen at once. A
-// save that leaves the description as shown writes nothing over another
-// desk's rename.
+// save acts only on the type as it was read: one another desk renamed since
+// is refused, naming the change.
 
 #include "masterdata/escrituramaestra.h"
 #include "shell/panelhospedado.h"
@@ -60,9 +60,13 @@ private:
     void RecargarTiposDeEntrada();
     void AccionBuscar(bool silenciosa);
     void MostrarUltimoTipoCargado();
+    // The type of that number, read and shown; false when none has it.
+    bool MostrarTipo(const QString& numero);
+    void CargarTipo(const RegistroLeido& tipo);
 
     bool modificando_ = false;  // the save updates the type shown, else inserts
-    RegistroLeido mostrado_;    // the type as shown when its modify began
+    RegistroLeido leido_;       // the type shown, as stored (or as the grid gave it) when it was read
+    RegistroLeido mostrado_;    // the type shown, as its fields gave it then
 };
 
 }  // namespace qolta

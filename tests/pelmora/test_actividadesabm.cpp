@@ -186,21 +186,26 @@ TEST(AbmConectar, ErroresPropiosYClave) {
 // The delete that tests the record's use: nothing without a Yes; after it
 // the test runs with the row already deleted inside the transaction (so it
 // sees what every other program committed), and a record in use comes back
-// whole. A row another program deleted is said to be gone.
+// whole. A record that is no longer the one read is not deleted (its test
+// runs before the delete, with the row still there). A row another program
+// deleted is said to be gone.
 TEST_F(Abm, BorrarSinUsoMiraElUsoDentroDeLaTransaccion) {
     const struct {
         const char* nombre;
         int respuesta;
         bool enUso;
+        bool cambiado;
         const char* sql;
         pelmora::Borrado resultado;
         long filas;
         int error;
     } casos[] = {
-        {"no", ui::vbNo, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::NoConfirmado, 2, 0},
-        {"libre", ui::vbYes, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::Hecho, 1, 0},
-        {"en uso", ui::vbYes, true, "DELETE FROM t WHERE id=1", pelmora::Borrado::EnUso, 2, 0},
-        {"ya borrado", ui::vbYes, false, "DELETE FROM t WHERE id=9", pelmora::Borrado::NoConfirmado, 2, pelmora::RegistroInexistente},
+        {"no", ui::vbNo, false, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::NoConfirmado, 2, 0},
+        {"libre", ui::vbYes, false, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::Hecho, 1, 0},
+        {"en uso", ui::vbYes, true, false, "DELETE FROM t WHERE id=1", pelmora::Borrado::EnUso, 2, 0},
+        {"cambiado", ui::vbYes, false, true, "DELETE FROM t WHERE id=1", pelmora::Borrado::Cambiado, 2, 0},
+        {"ya borrado", ui::vbYes, false, false, "DELETE FROM t WHERE id=9", pelmora::Borrado::NoConfirmado, 2,
+         pelmora::RegistroInexistente},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -211,13 +216,21 @@ TEST_F(Abm, BorrarSinUsoMiraElUsoDentroDeLaTransaccion) {
             filasAlMirar = prueba::Filas(conexion, QStringLiteral("SELECT count(*) FROM t")).toLong();
             return c.enUso;
         };
+        long filasAlComparar = -1;
+        const auto sigueIgual = [&] {
+            filasAlComparar = prueba::Filas(conexion, QStringLiteral("SELECT count(*) FROM t")).toLong();
+            return !c.cambiado;
+        };
         pelmora::Borrado resultado = pelmora::Borrado::NoConfirmado;
-        const int error =
-            prueba::NumeroDeError([&] { resultado = abm->BorrarRegistroSinUso(QString::fromLatin1(c.sql), conexion, enUso); });
+        const int error = prueba::NumeroDeError([&] {
+            resultado = abm->BorrarRegistroSinUso(QString::fromLatin1(c.sql), conexion, enUso, ActividadesABM::kPreguntaEliminar,
+                                                  sigueIgual);
+        });
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(resultado, c.resultado);
         EXPECT_EQ(Filas(), c.filas);
-        EXPECT_EQ(filasAlMirar, c.respuesta == ui::vbYes && !c.error ? 1 : -1);
+        EXPECT_EQ(filasAlComparar, c.respuesta == ui::vbYes ? 2 : -1);
+        EXPECT_EQ(filasAlMirar, c.respuesta == ui::vbYes && !c.error && !c.cambiado ? 1 : -1);
         ASSERT_EQ(guion.Mostrados().size(), 1u);
         EXPECT_EQ(guion.Mostrados()[0].texto, ActividadesABM::kPreguntaEliminar);
         if (conexion.State() == ado::adStateOpen) conexion.Close();

@@ -2,7 +2,10 @@
 // file, writes between desk A's read of a record and A's save, or while A's
 // delete asks its question. A's save writes only what its user changed, its
 // delete tests the record's use where it deletes, and a save that names a
-// rate B deleted, or a postal code B stored, is refused and told as such.
+// rate B deleted, or a postal code B stored, is refused and told as such. A
+// save or a delete acts only on the record A shows, as A read it: one B
+// renamed, or changed where A's save writes, is refused naming the change,
+// and A then shows it as it is.
 #include "app/frmprincipal.h"
 #include "grid/grilla.h"
 #include "masterdata/frmlocalidad.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -142,6 +146,31 @@ protected:
         return v;
     }
 
+    // The panel's search through the prompt, answered with that text and kind.
+    void Buscar(const QString& texto, int tipo) {
+        ui::Guion guion;
+        guion.Modal(prueba::Pedir(texto, tipo));
+        static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kBuscar);
+    }
+    // A double click of the mouse on the grid's row whose code (data column
+    // 1) is that text.
+    static void DobleClicEn(grid::Grilla& grilla, const QString& codigo) {
+        QTableView* vista = grilla.findChild<QTableView*>();
+        for (int fila = 1; fila <= grilla.DataRowCount(); ++fila) {
+            if (grilla.CellAt(fila, 1).Value().ToText() != codigo) continue;
+            const QModelIndex celda = vista->model()->index(fila - 1, 1);
+            vista->scrollTo(celda);
+            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+            return;
+        }
+        ADD_FAILURE() << "no row with code " << codigo.toStdString();
+    }
+    void Accion(int accion) { static_cast<PanelHospedado&>(*panel).RealizarAccion(accion); }
+    template <class P>
+    P& Panel() {
+        return static_cast<P&>(*panel);
+    }
+
     std::unique_ptr<QWidget> panel;
 };
 
@@ -164,12 +193,14 @@ TEST_F(DosEscritorios, UnGuardadoEscribeSoloLoQueSuUsuarioCambio) {
         {"proveedor",
          [this] { Mostrar<qolta::PanelCliente>(1); },
          [this] { static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kModificar); },
-         QStringLiteral("UPDATE Proveedores SET razonsocial = 'Distribuidora Norte SA', Email = 'norte@correo.com' WHERE idproveedor = 1"),
-         false,
+         QStringLiteral("UPDATE Proveedores SET Email = 'norte@correo.com', IngresosBrutos = '901-1' WHERE idproveedor = 1"), false,
          [this] { Reescribir(static_cast<qolta::PanelCliente&>(*panel).txtCliente[2], QStringLiteral("4444-5555")); },
          [this] { static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kGuardar); },
-         [] { return Filas(QStringLiteral("SELECT razonsocial, Email, Telefono, TasaIVAInscr FROM Proveedores WHERE idproveedor = 1")); },
-         QStringLiteral("Distribuidora Norte SA|norte@correo.com|4444-5555|1")},
+         [] {
+             return Filas(QStringLiteral(
+                 "SELECT razonsocial, Email, IngresosBrutos, Telefono, TasaIVAInscr FROM Proveedores WHERE idproveedor = 1"));
+         },
+         QStringLiteral("Distribuidora Norte SRL|norte@correo.com|901-1|4444-5555|1")},
         {"cuenta",
          [this] { Mostrar<qolta::PanelImputaciones>(std::int16_t(0)); },
          [this] { static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kModificar); },
@@ -186,21 +217,6 @@ TEST_F(DosEscritorios, UnGuardadoEscribeSoloLoQueSuUsuarioCambio) {
          [this] { static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kGuardar); },
          [] { return Filas(QStringLiteral("SELECT Descripcion, Alicuota FROM Tasas WHERE IdTasa = 7")); },
          QStringLiteral("IVA 19% general|19,5")},
-        {"tipo de comprobante guardado sin cambios",
-         [this] {
-             auto& p = Mostrar<qolta::PanelTipoComprobante>();
-             ui::Guion guion;
-             guion.Modal(prueba::Pedir(QStringLiteral("Factura"), qolta::frmBuscarDesc::Exacta));
-             p.RealizarAccion(PanelHospedado::kBuscar);
-             p.grd->SetRow(1);
-             p.grd_DblClick();
-             EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("1"));
-         },
-         [this] { static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kModificar); },
-         QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion = 'Factura A/B/C' WHERE IdComprobante = 1"), false, [] {},
-         [this] { static_cast<PanelHospedado&>(*panel).RealizarAccion(PanelHospedado::kGuardar); },
-         [] { return Filas(QStringLiteral("SELECT Descripcion FROM TiposDeComprobantes WHERE IdComprobante = 1")); },
-         QStringLiteral("Factura A/B/C")},
         {"localidad",
          [this] { LocalidadMostrada(QStringLiteral("Rosario")); },
          [] { ui::Ventana<qolta::frmLocalidad>::Instancia().tlbLocalidad_ButtonClick(qolta::frmLocalidad::kModificar); },
@@ -417,6 +433,194 @@ TEST_F(DosEscritorios, UnRegistroQueOtroBorroSeDiceInexistente) {
         EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Registro inexistente"));
         EXPECT_FALSE(static_cast<PanelHospedado&>(*panel).DatosCorrectos());
         EXPECT_EQ(Filas(c.cuenta), QStringLiteral("0"));
+    }
+}
+
+// Desk A shows a record (from the grid too, also while modifying another
+// one) and acts on it; desk B may write between two of A's steps. A's save
+// or delete acts on the record A shows, as A read it: stored when B changed
+// nothing it relies on, otherwise refused naming B's change, nothing
+// stored, and the record shown as B left it.
+TEST_F(DosEscritorios, SeGuardaOSeBorraSoloElRegistroTalComoSeLeyo) {
+    const auto reponer = [this] {
+        for (const char* sql : {"DELETE FROM cuentasimputacion", "DELETE FROM Proveedores", "DELETE FROM Clientes", "DELETE FROM Tasas",
+                                "UPDATE TiposDeComprobantes SET Descripcion = 'Factura' WHERE IdComprobante = 1"})
+            Ejecutar(QString::fromUtf8(sql));
+        Sembrar("Tasas (IdTasa, Descripcion, Alicuota)",
+                {"1,'IVA 21%',21", "2,'IVA 10,5%',10.5", "3,'IVA 27%',27", "4,'IVA 5%',5", "5,'IVA 2,5%',2.5", "6,'Exento',0"});
+        Sembrar("cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa)",
+                {"'1','Mercaderías','Compra',1", "'2','Servicios','Compra',1", "'4','Gastos exentos','Compra',6"});
+        Sembrar(kProveedorNorte.toUtf8().constData(), {"1,'Distribuidora Norte SRL','20123456786',1,4,1,2,3,'111','',80",
+                                                        "2,'Agro Sur SA','20123456786',2,4,1,2,3,'222','',80"});
+        Sembrar("Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA,idDocumento)",
+                {"5,'Cliente Cinco SA','20123456786',1,4,80"});
+    };
+    const QString cambio = QStringLiteral(" cambió desde que se mostró aquí, quizás desde otra computadora:\n");
+    const QString nadaGuardado = QStringLiteral(
+        "No se guardó ningún cambio. Ahora se muestran sus datos tal como están guardados.\n"
+        "Si sus cambios siguen siendo necesarios, vuelva a ingresarlos y presione Guardar.");
+    const QString nadaBorrado = QStringLiteral("No se eliminó nada. Ahora se muestran sus datos tal como están guardados.");
+    const struct {
+        const char* nombre;
+        std::function<void()> pasos;  // A's steps up to the action, B's statements among them
+        int accion;
+        QString texto;                // the box the action shows ("" none besides a delete's question)
+        QString consulta;
+        QString guardado;
+        std::function<QString()> mostrado;  // what A's panel shows afterwards
+        QString esperado;
+    } casos[] = {
+        {"cuenta: modificar la 4, doble clic en la 1, la tasa de la 4",
+         [this] {
+             auto& p = Mostrar<qolta::PanelImputaciones>(std::int16_t(0));
+             Buscar(QStringLiteral("e"), qolta::frmBuscarDesc::QueContenga);
+             Accion(PanelHospedado::kModificar);
+             DobleClicEn(*p.grdImputacion, QStringLiteral("1"));
+             EXPECT_EQ(p.txtImputacion[1]->text(), QStringLiteral("Mercaderías"));
+             Elegir(p.cbo, QStringLiteral("Exento"));
+         },
+         PanelHospedado::kGuardar, QString(), QStringLiteral("SELECT idcuenta, idtasa FROM cuentasimputacion ORDER BY idcuenta"),
+         QStringLiteral("1|6;2|1;4|6"),
+         [this] { return Panel<qolta::PanelImputaciones>().txtImputacion[0]->text() + QLatin1Char('|') + Panel<qolta::PanelImputaciones>().cbo->currentText(); },
+         QStringLiteral("1|Exento")},
+        {"proveedor: modificar uno, doble clic en otro, la provincia del primero",
+         [this] {
+             auto& p = Mostrar<qolta::PanelCliente>(1);
+             const QString provincia = p.cboCliente[0]->currentText();
+             Buscar(QStringLiteral("s"), qolta::frmBuscarDesc::QueContenga);
+             Accion(PanelHospedado::kModificar);
+             DobleClicEn(*p.grdCliente, QStringLiteral("2"));
+             EXPECT_EQ(p.txtCliente[1]->text(), QStringLiteral("Agro Sur SA"));
+             Elegir(p.cboCliente[0], provincia);
+         },
+         PanelHospedado::kGuardar, QString(), QStringLiteral("SELECT idproveedor, idprovincia FROM Proveedores ORDER BY idproveedor"),
+         QStringLiteral("1|1;2|1"), [this] { return Panel<qolta::PanelCliente>().txtCliente[1]->text(); }, QStringLiteral("Agro Sur SA")},
+        {"tasa: doble clic mientras se modifica en una fila que otro renombró, alícuota tecleada",
+         [this] {
+             auto& p = Mostrar<qolta::PanelTasas>();
+             Buscar(QStringLiteral("IVA"), qolta::frmBuscarDesc::QueContenga);
+             Accion(PanelHospedado::kModificar);
+             EnOtroEscritorio(QStringLiteral("UPDATE Tasas SET Descripcion = 'IVA General' WHERE IdTasa = 1"));
+             DobleClicEn(*p.grdTasas, QStringLiteral("1"));
+             EXPECT_EQ(p.txtTasas[1]->text(), QStringLiteral("IVA 21%"));
+             Reescribir(p.txtTasas[2], QStringLiteral("22"));
+         },
+         PanelHospedado::kGuardar,
+         QStringLiteral("La tasa «IVA 21%»") + cambio + QStringLiteral("- Descripción: antes «IVA 21%», ahora «IVA General».\n") +
+             nadaGuardado,
+         QStringLiteral("SELECT Descripcion, Alicuota FROM Tasas WHERE IdTasa = 1"), QStringLiteral("IVA General|21"),
+         [this] { return Panel<qolta::PanelTasas>().txtTasas[1]->text() + QLatin1Char('|') + Panel<qolta::PanelTasas>().txtTasas[2]->text(); },
+         QStringLiteral("IVA General|21")},
+        {"tipo de comprobante guardado sin cambios tras el cambio de nombre de otro",
+         [this] {
+             auto& p = Mostrar<qolta::PanelTipoComprobante>();
+             Buscar(QStringLiteral("Factura"), qolta::frmBuscarDesc::Exacta);
+             DobleClicEn(*p.grd, QStringLiteral("1"));
+             Accion(PanelHospedado::kModificar);
+             EnOtroEscritorio(QStringLiteral("UPDATE TiposDeComprobantes SET Descripcion = 'Factura A/B/C' WHERE IdComprobante = 1"));
+         },
+         PanelHospedado::kGuardar,
+         QStringLiteral("El tipo de comprobante 1 («Factura»)") + cambio +
+             QStringLiteral("- Descripción: antes «Factura», ahora «Factura A/B/C».\n") + nadaGuardado,
+         QStringLiteral("SELECT Descripcion FROM TiposDeComprobantes WHERE IdComprobante = 1"), QStringLiteral("Factura A/B/C"),
+         [this] { return Panel<qolta::PanelTipoComprobante>().txt->text(); }, QStringLiteral("Factura A/B/C")},
+        {"proveedor renombrado por otro antes de guardar otro campo",
+         [this] {
+             auto& p = Mostrar<qolta::PanelCliente>(1);
+             Accion(PanelHospedado::kModificar);
+             EnOtroEscritorio(QStringLiteral("UPDATE Proveedores SET razonsocial = 'Distribuidora Norte SA' WHERE idproveedor = 1"));
+             Reescribir(p.txtCliente[2], QStringLiteral("4444-5555"));
+         },
+         PanelHospedado::kGuardar,
+         QStringLiteral("El proveedor 1 («Distribuidora Norte SRL»)") + cambio +
+             QStringLiteral("- Razón social: antes «Distribuidora Norte SRL», ahora «Distribuidora Norte SA».\n") + nadaGuardado,
+         QStringLiteral("SELECT razonsocial, Telefono FROM Proveedores WHERE idproveedor = 1"), QStringLiteral("Distribuidora Norte SA|111"),
+         [this] { return Panel<qolta::PanelCliente>().txtCliente[1]->text() + QLatin1Char('|') + Panel<qolta::PanelCliente>().txtCliente[2]->text(); },
+         QStringLiteral("Distribuidora Norte SA|111")},
+        {"cuenta cuya tasa otro cambió mientras aquí se elegía otra",
+         [this] {
+             auto& p = Mostrar<qolta::PanelImputaciones>(std::int16_t(0));
+             Accion(PanelHospedado::kModificar);
+             EnOtroEscritorio(QStringLiteral("UPDATE cuentasimputacion SET idtasa = 2 WHERE idcuenta = '4'"));
+             Elegir(p.cbo, QStringLiteral("IVA 27%"));
+         },
+         PanelHospedado::kGuardar,
+         QStringLiteral("La cuenta 4 («Gastos exentos»)") + cambio + QStringLiteral("- Tasa de IVA: antes «Exento», ahora «IVA 10,5%».\n") +
+             nadaGuardado,
+         QStringLiteral("SELECT NombreCuenta, idtasa FROM cuentasimputacion WHERE idcuenta = '4'"), QStringLiteral("Gastos exentos|2"),
+         [this] { return Panel<qolta::PanelImputaciones>().cbo->currentText(); }, QStringLiteral("IVA 10,5%")},
+        {"cuenta con su nombre tecleado otra vez mientras otro cambia su tasa",
+         [this] {
+             auto& p = Mostrar<qolta::PanelImputaciones>(std::int16_t(0));
+             Accion(PanelHospedado::kModificar);
+             EnOtroEscritorio(QStringLiteral("UPDATE cuentasimputacion SET idtasa = 2 WHERE idcuenta = '4'"));
+             Reescribir(p.txtImputacion[1], QStringLiteral("Gastos exentos"));
+         },
+         PanelHospedado::kGuardar, QString(), QStringLiteral("SELECT NombreCuenta, idtasa FROM cuentasimputacion WHERE idcuenta = '4'"),
+         QStringLiteral("Gastos exentos|2"), [this] { return Panel<qolta::PanelImputaciones>().cbo->currentText(); }, QStringLiteral("IVA 10,5%")},
+        {"cuenta: doble clic mientras se modifica, cancelar, modificar la que se muestra",
+         [this] {
+             auto& p = Mostrar<qolta::PanelImputaciones>(std::int16_t(0));
+             Buscar(QStringLiteral("e"), qolta::frmBuscarDesc::QueContenga);
+             Accion(PanelHospedado::kModificar);
+             DobleClicEn(*p.grdImputacion, QStringLiteral("1"));
+             Accion(PanelHospedado::kCancelar);
+             EXPECT_EQ(p.txtImputacion[0]->text(), QStringLiteral("4"));
+             Accion(PanelHospedado::kModificar);
+             Elegir(p.cbo, QStringLiteral("IVA 27%"));
+         },
+         PanelHospedado::kGuardar, QString(), QStringLiteral("SELECT idcuenta, idtasa FROM cuentasimputacion ORDER BY idcuenta"),
+         QStringLiteral("1|1;2|1;4|3"), [this] { return Panel<qolta::PanelImputaciones>().cbo->currentText(); }, QStringLiteral("IVA 27%")},
+        {"cuenta renombrada por otro antes de borrarla",
+         [this] {
+             Mostrar<qolta::PanelImputaciones>(std::int16_t(0));
+             EnOtroEscritorio(QStringLiteral("UPDATE cuentasimputacion SET NombreCuenta = 'Gastos varios' WHERE idcuenta = '4'"));
+         },
+         PanelHospedado::kEliminar,
+         QStringLiteral("La cuenta 4 («Gastos exentos»)") + cambio +
+             QStringLiteral("- Descripción: antes «Gastos exentos», ahora «Gastos varios».\n") + nadaBorrado,
+         QStringLiteral("SELECT NombreCuenta FROM cuentasimputacion WHERE idcuenta = '4'"), QStringLiteral("Gastos varios"),
+         [this] { return Panel<qolta::PanelImputaciones>().txtImputacion[1]->text(); }, QStringLiteral("Gastos varios")},
+        {"tasa de una fila que otro renombró, borrada",
+         [this] {
+             auto& p = Mostrar<qolta::PanelTasas>();
+             Buscar(QStringLiteral("IVA"), qolta::frmBuscarDesc::QueContenga);
+             EnOtroEscritorio(QStringLiteral("UPDATE Tasas SET Descripcion = 'IVA 5% reducido' WHERE IdTasa = 4"));
+             DobleClicEn(*p.grdTasas, QStringLiteral("4"));
+         },
+         PanelHospedado::kEliminar,
+         QStringLiteral("La tasa «IVA 5%»") + cambio + QStringLiteral("- Descripción: antes «IVA 5%», ahora «IVA 5% reducido».\n") +
+             nadaBorrado,
+         QStringLiteral("SELECT Descripcion FROM Tasas WHERE IdTasa = 4"), QStringLiteral("IVA 5% reducido"),
+         [this] { return Panel<qolta::PanelTasas>().txtTasas[1]->text(); }, QStringLiteral("IVA 5% reducido")},
+        {"cliente renombrado por otro antes de borrarlo",
+         [this] {
+             Mostrar<qolta::PanelCliente>(0);
+             EnOtroEscritorio(QStringLiteral("UPDATE Clientes SET razonsocial = 'Cliente Cinco SRL' WHERE idcliente = 5"));
+         },
+         PanelHospedado::kEliminar,
+         QStringLiteral("El cliente 5 («Cliente Cinco SA»)") + cambio +
+             QStringLiteral("- Razón social: antes «Cliente Cinco SA», ahora «Cliente Cinco SRL».\n") + nadaBorrado,
+         QStringLiteral("SELECT razonsocial FROM Clientes"), QStringLiteral("Cliente Cinco SRL"),
+         [this] { return Panel<qolta::PanelCliente>().txtCliente[1]->text(); }, QStringLiteral("Cliente Cinco SRL")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reponer();
+        c.pasos();
+        ui::Guion guion;
+        if (c.accion == PanelHospedado::kEliminar) guion.Responder(ui::vbYes);
+        if (!c.texto.isEmpty()) guion.Aceptar();
+        Accion(c.accion);
+        const std::size_t cajas = (c.accion == PanelHospedado::kEliminar ? 1u : 0u) + (c.texto.isEmpty() ? 0u : 1u);
+        ASSERT_EQ(guion.Mostrados().size(), cajas);
+        if (!c.texto.isEmpty()) {
+            EXPECT_EQ(guion.Ultimo().texto, c.texto);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Datos modificados"));
+        }
+        if (c.accion == PanelHospedado::kGuardar) EXPECT_EQ(Panel<PanelHospedado>().DatosCorrectos(), c.texto.isEmpty());
+        EXPECT_EQ(Filas(c.consulta), c.guardado);
+        EXPECT_EQ(c.mostrado(), c.esperado);
     }
 }
 

@@ -273,10 +273,13 @@ TEST_F(PanelClientePrueba, UnNombreSoloChocaConSuIgual) {
     EXPECT_EQ(Cuantos(QStringLiteral("Clientes")), 6);
 
     // The record being modified keeps its own name.
-    panel->txtCliente[0]->setText(QStringLiteral("3"));
+    ui::Guion guion;
+    Buscar(guion, QStringLiteral("D'Amico"), qolta::frmBuscarDesc::Exacta);
+    panel->grdCliente->SetRow(1);
+    panel->grdCliente_DblClick();
+    ASSERT_EQ(panel->txtCliente[0]->text(), QStringLiteral("3"));
     panel->RealizarAccion(PanelHospedado::kModificar);
     LlenarValido(QStringLiteral("d'amico"));
-    ui::Guion guion;
     panel->RealizarAccion(PanelHospedado::kGuardar);
     EXPECT_TRUE(panel->DatosCorrectos());
     EXPECT_TRUE(Fila(kClientes, 3).startsWith(QStringLiteral("razonsocial=d'amico|")));
@@ -399,8 +402,13 @@ TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraEl
         EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
         EXPECT_EQ(Cuantos(tabla), 2);
 
-        panel->txtCliente[0]->setText(QStringLiteral("6"));
-        panel->txtCliente[1]->setText(QStringLiteral("Dos SA"));
+        // A delete acts on the record shown, as it was read.
+        const auto mostrar = [&](const char* nombre) {
+            Buscar(guion, QLatin1String(nombre), qolta::frmBuscarDesc::Exacta);
+            panel->grdCliente->SetRow(1);
+            panel->grdCliente_DblClick();
+        };
+        mostrar("Dos SA");
         guion.Responder(ui::vbNo);
         panel->RealizarAccion(PanelHospedado::kEliminar);
         EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("¿Está seguro que desea eliminar los datos seleccionados?"));
@@ -417,7 +425,7 @@ TEST_F(PanelClientePrueba, NoSeBorraQuienTieneComprobantesYTrasBorrarSeMuestraEl
                      .arg(tabla, c.modo == kProveedores ? QStringLiteral("idproveedor") : QStringLiteral("idcliente")));
         Ejecutar(QStringLiteral("INSERT INTO %1 (%2,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Tres SA','1',1,4)")
                      .arg(tabla, c.modo == kProveedores ? QStringLiteral("idproveedor") : QStringLiteral("idcliente")));
-        panel->txtCliente[0]->setText(QStringLiteral("7"));
+        mostrar("Tres SA");
         guion.Responder(ui::vbYes);
         panel->RealizarAccion(PanelHospedado::kEliminar);
         EXPECT_EQ(panel->txtCliente[0]->text(), QStringLiteral("1"));

@@ -99,6 +99,13 @@ protected:
         p.grdImputacion->SetRow(fila);
         p.grdImputacion_DblClick();
     }
+    // The window the user works in again once a prompt is gone, its focus
+    // back in the control that had it.
+    static void Activar(QWidget& ventana) {
+        ventana.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+    }
     static void ElegirTasa(PanelImputaciones& p, const QString& tasa) { p.cbo->setCurrentIndex(p.cbo->findText(tasa)); }
     // A box's text replaced as a user does: into the box, which selects its
     // text, then the keys.
@@ -295,6 +302,7 @@ TEST_F(PanelImputacionesPrueba, CadaRechazoDelGuardadoConSuMensajeSinGuardarNada
 TEST_F(PanelImputacionesPrueba, UnNombreDeOtraCuentaSeRechazaSinImportarMayusculasNiBlancos) {
     Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('A1',' Combustibles ','Compra',1)"));
     VentanaIVA& v = Abrir(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
     PanelImputaciones& p = Panel(v);
     const struct {
         int boton;
@@ -311,11 +319,18 @@ TEST_F(PanelImputacionesPrueba, UnNombreDeOtraCuentaSeRechazaSinImportarMayuscul
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.codigo) + " / " + c.nombre);
+        if (c.boton == kModificar) {
+            // The account is chosen in the grid, as a user chooses it.
+            ui::Guion busqueda;
+            Buscar(v, busqueda, QStringLiteral("Gastos exentos"), qolta::frmBuscarDesc::Exacta);
+            Elegir(p, 1);
+            ASSERT_EQ(p.txtImputacion[0]->text(), QString::fromUtf8(c.codigo));
+            Activar(v);
+        }
         ui::Guion guion;
         if (c.rechazado) guion.Aceptar();
         v.tlb_ButtonClick(c.boton);
         if (c.boton == kNuevo) Escribir(*p.txtImputacion[0], QString::fromUtf8(c.codigo));
-        else p.txtImputacion[0]->setText(QString::fromUtf8(c.codigo));  // as a chosen account shows it
         Escribir(*p.txtImputacion[1], QString::fromUtf8(c.nombre));
         v.tlb_ButtonClick(kGuardar);
         if (c.rechazado) {
@@ -373,10 +388,9 @@ TEST_F(PanelImputacionesPrueba, OtroEscritorioEscribiendoNoEsCuentaEnUsoNiNombre
 }
 
 // Codes are stored and compared without the blanks around them (and without
-// regard to case): "12 " is stored as "12" and the bare code is then refused,
-// and a code typed with blanks finds the stored one at the update. A code
-// stored with a blank before keeps it: it still refuses the bare code and is
-// found, changed and deleted as it stands.
+// regard to case): "12 " is stored as "12" and the bare code is then refused.
+// A code stored with a blank before keeps it: it still refuses the bare code
+// and is found, changed and deleted as it stands.
 TEST_F(PanelImputacionesPrueba, LosCodigosSeGuardanYSeComparanSinBlancos) {
     Sembrar("cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa)", {"'40 ','Legado','Compra',1", "'A7','Letras','Compra',1"});
     VentanaIVA& v = Abrir(true);
@@ -384,7 +398,6 @@ TEST_F(PanelImputacionesPrueba, LosCodigosSeGuardanYSeComparanSinBlancos) {
     PanelImputaciones& p = Panel(v);
     enum Accion {
         Agregar,    // new, the code and the name typed, save
-        Modificar,  // new, the code typed, then modify, the name typed, save
         Cambiar,    // the account searched by name and chosen, modify, the name typed, save
         Borrar,     // the account searched by name and chosen, delete
     };
@@ -402,7 +415,7 @@ TEST_F(PanelImputacionesPrueba, LosCodigosSeGuardanYSeComparanSinBlancos) {
         {Agregar, " 12", "Otra", " 12", true, antes},
         {Agregar, "40", "Otra", "40", true, antes},
         {Agregar, "a7 ", "Otra", "a7 ", true, antes},
-        {Modificar, "12 ", "Fletes y acarreos", "12 ", false, {"[12] Fletes y acarreos", "[40 ] Legado", "[A7] Letras"}},
+        {Cambiar, "Fletes", "Fletes y acarreos", "12", false, {"[12] Fletes y acarreos", "[40 ] Legado", "[A7] Letras"}},
         {Cambiar, "Legado", "Legado nuevo", "40 ", false, {"[12] Fletes y acarreos", "[40 ] Legado nuevo", "[A7] Letras"}},
         {Borrar, "Legado nuevo", "", "12", false, {"[12] Fletes y acarreos", "[A7] Letras"}},
     };
@@ -410,12 +423,13 @@ TEST_F(PanelImputacionesPrueba, LosCodigosSeGuardanYSeComparanSinBlancos) {
         SCOPED_TRACE(std::string(paso.texto) + " / " + paso.nombre);
         ui::Guion guion;
         const QString texto = QString::fromLatin1(paso.texto);
-        if (paso.accion == Agregar || paso.accion == Modificar) {
+        if (paso.accion == Agregar) {
             v.tlb_ButtonClick(kNuevo);
             Escribir(*p.txtImputacion[0], texto);
         } else {
             Buscar(v, guion, texto, qolta::frmBuscarDesc::Exacta);
             Elegir(p, 1);
+            Activar(v);
         }
         if (paso.accion == Borrar) {
             guion.Responder(ui::vbYes);
