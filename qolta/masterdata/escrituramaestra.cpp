@@ -99,12 +99,16 @@ bool Cambiado(const ValoresSQL& ahora, const RegistroLeido& mostrado, const QStr
     return false;
 }
 
-QString AsignacionesCambiadas(const ValoresSQL& ahora, const RegistroLeido& mostrado, const QString& clave) {
+void ActualizarLoCambiado(const QString& tabla, const QString& clave, const QString& valorClave, const ValoresSQL& ahora,
+                          const RegistroLeido& mostrado, ado::Connection& cn) {
     QStringList asignaciones;
     for (const auto& [columna, valor] : ahora)
         if (Cambiado(ahora, mostrado, columna)) asignaciones << columna + QStringLiteral(" = ") + valor;
-    if (asignaciones.isEmpty()) asignaciones << clave + QStringLiteral(" = ") + clave;
-    return asignaciones.join(QStringLiteral(", "));
+    if (asignaciones.isEmpty()) return ReservarRegistro(tabla, clave, valorClave, cn);
+    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
+    abm->ActualizarRegistro(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                                .arg(tabla, asignaciones.join(QStringLiteral(", ")), clave, valorClave),
+                            cn);
 }
 
 bool ReservarSiExiste(const QString& tabla, const QString& clave, const QString& valorSQL, ado::Connection& cn) {

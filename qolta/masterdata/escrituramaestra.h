@@ -69,11 +69,14 @@ QStringList ColumnasCambiadas(const ValoresSQL& ahora, const RegistroLeido& most
 // The record as the panel's fields give it right after it was shown.
 RegistroLeido RegistroMostrado(const ValoresSQL& valores);
 
-// The SET list of an update: the columns whose value differs from the one
-// shown (all of them when nothing was shown). When none differs, the key
-// set to itself, so that the update still names the row and a row another
-// desk deleted is told as gone.
-QString AsignacionesCambiadas(const ValoresSQL& ahora, const RegistroLeido& mostrado, const QString& clave);
+// Inside the caller's transaction, the update of the row of `tabla` whose
+// `clave` holds `valorClave` (as it goes into SQL): only the columns whose
+// value differs from the one shown (all of them when nothing was shown).
+// When none differs nothing is written, never the key to itself, and the
+// row is only reserved; either way a row another desk deleted raises
+// Pelmora's RegistroInexistente.
+void ActualizarLoCambiado(const QString& tabla, const QString& clave, const QString& valorClave, const ValoresSQL& ahora,
+                          const RegistroLeido& mostrado, ado::Connection& cn);
 
 // Whether the column changed since it was shown.
 bool Cambiado(const ValoresSQL& ahora, const RegistroLeido& mostrado, const QString& columna);

@@ -286,11 +286,9 @@ void frmLocalidad::ActualizarLocalidad(const QString& cpSQL) {
                    QStringLiteral("Para agregarlo cancele y use el botón Nuevo."), QStringLiteral("Código postal inexistente"));
             return;
         }
-        auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         // Only what the user changed: another desk's change of the other field stays.
-        abm->ActualizarRegistro(QStringLiteral("UPDATE [codigos postales] SET %1 WHERE cp = %2")
-                                    .arg(AsignacionesCambiadas(ValoresLocalidad(), mostrado_, QStringLiteral("cp")), cpSQL),
-                                adocntEmpresas());
+        ActualizarLoCambiado(QStringLiteral("[codigos postales]"), QStringLiteral("cp"), cpSQL, ValoresLocalidad(), mostrado_,
+                             adocntEmpresas());
         MostrarLocalidad(cpSQL.toInt());
         TerminarEdicion();
     } catch (const com::Error& e) {

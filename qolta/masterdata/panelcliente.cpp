@@ -650,10 +650,7 @@ void PanelCliente::ActualizarInformacionCliente() {
                                           false, adocntEmpresaActual());
             if (!cambio) tasaInexistente = TasaInexistente(v, true);
             if (!cambio && tasaInexistente < 0) {
-                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-                abm->ActualizarRegistro(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
-                                            .arg(Tabla(), AsignacionesCambiadas(v.columnas, mostrado_, Clave()), Clave(), v.codigo),
-                                        adocntEmpresaActual());
+                ActualizarLoCambiado(Tabla(), Clave(), v.codigo, v.columnas, mostrado_, adocntEmpresaActual());
                 transaccion.Commit();
             }
         }

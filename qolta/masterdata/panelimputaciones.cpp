@@ -318,10 +318,8 @@ void PanelImputaciones::ActualizarRegistro() {
             cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, escritas, false, adocntEmpresaActual());
             tasaVigente = !cambio && (!escritas.contains(QStringLiteral("idtasa")) || TasaVigente(valores[1].second.toInt()));
             if (tasaVigente) {
-                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-                abm->ActualizarRegistro(QStringLiteral("UPDATE cuentasimputacion SET %1 WHERE idcuenta = %2")
-                                            .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("idcuenta")), TextoSQL(codigo)),
-                                        adocntEmpresaActual());
+                ActualizarLoCambiado(QStringLiteral("cuentasimputacion"), QStringLiteral("idcuenta"), TextoSQL(codigo), valores,
+                                     mostrado_, adocntEmpresaActual());
                 transaccion.Commit();
             }
         }

@@ -291,10 +291,7 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
             ado::Transaccion transaccion(adocntEmpresaActual());
             cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, ColumnasCambiadas(valores, mostrado_), false, adocntEmpresaActual());
             if (!cambio) {
-                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-                abm->ActualizarRegistro(QStringLiteral("UPDATE Tasas SET %1 WHERE IdTasa = %2")
-                                            .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdTasa")), *id),
-                                        adocntEmpresaActual());
+                ActualizarLoCambiado(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), *id, valores, mostrado_, adocntEmpresaActual());
                 transaccion.Commit();
             }
         }

@@ -207,10 +207,8 @@ void PanelTipoComprobante::ActualizarRegistro() {
             ado::Transaccion transaccion(adocntEmpresaActual());
             cambio = CambioDesdeLaLectura(Tipos(), numero, leido_, ColumnasCambiadas(valores, mostrado_), false, adocntEmpresaActual());
             if (!cambio) {
-                auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
-                abm->ActualizarRegistro(QStringLiteral("UPDATE TiposDeComprobantes SET %1 WHERE IdComprobante = %2")
-                                            .arg(AsignacionesCambiadas(valores, mostrado_, QStringLiteral("IdComprobante")), numero),
-                                        adocntEmpresaActual());
+                ActualizarLoCambiado(QStringLiteral("TiposDeComprobantes"), QStringLiteral("IdComprobante"), numero, valores, mostrado_,
+                                     adocntEmpresaActual());
                 transaccion.Commit();
             }
         }

@@ -2,8 +2,9 @@
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
-#include "com/registry.h"
+#include "com/error.h"
 #include "pelmora/actividadesabm.h"
+#include "shell/consultasql.h"
 
 namespace qolta {
 
@@ -58,12 +59,18 @@ void ReservarRegistro(const QString& tabla, const QString& clave, std::int32_t i
 }
 
 void ReservarRegistro(const QString& tabla, const QString& clave, const QString& valorSQL, ado::Connection& cn) {
-    // An update that names the row takes the lock a write takes, and holds
-    // it to the end of the transaction; it changes no value.
-    auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-    abm->ActualizarRegistro(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + clave + QLatin1Char('=') + clave +
-                                QStringLiteral(" WHERE ") + clave + QLatin1Char('=') + valorSQL,
-                            cn);
+    // An update takes the lock a write takes and holds it to the end of the
+    // transaction, also when it finds no row: it touches none, so the engine
+    // checks no reference to the key (an account's amount rows), and the row
+    // is then looked up under the lock.
+    cn.Execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + clave + QLatin1Char('=') + clave +
+               QStringLiteral(" WHERE 1=0"));
+    if (PrimerCampo(QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave +
+                        QLatin1Char('=') + valorSQL,
+                    cn)
+            .IsNull())
+        throw com::Error(pelmora::RegistroInexistente, QStringLiteral("El registro que se quiso modificar ya no existe."),
+                         QStringLiteral("Pelmora"));
 }
 
 }  // namespace qolta
