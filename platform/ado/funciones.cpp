@@ -404,6 +404,35 @@ void FnIntFix(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, Floor ? std::floor(*n) : std::trunc(*n));
 }
 
+// The length of the UTF-8 sequence a lead byte opens (1 for a stray byte).
+int LargoUtf8(unsigned char b) { return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
+
+// sincaracteres(text, set): the text without any character of the set, in
+// one pass over its bytes: the nested Replace calls it stands for would
+// build a text per character of the set and per row.
+void FnSinCaracteres(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto* texto = sqlite3_value_text(argv[0]);
+    const int largo = sqlite3_value_bytes(argv[0]);
+    const auto* conjunto = sqlite3_value_text(argv[1]);
+    const int largoConjunto = conjunto ? sqlite3_value_bytes(argv[1]) : 0;
+    std::vector<std::string_view> quitar;
+    for (int i = 0; i < largoConjunto;) {
+        const int n = std::min(LargoUtf8(conjunto[i]), largoConjunto - i);
+        quitar.emplace_back(reinterpret_cast<const char*>(conjunto) + i, std::size_t(n));
+        i += n;
+    }
+    std::string resto;
+    resto.reserve(std::size_t(largo));
+    for (int i = 0; i < largo;) {
+        const int n = std::min(LargoUtf8(texto[i]), largo - i);
+        const std::string_view c(reinterpret_cast<const char*>(texto) + i, std::size_t(n));
+        if (std::find(quitar.begin(), quitar.end(), c) == quitar.end()) resto.append(c);
+        i += n;
+    }
+    sqlite3_result_text(ctx, resto.data(), int(resto.size()), SQLITE_TRANSIENT);
+}
+
 void FnNow(sqlite3_context* ctx, int, sqlite3_value**) {
     ResultText(ctx, com::DateTime(QDateTime::currentDateTime()).Iso());
 }
@@ -461,6 +490,7 @@ void RegisterJetFunctions(sqlite3* db) {
     Register(db, "int", 1, FnIntFix<true>);
     Register(db, "fix", 1, FnIntFix<false>);
     Register(db, "now", 0, FnNow, false);
+    Register(db, "sincaracteres", 2, FnSinCaracteres);
     RegisterPaquete(db);
 }
 

@@ -32,9 +32,9 @@ QString CifrasDeCUITSQL(const QString& columna) {
     static const char16_t kSeparadores[] = {u'-',      u'\u2010', u'\u2011', u'\u2012', u'\u2013', u'\u2014', u'\u2015',
                                             u'\u2212', u'\uFE58', u'\uFE63', u'\uFF0D', u' ',      u'\u00A0', u'\t',
                                             u'\r',     u'\n',     u'.'};
-    QString expresion = columna;
-    for (char16_t c : kSeparadores) expresion = QStringLiteral("Replace(%1,'%2','')").arg(expresion, QString(QChar(c)));
-    return expresion;
+    QString conjunto;
+    for (char16_t c : kSeparadores) conjunto += QChar(c);
+    return QStringLiteral("sincaracteres(%1,'%2')").arg(columna, conjunto);
 }
 
 bool CuitCompleto(const QString& cifras) {

@@ -70,6 +70,8 @@ const Caso kCasos[] = {
     {"left()", "SELECT count(*) FROM FacturasCompras WHERE left(NroComprobante,1)='A'", "2"},
     {"right()", "SELECT right(NroComprobante,2) FROM FacturasCompras WHERE IdFacturaCompra=3", "10"},
     {"Replace() in a condition", "SELECT idproveedor FROM Proveedores WHERE Replace(razonsocial,' y ','&')='Nuñez&Cía'", "5"},
+    {"sincaracteres(): every character of the set out, multi-byte ones too",
+     "SELECT sincaracteres(razonsocial,'y Ñí'),sincaracteres(NULL,'-') FROM Proveedores WHERE idproveedor=5", "NuñezCa|NULL"},
     {"UPPER() of accented text", "SELECT UPPER(razonsocial) FROM Proveedores WHERE idproveedor=4", "ÑANDÚ SA"},
     {"NOT IN a list", "SELECT count(*) FROM ImportesCompras WHERE ImportesCompras.TipoImporte NOT IN ('RET','PER')", "4"},
     {"IN a subquery with year()",
