@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct Numero {
     qint64 desde = 0;
     qint64 hasta = 0;
     bool legible = false;
+    QString texto;  // as stored
 };
 
 // Gaps up to this size are listed number by number; a larger one is a
@@ -141,6 +143,7 @@ std::vector<Numero> LeerTodos(const QStringList& textos, bool porLetra, QStringL
     numeros.reserve(std::size_t(textos.size()));
     for (const QString& texto : textos) {
         Numero n = Leer(texto);
+        n.texto = texto;
         if (!n.legible) {
             ilegibles << texto;
             continue;
@@ -149,6 +152,33 @@ std::vector<Numero> LeerTodos(const QStringList& textos, bool porLetra, QStringL
         // was typed with (or none).
         if (!porLetra) n.letra.clear();
         numeros.push_back(std::move(n));
+    }
+    // A ticket or Z closing written without its point of sale ("B-000124",
+    // as the modification window takes it) is of the one point of sale the
+    // others name; beside several it could be any of them, and is named as a
+    // number that cannot be read rather than walked in a group of its own.
+    if (!porLetra) {
+        std::set<qint64> puntos;
+        for (const Numero& n : numeros)
+            if (!n.puntoTexto.isEmpty()) puntos.insert(n.punto);
+        if (!puntos.empty()) {
+            const QString puntoTexto = QString::number(*puntos.begin()).rightJustified(4, QLatin1Char('0'));
+            std::vector<Numero> conPunto;
+            conPunto.reserve(numeros.size());
+            for (std::size_t i = 0; i < numeros.size(); ++i) {
+                Numero& n = numeros[i];
+                if (n.puntoTexto.isEmpty() && puntos.size() > 1) {
+                    ilegibles << n.texto;
+                    continue;
+                }
+                if (n.puntoTexto.isEmpty()) {
+                    n.punto = *puntos.begin();
+                    n.puntoTexto = puntoTexto;
+                }
+                conPunto.push_back(std::move(n));
+            }
+            numeros = std::move(conPunto);
+        }
     }
     std::stable_sort(numeros.begin(), numeros.end(), [](const Numero& a, const Numero& b) {
         return std::tie(a.letra, a.punto, a.desde) < std::tie(b.letra, b.punto, b.desde);

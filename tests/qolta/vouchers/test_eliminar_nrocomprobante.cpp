@@ -388,6 +388,11 @@ TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
         {"tiques sin huecos", 7, "Tique", "", {"T-10", "T-11"}, {}},
         {"cierres Z", 8, "Cierre Z", "", {"Z0001000045", "Z0001000047", "Z0001000048"}, {"46", Cant(1)}},
         {"tras la Z", 8, "Cierre Z", "", {"Z45", "z46", "Z49"}, {"47", "48", Cant(2)}},
+        // A Z closing corrected with a dash in the modification window reads
+        // its number after the dash, beside the entry's glued form.
+        {"cierres Z con guion", 8, "Cierre Z", "", {"B-000123", "B-000124", "B-000126"}, {"125", Cant(1)}},
+        {"cierre Z corregido con guion", 8, "Cierre Z", "", {"B0001000123", "B-000124", "B0001000125"}, {}},
+        {"cierres Z con otros separadores", 8, "Cierre Z", "", {"B 000123", "b-000124", "B--000126", "B-000127-"}, {"125", Cant(1)}},
         {"números solos", 7, "Tique", "", {"100", "102"}, {"101", Cant(1)}},
         {"otro tipo", 9, "Planilla", "", {"A000100000001", "A000100000005"}, {}},
     };
@@ -441,6 +446,9 @@ TEST_F(NrosFaltantes, SinComprobantesOConFormatosMezcladosAvisa) {
         {1, "Factura", {"", "A000100000001"}, "el número «»"},
         {1, "Factura", {"A0001ABCDEFGH", "B000100000005"}, "el número «A0001ABCDEFGH»"},
         {7, "Tique", {"T-x1", "T-x2", "B000100000010"}, "los números «T-x1», «T-x2»"},
+        // A Z closing without its point of sale beside two points of sale
+        // could be of either.
+        {8, "Cierre Z", {"B0001000123", "B-000124", "B0002000125"}, "el número «B-000124»"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(*c.numeros.begin());
