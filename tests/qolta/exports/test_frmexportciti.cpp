@@ -779,6 +779,38 @@ TEST_F(DatosCompletos, AplicarEscribeSoloLoQueElUsuarioCambio) {
     EXPECT_EQ(Grilla().Rows().At(1).Style().ForeColor(), grid::RGB(0, 0x66, 0));
 }
 
+// The list shows customer 4 "Tres"; another desk deletes it and creates
+// "Cuatro", which takes code 4. Whatever the user applies on the "Tres" row
+// (a CUIT typed, or the document type alone, once or twice) goes to no
+// record: the row's customer is named as gone and "Cuatro" keeps its data.
+TEST_F(DatosCompletos, UnaFilaCuyoCodigoEsDeOtroRegistroNoSeAplica) {
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Clientes WHERE idcliente=4"));
+    EnOtroEscritorio(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (4,'Cuatro','',4,NULL)"));
+    const QString cuit = prueba::CuitValido(QStringLiteral("2028765432"));
+    const QString antes = Guardados();
+    frmDatosCompletos& v = Ventana();
+    v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+    const struct {
+        const char* caso;
+        bool conCuit;
+    } casos[] = {{"un CUIT tecleado", true}, {"solo el tipo", false}, {"de nuevo", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.conCuit) prueba::EscribirEnCelda(Grilla(), 3, frmDatosCompletos::kCuit, cuit);
+        Marcar(3, true);
+        ui::Guion guion;
+        guion.Aceptar();
+        v.cmd->click();
+        prueba::UnAviso(guion,
+                        QStringLiteral("El cliente «Tres» (código 4) ya no existe: ese código es ahora de «Cuatro».\r\n"
+                                       "No se guardó ningún cambio en esa fila."),
+                        QStringLiteral("Cliente modificado"));
+        EXPECT_EQ(Guardados(), antes);
+        EXPECT_TRUE(Grilla().CellAt(3, frmDatosCompletos::kMarca).Value().CBool());
+        EXPECT_NE(Grilla().Rows().At(3).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+    }
+}
+
 // A typed type that names no item is refused as any list-only box refuses
 // it: 0 is itself a type ("CI Policía Federal"), and a typo would become one.
 // Nothing is stored and the rows stay as they were; an empty type likewise.
