@@ -308,18 +308,8 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
         if (valor.IsNull() || valor.IsEmpty()) return std::nullopt;
         return valor.ToText();
     };
-    leido_.codigo = rs("IdEmpresa").Value().CLng();
-    leido_.cuit = guardado("CUIT");
-    leido_.nombreBD = guardado("NombreBD");
+    leido_.empresa = {rs("IdEmpresa").Value().CLng(), leido_.cajas[1], guardado("NombreBD"), guardado("CUIT")};
     PasoCodigoPostal();
-}
-
-QString frmABMEmpresa::CondicionEmpresaLeida() const {
-    const auto igual = [](const char* columna, const std::optional<QString>& valor) {
-        return QLatin1String(columna) + (valor ? QStringLiteral("=") + TextoSQL(*valor) : QStringLiteral(" IS NULL"));
-    };
-    return QStringLiteral("IdEmpresa=") + QString::number(leido_.codigo) + QStringLiteral(" AND (") + igual("NombreBD", leido_.nombreBD) +
-           QStringLiteral(" OR ") + igual("CUIT", leido_.cuit) + QLatin1Char(')');
 }
 
 // The town of the postal-code box: a code of digits ("1425"), or one with a
@@ -467,8 +457,8 @@ void frmABMEmpresa::AccionEliminar() {
                 if (!enUso) {
                     // A master of an older version may have given this
                     // company another company's file: that file stays.
-                    const bool propio = !ruta.isEmpty() && !ArchivoDeOtraEmpresa(maestra, QFileInfo(ruta).fileName(), leido_.codigo);
-                    EliminarBaseEmpresa(leido_.codigo, propio ? ruta : QString());
+                    const bool propio = !ruta.isEmpty() && !ArchivoDeOtraEmpresa(maestra, QFileInfo(ruta).fileName(), leido_.empresa.codigo);
+                    EliminarBaseEmpresa(leido_.empresa.codigo, propio ? ruta : QString());
                     ado::Command cmd;
                     cmd.SetActiveConnection(maestra);
                     cmd.SetCommandText(QStringLiteral("DELETE * FROM empresas WHERE ") + empresaLeida);

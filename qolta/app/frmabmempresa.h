@@ -23,6 +23,7 @@
 // never deleted.
 
 #include "shell/ayudantes.h"
+#include "shell/empresaleida.h"
 #include "ui/formulario.h"
 
 #include <QString>
@@ -128,18 +129,13 @@ private:
         QString posicion;
         bool ganancias = false;
         // Its code, and what tells it from another company given that code
-        // after it was deleted (a new company takes the highest code plus
-        // one): its CUIT and its database file as stored, nullopt for Null.
-        std::int32_t codigo = 0;
-        std::optional<QString> cuit, nombreBD;
+        // after it was deleted: its CUIT and its database file as stored.
+        EmpresaLeida empresa;
     };
     Leido leido_;
     // The SQL condition that finds the shown company's row while it is still
-    // the one read: its code, and its database file or its CUIT as read. One
-    // of them changes while it stays the same company (another desk's save
-    // gives it another CUIT; the start-up pass renames the file after the
-    // CUIT); a company that has both new is another one.
-    QString CondicionEmpresaLeida() const;
+    // the one read (shell/empresaleida.h).
+    QString CondicionEmpresaLeida() const { return qolta::CondicionEmpresaLeida(leido_.empresa); }
     // A last folio the user typed (box `caja`) below the stored one: she is
     // asked whether to lower it. False when she answers no: the focus goes
     // to its box.

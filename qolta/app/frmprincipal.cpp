@@ -347,17 +347,47 @@ int frmPrincipal::FilaDeCodigo(std::int32_t codigo) {
     return 0;
 }
 
+int frmPrincipal::FilaDeEmpresaActual() {
+    const std::int32_t codigo = EmpresaActual().codigo;
+    if (codigo <= 0) return 0;
+    const auto listada = listadas_.find(codigo);
+    if (listada == listadas_.end() || !EsEmpresaActual(listada->second)) return 0;
+    return FilaDeCodigo(codigo);
+}
+
+std::optional<EmpresaLeida> frmPrincipal::EmpresaDeFila(int fila) {
+    const auto listada = listadas_.find(grdEmpresas_->CellAt(fila, 1).Value().CLng());
+    if (listada == listadas_.end()) return std::nullopt;
+    return listada->second;
+}
+
+bool frmPrincipal::EsEmpresaActual(const EmpresaLeida& empresa) {
+    const DatosEmpresa& actual = EmpresaActual();
+    return actual.codigo > 0 && empresa.codigo == actual.codigo &&
+           (empresa.nombreBD.value_or(QString()) == actual.nombreBD || empresa.cuit.value_or(QString()) == actual.cuit);
+}
+
+// The list and what tells its companies apart come from one read of the
+// master database.
 void frmPrincipal::BuscarEmpresas() {
     ui::SetMousePointer(ui::vbDefault);
     try {
-        auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
-        bee->SetGrillaDestino(grdEmpresas_);
-        bee->LlenarGrilla(QStringLiteral("SELECT idEmpresa, RazonSocial,periodo FROM Empresas ORDER BY RazonSocial"), adocntEmpresas(), 0);
+        {
+            ado::Transaccion lectura(adocntEmpresas());
+            std::map<std::int32_t, EmpresaLeida> listadas = LeerEmpresasLeidas(adocntEmpresas());
+            auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
+            bee->SetGrillaDestino(grdEmpresas_);
+            bee->LlenarGrilla(QStringLiteral("SELECT idEmpresa, RazonSocial,periodo FROM Empresas ORDER BY RazonSocial"), adocntEmpresas(),
+                              0);
+            lectura.Commit();
+            listadas_ = std::move(listadas);
+        }
         const bool vigente = filaResaltada_ > 0 && filaResaltada_ <= grdEmpresas_->DataRowCount() &&
-                             grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(EmpresaActual().codigo);
+                             grdEmpresas_->CellAt(filaResaltada_, 1).Value().ToText() == QString::number(EmpresaActual().codigo) &&
+                             FilaDeEmpresaActual() > 0;
         if (filaResaltada_ > 0 && !vigente) {
             ResaltarFila(filaResaltada_, false);
-            if (const int fila = FilaDeCodigo(EmpresaActual().codigo); fila > 0) {
+            if (const int fila = FilaDeEmpresaActual(); fila > 0) {
                 filaResaltada_ = fila;
                 ResaltarFila(fila, true);
                 grdEmpresas_->Refresh();
@@ -368,6 +398,7 @@ void frmPrincipal::BuscarEmpresas() {
             // The fill leaves the grid as it was: rows of companies that are
             // gone would still be offered for a double click.
             grdEmpresas_->SetDataRowCount(0);
+            listadas_.clear();
             filaResaltada_ = 0;
             ui::MsgBox(QStringLiteral("En el sistema no están cargadas las empresas clientes de") + ui::vbCrLf +
                            QStringLiteral("su estudio contable. Para empezar a usar el sistema deberá") + ui::vbCrLf +
@@ -403,14 +434,30 @@ void frmPrincipal::grdEmpresas_DblClick() {
         filaResaltada_ = fila;
         grdEmpresas_->Refresh();
 
-        const std::int32_t codigo = com::Variant(codigoTexto).CLng();
+        // The company the row shows, not whichever company has its code now
+        // (another desk may have deleted it and given its code to a new one):
+        // checked and read in one read of the master database.
+        const std::optional<EmpresaLeida> mostrada = EmpresaDeFila(fila);
         Empresa nueva;
-        if (!LeerEmpresa(codigo, nueva)) {
-            ui::MsgBox(QStringLiteral("No se han encontrado los datos de la empresa."), ui::vbInformation,
-                       QStringLiteral("Datos de Empresa inexistentes"));
+        CambioDeEmpresa cambio{CambioDeEmpresa::Eliminada, std::nullopt};
+        if (mostrada) {
+            ado::Transaccion lectura(adocntEmpresas());
+            cambio = ComprobarEmpresaLeida(*mostrada, adocntEmpresas());
+            if (cambio.estado == CambioDeEmpresa::Misma && !LeerEmpresa(mostrada->codigo, nueva)) cambio.estado = CambioDeEmpresa::Eliminada;
+            lectura.Commit();
+        }
+        if (cambio.estado != CambioDeEmpresa::Misma) {
+            if (cambio.estado == CambioDeEmpresa::Eliminada)
+                ui::MsgBox(QStringLiteral("No se han encontrado los datos de la empresa."), ui::vbInformation,
+                           QStringLiteral("Datos de Empresa inexistentes"));
+            else
+                ui::MsgBox(cambio.Descripcion(*mostrada) + ui::vbCrLf +
+                               QStringLiteral("No se eligió ninguna empresa: la lista de empresas se leyó nuevamente."),
+                           ui::vbInformation, QStringLiteral("Empresa modificada"));
+            ResaltarEmpresaActual();
+            ReleerEmpresas();
             return;
         }
-        nueva.razonSocial = grdEmpresas_->CellAt(fila, 2).Value().ToText();
 
         ado::Connection abierta;
         if (!nueva.nombreBD.isEmpty()) {
@@ -453,6 +500,8 @@ void frmPrincipal::grdEmpresas_DblClick() {
             esquema::AgregarIndicesFaltantes(adocntEmpresaActual());
             AgregarCodigosDadosSiFaltan(adocntEmpresaActual(), false);
         }
+        // Renamed since the list was read: the row shows the name in force.
+        if (nueva.razonSocial != mostrada->razonSocial) BuscarEmpresas();
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));
         ResaltarEmpresaActual();
@@ -462,7 +511,7 @@ void frmPrincipal::grdEmpresas_DblClick() {
 // The highlight on the current company's row, or on none.
 void frmPrincipal::ResaltarEmpresaActual() {
     ResaltarFila(filaResaltada_, false);
-    filaResaltada_ = EmpresaActual().codigo > 0 ? FilaDeCodigo(EmpresaActual().codigo) : 0;
+    filaResaltada_ = FilaDeEmpresaActual();
     ResaltarFila(filaResaltada_, true);
     grdEmpresas_->Refresh();
 }
@@ -503,8 +552,19 @@ void frmPrincipal::ReleerEmpresaActual() {
     if (EmpresaActual().codigo <= 0) return;
     const Empresa antes = EmpresaActual();
     try {
+        // Its code given to another company since (after another desk
+        // deleted it) is its record gone: the other company's is not read
+        // into it.
+        const EmpresaLeida leida = EmpresaActualLeida();
         Empresa releida;
-        if (LeerEmpresa(EmpresaActual().codigo, releida)) {
+        bool vigente = false;
+        {
+            ado::Transaccion lectura(adocntEmpresas());
+            vigente = ComprobarEmpresaLeida(leida, adocntEmpresas()).estado == CambioDeEmpresa::Misma &&
+                      LeerEmpresa(antes.codigo, releida);
+            lectura.Commit();
+        }
+        if (vigente) {
             releida.nombreBD = EmpresaActual().nombreBD;
             EstablecerEmpresaActual(releida);
         } else {
@@ -585,11 +645,28 @@ void frmPrincipal::GuardarPeriodo() {
                        QStringLiteral("Formato de período incorrecto"));
             return;
         }
+        // Stored on the company the row shows and no other: one that another
+        // desk deleted, and whose code it may have given to a new company,
+        // is named and takes nothing.
+        const std::optional<EmpresaLeida> mostrada = EmpresaDeFila(fila);
+        if (!mostrada) com::Raise(pelmora::RegistroInexistente, QStringLiteral("frmPrincipal"));
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-        abm->ActualizarRegistro(QStringLiteral("UPDATE empresas set periodo='") + Texto(periodo) + QStringLiteral("' WHERE idempresa=") +
-                                    QString::number(codigo),
-                                adocntEmpresas());
-        if (codigo == EmpresaActual().codigo && periodo != EmpresaActual().periodo) {
+        try {
+            abm->ActualizarRegistro(QStringLiteral("UPDATE empresas set periodo='") + Texto(periodo) + QStringLiteral("' WHERE ") +
+                                        CondicionEmpresaLeida(*mostrada),
+                                    adocntEmpresas());
+        } catch (const com::Error& e) {
+            if (e.Number() != pelmora::RegistroInexistente) throw;
+            const CambioDeEmpresa cambio = ComprobarEmpresaLeida(*mostrada, adocntEmpresas());
+            if (cambio.estado == CambioDeEmpresa::Misma) throw;
+            ui::MsgBox(cambio.Descripcion(*mostrada) + ui::vbCrLf +
+                           QStringLiteral("El período no se guardó: la lista de empresas se leyó nuevamente."),
+                       ui::vbInformation,
+                       cambio.estado == CambioDeEmpresa::Eliminada ? QStringLiteral("Registro inexistente") : QStringLiteral("Empresa modificada"));
+            QMetaObject::invokeMethod(this, &frmPrincipal::ReleerEmpresas, Qt::QueuedConnection);
+            return;
+        }
+        if (EsEmpresaActual(*mostrada) && periodo != EmpresaActual().periodo) {
             Empresa cambiada = EmpresaActual();
             cambiada.periodo = periodo;
             EstablecerEmpresaActual(cambiada);

@@ -8,13 +8,16 @@
 
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
+#include "shell/empresaleida.h"
 #include "shell/servicios.h"
 #include "ui/commondialog.h"
 #include "ui/formulario.h"
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QStatusBar;
@@ -115,6 +118,15 @@ private:
     void ResaltarFila(int fila, bool resaltada);
     void ResaltarEmpresaActual();
     int FilaDeCodigo(std::int32_t codigo);
+    // The row that lists the current company: its code, and its file or its
+    // CUIT (another company given its code since is not it); 0 for none.
+    int FilaDeEmpresaActual();
+    // The company a row shows, as the list read it; nothing for a row the
+    // list's read did not give.
+    std::optional<EmpresaLeida> EmpresaDeFila(int fila);
+    // Whether the company read is the current one (not another company that
+    // took its code).
+    static bool EsEmpresaActual(const EmpresaLeida& empresa);
     // Tells the windows that work on the current company when it changed
     // (Avisos::EmpresaActualCambiada).
     void AvisarSiCambio(const Empresa& antes);
@@ -125,6 +137,9 @@ private:
     void TerminarPrograma();
 
     int filaResaltada_ = 0;
+    // The companies of the list as its last fill read them, by code: an
+    // action on a row checks that the company is still the one shown.
+    std::map<std::int32_t, EmpresaLeida> listadas_;
     bool disenoHecho_ = false;
     bool terminado_ = false;
     TeclaAltAlSoltar teclaAlt_;

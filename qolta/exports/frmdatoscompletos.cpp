@@ -235,7 +235,13 @@ bool frmDatosCompletos::ActualizarDatos(int fila) {
         const std::int32_t tipo = LlenarCombo().CodigoElementoSeleccionadoCBO(*cbo);
         QString sql = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdDocumento=") + QString::number(tipo);
         if (cuitCambiado) sql += QStringLiteral(",CUIT=") + TextoSQL(CifrasDeCUIT(cuit));
-        sql += QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero;
+        // The record the row shows, by its code and its name: one that
+        // another desk deleted, and whose code went to a new record, takes
+        // nothing.
+        const QString nombre = TextoDeCelda(*grd, fila, kDenominacion);
+        const QString mismoNombre = nombre.isEmpty() ? QStringLiteral(" AND (razonSocial IS NULL OR razonSocial='')")
+                                                     : QStringLiteral(" AND razonSocial=") + TextoSQL(nombre);
+        sql += QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero + mismoNombre;
         // A CUIT typed here replaces only the one read: a CUIT another desk
         // stored meanwhile is not overwritten unseen.
         if (cuitCambiado)
@@ -244,13 +250,22 @@ bool frmDatosCompletos::ActualizarDatos(int fila) {
         try {
             abm->ActualizarRegistro(sql, adocntEmpresaActual());
         } catch (const com::Error& e) {
-            if (e.Number() != pelmora::RegistroInexistente || !cuitCambiado) throw;
+            if (e.Number() != pelmora::RegistroInexistente) throw;
+            const QString delCodigo = QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero;
             ado::Recordset rs;
             rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(QStringLiteral("SELECT CUIT FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero,
-                    adocntEmpresaActual(), ado::adOpenStatic);
-            if (rs.Eof()) throw;
-            const com::Variant guardado = rs(0).Value();
+            rs.Open(QStringLiteral("SELECT razonSocial, CUIT") + delCodigo, adocntEmpresaActual(), ado::adOpenStatic);
+            rs.SetActiveConnection(nullptr);
+            if (rs.Eof()) {
+                AvisarRegistroReemplazado(fila, std::nullopt);
+                return false;
+            }
+            if (PrimerCampo(QStringLiteral("SELECT ") + clave + delCodigo + mismoNombre, adocntEmpresaActual()).IsNull()) {
+                AvisarRegistroReemplazado(fila, rs(0).Value().IsNull() ? QString() : rs(0).Value().ToText());
+                return false;
+            }
+            if (!cuitCambiado) throw;
+            const com::Variant guardado = rs(1).Value();
             AvisarCuitDeOtroEscritorio(fila, guardado.IsNull() ? QString() : guardado.ToText());
             return false;
         }
@@ -272,6 +287,21 @@ void frmDatosCompletos::AvisarCuitDeOtroEscritorio(int fila, const QString& guar
                    ui::vbCrLf + QStringLiteral("No se guardó ningún cambio en esa fila. Si el CUIT que usted escribió es el correcto, "
                                                "vuelva a aplicarlo."),
                ui::vbInformation, QStringLiteral("CUIT modificado"));
+}
+
+// The row's record is gone, or its code names another record now: nothing
+// of the row is stored, and it stays as it is (its mark kept), for the user
+// to see which one was refused.
+void frmDatosCompletos::AvisarRegistroReemplazado(int fila, const std::optional<QString>& ahora) {
+    const QString nombre = TextoDeCelda(*grd, fila, kDenominacion);
+    const QString codigo = TextoDeCelda(*grd, fila, kId);
+    const QString clase = clientes_ ? QStringLiteral("cliente") : QStringLiteral("proveedor");
+    const QString cambio =
+        ahora ? QStringLiteral("El %1 «%2» (código %3) ya no existe: ese código es ahora de «%4».").arg(clase, nombre, codigo, *ahora)
+              : QStringLiteral("El %1 «%2» (código %3) ya no existe: fue eliminado, quizás desde otra computadora.").arg(clase, nombre, codigo);
+    ui::MsgBox(cambio + ui::vbCrLf + QStringLiteral("No se guardó ningún cambio en esa fila."), ui::vbInformation,
+               !ahora ? QStringLiteral("Registro inexistente")
+                      : (clientes_ ? QStringLiteral("Cliente modificado") : QStringLiteral("Proveedor modificado")));
 }
 
 void frmDatosCompletos::tlb_ButtonClick(int indice) {

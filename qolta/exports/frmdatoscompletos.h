@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -79,6 +80,9 @@ private:
     bool ActualizarDatos(int fila);
     // Another desk stored another CUIT for the row since it was read.
     void AvisarCuitDeOtroEscritorio(int fila, const QString& guardado);
+    // The row's record was deleted (`ahora` empty) or its code now names
+    // another record, of that name.
+    void AvisarRegistroReemplazado(int fila, const std::optional<QString>& ahora);
     void grd_BeforeEdit(grid::BeforeEditArgs& args);
     void grd_EditKeyPress(grid::EditKeyPressArgs& args);
     void grd_CellChanged(int fila, int col);

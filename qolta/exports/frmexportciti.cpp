@@ -168,6 +168,13 @@ void frmExportCiti::tlb_ButtonClick(int indice) {
         return;
     }
     if (!DatosCorrectos()) return;
+    // One read of the company serves the whole run: the names approved,
+    // the files written and the header.
+    if (!LeerEmpresaDeLaCorrida()) return;
+    struct FinDeCorrida {
+        std::optional<EmpresaLeida>& empresa;
+        ~FinDeCorrida() { empresa.reset(); }
+    } fin{empresa_};
     // The files are settled before the user is sent to complete any data.
     if (!AprobarDestinos(ArchivosCITI(UbicacionArchivos()), kTituloExportacion)) return;
     // The run goes on whatever the completion windows left.
@@ -175,6 +182,25 @@ void frmExportCiti::tlb_ButtonClick(int indice) {
     DatosProveedoresCompletos();
     GestionarExportacionComprasYVentas();
 }
+
+bool frmExportCiti::LeerEmpresaDeLaCorrida() {
+    try {
+        const EmpresaLeida actual = EmpresaActualLeida();
+        const CambioDeEmpresa cambio = ComprobarEmpresaLeida(actual, adocntEmpresas());
+        if (cambio.estado != CambioDeEmpresa::Misma) {
+            ui::MsgBox(cambio.Descripcion(actual) + ui::vbCrLf + QStringLiteral("No se generó ningún archivo."), ui::vbInformation,
+                       kTituloExportacion);
+            return false;
+        }
+        empresa_ = cambio.ahora;
+        return true;
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("GestionarExportacionComprasYVentas"));
+        return false;
+    }
+}
+
+QString frmExportCiti::Cuit() const { return empresa_ ? empresa_->cuit.value_or(QString()) : EmpresaActual().cuit; }
 
 // A period that does not read "mm-aaaa" would name the files and fill the
 // header with whatever its conversion made of it: it is refused as a
@@ -231,7 +257,7 @@ QString frmExportCiti::PeriodoAAAAMM() const {
 QString frmExportCiti::UbicacionArchivos() const {
     QString carpeta = dirExport->Path();
     if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
-    return carpeta + PeriodoAAAAMM() + QLatin1Char('_') + EmpresaActual().cuit;
+    return carpeta + PeriodoAAAAMM() + QLatin1Char('_') + Cuit();
 }
 
 // A failed run closes its files at once, so that nothing of it is left open
@@ -285,7 +311,7 @@ void frmExportCiti::GenerarCabecera() {
     Registros& r = *registros_;
     CITIRG3685& cabecera = r.cabecera;
     const QString cero = FormatearImporte(0);
-    cabecera.CUIT(EmpresaActual().cuit);
+    cabecera.CUIT(Cuit());
     cabecera.periodo(PeriodoAAAAMM());
     cabecera.Secuencia(opt[0]->isChecked() ? QStringLiteral("00") : cbo->currentText());
     cabecera.SinMovimiento(r.compras.SinMovimientos() && r.ventas.SinMovimientos() ? QStringLiteral("S") : QStringLiteral("N"));

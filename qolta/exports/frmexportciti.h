@@ -12,11 +12,13 @@
 // refused line in the warnings list and tells in a notice which file, line,
 // voucher and field the first one is and what to correct.
 
+#include "shell/empresaleida.h"
 #include "ui/formulario.h"
 
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -51,7 +53,8 @@ public:
     void tlb_ButtonClick(int indice);
 
     // The path prefix of the five files: the open folder, "/", the period as
-    // "yyyymm", "_" and the company's CUIT.
+    // "yyyymm", "_" and the company's CUIT (during a run, as the run read it
+    // from the master database).
     QString UbicacionArchivos() const;
 
     QToolBar* tlb = nullptr;
@@ -78,6 +81,12 @@ private:
 
     void opt_Click(int indice);
     bool DatosCorrectos();
+    // The current company as stored now, read for the run: a CUIT corrected
+    // from another desk names and heads the files. False, told, when its
+    // record is gone or its code names another company.
+    bool LeerEmpresaDeLaCorrida();
+    // The CUIT the files carry.
+    QString Cuit() const;
     bool DatosClientesCompletos();
     bool DatosProveedoresCompletos();
     // The shared check of both: the query, the warning and the completion
@@ -93,6 +102,8 @@ private:
     QAction* botones_[4] = {};
     std::unique_ptr<Registros> registros_;
     std::unique_ptr<TiposDeComprobantesAFIP> tipos_;
+    // The company of the run under way; nothing between runs.
+    std::optional<EmpresaLeida> empresa_;
 };
 
 }  // namespace qolta

@@ -364,6 +364,9 @@ void frmComprobantes::MostrarDatosComprobante(ado::Recordset& rs) {
     numeroEditado_ = false;
     PonerTotal(*txtComprobante[0], rs(4).Value().ToText(), kLargoCodigoContraparte);
     contraparteEditada_ = !txtComprobante[0]->text().isEmpty();  // also when a reload puts the same code back
+    // A fresh read: what the label showed before is no counterpart shown now.
+    codigoMostrado_.clear();
+    contraparteReemplazada_.clear();
     SalirDeCodigo();
     // The header's internal tax and IVA perception as rows of their own.
     const com::Variant sinValor;
@@ -411,6 +414,12 @@ void frmComprobantes::BuscarDatosProveedorCliente() {
         if (!EnteroSQL(txtComprobante[0]->text())) return;
         const std::optional<DatosContraparte> contraparte = BuscarDatosContraparte(compras_, txtComprobante[0]->text());
         if (contraparte) {
+            const QString mostrada = lblComprobante[4]->text();
+            if (txtComprobante[0]->text() != codigoMostrado_)
+                contraparteReemplazada_.clear();
+            else if (!mostrada.isEmpty() && mostrada != contraparte->descripcion && contraparteReemplazada_.isEmpty())
+                contraparteReemplazada_ = mostrada;
+            codigoMostrado_ = txtComprobante[0]->text();
             lblComprobante[4]->setText(contraparte->descripcion);
             posicionContraparte_ = contraparte->posicionIVA;
         } else {
@@ -429,6 +438,8 @@ void frmComprobantes::BuscarClientesPorDescripcion() {
                                                    QStringLiteral("frmComprobantes-BuscarClientesPorDescripcion"), true);
     if (codigo.isEmpty()) return;
     PonerTotal(*txtComprobante[0], codigo, kLargoCodigoContraparte);
+    // Chosen from the list as it is now: its lookup names no change.
+    codigoMostrado_.clear();
     SalirDeCodigo();
 }
 

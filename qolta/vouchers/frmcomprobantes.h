@@ -195,6 +195,12 @@ private:
     std::int32_t posicionContraparte_ = 0;
     bool numeroEditado_ = false;
     bool contraparteEditada_ = false;
+    // The code whose counterpart the label shows, and the counterpart the
+    // label showed before a lookup of that same code found another one (its
+    // code given to a new record from another desk, say): the next save that
+    // names it is refused naming the former. "" when nothing changed.
+    QString codigoMostrado_;
+    QString contraparteReemplazada_;
     // The voucher as the last load read it from the database, and what the
     // load showed of it: the save writes what differs from what was shown,
     // and only while the database still holds what was read.

@@ -396,7 +396,7 @@ NombradoPorComprobante frmComprobantes::LoNombradoAlGuardar(std::optional<std::i
     n.tipo = tipo;
     n.descripcionTipo = cboComprobante->currentText();
     n.contraparte = contraparte;
-    if (contraparte) n.descripcionContraparte = lblComprobante[4]->text();
+    if (contraparte) n.descripcionContraparte = contraparteReemplazada_.isEmpty() ? lblComprobante[4]->text() : contraparteReemplazada_;
     n.cuentas << cuentaInterno;
     // The rows the save writes: the new ones and those it updates, as
     // ActualizarImportesComprobantes picks them.
@@ -424,8 +424,10 @@ void frmComprobantes::ListasLeidasDeNuevo(std::int32_t error) {
         LlenarComboBeeGrid();
         grdNG->setFocus();
     } else {
-        // A code that now names another counterpart shows it.
+        // A code that now names another counterpart shows it; the user has
+        // been told of the change.
         if (error == ErrContraparteCambiada) BuscarDatosProveedorCliente();
+        contraparteReemplazada_.clear();
         txtComprobante[0]->setFocus();
     }
 }

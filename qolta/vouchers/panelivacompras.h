@@ -348,6 +348,13 @@ private:
     // since (Alt+S from the box, a code a search put there), so the checks
     // and the stored voucher name the counterpart the box shows.
     QString codigoBuscado_;
+    // The counterpart the label showed before a lookup of the same code found
+    // another one there (another desk deleted it and gave its code to a new
+    // one, or changed it): the label now shows the new one, and the next save
+    // is refused naming the former, so that a voucher typed for one is never
+    // stored for the other unseen (the lookup may run as the save's click
+    // takes the focus from the box). "" when nothing changed under the label.
+    QString contraparteReemplazada_;
     // F3: the quick-add window, on a supplier in purchases and a customer in
     // sales.
     void MostrarNuevoCliente();

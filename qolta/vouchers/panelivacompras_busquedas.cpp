@@ -72,6 +72,11 @@ bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
             // label is what refuses the voucher.
             lblIva[5]->clear();
         } else {
+            const QString mostrada = lblIva[5]->text();
+            if (txtIVA[2]->text() != codigoBuscado_)
+                contraparteReemplazada_.clear();
+            else if (!mostrada.isEmpty() && mostrada != contraparte->descripcion && contraparteReemplazada_.isEmpty())
+                contraparteReemplazada_ = mostrada;
             posicionIVAProveedor_ = contraparte->posicionIVA;
             lblIva[5]->setText(contraparte->descripcion);
             const std::int32_t codigo = txtIVA[2]->text().trimmed().toInt();
@@ -114,7 +119,10 @@ void PanelIVACompras::BuscarProveedorPorCUIT() {
 
 void PanelIVACompras::BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta) {
     const QString codigo = BuscarCodigoContraparte(compra_, titulo, columna, etiqueta);
-    if (!codigo.isEmpty()) PonerTotal(*txtIVA[2], codigo, kLargoCodigoContraparte);
+    if (codigo.isEmpty()) return;
+    PonerTotal(*txtIVA[2], codigo, kLargoCodigoContraparte);
+    // Chosen from the list as it is now: its lookup names no change.
+    codigoBuscado_.clear();
 }
 
 void PanelIVACompras::BuscarPeriodoComprobante() {

@@ -182,8 +182,12 @@ void PanelIVACompras::GuardarComprobante() {
         ComprobanteAGuardar comprobante;
         if (!ComprobanteDelPanel(comprobante)) return;
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteGuardar);
-        GuardarComprobanteEnBase(comprobante, true, cboIvaCompras->itemText(cboIvaCompras->currentIndex()),
-                                 lblIva[5]->text());
+        // The type and the counterpart as the user was shown them: a type
+        // gone from the list stays in the box as it was (no item chosen), and
+        // must not pass as whatever type took its id since.
+        const QString tipo =
+            cboIvaCompras->currentIndex() >= 0 ? cboIvaCompras->itemText(cboIvaCompras->currentIndex()) : cboIvaCompras->currentText();
+        GuardarComprobanteEnBase(comprobante, true, tipo, contraparteReemplazada_.isEmpty() ? lblIva[5]->text() : contraparteReemplazada_);
         ultimoGuardado_ = std::make_unique<ComprobanteAGuardar>(std::move(comprobante));
     } catch (const com::Error& e) {
         if (AvisarNombradoInexistente(e, compra_)) {
@@ -192,11 +196,14 @@ void PanelIVACompras::GuardarComprobante() {
             switch (e.Number()) {
                 case ErrContraparteInexistente:
                     lblIva[5]->clear();
+                    contraparteReemplazada_.clear();
                     txtIVA[2]->setFocus();
                     break;
                 case ErrContraparteCambiada:
-                    // The code's counterpart as it is now, the rows computed for it.
+                    // The code's counterpart as it is now, the rows computed
+                    // for it; the user has been told of the change.
                     BuscarContraparteDelCodigo(false);
+                    contraparteReemplazada_.clear();
                     txtIVA[2]->setFocus();
                     break;
                 case ErrTipoInexistente:

@@ -486,6 +486,127 @@ TEST_F(Principal, ElPeriodoDeUnaEmpresaBorradaPorOtroEscritorioNoSeGuarda) {
     f.hide();
 }
 
+// Another desk deletes company 2 "Segunda SA" and creates "Tercera SRL",
+// which takes code 2 (or corrects the CUIT, or renames it) while this list
+// still shows "Segunda SA". A double click on the row, or a period typed on
+// it (or F2 and Enter, nothing typed), acts on the company the row shows or
+// on none: a company that is another one now is named, nothing is stored,
+// nothing becomes current, and the list is read again; the same row acted
+// on once more then means the company it shows now.
+TEST_F(Principal, UnaFilaDeUnaEmpresaReemplazadaNoSeUsaParaOtra) {
+    const QString cuit1 = QStringLiteral("30711111119"), cuit2 = QStringLiteral("20111111112"), cuit3 = QStringLiteral("27333333334");
+    Empresa(3, QStringLiteral("Tercera SRL"), cuit3, cuit3 + QStringLiteral(".mdb"));  // its file, for later
+    ui::Guion guion;
+    frmPrincipal& f = Cargar();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    grid::Grilla& g = f.grdEmpresas();
+    QTableView* vista = g.findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    const QString maestra = carpeta.Ruta(QStringLiteral("empresas.mdb"));
+    auto otro = prueba::AbrirBase(maestra);  // the other desk
+    const auto filaDe = [&g](const QString& nombre) {
+        for (int fila = 1; fila <= g.DataRowCount(); ++fila)
+            if (g.CellAt(fila, 2).Value().ToText() == nombre) return fila;
+        return 0;
+    };
+    const auto dobleClic = [&](int fila) {
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(fila - 1, 2)).center());
+        QCoreApplication::processEvents();
+    };
+    const auto f2YEnter = [&](int fila) {
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(fila - 1, 3)).center());
+        QCoreApplication::processEvents();
+        prueba::Tecla(Qt::Key_F2);
+        prueba::Tecla(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&g] { return !g.IsEditing(); }));
+    };
+    const QString reemplazada = QStringLiteral("El código 2 ya no es de la empresa Segunda SA: ahora es de la empresa Tercera SRL.");
+    enum Accion { DobleClic, Periodo, F2YEnter };
+    struct Caso {
+        const char* caso;
+        bool segundaActual;  // "Segunda SA" chosen before the other desk's change
+        const char* otroEscritorio;
+        Accion accion;
+        const char* titulo;  // "" for no box: the action goes through
+        const char* actual;  // the current company's name afterwards; "" for none
+        const char* periodos;
+    };
+    const Caso casos[] = {
+        {"doble clic, código dado a otra", false, "DELETE FROM Empresas WHERE IdEmpresa=2; UPDATE Empresas SET IdEmpresa=2 WHERE IdEmpresa=3",
+         DobleClic, "Empresa modificada", "Primera SA", "1|03-2024;2|03-2024"},
+        {"período, código dado a otra", false, "DELETE FROM Empresas WHERE IdEmpresa=2; UPDATE Empresas SET IdEmpresa=2 WHERE IdEmpresa=3",
+         Periodo, "Empresa modificada", "Primera SA", "1|03-2024;2|03-2024"},
+        {"F2 y Enter sin escribir, código dado a otra", false,
+         "DELETE FROM Empresas WHERE IdEmpresa=2; UPDATE Empresas SET IdEmpresa=2 WHERE IdEmpresa=3", F2YEnter, "Empresa modificada",
+         "Primera SA", "1|03-2024;2|03-2024"},
+        {"período de la actual, código dado a otra", true,
+         "DELETE FROM Empresas WHERE IdEmpresa=2; UPDATE Empresas SET IdEmpresa=2 WHERE IdEmpresa=3", Periodo, "Empresa modificada", "",
+         "1|03-2024;2|03-2024"},
+        {"doble clic, CUIT corregido", false, "UPDATE Empresas SET CUIT='20999999995' WHERE IdEmpresa=2", DobleClic, "", "Segunda SA",
+         "1|03-2024;2|03-2024;3|03-2024"},
+        {"período, CUIT corregido", false, "UPDATE Empresas SET CUIT='20999999995' WHERE IdEmpresa=2", Periodo, "", "Primera SA",
+         "1|03-2024;2|05-2024;3|03-2024"},
+        {"doble clic, renombrada", false, "UPDATE Empresas SET RazonSocial='Segunda SAU' WHERE IdEmpresa=2", DobleClic, "",
+         "Segunda SAU", "1|03-2024;2|03-2024;3|03-2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        otro->Execute(QStringLiteral("DELETE FROM Empresas"));
+        Empresa(1, QStringLiteral("Primera SA"), cuit1, cuit1 + QStringLiteral(".mdb"));
+        Empresa(2, QStringLiteral("Segunda SA"), cuit2, cuit2 + QStringLiteral(".mdb"));
+        Empresa(3, QStringLiteral("Tercera SRL"), cuit3, cuit3 + QStringLiteral(".mdb"));
+        f.BuscarEmpresas();
+        dobleClic(filaDe(c.segundaActual ? QStringLiteral("Segunda SA") : QStringLiteral("Primera SA")));
+        ASSERT_EQ(f.RazonSocialEmpresa(), c.segundaActual ? QStringLiteral("Segunda SA") : QStringLiteral("Primera SA"));
+        const int fila = filaDe(QStringLiteral("Segunda SA"));
+        for (const QString& sql : QString::fromUtf8(c.otroEscritorio).split(QStringLiteral("; "))) otro->Execute(sql);
+        const std::size_t avisos = guion.Mostrados().size();
+        if (*c.titulo) guion.Aceptar();
+        switch (c.accion) {
+            case DobleClic: dobleClic(fila); break;
+            case Periodo: prueba::EscribirPeriodoEnLaLista(f, 2, QStringLiteral("05-2024")); break;
+            case F2YEnter: f2YEnter(fila); break;
+        }
+        if (*c.titulo) {
+            ASSERT_EQ(guion.Mostrados().size(), avisos + 1);
+            EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(c.titulo));
+            EXPECT_TRUE(guion.Ultimo().texto.startsWith(reemplazada + QStringLiteral("\r\n"))) << guion.Ultimo().texto.toStdString();
+            // Read again: the row shows the company of its code now.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return g.CellAt(fila, 2).Value().ToText() == QStringLiteral("Tercera SRL"); }));
+        } else {
+            EXPECT_EQ(guion.Mostrados().size(), avisos);
+        }
+        EXPECT_EQ(f.RazonSocialEmpresa(), QString::fromUtf8(c.actual));
+        EXPECT_EQ(qolta::adocntEmpresaActual().State(), *c.actual ? ado::adStateOpen : ado::adStateClosed);
+        EXPECT_EQ(prueba::Filas(*otro, QStringLiteral("SELECT IdEmpresa, Periodo FROM Empresas ORDER BY IdEmpresa")),
+                  QString::fromUtf8(c.periodos));
+        if (QString::fromUtf8(c.actual) == QStringLiteral("Segunda SA")) EXPECT_EQ(f.CuitEmpresa(), QStringLiteral("20999999995"));
+        if (QString::fromUtf8(c.actual) == QStringLiteral("Segunda SAU")) {
+            EXPECT_EQ(g.CellAt(filaDe(QStringLiteral("Segunda SAU")), 2).Value().ToText(), QStringLiteral("Segunda SAU"));
+            EXPECT_EQ(g.Rows().At(filaDe(QStringLiteral("Segunda SAU"))).Style().BackColor(), 0xFF0000);
+        }
+        if (!*c.titulo) continue;
+        // The same row once more: it shows "Tercera SRL" now, and means it.
+        const int tercera = filaDe(QStringLiteral("Tercera SRL"));
+        ASSERT_GT(tercera, 0);
+        if (c.accion == DobleClic) {
+            dobleClic(tercera);
+            EXPECT_EQ(f.RazonSocialEmpresa(), QStringLiteral("Tercera SRL"));
+            EXPECT_EQ(f.NombreBDEmpresa(), cuit3 + QStringLiteral(".mdb"));
+            EXPECT_EQ(f.CuitEmpresa(), cuit3);
+        } else {
+            prueba::EscribirPeriodoEnLaLista(f, 2, QStringLiteral("06-2024"));
+            EXPECT_EQ(prueba::Filas(*otro, QStringLiteral("SELECT IdEmpresa, Periodo FROM Empresas ORDER BY IdEmpresa")),
+                      QStringLiteral("1|03-2024;2|06-2024"));
+            // Not the current company's period, whatever its code was.
+            EXPECT_EQ(f.PeriodoEmpresa(), *c.actual ? QStringLiteral("03-2024") : QString());
+        }
+        EXPECT_EQ(guion.Mostrados().size(), avisos + 1);
+    }
+    f.hide();
+}
+
 TEST_F(Principal, LaBarraPideUnaEmpresaYAbreLasVentanas) {
     Empresa(1, QStringLiteral("Una empresa con un nombre bastante largo"), QStringLiteral("30711111119"),
             QStringLiteral("30711111119.mdb"));

@@ -213,6 +213,53 @@ TEST_F(ExportCiti, LosCincoArchivosYUnaSegundaExportacionLosReemplaza) {
     EXPECT_EQ(Leer(Archivo(QStringLiteral("201603"), kSufijos[0])), Cabecera(QStringLiteral("01"), QStringLiteral("S")));
 }
 
+// The company is read when the run starts, from the master database by its
+// code: a CUIT another desk corrected after the company was chosen names and
+// heads the five files; a company deleted meanwhile, or whose code another
+// company took, gets no file, and the user is told which.
+TEST_F(ExportCiti, LaCorridaLeeLaEmpresaCuandoCorre) {
+    const QString elegido = Cuit();
+    const QString corregido = prueba::CuitValido(QStringLiteral("2099999999"));
+    const QString otra = prueba::CuitValido(QStringLiteral("2733333333"));
+    const struct {
+        const char* caso;
+        QString otroEscritorio;
+        QString aviso;  // "" for a run that writes the files
+    } casos[] = {
+        {"CUIT corregido", QStringLiteral("UPDATE Empresas SET CUIT='%1' WHERE IdEmpresa=1").arg(corregido), QString()},
+        {"eliminada", QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa=1"),
+         QStringLiteral("La empresa Empresa de Prueba SA (código 1) ya no está registrada en el sistema: fue eliminada, quizás desde "
+                        "otra computadora.\r\nNo se generó ningún archivo.")},
+        {"otra con su código",
+         QStringLiteral("INSERT INTO Empresas VALUES (1,'Otra SA','Calle 1','5000',21,10.5,3,4,'03-2024','%1','',False,0,0,'','','%1.mdb')")
+             .arg(otra),
+         QStringLiteral("El código 1 ya no es de la empresa Empresa de Prueba SA: ahora es de la empresa Otra SA.\r\n"
+                        "No se generó ningún archivo.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        VentanaEmpresas::EnOtroEscritorio(c.otroEscritorio);
+        const QStringList antes = Archivos();
+        ui::Guion guion;
+        guion.Aceptar();
+        Exportar(QStringLiteral("03-2016"));
+        ASSERT_EQ(guion.Mostrados().size(), 1u);
+        // The window it was chosen in still shows the CUIT of the choice.
+        EXPECT_EQ(Cuit(), elegido);
+        if (c.aviso.isEmpty()) {
+            EXPECT_EQ(guion.Ultimo().texto, kFinal);
+            QStringList esperados;
+            for (const char* sufijo : kSufijos) esperados << QStringLiteral("201603_") + corregido + QLatin1String(sufijo);
+            EXPECT_EQ(Archivos(), esperados);
+            EXPECT_TRUE(Leer(destino.Raiz() + QStringLiteral("/201603_") + corregido + QLatin1String(kSufijos[0])).startsWith(corregido.toLatin1()));
+        } else {
+            EXPECT_EQ(guion.Ultimo().texto, c.aviso);
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación compras y ventas"));
+            EXPECT_EQ(Archivos(), antes);
+        }
+    }
+}
+
 // The root folder gives a prefix with one separator.
 TEST_F(ExportCiti, LaRaizDaUnSoloSeparador) {
     Ventana().dirExport->SetPath(QStringLiteral("/"));
@@ -730,6 +777,38 @@ TEST_F(DatosCompletos, AplicarEscribeSoloLoQueElUsuarioCambio) {
     v.cmd->click();
     EXPECT_EQ(Guardados(), QStringLiteral("2|%1|80;3|%2|80").arg(tecleado, suyo));
     EXPECT_EQ(Grilla().Rows().At(1).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+}
+
+// The list shows customer 4 "Tres"; another desk deletes it and creates
+// "Cuatro", which takes code 4. Whatever the user applies on the "Tres" row
+// (a CUIT typed, or the document type alone, once or twice) goes to no
+// record: the row's customer is named as gone and "Cuatro" keeps its data.
+TEST_F(DatosCompletos, UnaFilaCuyoCodigoEsDeOtroRegistroNoSeAplica) {
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Clientes WHERE idcliente=4"));
+    EnOtroEscritorio(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,PosicionIVA,idDocumento) VALUES (4,'Cuatro','',4,NULL)"));
+    const QString cuit = prueba::CuitValido(QStringLiteral("2028765432"));
+    const QString antes = Guardados();
+    frmDatosCompletos& v = Ventana();
+    v.cbo->setCurrentIndex(v.cbo->findText(QStringLiteral("CUIT")));
+    const struct {
+        const char* caso;
+        bool conCuit;
+    } casos[] = {{"un CUIT tecleado", true}, {"solo el tipo", false}, {"de nuevo", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.conCuit) prueba::EscribirEnCelda(Grilla(), 3, frmDatosCompletos::kCuit, cuit);
+        Marcar(3, true);
+        ui::Guion guion;
+        guion.Aceptar();
+        v.cmd->click();
+        prueba::UnAviso(guion,
+                        QStringLiteral("El cliente «Tres» (código 4) ya no existe: ese código es ahora de «Cuatro».\r\n"
+                                       "No se guardó ningún cambio en esa fila."),
+                        QStringLiteral("Cliente modificado"));
+        EXPECT_EQ(Guardados(), antes);
+        EXPECT_TRUE(Grilla().CellAt(3, frmDatosCompletos::kMarca).Value().CBool());
+        EXPECT_NE(Grilla().Rows().At(3).Style().ForeColor(), grid::RGB(0, 0x66, 0));
+    }
 }
 
 // A typed type that names no item is refused as any list-only box refuses

@@ -7,6 +7,7 @@
 #include "com/errors.h"
 #include "pelmora/actividadesabm.h"
 #include "shell/empresaactual.h"
+#include "shell/empresaleida.h"
 #include "shell/esquema.h"
 #include "shell/maestroempresas.h"
 #include "shell/variables.h"
@@ -111,5 +112,67 @@ TEST(FoliosTomados, SeTomanDelContadorEnUnPasoYSeDevuelvenSoloSiNadieTomoDespues
         EXPECT_EQ(e.Number(), pelmora::RegistroInexistente);
     }
     qolta::LimpiarEmpresaActual();
+    aqui.Close();
+}
+
+// A company read earlier, against what another desk did to the master since:
+// the same company keeps one of its file and its CUIT (a corrected CUIT, a
+// file renamed after it); a company with both new is another one that took
+// its code; no record at all is a deleted one.
+TEST(EmpresaLeida, LaMismaEmpresaSeReconocePorSuArchivoOSuCuit) {
+    prueba::Carpeta carpeta;
+    const QString maestra = carpeta.Ruta(QStringLiteral("empresas.mdb"));
+    qolta::esquema::CrearMaestra(maestra, QString());
+    ado::Connection& aqui = qolta::adocntEmpresas();
+    aqui.Open(ado::BuildConnectionString(QLatin1String(ado::kJetProvider), maestra, QString()));
+    auto otro = prueba::AbrirBase(maestra);  // the other desk
+    const auto empresa = [&](const char* nombre, const char* cuit, const char* archivo) {
+        otro->Execute(QStringLiteral("DELETE FROM Empresas"));
+        otro->Execute(QStringLiteral("INSERT INTO Empresas VALUES (2,'%1','Calle 1','5000',21,10.5,3,4,'03-2024',%2,'',False,0,0,'','',%3)")
+                          .arg(QString::fromUtf8(nombre), QString::fromUtf8(cuit), QString::fromUtf8(archivo)));
+    };
+    empresa("Segunda SA", "'20111111112'", "'20111111112.mdb'");
+    const std::optional<qolta::EmpresaLeida> leida = qolta::LeerEmpresaLeida(2, aqui);
+    ASSERT_TRUE(leida);
+    EXPECT_EQ(leida->razonSocial, QStringLiteral("Segunda SA"));
+    EXPECT_EQ(leida->nombreBD, QStringLiteral("20111111112.mdb"));
+    EXPECT_EQ(leida->cuit, QStringLiteral("20111111112"));
+
+    using E = qolta::CambioDeEmpresa;
+    struct Caso {
+        const char* caso;
+        const char* nombre;
+        const char* cuit;     // as SQL; nullptr: no company with the code
+        const char* archivo;
+        E::Estado estado;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"sin cambios", "Segunda SA", "'20111111112'", "'20111111112.mdb'", E::Misma, ""},
+        {"CUIT corregido", "Segunda SA", "'20222222223'", "'20111111112.mdb'", E::Misma, ""},
+        {"archivo renombrado y nombre nuevo", "Segunda SAU", "'20111111112'", "'x.mdb'", E::Misma, ""},
+        {"eliminada", "", nullptr, "", E::Eliminada,
+         "La empresa Segunda SA (código 2) ya no está registrada en el sistema: fue eliminada, quizás desde otra computadora."},
+        {"otra con su código", "Tercera SRL", "'27333333334'", "'27333333334.mdb'", E::Otra,
+         "El código 2 ya no es de la empresa Segunda SA: ahora es de la empresa Tercera SRL."},
+        {"otra con archivo Null", "Tercera SRL", "'27333333334'", "NULL", E::Otra,
+         "El código 2 ya no es de la empresa Segunda SA: ahora es de la empresa Tercera SRL."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.cuit)
+            empresa(c.nombre, c.cuit, c.archivo);
+        else
+            otro->Execute(QStringLiteral("DELETE FROM Empresas"));
+        const E cambio = qolta::ComprobarEmpresaLeida(*leida, aqui);
+        EXPECT_EQ(cambio.estado, c.estado);
+        EXPECT_EQ(cambio.Descripcion(*leida), QString::fromUtf8(c.texto));
+        EXPECT_EQ(cambio.ahora.has_value(), c.cuit != nullptr);
+        if (cambio.ahora) EXPECT_EQ(cambio.ahora->razonSocial, QString::fromUtf8(c.nombre));
+        // An update under the condition reaches the company read or nothing.
+        long cambiadas = -1;
+        aqui.Execute(QStringLiteral("UPDATE Empresas SET Periodo='05-2024' WHERE ") + qolta::CondicionEmpresaLeida(*leida), &cambiadas);
+        EXPECT_EQ(cambiadas, c.estado == E::Misma ? 1 : 0);
+    }
     aqui.Close();
 }

@@ -1173,6 +1173,50 @@ TEST_F(Modificacion, UnCodigoDadoAOtroProveedorNoSeGuardaSinVerlo) {
     EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
 }
 
+// The same change under the window, with the code typed again before the
+// save: left with Tab, or not left at all and the save given from the
+// toolbar, whose lookup then runs inside the save. The label switches to the
+// new supplier as the lookup runs, but what the user chose was the former:
+// the save is refused naming it, and the next save stores the one shown.
+TEST_F(Modificacion, UnCodigoTecleadoDeNuevoNoGuardaOtroProveedorSinVerlo) {
+    Compra();
+    for (const bool conTab : {true, false}) {
+        SCOPED_TRACE(conTab ? "dejado con Tab" : "guardado sin dejar la caja");
+        EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
+        EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                        "VALUES (6,'Otro Proveedor','',1,4)"));
+        const std::vector<Cabecera> cabeceras = Cabeceras(true);
+        frmComprobantes& f = Abrir(true, 1);
+        TeclearEnCaja(f.txtComprobante[0], QStringLiteral("6"));
+        ASSERT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Otro Proveedor - ")));
+        EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
+        EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                        "VALUES (6,'Tercero SA','',1,4)"));
+        f.txtComprobante[0]->setFocus();
+        QTest::keyClick(f.txtComprobante[0], Qt::Key_A, Qt::ControlModifier);
+        prueba::Teclear(QStringLiteral("6"));
+        if (conTab) prueba::Tecla(Qt::Key_Tab);
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            Guardar();
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor de código 6 ya no es el que se muestra: Otro Proveedor - ")))
+                << guion.Ultimo().texto.toStdString();
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proveedor modificado"));
+        }
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        EXPECT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Tercero SA - Sin CUIT"))) << f.lblComprobante[4]->text().toStdString();
+        ui::Guion guion;
+        Guardar();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
+        // Back to the voucher's own supplier for the next case.
+        Ejecutar(QStringLiteral("UPDATE FacturasCompras SET IdProveedor=%1").arg(cabeceras[0].contraparte));
+        ui::Ventana<frmComprobantes>::Descargar();
+    }
+}
+
 namespace {
 
 // A script that notes, when a box shows, the status of the window behind it

@@ -1025,6 +1025,87 @@ TEST_F(Guardado, LoQueOtroEscritorioCambioSeEligeOtraVezConLasFilas) {
     }
 }
 
+// What the voucher names changes under the window so that the save's check
+// would pass if it judged what the window shows at the save rather than what
+// the user chose: the type list read again after type 1 was deleted keeps
+// "Factura" in the box with no item chosen, and then another type takes id
+// 1; the code box entered, then the save clicked, which looks the code up
+// again as the click takes the focus, after the supplier (customer) of the
+// code was deleted and its code given to another. The save is refused naming
+// what the user chose, nothing is stored, and the next save stores what the
+// window shows then.
+TEST_F(Guardado, UnCambioBajoLaVentanaNoSeGuardaPorLoQueSeMuestraAlGuardar) {
+    struct Caso {
+        const char* caso;
+        bool compra;
+        std::vector<const char*> antes;    // desk B, before the list is read again
+        bool releerTipos;                  // the type list read again (another panel changed types)
+        std::vector<const char*> despues;  // desk B, after it
+        bool entrarEnElCodigo;             // the code box entered before the save's click
+        const char* texto;
+        const char* titulo;
+        const char* tipoDeNuevo;
+        long tipo;
+        const char* contraparte;
+    };
+    const Caso casos[] = {
+        {"tipo releído sin él, y su id dado a otro", true, {"DELETE FROM TiposDeComprobantes WHERE IdComprobante=1"}, true,
+         {"INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion) VALUES (1,'Otro tipo')"}, false,
+         "El tipo de comprobante \"Factura\" ya no existe tal como se lista.", "Tipo de comprobante inexistente", "Otro", 1,
+         "Proveedor SA"},
+        {"código del proveedor dado a otro, buscado con el clic", true,
+         {"DELETE FROM Proveedores WHERE idproveedor=5",
+          "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (5,'Otro Dueño SA','',1,4)"},
+         false, {}, true, "El proveedor de código 5 ya no es el que se muestra: Proveedor SA - ", "Proveedor modificado", "", 1,
+         "Otro Dueño SA - Sin CUIT"},
+        {"código del cliente dado a otro, buscado con el clic", false,
+         {"DELETE FROM Clientes WHERE idcliente=7",
+          "INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Otra Clienta SA','',1,4)"},
+         false, {}, true, "El cliente de código 7 ya no es el que se muestra: Cliente SRL - ", "Cliente modificado", "", 1,
+         "Otra Clienta SA - Sin CUIT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes WHERE IdComprobante=1"));
+        Ejecutar(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante,Descripcion) VALUES (1,'Factura')"));
+        Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=5"));
+        Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (5,'Proveedor SA','") +
+                 kCuit + QStringLiteral("',1,4)"));
+        Ejecutar(QStringLiteral("DELETE FROM Clientes WHERE idcliente=7"));
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (idcliente,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (7,'Cliente SRL','") +
+                 kCuit + QStringLiteral("',1,4)"));
+        PanelIVACompras& p = Abrir(c.compra);
+        Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), c.compra ? 5 : 7);
+        const QString cuenta = c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas");
+        Fila(1, QStringLiteral("100"), QStringLiteral("Exento"), cuenta);
+        ASSERT_TRUE(p.lblIva[5]->text().startsWith(c.compra ? QStringLiteral("Proveedor SA - ") : QStringLiteral("Cliente SRL - ")));
+        for (const char* sql : c.antes) EnOtroEscritorio(QString::fromUtf8(sql));
+        if (c.releerTipos) {
+            p.LlenarCboTiposComp();
+            ASSERT_EQ(p.cboIvaCompras->currentText(), QStringLiteral("Factura"));
+        }
+        for (const char* sql : c.despues) EnOtroEscritorio(QString::fromUtf8(sql));
+        if (c.entrarEnElCodigo) {
+            QTest::mouseClick(p.txtIVA[2], Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&p] { return p.txtIVA[2]->hasFocus(); }));
+        }
+        SiguienteRechazado(c.texto, c.titulo);
+        EXPECT_TRUE(Cabeceras(c.compra).empty());
+        if (*c.tipoDeNuevo) ElegirTipoExistente(QString::fromUtf8(c.tipoDeNuevo), false);
+        EXPECT_TRUE(p.lblIva[5]->text().startsWith(QString::fromUtf8(c.contraparte))) << p.lblIva[5]->text().toStdString();
+        ASSERT_EQ(Grilla().DataRowCount(), 1);
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+        ui::Guion guion;
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
+        EXPECT_EQ(Cabeceras(c.compra)[0].tipo, c.tipo);
+        EXPECT_EQ(Cabeceras(c.compra)[0].contraparte, c.compra ? 5 : 7);
+        Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
+        Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
+    }
+}
+
 // The same in one program: the sales window's type panel renames type 1
 // while the purchase window's entry is typing a voucher. The entry lists the
 // types again (both books share them), keeps the rows typed and keeps
