@@ -204,6 +204,21 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
             return {QStringLiteral("Base de datos dañada"),
                     {descripcion, QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración.")},
                     ui::vbInformation};
+        case com::err::ArchivoReemplazado: {
+            // The open file is no one's now: the company chosen again opens
+            // the one that replaced it. What was being saved stays typed.
+            const DatosEmpresa& actual = EmpresaActual();
+            const bool esLaActual = actual.codigo > 0 && !actual.nombreBD.isEmpty() && descripcion.contains(actual.nombreBD);
+            QStringList lineas{descripcion};
+            if (esLaActual)
+                lineas << QStringLiteral("Otro programa reemplazó la base de datos de la empresa ") + actual.razonSocial +
+                              QStringLiteral(" (al compactarla o restaurarla) mientras este programa la tenía abierta.")
+                       << QStringLiteral("Elija de nuevo la empresa en la lista de empresas y vuelva a intentarlo: lo que haya escrito "
+                                         "sigue en la ventana.");
+            else
+                lineas << QStringLiteral("Salga del sistema y vuelva a iniciarlo para trabajar sobre el archivo nuevo.");
+            return {QStringLiteral("Base de datos reemplazada"), lineas, ui::vbInformation};
+        }
         case com::err::DestinoVedado:
             // The file and what it is are named; nothing was written.
             return {kTituloDestinoVedado, {descripcion}, ui::vbInformation};
