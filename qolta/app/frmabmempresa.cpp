@@ -314,11 +314,7 @@ void frmABMEmpresa::MostrarEmpresa(std::int32_t codigo) {
 }
 
 QString frmABMEmpresa::CondicionEmpresaLeida() const {
-    const auto igual = [](const char* columna, const std::optional<QString>& valor) {
-        return QLatin1String(columna) + (valor ? QStringLiteral("=") + TextoSQL(*valor) : QStringLiteral(" IS NULL"));
-    };
-    return QStringLiteral("IdEmpresa=") + QString::number(leido_.codigo) + QStringLiteral(" AND (") + igual("NombreBD", leido_.nombreBD) +
-           QStringLiteral(" OR ") + igual("CUIT", leido_.cuit) + QLatin1Char(')');
+    return qolta::CondicionEmpresaLeida(leido_.codigo, leido_.cuit, leido_.nombreBD);
 }
 
 // The town of the postal-code box: a code of digits ("1425"), or one with a

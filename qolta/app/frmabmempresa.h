@@ -135,10 +135,7 @@ private:
     };
     Leido leido_;
     // The SQL condition that finds the shown company's row while it is still
-    // the one read: its code, and its database file or its CUIT as read. One
-    // of them changes while it stays the same company (another desk's save
-    // gives it another CUIT; the start-up pass renames the file after the
-    // CUIT); a company that has both new is another one.
+    // the one read (shell/maestroempresas.h).
     QString CondicionEmpresaLeida() const;
     // A last folio the user typed (box `caja`) below the stored one: she is
     // asked whether to lower it. False when she answers no: the focus goes

@@ -161,6 +161,25 @@ void PanelConfiguracion::RealizarRespaldo() {
                    QStringLiteral("Respaldo incompleto"));
         return;
     }
+    // One company: the file listed is still the company's as the run starts,
+    // and stays so while it runs (another desk deletes a company only while
+    // no program has its file open).
+    ado::DatabaseLock listada;
+    if (cboConfiguracion[0]->currentIndex() == kUnaEmpresa) {
+        try {
+            listada = ado::DatabaseLock::Shared(ado::LocalPath(archivos.value(0).ruta), 0);
+        } catch (const com::Error& e) {
+            ui::SetMousePointer(ui::vbDefault);
+            if (!AvisarEnUso(e, empresa_ ? empresa_->razonSocial : QString())) MostrarMensajeError(e, QStringLiteral("RealizarRespaldo"));
+            return;
+        }
+        if (!EmpresaSigue(archivos.value(0).ruta)) {
+            listada.Release();
+            ui::SetMousePointer(ui::vbDefault);
+            AvisarEmpresaCambiada();
+            return;
+        }
+    }
     const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
     ConexionesCerradas conexiones;
     try {
@@ -291,6 +310,13 @@ void PanelConfiguracion::RestaurarDatos() {
             if (!AvisarEnUso(e, empresa)) MostrarMensajeError(e, QStringLiteral("RestaurarDatos"));
             return;
         }
+    }
+    // One company: the file taken is still the one its record names, now
+    // that no other program can replace or delete it.
+    if (unaEmpresa && !EmpresaSigue(DestinoDe(QString()))) {
+        exclusivos.clear();
+        AvisarEmpresaCambiada();
+        return;
     }
     const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
     ConexionesCerradas conexiones;

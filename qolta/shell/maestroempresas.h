@@ -16,11 +16,29 @@ struct RegistroEmpresa {
     QString razonSocial;
     // The file name of its database inside the company folder; may be empty.
     QString nombreBD;
+    // The open period "mm-aaaa".
+    QString periodo;
+    // The CUIT and the file name as stored: nullopt for Null. They tell the
+    // company from another given its code later (CondicionEmpresaLeida).
+    std::optional<QString> cuitGuardado, nombreBDGuardado;
 };
+
+// The SQL condition that finds the row of the company read with that code,
+// CUIT and database file name (nullopt: stored as Null) while it is still
+// that company: its code, and its file or its CUIT as read. One of them
+// changes while it stays the same company (another desk's save gives it
+// another CUIT; the start-up pass renames the file after the CUIT); a company
+// that has both new is another one, given the code after the one read was
+// deleted.
+QString CondicionEmpresaLeida(std::int32_t codigo, const std::optional<QString>& cuit, const std::optional<QString>& nombreBD);
 
 // The record of the company with that code; none when no company has it.
 // Errors reach the caller.
 std::optional<RegistroEmpresa> LeerRegistroEmpresa(std::int32_t codigo);
+// The company read earlier, as its record is now, while it is still that
+// company (CondicionEmpresaLeida); none when it was deleted, or its code now
+// names another company. Errors reach the caller.
+std::optional<RegistroEmpresa> ReleerRegistroEmpresa(const RegistroEmpresa& leido);
 // The company's database file as the program opens it: the company folder
 // in force and the stored name, when that is a plain file name inside it;
 // "" otherwise.

@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <functional>
+#include <utility>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -1284,3 +1285,108 @@ TEST_F(FrmConfig, ANewLocationTakesEffectOnlyAtTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk deletes the company the window lists (its record and file),
+// and in some cases gives its code to a new company; then "Respal&dar" or
+// "Restaurar" on what is listed. Each is refused naming the change, before
+// or inside its step (another desk acting while the restore asks its
+// question), writes nothing and reads the CUIT list again; the company
+// chosen again in the list is backed up.
+class OtroEscritorioEnLaPregunta : public ui::Guion {
+public:
+    std::function<void()> alPreguntar;
+    int Mensaje(const ui::PedidoMensaje& pedido) override {
+        if (pedido.titulo == QStringLiteral("Importante") && alPreguntar) std::exchange(alPreguntar, nullptr)();
+        return Guion::Mensaje(pedido);
+    }
+};
+
+}  // namespace
+
+TEST_F(Restauracion, AListedCompanyChangedUnderTheWindowIsRefusedNamingTheChange) {
+    const QString tercerCuit = prueba::CuitValido(QStringLiteral("3071122233"));
+    const QString reutilizado = QStringLiteral("La empresa Otra SRL ya no está registrada en el sistema: su código 2 es ahora el de la empresa "
+                                               "Tercera SRL (CUIT ") +
+                                tercerCuit + QStringLiteral(").\r\nElija la empresa en la lista y vuelva a intentarlo. No se ha modificado nada.");
+    const QString borrada = QStringLiteral("La empresa Otra SRL ya no está registrada en el sistema.\r\nElija la empresa en la lista y vuelva a "
+                                           "intentarlo. No se ha modificado nada.");
+    const struct {
+        const char* nombre;
+        int modo;
+        bool codigoReutilizado;
+        // The other desk acts while the restore asks its question.
+        bool enLaPregunta;
+        QString aviso;
+    } casos[] = {
+        {"respaldar, borrada", PanelConfiguracion::kModoRespaldar, false, false, borrada},
+        {"respaldar, código dado a otra", PanelConfiguracion::kModoRespaldar, true, false, reutilizado},
+        {"restaurar, código dado a otra", PanelConfiguracion::kModoRestaurar, true, false, reutilizado},
+        {"restaurar, dado a otra durante la pregunta", PanelConfiguracion::kModoRestaurar, true, true, reutilizado},
+    };
+    const QString origen = Respaldo({otroCuit + QStringLiteral(".mdb.zip")});
+    const QString una = carpeta.Ruta(QStringLiteral("una"));
+    QDir().mkpath(una);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        // Otra SRL, listed as it is now.
+        VentanaEmpresas::EnOtroEscritorio(QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa = 2"));
+        QFile::remove(Base(tercerCuit + QStringLiteral(".mdb")));
+        Empresa(2, QStringLiteral("Otra SRL"), otroCuit, otroCuit + QStringLiteral(".mdb"));
+        {
+            ui::Guion guion;
+            // In restore mode the current company has no backup there.
+            if (caso.modo == PanelConfiguracion::kModoRestaurar) guion.Aceptar();
+            PrepararDeCero(caso.modo, PanelConfiguracion::kUnaEmpresa, caso.modo == PanelConfiguracion::kModoRespaldar ? una : origen);
+            ElegirCuit(otroCuit);
+        }
+        ASSERT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("Otra SRL"));
+        ASSERT_EQ(Nombres().size(), 1);
+
+        QByteArray tercera;
+        const auto otroEscritorio = [&] {
+            VentanaEmpresas::EnOtroEscritorio(QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa = 2"));
+            ASSERT_TRUE(QFile::remove(Base(otroCuit + QStringLiteral(".mdb"))));
+            if (!caso.codigoReutilizado) return;
+            Empresa(2, QStringLiteral("Tercera SRL"), tercerCuit, tercerCuit + QStringLiteral(".mdb"));
+            tercera = Bytes(Base(tercerCuit + QStringLiteral(".mdb")));
+        };
+        if (!caso.enLaPregunta) otroEscritorio();
+        const QMap<QString, QByteArray> antes = Contenidos();
+        {
+            OtroEscritorioEnLaPregunta guion;
+            if (caso.enLaPregunta) {
+                guion.alPreguntar = otroEscritorio;
+                guion.Responder(ui::vbYes);
+            }
+            guion.Aceptar();
+            panel->btnConfiguracion[caso.modo == PanelConfiguracion::kModoRespaldar ? PanelConfiguracion::kRespaldar
+                                                                                      : PanelConfiguracion::kRestaurar]
+                ->click();
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa inexistente"));
+            EXPECT_EQ(guion.Ultimo().texto, caso.aviso);
+            EXPECT_EQ(guion.Pendientes(), 0);
+        }
+        if (!caso.enLaPregunta) SinCambios(antes);
+        if (caso.codigoReutilizado) {
+            EXPECT_EQ(Bytes(Base(tercerCuit + QStringLiteral(".mdb"))), tercera);
+        }
+        EXPECT_TRUE(QDir(una).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+        EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
+        EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+        // The list read again: the deleted company's CUIT is gone.
+        EXPECT_EQ(panel->cboConfiguracion[1]->findText(otroCuit), -1);
+        EXPECT_EQ(panel->cboConfiguracion[1]->findText(tercerCuit) >= 0, caso.codigoReutilizado);
+        EXPECT_TRUE(ConexionesUsables());
+    }
+
+    // The company chosen again in the list: the second run backs it up.
+    PrepararDeCero(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kUnaEmpresa, una);
+    ElegirCuit(tercerCuit);
+    EXPECT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("Tercera SRL"));
+    const QString hecho = RespaldarListado(una);
+    EXPECT_EQ(QDir(hecho).entryList(QDir::Files), QStringList{tercerCuit + QStringLiteral(".mdb.zip")});
+    EXPECT_TRUE(ConexionesUsables());
+}
