@@ -294,6 +294,8 @@ void PanelConfiguracion::VaciarGrilla() { grdConfiguracion->SetDataRowCount(0); 
 
 void PanelConfiguracion::cboConfiguracion_Click(int indice) {
     const int modo = ModoSeleccionado();
+    // The companies are read from the master database.
+    if ((indice == 1 || cboConfiguracion[0]->currentIndex() == kUnaEmpresa) && !MaestraDisponible()) return;
     if (indice == 1) {
         if (modo == kModoRespaldar) {
             LlenarNombreBDEmpresa();
@@ -532,6 +534,10 @@ QStringList PanelConfiguracion::RutasListadas() {
 void PanelConfiguracion::btnConfiguracion_Click(int indice) {
     if (enCurso_) return;
     ui::RelojArena reloj;
+    // One company is read again from the master database; the whole system
+    // needs it not (a restore may be what brings a damaged one back).
+    if ((indice == kRespaldar || indice == kRestaurar) && cboConfiguracion[0]->currentIndex() == kUnaEmpresa && !MaestraDisponible())
+        return;
     try {
         switch (indice) {
             case kUbicacion: CambiarUbicacion(); break;

@@ -46,39 +46,6 @@ namespace {
 const QString kMaestra = QStringLiteral("empresas.mdb.zip");
 const QString kExtension = QStringLiteral(".mdb.zip");
 
-// Both process-wide connections closed for a run, and opened again when it
-// ends, also when it failed: the program must not be left without its
-// databases. Reabrir, once the run's own message is shown, says what it
-// could not open again; a company whose file does not open stops being
-// current (ReabrirConexionEmpresa).
-class ConexionesCerradas {
-public:
-    ConexionesCerradas() = default;
-    ~ConexionesCerradas() { Reabrir(); }
-    ConexionesCerradas(const ConexionesCerradas&) = delete;
-    ConexionesCerradas& operator=(const ConexionesCerradas&) = delete;
-
-    void Cerrar() {
-        cerradas_ = true;
-        CerrarConexionEmpresa();
-        if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
-    }
-    void Reabrir() {
-        if (!cerradas_) return;
-        cerradas_ = false;
-        ado::Connection& maestra = adocntEmpresas();
-        try {
-            if (maestra.State() != ado::adStateOpen && !maestra.ConnectionString().isEmpty()) maestra.Open();
-        } catch (const com::Error& e) {
-            if (!AvisarEnUso(e, QString())) MostrarMensajeError(e, QStringLiteral("ReabrirConexiones"));
-        }
-        ReabrirConexionEmpresa();
-    }
-
-private:
-    bool cerradas_ = false;
-};
-
 // The panel's controls disabled for a run, and enabled again however it ends.
 class PanelBloqueado {
 public:
@@ -181,7 +148,7 @@ void PanelConfiguracion::RealizarRespaldo() {
         }
     }
     const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
-    ConexionesCerradas conexiones;
+    ConexionesCerradas conexiones(Corrida::Respaldo);
     try {
         conexiones.Cerrar();
         // A folder gone, read-only or on a full disk is the machine's
@@ -319,7 +286,7 @@ void PanelConfiguracion::RestaurarDatos() {
         return;
     }
     const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
-    ConexionesCerradas conexiones;
+    ConexionesCerradas conexiones(Corrida::Restauracion, !unaEmpresa);
     try {
         conexiones.Cerrar();
         // A new location may have no folder for the companies yet.

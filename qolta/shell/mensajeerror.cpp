@@ -5,6 +5,7 @@
 #include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "shell/conexionempresa.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
@@ -285,13 +286,37 @@ QString LineaDeRegistro(std::int32_t numero, const QString& descripcion, const Q
         .arg(descripcion, fuente, momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), etiqueta);
 }
 
+namespace {
+
+// A connection closed by the program's own maintenance, not a fault: a run
+// under way is told as the run; a master that its run's end could not open
+// again is opened now (or its condition told), for the user to try again.
+bool AvisarConexionDeMantenimiento(std::int32_t numero) {
+    if (numero != com::err::ConnectionInvalid) return false;
+    if (CorridaEnCurso() != Corrida::Ninguna) {
+        AvisarCorridaEnCurso();
+        return true;
+    }
+    const ado::Connection& maestra = adocntEmpresas();
+    if (maestra.State() == ado::adStateOpen || maestra.ConnectionString().isEmpty()) return false;
+    if (MaestraDisponible())
+        ui::MsgBox(QStringLiteral("La base de datos de empresas no estaba abierta y se acaba de abrir de nuevo.") + ui::vbCrLf +
+                       QStringLiteral("No se ha leído ni modificado nada: vuelva a intentarlo."),
+                   ui::vbInformation, QStringLiteral("Base de datos de empresas"));
+    return true;
+}
+
+}  // namespace
+
 void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal, const QString& fuenteOriginal,
                          const QString& etiqueta) {
     const QString descripcion = SinSecretos(descripcionOriginal);
     const QString fuente = SinSecretos(fuenteOriginal);
     try {
-        const Caja caja = CajaPara(numero, descripcion, fuente);
-        if (caja.mostrar) ui::MsgBox(Lineas(caja.lineas), caja.estilo, caja.titulo);
+        if (!AvisarConexionDeMantenimiento(numero)) {
+            const Caja caja = CajaPara(numero, descripcion, fuente);
+            if (caja.mostrar) ui::MsgBox(Lineas(caja.lineas), caja.estilo, caja.titulo);
+        }
     } catch (...) {
         // A box that cannot be shown costs the box, never the caller.
     }

@@ -373,15 +373,17 @@ TEST_F(FrmConfig, TheLocationButtonIsAPictureAndAltRRestores) {
 
 class Restauracion : public FrmConfig {
 protected:
-    // A backup folder holding fresh databases under those backup names; the
-    // sources are kept to compare with.
+    // A backup folder holding fresh databases under those backup names, the
+    // master's a copy of the program's (a restored master that no longer
+    // names the current company closes it); the sources are kept to compare
+    // with.
     QString Respaldo(const QStringList& nombres) {
         const QString origen = carpeta.Ruta(QStringLiteral("respaldos/QOLTA-20240301-1010"));
         QDir().mkpath(origen);
         for (const QString& nombre : nombres) {
             const QString fuente = carpeta.Ruta(QStringLiteral("fuente-") + nombre);
             if (nombre == QStringLiteral("empresas.mdb.zip"))
-                qolta::esquema::CrearMaestra(fuente, QString());
+                EXPECT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")), fuente));
             else
                 qolta::esquema::CrearPlantilla(fuente, QString());
             // Distinct content, so that a restore is seen in the bytes.
@@ -1388,5 +1390,102 @@ TEST_F(Restauracion, AListedCompanyChangedUnderTheWindowIsRefusedNamingTheChange
     EXPECT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("Tercera SRL"));
     const QString hecho = RespaldarListado(una);
     EXPECT_EQ(QDir(hecho).entryList(QDir::Files), QStringList{tercerCuit + QStringLiteral(".mdb.zip")});
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+namespace {
+
+long ComprasEn(const QString& base) { return prueba::Filas(*prueba::AbrirBase(base), QStringLiteral("SELECT count(*) FROM FacturasCompras")).toLong(); }
+
+const QString kCompra = QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo) "
+                                       "VALUES (%1,1,#2024/03/07#,'A00010000%1',2,'03-2024')");
+
+}  // namespace
+
+// After a whole-system restore the company works on the file that its
+// restored record names, never on one no record names. Its CUIT corrected
+// (the file renamed after it at the next start), a backup taken before that
+// start: the restore brings back the record naming the old file, and the
+// voucher typed after the restore goes there and is there at the next start.
+// A company the restored master does not know is closed, and its file is not
+// written to.
+TEST_F(FrmConfig, AfterAFullRestoreTheCompanyWorksOnTheFileItsRestoredRecordNames) {
+    const QString corregido = prueba::CuitValido(QStringLiteral("2055566677"));
+    {
+        qolta::frmABMEmpresa& f = Abrir();
+        f.tlb_ButtonClick(4);
+        f.txtEmpresa[13]->setText(corregido);
+        ui::Guion guion;
+        f.tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        ui::Ventana<qolta::frmABMEmpresa>::Descargar();
+    }
+    const QString completo = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    const QString vieja = Base(cuit + QStringLiteral(".mdb")), renombrada = Base(corregido + QStringLiteral(".mdb"));
+
+    // The next start renames the file after the CUIT; a voucher goes there.
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia();
+    Elegir(1);
+    ASSERT_EQ(qolta::EmpresaActual().nombreBD, corregido + QStringLiteral(".mdb"));
+    ASSERT_FALSE(QFile::exists(vieja));
+    Ejecutar(kCompra.arg(11));
+    ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(6);
+    panel = Ventana().pnlConfig;
+
+    RestaurarTodo(completo);
+    EXPECT_EQ(qolta::EmpresaActual().codigo, 1);
+    EXPECT_EQ(qolta::EmpresaActual().nombreBD, cuit + QStringLiteral(".mdb"));
+    EXPECT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().CuitEmpresa(), corregido);
+    EXPECT_TRUE(ConexionesUsables());
+    Ejecutar(kCompra.arg(12));
+    EXPECT_EQ(ComprasEn(vieja), 1);
+    EXPECT_EQ(ComprasEn(renombrada), 1);
+
+    // At the next start the company opens that file, with the voucher.
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia();
+    Elegir(1);
+    EXPECT_EQ(prueba::Filas(qolta::adocntEmpresaActual(), QStringLiteral("SELECT NroComprobante FROM FacturasCompras")),
+              QStringLiteral("A0001000012"));
+}
+
+TEST_F(FrmConfig, AFullRestoreThatDoesNotKnowTheCurrentCompanyClosesIt) {
+    const QString completo = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    const QString nuevoCuit = prueba::CuitValido(QStringLiteral("2733344455"));
+    Elegir(NuevaEmpresa(nuevoCuit));
+    const QString nueva = Base(nuevoCuit + QStringLiteral(".mdb"));
+    ASSERT_EQ(qolta::EmpresaActual().nombreBD, nuevoCuit + QStringLiteral(".mdb"));
+    const QByteArray antes = Bytes(nueva);
+
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, completo);
+    {
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar().Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        ASSERT_EQ(guion.Mostrados().size(), 3u);
+        EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("Restauración exitosa"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa cerrada"));
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("La base de datos de empresas restaurada no registra la empresa "
+                                                                   "D'Amico Hnos. SA")))
+            << guion.Ultimo().texto.toStdString();
+    }
+    EXPECT_EQ(qolta::EmpresaActual().codigo, 0);
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+    EXPECT_EQ(Bytes(nueva), antes);
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    Elegir(1);
     EXPECT_TRUE(ConexionesUsables());
 }

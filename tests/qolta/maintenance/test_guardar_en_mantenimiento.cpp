@@ -1,29 +1,41 @@
-// A voucher saved after another desk's compaction replaced the company's
-// file where this desk's locks are not seen: the save is refused saying why
-// and what to do, nothing is stored, the voucher stays typed, and the next
+// A voucher saved while the maintenance window's run has the databases
+// closed, or after another desk's compaction replaced the company's file
+// where this desk's locks are not seen: the save is refused saying why and
+// what to do, nothing is stored, the voucher stays typed, and the next
 // "Siguiente comprobante" stores it once.
 #include "qolta/vouchers/panel_prueba.h"
 
 #include "ado/connection.h"
 #include "app/frmprincipal.h"
 #include "grid/grilla.h"
+#include "maintenance/frmconfig.h"
+#include "maintenance/panelconfiguracion.h"
 #include "shell/empresaactual.h"
+#include "shell/llenarcombo.h"
 #include "shell/variables.h"
 #include "support/fixtures.h"
+#include "ui/dirlistbox.h"
 #include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/panelivacompras.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
+
+using qolta::PanelConfiguracion;
 
 const QString kCuit = prueba::CuitValido(QStringLiteral("3071234567"));
 
@@ -34,6 +46,11 @@ protected:
         ElegirEmpresaConComaDecimal();
         Ejecutar(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
                                 "VALUES (5,'Proveedor SA','") + kCuit + QStringLiteral("',1,4)"));
+        QDir().mkpath(carpeta.Ruta(QStringLiteral("respaldos")));
+    }
+    void TearDown() override {
+        ui::Ventana<qolta::frmConfig>::Descargar();
+        PanelEnVentana::TearDown();
     }
 
     // A purchase typed into the entry panel: header, supplier 5, one exempt row.
@@ -51,7 +68,77 @@ protected:
         ElegirEnCelda(1, 3, QStringLiteral("Gastos exentos"));
     }
     void Siguiente() { QTest::mouseClick(panel->btnIVACompras[0], Qt::LeftButton); }
+    PanelConfiguracion& Mantenimiento() {
+        ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(6);
+        return *ui::Ventana<qolta::frmConfig>::Instancia().pnlConfig;
+    }
 };
+
+// "Siguiente comprobante" pressed while the run goes on, once the run has
+// closed the databases (it lets the event loop run before each file).
+void GuardarDuranteLaCorrida(const std::function<void()>& guardar) {
+    QTimer::singleShot(0, [guardar] {
+        if (qolta::CorridaEnCurso() == qolta::Corrida::Ninguna)
+            GuardarDuranteLaCorrida(guardar);
+        else
+            guardar();
+    });
+}
+
+TEST_F(GuardarEnMantenimiento, UnComprobanteGuardadoDuranteUnaCorridaSeGuardaAlTerminar) {
+    const struct {
+        const char* nombre;
+        int modo;
+        QString aviso, fin;
+    } casos[] = {
+        {"respaldo", PanelConfiguracion::kModoRespaldar, QStringLiteral("Respaldo en curso"), QStringLiteral("Respaldo exitoso")},
+        {"restauración", PanelConfiguracion::kModoRestaurar, QStringLiteral("Restauración en curso"),
+         QStringLiteral("Restauración exitosa")},
+    };
+    PanelConfiguracion& mantenimiento = Mantenimiento();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const bool restaurar = caso.modo == PanelConfiguracion::kModoRestaurar;
+        const QString respaldos = carpeta.Ruta(QStringLiteral("respaldos"));
+        // The restore brings back the backup the first run made.
+        const QString origen = restaurar ? respaldos + QLatin1Char('/') + QDir(respaldos).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0)
+                                         : respaldos;
+        mantenimiento.dirConfiguracion->SetPath(origen);
+        mantenimiento.optConfiguracion[caso.modo]->click();
+        qolta::SeleccionarElementoCBO(*mantenimiento.cboConfiguracion[0], PanelConfiguracion::kTodoElSistema);
+        Abrir(true);
+        const int numero = restaurar ? 201 : 200;
+        Tipear(QString::number(numero));
+        // The restored file is the backup made before the first voucher was stored.
+        const std::size_t antes = restaurar ? 0 : Cabeceras(true).size();
+        {
+            ui::Guion guion;
+            if (restaurar) guion.Responder(ui::vbYes);
+            guion.Aceptar().Aceptar();
+            GuardarDuranteLaCorrida([this] { Siguiente(); });
+            mantenimiento.btnConfiguracion[restaurar ? PanelConfiguracion::kRestaurar : PanelConfiguracion::kRespaldar]->click();
+            const auto mensajes = guion.De(ui::Clase::Mensaje);
+            ASSERT_EQ(mensajes.size(), restaurar ? 3u : 2u);
+            const ui::Mostrado& aviso = mensajes[restaurar ? 1 : 0];
+            EXPECT_EQ(aviso.titulo, caso.aviso);
+            EXPECT_TRUE(aviso.texto.contains(QStringLiteral("No se ha leído ni guardado nada"))) << aviso.texto.toStdString();
+            EXPECT_EQ(mensajes.back().titulo, caso.fin);
+        }
+        EXPECT_FALSE(panel->DatosCorrectos());
+        EXPECT_EQ(Cabeceras(true).size(), antes);
+        EXPECT_EQ(panel->txtIVA[13]->text(), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
+
+        // Once the run ended, the voucher as typed is stored once.
+        ui::Guion guion;
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        EXPECT_TRUE(panel->DatosCorrectos());
+        const auto cabeceras = Cabeceras(true);
+        ASSERT_EQ(cabeceras.size(), antes + 1);
+        EXPECT_EQ(cabeceras.back().numero, QStringLiteral("A0001%1").arg(numero, 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(Importes(true).size(), antes + 1);
+    }
+}
 
 // Another desk's compaction (or restore) put a new file under the company's
 // file name, not seeing this desk's lock: the save says the company's
