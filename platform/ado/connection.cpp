@@ -206,6 +206,10 @@ std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, 
 
 bool IndexExists(Connection& cn, const QString& index) { return cn.Database()->HasIndex(index); }
 
+bool TriggerExists(Connection& cn, const QString& trigger) { return cn.Database()->HasTrigger(trigger); }
+
+void ExecuteSchemaText(Connection& cn, const QString& sqliteText) { cn.Database()->Exec(sqliteText); }
+
 bool IsEncrypted(Connection& cn) { return cn.Database()->Encrypted(); }
 
 long Connection::BeginTrans() { return Database()->Begin(); }

@@ -149,6 +149,16 @@ std::optional<QString> DeclaredColumnType(Connection& cn, const QString& table, 
 // DeclaredColumnType reads it. 3709 when closed.
 bool IndexExists(Connection& cn, const QString& index);
 
+// Whether the connection's open file has a trigger of that name (without
+// regard to case). 3709 when closed.
+bool TriggerExists(Connection& cn, const QString& trigger);
+
+// Runs a schema statement the dialect has no form for (a trigger, a table
+// whose text columns compare byte for byte), as SQLite text, inside any
+// transaction the connection has open. For the program's own fixed texts
+// only: nothing typed or read from a file may reach it. 3709 when closed.
+void ExecuteSchemaText(Connection& cn, const QString& sqliteText);
+
 // Whether the connection's open file is encrypted under a password: what is
 // read from it must then not be written to disk in the clear. 3709 when closed.
 bool IsEncrypted(Connection& cn);

@@ -322,6 +322,21 @@ bool Database::HasIndex(const QString& index) const {
     return hay;
 }
 
+bool Database::HasTrigger(const QString& trigger) const {
+    if (!db_) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADODB.Connection"));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql("SELECT 1 FROM sqlite_master WHERE type='trigger' AND name=?1 COLLATE NOCASE");
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const QByteArray nombre = trigger.toUtf8();
+    sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+    const bool hay = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return hay;
+}
+
 std::optional<QString> Database::DeclaredColumnType(const QString& table, const QString& column) const {
     if (!db_) com::Raise(com::err::ConnectionInvalid, QStringLiteral("ADODB.Connection"));
     const QByteArray t = table.toUtf8();

@@ -58,6 +58,8 @@ public:
     std::optional<QString> DeclaredColumnType(const QString& table, const QString& column) const;
     // Whether the schema holds an index of that name (connection.h, IndexExists).
     bool HasIndex(const QString& index) const;
+    // Whether the schema holds a trigger of that name (connection.h, TriggerExists).
+    bool HasTrigger(const QString& trigger) const;
 
     // Runs SQLite text that gives no rows, with values for its
     // placeholders; returns the rows changed.

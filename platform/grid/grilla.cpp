@@ -651,6 +651,13 @@ void Grilla::SetRowsWhile(const std::function<bool()>& more, const std::function
 int Grilla::Row() const { return curRow_; }
 int Grilla::Col() const { return curCol_; }
 
+int Grilla::DataRowAt(int x, int y) const {
+    const QModelIndex i = view_->indexAt(view_->viewport()->mapFrom(this, QPoint(x, y)));
+    if (!i.isValid()) return 0;
+    const int fila = GridModel::GridRow(i.row());
+    return fila >= 1 && fila <= DataRowCount() ? fila : 0;
+}
+
 void Grilla::SetRow(int row) {
     const int last = RowCount() - 1 + (view_->model() && model_->IsNewRowLine(RowCount() - 1) ? 1 : 0);
     if (row < 0 || row > last) OutOfRange();

@@ -256,6 +256,9 @@ public:
     // Current position (row 0 / col 0: none).
     int Row() const;
     int Col() const;
+    // The data row under a point of the grid (MouseArgs' x and y); 0 over
+    // the heading, the new-row line or the empty area below the last row.
+    int DataRowAt(int x, int y) const;
     void SetRow(int row);
     void SetCol(int col);
     Cell CurrentCell();

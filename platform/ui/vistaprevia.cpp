@@ -8,6 +8,8 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
+#include <utility>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -35,6 +37,19 @@ constexpr int kBorde = 12;        // px of grey around the page
 constexpr double kPaso = 1.25;    // zoom step
 constexpr double kMinima = 0.5;   // px per mm
 constexpr double kMaxima = 40.0;
+
+// A page number: what is no page (empty, zeros, past the last) is put back
+// to the page on screen when the user presses Enter or leaves the box, so
+// the box always names a page and never keeps a text nothing answers to.
+class ValidadorDePagina : public QIntValidator {
+public:
+    ValidadorDePagina(int ultima, std::function<int()> actual, QObject* padre)
+        : QIntValidator(1, ultima, padre), actual_(std::move(actual)) {}
+    void fixup(QString& texto) const override { texto = QString::number(actual_()); }
+
+private:
+    std::function<int()> actual_;
+};
 
 }  // namespace
 
@@ -96,7 +111,7 @@ VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget*
     caja_->setObjectName(QStringLiteral("pagina"));
     caja_->setAlignment(Qt::AlignRight);
     // While the count grows any page may be typed; it is read up to.
-    validador_ = new QIntValidator(1, completa_ ? std::max(1, paginas_) : 9999999, caja_);
+    validador_ = new ValidadorDePagina(completa_ ? std::max(1, paginas_) : 9999999, [this] { return actual_; }, caja_);
     caja_->setValidator(validador_);
     caja_->setMaximumWidth(caja_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     barra->addWidget(caja_);

@@ -10,6 +10,7 @@
 #include "masterdata/frmlocalidad.h"
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
+#include "shell/codigosdados.h"
 #include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
@@ -392,13 +393,9 @@ void frmABMEmpresa::AccionNuevo() {
 
 std::int32_t frmABMEmpresa::CodigoNuevaEmpresa() {
     try {
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT idempresa FROM empresas ORDER BY idempresa"), adocntEmpresas(), ado::adOpenForwardOnly);
-        rs.SetActiveConnection(nullptr);
-        if (rs.Eof()) return 1;
-        rs.MoveLast();
-        return rs(0).Value().CLng() + 1;
+        // Never the code of a company another desk deleted: a list read
+        // before must not reach the new company by it.
+        return std::int32_t(CodigoSiguiente(TablaNumerada::Empresas, adocntEmpresas()));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelEmpresa_CodigoNuevaEmpresa"));
         return 0;

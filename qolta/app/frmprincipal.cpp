@@ -17,6 +17,7 @@
 #include "shell/archivosempresa.h"
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
+#include "shell/codigosdados.h"
 #include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/esquema.h"
@@ -58,6 +59,19 @@ constexpr int kLadoIcono = 32;
 
 
 QString Texto(const QString& s) { return QString(s).replace(QLatin1Char('\''), QLatin1String("''")); }
+
+// A file made before codes were kept for good takes their mark now. One that
+// cannot take it now (another program writing to it, a read-only folder)
+// numbers as before and is tried again at its next opening.
+void AgregarCodigosDadosSiFaltan(ado::Connection& cn, bool maestra) {
+    try {
+        if (!FaltanCodigosDados(cn, maestra)) return;
+        const esquema::SinEspera sinEspera(cn);
+        AgregarCodigosDados(cn, maestra);
+    } catch (const com::Error& e) {
+        AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("AgregarCodigosDados"));
+    }
+}
 
 }  // namespace
 
@@ -206,6 +220,7 @@ void frmPrincipal::Load() {
         } catch (const com::Error& e) {
             AnotarEnRegistro(e.Number(), e.Description(), e.Source(), QStringLiteral("frmPrincipal_Load"));
         }
+        AgregarCodigosDadosSiFaltan(adocntEmpresas(), true);
         BuscarEmpresas();
         // Before the renames: a journal with no file must not meet the file
         // a rename gives its name.
@@ -441,6 +456,7 @@ void frmPrincipal::grdEmpresas_DblClick() {
             // the books' order; one that cannot take them now is tried again
             // at the next selection.
             esquema::AgregarIndicesDePeriodo(adocntEmpresaActual());
+            AgregarCodigosDadosSiFaltan(adocntEmpresaActual(), false);
         }
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmEmpresas-grdEmpresas_DblClick"));

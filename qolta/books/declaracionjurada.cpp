@@ -10,6 +10,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/periodo.h"
 #include "shell/tablaslibro.h"
 #include "shell/variables.h"
 
@@ -85,6 +86,10 @@ void DeclaracionJurada::CalcularAcumuladosVentas() { Calcular(false, ventas_); }
 void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
     const TablasDeLibro& libro = TablasDe(compras);
     const QString año = QString::number(año_);
+    // The year's vouchers by the twelve period texts they may store: the
+    // period index serves them, where a year taken out of every row's
+    // period would read the whole book.
+    const auto delAnio = [this](const QString& columna) { return CondicionDeAnio(columna, año_); };
     const auto retenido = [compras](const com::Variant& leido, std::int64_t centavos) {
         return compras ? Numero(leido) : com::DeCentavos(centavos);
     };
@@ -99,9 +104,9 @@ void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
     rs.Close();
 
     rs = Consulta(QStringLiteral("SELECT SUM(importe),SUM(ValorIVANoInscr),SUM(ValorIVAInscr),tipoImporte,periodo "
-                                 "FROM %1 INNER JOIN %2 ON %1.%3=%2.%3 WHERE %1.%3 IN (SELECT %3 FROM %2 WHERE year(periodo)='%4') "
-                                 "GROUP BY periodo,tipoImporte")
-                      .arg(QLatin1String(libro.importes), QLatin1String(libro.facturas), QLatin1String(libro.idFactura), año));
+                                 "FROM %1 INNER JOIN %2 ON %1.%3=%2.%3 WHERE %4 GROUP BY periodo,tipoImporte")
+                      .arg(QLatin1String(libro.importes), QLatin1String(libro.facturas), QLatin1String(libro.idFactura),
+                           delAnio(QLatin1String(libro.facturas) + QStringLiteral(".periodo"))));
     bool percepcionTomada[13] = {};
     deComprobantes_ = {};
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -134,8 +139,8 @@ void DeclaracionJurada::Calcular(bool compras, Matriz& m) {
     }
     rs.Close();
 
-    rs = Consulta(QStringLiteral("SELECT SUM(ImpuestoInterno),SUM(IVAPercepcion),periodo FROM %1 WHERE year(periodo)='%2' GROUP BY periodo")
-                      .arg(QLatin1String(libro.facturas), año));
+    rs = Consulta(QStringLiteral("SELECT SUM(ImpuestoInterno),SUM(IVAPercepcion),periodo FROM %1 WHERE %2 GROUP BY periodo")
+                      .arg(QLatin1String(libro.facturas), delAnio(QStringLiteral("periodo"))));
     if (!rs.Eof() && !rs(0).Value().IsNull()) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const int mes = Mes(rs("periodo").Value().ToText().left(2).toInt());

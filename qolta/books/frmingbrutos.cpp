@@ -277,11 +277,12 @@ void frmIngBrutos::grdIngBruto_DblClick() {
         const Libro& l = LibroDe(compra);
         const QString enProvincia = QStringLiteral("AND %1.IdProvincia=").arg(L(l.contrapartes)) + provincia;
 
+        const QString sqlComprobantes = QStringLiteral("SELECT DISTINCT %1.*,razonsocial,cuit,posicionIVA ").arg(L(l.facturas)) +
+                                        ingbrutos::DesdeImportes(compra) + rango +
+                                        QStringLiteral("AND %1.IdImputacion=").arg(L(l.importes)) + cuenta + QStringLiteral(" ") +
+                                        enProvincia + QStringLiteral(" AND %1.TipoImporte NOT IN ('RET','PER')").arg(L(l.importes));
         ado::Recordset comprobantes;
-        Abrir(comprobantes, QStringLiteral("SELECT DISTINCT %1.*,razonsocial,cuit,posicionIVA ").arg(L(l.facturas)) +
-                                ingbrutos::DesdeImportes(compra) + rango + QStringLiteral("AND %1.IdImputacion=").arg(L(l.importes)) +
-                                cuenta + QStringLiteral(" ") + enProvincia +
-                                QStringLiteral(" AND %1.TipoImporte NOT IN ('RET','PER')").arg(L(l.importes)));
+        Abrir(comprobantes, sqlComprobantes);
         if (comprobantes.RecordCount() == 0) {
             ui::MsgBox(QStringLiteral("No se han encontrado comprobantes dentro de la provincia y ") + ui::vbCrLf +
                            QStringLiteral("cuenta de imputación seleccionada"),
@@ -290,13 +291,15 @@ void frmIngBrutos::grdIngBruto_DblClick() {
             return;
         }
         // One row per amount row of the account in those vouchers.
+        const QString sqlImportes =
+            QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,%1 FROM %2 INNER JOIN cuentasimputacion "
+                           "ON CuentasImputacion.IdCuenta = %2.IdImputacion WHERE %1 IN (SELECT %3.%1 ")
+                .arg(L(l.idFactura), L(l.importes), L(l.facturas)) +
+            ingbrutos::DesdeImportes(compra) + rango + enProvincia +
+            QStringLiteral(") AND tipoImporte NOT IN ('RET','PER') AND %1.IdImputacion=").arg(L(l.importes)) + cuenta +
+            QStringLiteral(" GROUP BY tipoImporte,%1,%2 ORDER BY %2").arg(L(l.idFactura), L(l.idImporte));
         ado::Recordset importes;
-        Abrir(importes, QStringLiteral("SELECT SUM(importe),SUM(ValorIVAInscr),tipoImporte,%1 FROM %2 INNER JOIN cuentasimputacion "
-                                       "ON CuentasImputacion.IdCuenta = %2.IdImputacion WHERE %1 IN (SELECT %3.%1 ")
-                                .arg(L(l.idFactura), L(l.importes), L(l.facturas)) +
-                            ingbrutos::DesdeImportes(compra) + rango + enProvincia +
-                            QStringLiteral(") AND tipoImporte NOT IN ('RET','PER') AND %1.IdImputacion=").arg(L(l.importes)) + cuenta +
-                            QStringLiteral(" GROUP BY tipoImporte,%1,%2 ORDER BY %2").arg(L(l.idFactura), L(l.idImporte)));
+        Abrir(importes, sqlImportes);
 
         frmLibroIva& libro = ui::Ventana<frmLibroIva>::Instancia();
         libro.TipoDeInforme(compra ? 5 : 6);
@@ -305,6 +308,7 @@ void frmIngBrutos::grdIngBruto_DblClick() {
         libro.FechaFinal(informe_->Hasta().toString(formato));
         libro.FormatearDatosFrame();
         libro.ImputacionMostrar(nombreCuenta);
+        libro.ListadoPorCuenta(sqlComprobantes, sqlImportes);
         libro.LlenarGrillaConComprobantes(comprobantes, importes);
         libro.Mostrar();
     } catch (const com::Error& e) {

@@ -1,6 +1,8 @@
 #include "books/frmlibroiva.h"
 
+#include "ado/recordset.h"
 #include "books/frminformes.h"
+#include "books/informeingbrutos.h"
 #include "com/variant.h"
 #include "grid/grilla.h"
 #include "shell/avisos.h"
@@ -9,6 +11,7 @@
 #include "shell/empresaactual.h"
 #include "shell/empresadeventana.h"
 #include "shell/servicios.h"
+#include "shell/variables.h"
 #include "ui/mensajes.h"
 #include "ui/puntero.h"
 #include "ui/ventana.h"
@@ -287,8 +290,32 @@ void frmLibroIva::MostrarInforme() {
     switch (tipo_) {
         case 1: case 3: case 8: BuscarComprobantesDeCompra(); break;
         case 2: case 4: case 7: BuscarComprobantesDeVentas(); break;
+        case 5: case 6: LeerListadoPorCuenta(); break;
         default: break;
     }
+}
+
+void frmLibroIva::ListadoPorCuenta(const QString& sqlComprobantes, const QString& sqlImportes) {
+    listadoComprobantes_ = sqlComprobantes;
+    listadoImportes_ = sqlImportes;
+}
+
+// The listing as the file holds it now; none left (the voucher moved to
+// another account or province) empties the grid and its totals together.
+void frmLibroIva::LeerListadoPorCuenta() {
+    if (listadoComprobantes_.isEmpty() || listadoImportes_.isEmpty()) {
+        VaciarLibro();
+        return;
+    }
+    ado::Recordset comprobantes;
+    ingbrutos::Abrir(comprobantes, listadoComprobantes_, adocntEmpresaActual());
+    if (comprobantes.RecordCount() == 0) {
+        VaciarLibro();
+        return;
+    }
+    ado::Recordset importes;
+    ingbrutos::Abrir(importes, listadoImportes_, adocntEmpresaActual());
+    LlenarGrillaConComprobantes(comprobantes, importes);
 }
 
 void frmLibroIva::MostrarColumnaProveedor() {

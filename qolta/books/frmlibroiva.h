@@ -91,8 +91,13 @@ public:
     void FormatearDatosFrame();
     // Checks that a company is selected (and, for the drafts, the dates),
     // then queries and fills the kind's book: purchases for 1, 3 and 8,
-    // sales for 2, 4 and 7; 5 and 6 are filled by their caller.
+    // sales for 2, 4 and 7; 5 and 6 read again the queries their caller
+    // gave (ListadoPorCuenta), or show nothing when there are none.
     void MostrarInforme();
+    // Kinds 5 and 6: the listing by account is read from these two queries
+    // (the vouchers, and their amount rows), kept so that a refresh after a
+    // voucher's save reads the listing again, grid and totals together.
+    void ListadoPorCuenta(const QString& sqlComprobantes, const QString& sqlImportes);
     // MostrarInforme, then the print action of the toolbar, whatever the
     // book showed; the window is not shown.
     void ImprimirInforme();
@@ -148,6 +153,7 @@ private:
     // The grid fill from wherever its vouchers and amounts are read.
     void Llenar(Lectura& lectura);
     void VaciarLibro();
+    void LeerListadoPorCuenta();
 
     bool DatosInformeCorrectos();
     void BuscarComprobantesDeCompra();
@@ -182,6 +188,8 @@ private:
     std::int32_t idCliente_ = 0;
     bool discriminar_ = false;
     QString imputacion_;
+    QString listadoComprobantes_;
+    QString listadoImportes_;
     std::int32_t tipo_ = 0;
     QString fechaInicial_;
     QString fechaFinal_;

@@ -86,7 +86,11 @@ void frmLibroIva::CrearBarraYMenu() {
         connect(mnuLibro[i], &QAction::triggered, this, [this, i] { mnuLibro_Click(i); });
     }
     for (grid::Grilla* grilla : {grdVisualizacion, grdDiscriminado})
-        connect(grilla, &grid::Grilla::MouseUp, this, [this](grid::MouseArgs& args) { grd_MouseUp(args.button); });
+        connect(grilla, &grid::Grilla::MouseUp, this, [this, grilla](grid::MouseArgs& args) {
+            // The menu acts on the voucher under the pointer (the press made
+            // it current): none over the empty area below the last row.
+            if (grilla->DataRowAt(args.x, args.y) > 0) grd_MouseUp(args.button);
+        });
 }
 
 void frmLibroIva::CargarImagenesBarra() {

@@ -3,6 +3,7 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "shell/consultasql.h"
+#include "shell/periodo.h"
 #include "shell/tablaslibro.h"
 
 namespace qolta {
@@ -39,9 +40,7 @@ QString DesdeImportes(bool compras) {
 }
 
 QString Rango(QDate desde, QDate hasta) {
-    const QString formato = QStringLiteral("MM-yyyy");
-    return QStringLiteral("WHERE cdate(periodo) BETWEEN #") + desde.toString(formato) + QStringLiteral("# AND #") +
-           hasta.toString(formato) + QStringLiteral("# ");
+    return QStringLiteral("WHERE ") + CondicionDePeriodos(QStringLiteral("periodo"), desde, hasta) + QLatin1Char(' ');
 }
 
 }  // namespace ingbrutos

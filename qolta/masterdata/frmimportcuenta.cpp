@@ -8,6 +8,7 @@
 #include "shell/archivosempresa.h"
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
+#include "shell/codigosdados.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/empresadeventana.h"
@@ -110,15 +111,6 @@ int CopiarFila(grid::Grilla& de, int fila, grid::Grilla& a) {
     a.SetDataRowCount(nueva);
     for (int col = 1; col <= de.DataColCount(); ++col) a.CellAt(nueva, col).SetValue(de.CellAt(fila, col).Value());
     return nueva;
-}
-
-// A code that reads as a whole number; nothing for any other code.
-std::optional<long long> CodigoNumerico(const QString& codigo) {
-    const QString t = codigo.trimmed();
-    if (t.isEmpty() || t.size() > 18) return std::nullopt;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    return t.toLongLong();
 }
 
 bool TieneTasa(const com::Variant& tasa) {
@@ -414,21 +406,14 @@ void frmImportCuenta::QuitarCuentaImportada(int fila) {
     destino.Rows().Remove(fila);
 }
 
-// The greatest code, as a number, among the company's accounts of both types
-// and the moved rows as they stand; codes that are no whole number take no part.
+// The greatest code, as a number, ever given to the company's accounts of
+// both types (a deleted one included, which is never given again), or among
+// the moved rows as they stand; codes that are no whole number take no part.
 long long frmImportCuenta::MayorCodigo() {
-    long long mayor = 0;
-    const auto considerar = [&mayor](const QString& codigo) {
-        if (const auto n = CodigoNumerico(codigo)) mayor = std::max(mayor, *n);
-    };
-    ado::Recordset rs;
-    rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion"), adocntEmpresaActual(), ado::adOpenForwardOnly);
-    rs.SetActiveConnection(nullptr);
-    for (; !rs.Eof(); rs.MoveNext()) considerar(rs(0).Value().ToText());
+    long long mayor = CodigoSiguiente(TablaNumerada::Cuentas, adocntEmpresaActual()) - 1;
     grid::Grilla& destino = *grdImportar[kDestino];
     for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila)
-        considerar(destino.CellAt(fila, kCodigo).Value().ToText());
+        if (const auto n = CodigoNumerico(destino.CellAt(fila, kCodigo).Value().ToText())) mayor = std::max(mayor, (long long)*n);
     return mayor;
 }
 

@@ -5,9 +5,11 @@
 #include "shell/ayudantes.h"
 #include "shell/empresadeventana.h"
 #include "shell/iconos.h"
+#include "ui/mensajes.h"
 #include "ui/puntero.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -56,8 +58,23 @@ void frmNuevoCliente::Load() {
 
 void frmNuevoCliente::tlb_ButtonClick(int indice) {
     if (indice == 2) {
+        const QString mostrado = pnlCliente->txtCliente[0]->text().trimmed();
         pnlCliente->RealizarAccion(PanelCliente::kGuardar);
-        if (pnlCliente->DatosCorrectos()) Descargar();
+        if (!pnlCliente->DatosCorrectos()) return;
+        // The code shown was taken meanwhile (another desk): the record went
+        // in under the next one, which the user must know to type it in the
+        // voucher, since the window closes now.
+        const QString guardado = pnlCliente->txtCliente[0]->text().trimmed();
+        if (guardado != mostrado) {
+            const bool proveedor = pnlCliente->Cliente_Proveedor() != 0;
+            ui::MsgBox((proveedor ? QStringLiteral("El proveedor se guardó con el código %1, no con el %2 que se mostraba:")
+                                  : QStringLiteral("El cliente se guardó con el código %1, no con el %2 que se mostraba:"))
+                               .arg(guardado, mostrado) +
+                           ui::vbCrLf +
+                           QStringLiteral("el código %1 se asignó desde otra computadora mientras usted cargaba los datos.").arg(mostrado),
+                       ui::vbInformation, QStringLiteral("Código asignado"));
+        }
+        Descargar();
     } else if (indice == 3) {
         Descargar();
     }

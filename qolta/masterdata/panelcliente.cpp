@@ -9,6 +9,7 @@
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
+#include "shell/codigosdados.h"
 #include "shell/consultasql.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
@@ -312,11 +313,12 @@ void PanelCliente::RealizarAccion(std::int32_t accion) {
 
 // ---- showing a counterpart -------------------------------------------------------
 
-// The highest code plus one (numeric order of the key); 1 for an empty table.
+// One more than the highest code ever given, so that a code another desk
+// deleted is never given to another counterpart; 1 for a table never used.
 std::int32_t PanelCliente::CodigoNuevoCliente() {
     try {
-        const com::Variant maximo = PrimerCampo(QStringLiteral("SELECT Max(%1) FROM %2").arg(Clave(), Tabla()), adocntEmpresaActual());
-        return maximo.IsNull() ? 1 : std::int32_t(maximo.CLng()) + 1;
+        return std::int32_t(
+            CodigoSiguiente(Proveedores() ? TablaNumerada::Proveedores : TablaNumerada::Clientes, adocntEmpresaActual()));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelCliente_CodigoNuevoCliente"));
         return 0;

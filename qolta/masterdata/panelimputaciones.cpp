@@ -12,6 +12,7 @@
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
 #include "shell/conexionempresa.h"
+#include "shell/codigosdados.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/frmbuscardesc.h"
@@ -45,15 +46,6 @@ const QString kProgIdABM = QStringLiteral("Pelmora.ActividadesABM");
 const QString kCodigoIncorrecto = QStringLiteral("Código incorrecto");
 
 void Avisar(const QString& texto, const QString& titulo) { ui::MsgBox(texto, ui::vbInformation, titulo); }
-
-// A code that reads as a whole number: digits only, blanks around dropped.
-std::optional<qulonglong> CodigoNumerico(const QString& codigo) {
-    const QString digitos = codigo.trimmed();
-    if (digitos.isEmpty() || digitos.size() > 18) return std::nullopt;
-    for (const QChar c : digitos)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    return digitos.toULongLong();
-}
 
 // A code is compared without the blanks around it, and without regard to
 // case as Jet compares text: "12 " names the account "12", and an account
@@ -199,20 +191,12 @@ void PanelImputaciones::AccionCancelar() {
     MostrarUltimaImputacionCargada();
 }
 
-// Codes are text: those that are no whole number ("A1", "4.1") take no part,
-// instead of making the whole proposal fail. Both types count, since a code
-// is unique over both.
+// Codes are text: those that are no whole number ("A1", "4.1") take no part.
+// Never a code another desk gave and deleted since: a voucher typed against
+// the old list must not land on a new account.
 QString PanelImputaciones::CodigoNuevaImputacion() {
     try {
-        ado::Recordset rs;
-        rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion"), adocntEmpresaActual(), ado::adOpenForwardOnly,
-                ado::adLockReadOnly);
-        rs.SetActiveConnection(nullptr);
-        qulonglong mayor = 0;
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const auto n = CodigoNumerico(rs(0).Value().ToText())) mayor = qMax(mayor, *n);
-        return QString::number(mayor + 1);
+        return QString::number(CodigoSiguiente(TablaNumerada::Cuentas, adocntEmpresaActual()));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelImputacion_CodigoNuevaImputacion"));
         return QStringLiteral("0");

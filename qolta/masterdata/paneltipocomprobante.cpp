@@ -9,6 +9,7 @@
 #include "shell/avisos.h"
 #include "shell/ayudantes.h"
 #include "shell/busquedaengrilla.h"
+#include "shell/codigosdados.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -118,9 +119,9 @@ void PanelTipoComprobante::AccionModificar() {
 
 std::int32_t PanelTipoComprobante::CodigoNuevoTipo() {
     try {
-        const com::Variant maximo =
-            PrimerCampo(QStringLiteral("SELECT Max(IdComprobante) FROM TiposDeComprobantes"), adocntEmpresaActual());
-        return maximo.IsNull() ? 1 : std::int32_t(maximo.CLng()) + 1;
+        // Never the id of a type another desk deleted: a voucher typed
+        // against the old list must not land on a new type.
+        return std::int32_t(CodigoSiguiente(TablaNumerada::TiposDeComprobantes, adocntEmpresaActual()));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelTipoComprobante_CodigoNuevoTipo"));
         return 0;

@@ -1,5 +1,7 @@
 #include "shell/esquema.h"
 
+#include "shell/codigosdados.h"
+
 #include "ado/catalog.h"
 #include "ado/connection.h"
 #include "com/error.h"
@@ -326,8 +328,15 @@ QStringList SentenciasMaestra() {
     return s;
 }
 
-void CrearEsquemaEmpresa(ado::Connection& cn) { Ejecutar(cn, SentenciasEmpresa()); }
-void CrearEsquemaMaestra(ado::Connection& cn) { Ejecutar(cn, SentenciasMaestra()); }
+void CrearEsquemaEmpresa(ado::Connection& cn) {
+    Ejecutar(cn, SentenciasEmpresa());
+    AgregarCodigosDados(cn, false);
+}
+
+void CrearEsquemaMaestra(ado::Connection& cn) {
+    Ejecutar(cn, SentenciasMaestra());
+    AgregarCodigosDados(cn, true);
+}
 
 void CrearPlantilla(const QString& ruta, const QString& clave) { CrearArchivo(ruta, clave, &CrearEsquemaEmpresa); }
 void CrearMaestra(const QString& ruta, const QString& clave) { CrearArchivo(ruta, clave, &CrearEsquemaMaestra); }

@@ -681,6 +681,24 @@ TEST_F(ConVentanaPrincipal, LaVistaPreviaDibujaSoloLasPaginasQueMuestra) {
         QTest::keyClick(caja, Qt::Key_Return);
         QTRY_COMPARE(vista->PaginaActual(), 18519);
         EXPECT_FALSE(siguiente->isEnabled());
+        // What names no page goes back to the page on screen, on Enter or
+        // when the box is left.
+        for (const char* tecleado : {"0", "00", ""}) {
+            SCOPED_TRACE(tecleado);
+            caja->setFocus();
+            QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(caja, Qt::Key_Delete);
+            QTest::keyClicks(caja, QString::fromUtf8(tecleado));
+            QTest::keyClick(caja, Qt::Key_Return);
+            EXPECT_EQ(caja->text(), QStringLiteral("18519"));
+            QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(caja, Qt::Key_Delete);
+            QTest::keyClicks(caja, QString::fromUtf8(tecleado));
+            area->setFocus();
+            QTRY_VERIFY(!caja->hasFocus());
+            EXPECT_EQ(caja->text(), QStringLiteral("18519"));
+            EXPECT_EQ(vista->PaginaActual(), 18519);
+        }
         for (QLabel* l : w->findChildren<QLabel*>())
             if (l->text().startsWith(QStringLiteral("de ")))
                 rotulo = l->text();

@@ -13,6 +13,7 @@
 #include "locale/separadores.h"
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
+#include "shell/avisos.h"
 #include "shell/variables.h"
 #include "support/ayuda.h"
 #include "support/fixtures.h"
@@ -259,6 +260,36 @@ TEST_F(IngBrutos, ElDobleClicAbreElLibroConLaProvinciaYLaCuenta) {
     ASSERT_EQ(guion.Mostrados().size(), 1u);
     EXPECT_EQ(guion.Ultimo().texto, QStringLiteral("No se han encontrado comprobantes dentro de la provincia y ") + ui::vbCrLf +
                                         QStringLiteral("cuenta de imputación seleccionada"));
+}
+
+// A voucher saved in the modification window while the listing by account
+// is shown: the listing is read again, its rows and its totals together; a
+// voucher no longer of that account leaves neither rows nor totals.
+TEST_F(IngBrutos, ElListadoPorCuentaSeLeeDeNuevoTrasGuardarUnComprobante) {
+    SembrarMuestra();
+    Mostrar();
+    frmIngBrutos& f = Ventana();
+    ASSERT_EQ(f.grdIngBruto->CellAt(3, 2).Text(), QStringLiteral("Insumos"));
+    f.grdIngBruto->SetRow(3);
+    f.grdIngBruto_DblClick();
+    qolta::frmLibroIva* libro = ui::Ventana<qolta::frmLibroIva>::SiCargada();
+    ASSERT_NE(libro, nullptr);
+    grid::Grilla& g = *libro->grdVisualizacion;
+    ASSERT_EQ(g.DataRowCount(), 1);
+    EXPECT_EQ(libro->lblVisualizacion[5]->text(), QStringLiteral("Total:") + Moneda(171));  // the voucher's internal tax 50 included
+
+    Ejecutar(QStringLiteral("UPDATE ImportesCompras SET Importe = 150, ValorIvaInscr = 31.5 WHERE IdFacturaCompra = 10 AND IdImputacion = '7'"));
+    emit qolta::AvisosDelPrograma().ComprobanteModificado();
+    ASSERT_EQ(g.DataRowCount(), 1);
+    EXPECT_EQ(g.CellAt(1, 6).Text(), Moneda(150));
+    EXPECT_EQ(libro->lblVisualizacion[3]->text(), QStringLiteral("Neto Gravado:") + Moneda(150));
+    EXPECT_EQ(libro->lblVisualizacion[5]->text(), QStringLiteral("Total:") + Moneda(231.5));
+
+    Ejecutar(QStringLiteral("UPDATE ImportesCompras SET IdImputacion = '11' WHERE IdFacturaCompra = 10 AND IdImputacion = '7'"));
+    emit qolta::AvisosDelPrograma().ComprobanteModificado();
+    EXPECT_EQ(g.DataRowCount(), 0);
+    EXPECT_EQ(libro->lblVisualizacion[3]->text(), QStringLiteral("Neto Gravado:"));
+    EXPECT_EQ(libro->lblVisualizacion[5]->text(), QStringLiteral("Total:"));
 }
 
 TEST_F(IngBrutos, ExportaLaGrillaAIngbrutos) {

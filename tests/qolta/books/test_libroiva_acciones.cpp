@@ -187,6 +187,32 @@ TEST_F(LibroAcciones, ElMenuSoloSeAbreSobreLosBorradores) {
     }
 }
 
+// Below the last row there is no voucher to act on: no menu, and the
+// current row stays as it was.
+TEST_F(LibroAcciones, ElMenuNoSeAbreDebajoDeLaUltimaFila) {
+    SembrarLibros();
+    frmLibroIva& f = Libro();
+    f.Mostrar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Borrador(1);
+    QTableView* vista = f.GrillaActiva().findChild<QTableView*>();
+    const int ultima = f.GrillaActiva().DataRowCount();
+    ASSERT_GT(ultima, 0);
+    const QRect fila = vista->visualRect(vista->model()->index(ultima - 1, 2));
+    const QPoint debajo(fila.center().x(), fila.bottom() + 3 * fila.height());
+    ASSERT_LT(debajo.y(), vista->viewport()->height()) << "the book must leave room below its last row";
+    ASSERT_FALSE(vista->indexAt(debajo).isValid());
+    f.GrillaActiva().SetRow(1);
+    QTest::mouseClick(vista->viewport(), Qt::RightButton, {}, debajo);
+    EXPECT_FALSE(f.mnuLibroIVA->isVisible());
+    EXPECT_EQ(f.GrillaActiva().Row(), 1);
+    // Over a row it opens, on that row.
+    QTest::mouseClick(vista->viewport(), Qt::RightButton, {}, fila.center());
+    EXPECT_TRUE(f.mnuLibroIVA->isVisible());
+    EXPECT_EQ(f.GrillaActiva().Row(), ultima);
+    f.mnuLibroIVA->hide();
+}
+
 TEST_F(LibroAcciones, EliminarPreguntaYConSiBorraElComprobanteConSusImportes) {
     SembrarLibros();
     Borrador();

@@ -1025,6 +1025,46 @@ TEST_F(NuevoClienteDesdeLaEntrada, F3GuardaUnProveedorYCierraOUnRechazoLaDejaAbi
     EXPECT_EQ(Cuantos(QStringLiteral("Proveedores")), 3);
 }
 
+// Another desk deleted the highest supplier before the quick add: its code
+// is not proposed again. Another desk takes the code shown while the window
+// is open: the supplier goes in under the next code, and the window says
+// which before it closes, so the voucher is not typed for the other one.
+TEST_F(NuevoClienteDesdeLaEntrada, F3NoDaUnCodigoBorradoYDiceElCodigoConQueGuardo) {
+    EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor = 7"));
+    qolta::PanelIVACompras& compras = Abrir(true);
+    compras.txtIVA[2]->setFocus();
+    ui::Guion guion;
+    guion.Modal([this](QWidget& w) {
+             auto& f = static_cast<qolta::frmNuevoCliente&>(w);
+             PanelCliente& p = *f.pnlCliente;
+             EXPECT_EQ(p.txtCliente[0]->text(), QStringLiteral("8"));
+             p.txtCliente[1]->setText(QStringLiteral("Nuevo Proveedor SRL"));
+             ElegirEn(p.cboCliente[0], QStringLiteral("Mendoza"));
+             ElegirEn(p.cboCliente[1], QStringLiteral("Responsable Inscripto"));
+             ElegirEn(p.cboCliente[5], QStringLiteral("CUIT"));
+             p.txtCliente[6]->setText(prueba::CuitValido(QStringLiteral("3070000000")));
+             EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                             "VALUES (8,'Otro Escritorio SA','1',1,4)"));
+             f.tlb_ButtonClick(2);
+         })
+        .Aceptar()
+        .Aceptar();
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(guion.Pendientes(), 0);
+    ASSERT_EQ(guion.Mostrados().size(), 3u);
+    EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("Código duplicado"));
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Código asignado"));
+    EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor se guardó con el código 9, no con el 8 que se mostraba")))
+        << guion.Ultimo().texto.toStdString();
+    EXPECT_FALSE(ui::Ventana<qolta::frmNuevoCliente>::Cargada());
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT razonsocial FROM Proveedores WHERE idproveedor = 9"), qolta::adocntEmpresaActual())
+                  .ToText(),
+              QStringLiteral("Nuevo Proveedor SRL"));
+    EXPECT_EQ(qolta::PrimerCampo(QStringLiteral("SELECT razonsocial FROM Proveedores WHERE idproveedor = 8"), qolta::adocntEmpresaActual())
+                  .ToText(),
+              QStringLiteral("Otro Escritorio SA"));
+}
+
 // The quick add takes a CUIT as the panel does: pasted with its dashes into
 // the box it shows its digits, and those are stored.
 TEST_F(NuevoClienteDesdeLaEntrada, F3GuardaElCuitPegadoConGuionesEnCifras) {

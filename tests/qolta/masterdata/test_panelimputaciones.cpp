@@ -223,7 +223,8 @@ TEST_F(PanelImputacionesPrueba, ElCodigoPropuestoEsElMayorNumericoMasUno) {
         {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('A99','Letra','Compra',1)", "11"},
         {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('45.5','Decimal','Compra',1)", "11"},
         {"INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) VALUES ('0099','Ceros','Compra',1)", "100"},
-        {"DELETE FROM cuentasimputacion", "1"},
+        // Deleted accounts leave their codes given: none is proposed again.
+        {"DELETE FROM cuentasimputacion", "100"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sentencia);

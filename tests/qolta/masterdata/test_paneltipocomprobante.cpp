@@ -100,10 +100,10 @@ TEST_F(PanelTipoComprobantePrueba, AgregaConElNumeroPropuestoYLaEntradaLoLista) 
     EXPECT_EQ(Filas(p), buscadas);  // no search after an insert
     EXPECT_EQ(guion.Mostrados().size(), 1u);  // the prompt only
 
-    // A table without types proposes 1.
+    // Types deleted (another desk) leave their ids given: none is proposed again.
     Ejecutar(QStringLiteral("DELETE FROM TiposDeComprobantes"));
     v.tlb_ButtonClick(kNuevo);
-    EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("1"));
+    EXPECT_EQ(p.lbl[2]->text(), QStringLiteral("68"));
 }
 
 // The captions show their access letters underlined, not an ampersand: each
