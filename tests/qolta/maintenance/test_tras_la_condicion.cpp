@@ -557,3 +557,46 @@ TEST_F(TrasLaCondicion, LaMaestraQueNoSeReabrioSeAbreEnLaProximaAccion) {
     }
     qolta::adocntEmpresas().SetCommandTimeout(espera);
 }
+
+// The company window left open through a run whose end could not open the
+// master again: its steps name the condition while it lasts, never 3709;
+// once it ends, the first step opens the master and says to try again, and
+// the window then works.
+TEST_F(TrasLaCondicion, LaVentanaDeEmpresasAbiertaDuranteLaCorridaNombraLaCondicion) {
+    const QString maestra = carpeta.Ruta(QStringLiteral("prog/empresas.mdb"));
+    const int espera = qolta::adocntEmpresas().CommandTimeout();
+    qolta::adocntEmpresas().SetCommandTimeout(0);
+    qolta::frmABMEmpresa& empresas = Abrir();
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    prueba::OtroPrograma otro;
+    {
+        CondicionAlTerminar guion;
+        guion.alTerminar = [&] { ASSERT_EQ(otro.Tener(QStringLiteral("exclusiva"), maestra), QStringLiteral("listo")); };
+        guion.Aceptar().Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+        EXPECT_EQ(Titulos(guion), std::vector<QString>({QStringLiteral("Respaldo exitoso"), QStringLiteral("Bases de datos en uso")}));
+    }
+    const struct {
+        const char* nombre;
+        bool otroLaTiene;
+        int boton;
+        std::vector<QString> titulos;
+    } pasos[] = {
+        {"modificar con la maestra tomada", true, 4, {QStringLiteral("Bases de datos en uso")}},
+        {"cancelar con la maestra tomada", true, 6, {QStringLiteral("Bases de datos en uso")}},
+        {"modificar ya libre", false, 4, {QStringLiteral("Base de datos de empresas")}},
+        {"cancelar ya libre", false, 6, {}},
+    };
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.nombre);
+        if (!paso.otroLaTiene) otro.Matar();
+        ui::Guion guion;
+        for (std::size_t i = 0; i < paso.titulos.size(); ++i) guion.Aceptar();
+        empresas.tlb_ButtonClick(paso.boton);
+        EXPECT_EQ(Titulos(guion), paso.titulos);
+        SinFallaDelPrograma(guion.Mostrados());
+    }
+    EXPECT_EQ(empresas.txtEmpresa[1]->text(), QStringLiteral("Empresa de Prueba SA"));
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    qolta::adocntEmpresas().SetCommandTimeout(espera);
+}
