@@ -442,6 +442,14 @@ std::optional<com::Error> MachineCondition(sqlite3* db, int rc, const QString& p
 // The error a statement's failure on the file at `path` is told as.
 com::Error StatementError(sqlite3* db, int rc, const QString& message, const QString& path, const QString& context = {}) {
     if (MeansDamage(rc)) return DamagedFile(path);
+    // Another file stands under the name now: another program's compaction
+    // or restore replaced it where this one's lock was not seen (some
+    // network shares). The folder is there; the open file is no one's.
+    if (rc == SQLITE_READONLY_DBMOVED && QFileInfo::exists(path))
+        return EngineError(com::err::ArchivoReemplazado,
+                           QStringLiteral("Otro programa reemplazó el archivo de base de datos '%1' mientras estaba abierto; no se escribió "
+                                          "nada en él.")
+                               .arg(path));
     if (auto condition = MachineCondition(db, rc, path)) return *condition;
     // Another program holding the file: the user is told which file.
     const int primary = rc & 0xFF;

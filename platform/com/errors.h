@@ -75,6 +75,7 @@ constexpr std::int32_t LineaFueraDeFormato = vbObjectError + 1516;  // tax-file 
 constexpr std::int32_t RenglonesRechazados = vbObjectError + 1530;  // tax-file writer: malformed lines, no file written
 constexpr std::int32_t DestinoVedado = vbObjectError + 1532;        // a file never written (a database, a file open): nothing written
 constexpr std::int32_t ImpresoraQuitada = vbObjectError + 1534;     // the chosen printer is gone from the running print service
+constexpr std::int32_t ArchivoReemplazado = vbObjectError + 1536;   // the open database file was replaced under it by another program: nothing written
 constexpr std::int32_t GridListFillStop = vbObjectError + 8208;   // grid control: a value-list fill stops here
 constexpr std::int32_t GridRowBeyondLast = vbObjectError + 8214;  // grid control: a row past the last
 

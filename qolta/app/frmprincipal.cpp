@@ -371,6 +371,8 @@ bool frmPrincipal::EsEmpresaActual(const EmpresaLeida& empresa) {
 // master database.
 void frmPrincipal::BuscarEmpresas() {
     ui::SetMousePointer(ui::vbDefault);
+    // A master that a maintenance run left closed opens here, or is told.
+    if (!MaestraDisponible()) return;
     try {
         {
             ado::Transaccion lectura(adocntEmpresas());
@@ -428,6 +430,9 @@ void frmPrincipal::grdEmpresas_DblClick() {
         if (fila < 1) return;
         const QString codigoTexto = grdEmpresas_->CellAt(fila, 1).Value().ToText();
         if (codigoTexto.isEmpty()) return;
+        // Not while a run has the databases closed; a master it left closed
+        // opens here, or is told.
+        if (!MaestraDisponible()) return;
 
         ResaltarFila(filaResaltada_, false);
         ResaltarFila(fila, true);
@@ -711,6 +716,7 @@ void frmPrincipal::tlb_ButtonClick(int indice) {
         }
         switch (indice) {
             case 2: {
+                if (!MaestraDisponible()) break;
                 auto& ventana = ui::Ventana<frmABMEmpresa>::Instancia();
                 if (EmpresaActual().codigo > 0) ventana.SetIdEmpresaAMostrar(EmpresaActual().codigo);
                 ventana.Mostrar();
@@ -792,6 +798,8 @@ void frmPrincipal::Unload(bool& cancelar) {
     };
     cerrar(adocntEmpresaActual());
     cerrar(adocntEmpresas());
+    // Closed for good: what the other windows do as they go does not open it again.
+    adocntEmpresas().SetConnectionString(QString());
     OlvidarUbicacionEnUso();
     ReestablecerConfiguracion();
     // Every other window goes with the main one.

@@ -294,6 +294,8 @@ void PanelConfiguracion::VaciarGrilla() { grdConfiguracion->SetDataRowCount(0); 
 
 void PanelConfiguracion::cboConfiguracion_Click(int indice) {
     const int modo = ModoSeleccionado();
+    // The companies are read from the master database.
+    if ((indice == 1 || cboConfiguracion[0]->currentIndex() == kUnaEmpresa) && !MaestraDisponible()) return;
     if (indice == 1) {
         if (modo == kModoRespaldar) {
             LlenarNombreBDEmpresa();
@@ -376,22 +378,56 @@ bool PanelConfiguracion::ReleerEmpresa() {
     // None named: nothing is listed either, which the run says.
     if (!empresa_) return true;
     const RegistroEmpresa antes = *empresa_;
-    empresa_ = LeerRegistroEmpresa(antes.codigo);
+    empresa_ = ReleerRegistroEmpresa(antes);
     if (empresa_) {
         lblConfiguracion[3]->setText(empresa_->razonSocial);
         const int indice = cboConfiguracion[1]->findData(QVariant(qint32(empresa_->codigo)));
         if (indice >= 0) cboConfiguracion[1]->setItemText(indice, empresa_->cuit);
         return true;
     }
+    // Deleted, or its code given to another company since it was listed.
+    const std::optional<RegistroEmpresa> ahora = LeerRegistroEmpresa(antes.codigo);
     VaciarGrilla();
     lblConfiguracion[3]->clear();
     btnConfiguracion[kRespaldar]->setEnabled(false);
     btnConfiguracion[kRestaurar]->setEnabled(false);
     LlenarCuits(EmpresaActual().codigo);
-    ui::MsgBox(QStringLiteral("La empresa ") + antes.razonSocial + QStringLiteral(" ya no está registrada en el sistema.") + ui::vbCrLf +
-                   QStringLiteral("Elija la empresa en la lista y vuelva a intentarlo. No se ha modificado nada."),
+    // The code names another company now: the user chooses which one is meant.
+    if (CodigoElegido() == antes.codigo) cboConfiguracion[1]->setCurrentIndex(-1);
+    QString texto = QStringLiteral("La empresa ") + antes.razonSocial + QStringLiteral(" ya no está registrada en el sistema");
+    if (ahora)
+        texto += QStringLiteral(": su código %1 es ahora el de la empresa ").arg(antes.codigo) + ahora->razonSocial + QStringLiteral(" (CUIT ") +
+                 ahora->cuit + QLatin1Char(')');
+    ui::MsgBox(texto + QLatin1Char('.') + ui::vbCrLf + QStringLiteral("Elija la empresa en la lista y vuelva a intentarlo. No se ha modificado nada."),
                ui::vbInformation, QStringLiteral("Empresa inexistente"));
     return false;
+}
+
+bool PanelConfiguracion::EmpresaSigue(const QString& ruta) {
+    if (!empresa_ || ruta.isEmpty()) return false;
+    const std::optional<RegistroEmpresa> ahora = ReleerRegistroEmpresa(*empresa_);
+    if (!ahora) return false;
+    const QString suya = RutaBaseDeEmpresa(ahora->nombreBD);
+    if (suya.isEmpty() || QFileInfo(QDir::cleanPath(suya)).absoluteFilePath() != QFileInfo(QDir::cleanPath(ruta)).absoluteFilePath())
+        return false;
+    empresa_ = ahora;
+    lblConfiguracion[3]->setText(empresa_->razonSocial);
+    return true;
+}
+
+void PanelConfiguracion::AvisarEmpresaCambiada() {
+    // Gone, or its code given to another company: told there.
+    if (!ReleerEmpresa()) return;
+    // Still the company, but its record names another file than the one listed.
+    VaciarGrilla();
+    btnConfiguracion[kRespaldar]->setEnabled(false);
+    btnConfiguracion[kRestaurar]->setEnabled(false);
+    const QString empresa = empresa_ ? empresa_->razonSocial : QString();
+    const QString archivo = empresa_ ? RutaBaseDeEmpresa(empresa_->nombreBD) : QString();
+    LlenarCuits(empresa_ ? empresa_->codigo : 0);
+    ui::MsgBox(QStringLiteral("El registro de la empresa ") + empresa + QStringLiteral(" indica ahora otro archivo de base de datos: ") + archivo +
+                   ui::vbCrLf + QStringLiteral("Elija la empresa en la lista y vuelva a intentarlo. No se ha modificado nada."),
+               ui::vbInformation, QStringLiteral("Empresa modificada"));
 }
 
 bool PanelConfiguracion::Listar(const QStringList& carpetas, const std::function<bool(const QString& nombre)>& pasa) {
@@ -498,6 +534,10 @@ QStringList PanelConfiguracion::RutasListadas() {
 void PanelConfiguracion::btnConfiguracion_Click(int indice) {
     if (enCurso_) return;
     ui::RelojArena reloj;
+    // One company is read again from the master database; the whole system
+    // needs it not (a restore may be what brings a damaged one back).
+    if ((indice == kRespaldar || indice == kRestaurar) && cboConfiguracion[0]->currentIndex() == kUnaEmpresa && !MaestraDisponible())
+        return;
     try {
         switch (indice) {
             case kUbicacion: CambiarUbicacion(); break;

@@ -31,9 +31,13 @@
 // backup lists the company's database file as the program opens it (the
 // company folder in force and the record's file name), a restore the backup
 // files named after that file (letter case aside). As a run starts the
-// record is read again: a company that is gone is refused; otherwise the
-// backup copies, and the restore replaces, exactly the file the record names
-// now, and the restore's message says which.
+// record is read again, and again inside the run once the company's file is
+// held (for a backup, as open; for a restore, for this program alone): a
+// company that is gone, or whose code now names another company (its CUIT
+// and its file both other than listed), is refused naming the change,
+// nothing is touched and the CUIT list is read again; otherwise the backup
+// copies, and the restore replaces, exactly the file the record names now,
+// and the restore's message says which.
 
 #include "shell/maestroempresas.h"
 
@@ -141,6 +145,13 @@ private:
     // As a run starts: the named company's record read again and named; when
     // it is gone the user is told, the list emptied, and the answer is false.
     bool ReleerEmpresa();
+    // Inside a run's step, with the listed file held: the named company's
+    // record is still that company's (CondicionEmpresaLeida) and names that
+    // file; the panel then names the record as it is now.
+    bool EmpresaSigue(const QString& ruta);
+    // A run refused because EmpresaSigue was false: the change is named,
+    // nothing is touched and the list is read again.
+    void AvisarEmpresaCambiada();
     // Where a restore writes a listed backup file; "" when nowhere.
     QString DestinoDe(const QString& nombre) const;
     void CambiarUbicacion();

@@ -46,39 +46,6 @@ namespace {
 const QString kMaestra = QStringLiteral("empresas.mdb.zip");
 const QString kExtension = QStringLiteral(".mdb.zip");
 
-// Both process-wide connections closed for a run, and opened again when it
-// ends, also when it failed: the program must not be left without its
-// databases. Reabrir, once the run's own message is shown, says what it
-// could not open again; a company whose file does not open stops being
-// current (ReabrirConexionEmpresa).
-class ConexionesCerradas {
-public:
-    ConexionesCerradas() = default;
-    ~ConexionesCerradas() { Reabrir(); }
-    ConexionesCerradas(const ConexionesCerradas&) = delete;
-    ConexionesCerradas& operator=(const ConexionesCerradas&) = delete;
-
-    void Cerrar() {
-        cerradas_ = true;
-        CerrarConexionEmpresa();
-        if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
-    }
-    void Reabrir() {
-        if (!cerradas_) return;
-        cerradas_ = false;
-        ado::Connection& maestra = adocntEmpresas();
-        try {
-            if (maestra.State() != ado::adStateOpen && !maestra.ConnectionString().isEmpty()) maestra.Open();
-        } catch (const com::Error& e) {
-            if (!AvisarEnUso(e, QString())) MostrarMensajeError(e, QStringLiteral("ReabrirConexiones"));
-        }
-        ReabrirConexionEmpresa();
-    }
-
-private:
-    bool cerradas_ = false;
-};
-
 // The panel's controls disabled for a run, and enabled again however it ends.
 class PanelBloqueado {
 public:
@@ -161,8 +128,27 @@ void PanelConfiguracion::RealizarRespaldo() {
                    QStringLiteral("Respaldo incompleto"));
         return;
     }
+    // One company: the file listed is still the company's as the run starts,
+    // and stays so while it runs (another desk deletes a company only while
+    // no program has its file open).
+    ado::DatabaseLock listada;
+    if (cboConfiguracion[0]->currentIndex() == kUnaEmpresa) {
+        try {
+            listada = ado::DatabaseLock::Shared(ado::LocalPath(archivos.value(0).ruta), 0);
+        } catch (const com::Error& e) {
+            ui::SetMousePointer(ui::vbDefault);
+            if (!AvisarEnUso(e, empresa_ ? empresa_->razonSocial : QString())) MostrarMensajeError(e, QStringLiteral("RealizarRespaldo"));
+            return;
+        }
+        if (!EmpresaSigue(archivos.value(0).ruta)) {
+            listada.Release();
+            ui::SetMousePointer(ui::vbDefault);
+            AvisarEmpresaCambiada();
+            return;
+        }
+    }
     const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
-    ConexionesCerradas conexiones;
+    ConexionesCerradas conexiones(Corrida::Respaldo);
     try {
         conexiones.Cerrar();
         // A folder gone, read-only or on a full disk is the machine's
@@ -292,8 +278,15 @@ void PanelConfiguracion::RestaurarDatos() {
             return;
         }
     }
+    // One company: the file taken is still the one its record names, now
+    // that no other program can replace or delete it.
+    if (unaEmpresa && !EmpresaSigue(DestinoDe(QString()))) {
+        exclusivos.clear();
+        AvisarEmpresaCambiada();
+        return;
+    }
     const PanelBloqueado bloqueado([this](bool b) { Bloquear(b); });
-    ConexionesCerradas conexiones;
+    ConexionesCerradas conexiones(Corrida::Restauracion, !unaEmpresa);
     try {
         conexiones.Cerrar();
         // A new location may have no folder for the companies yet.

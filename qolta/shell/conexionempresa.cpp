@@ -13,6 +13,7 @@
 #include "shell/ayudantes.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
+#include "shell/maestroempresas.h"
 #include "shell/variables.h"
 #include "shell/mensajeerror.h"
 #include "ui/mensajes.h"
@@ -72,6 +73,22 @@ QString MotivoSinAbrir(const com::Error& e, const QString& ruta) {
     return QStringLiteral("El archivo no pudo abrirse (error %1).").arg(e.Number());
 }
 
+// No company is left current on a closed connection: the company stops
+// being current (its connection lets go of the file, the windows bound to it
+// are told) and the user is told why (`causa`, its lines), what the work did
+// and to choose it again.
+void DejarEmpresaCerrada(const QString& causa, const QString& hecho, const QString& cuando) {
+    SoltarConexionEmpresa();
+    LimpiarEmpresaActual();
+    emit AvisosDelPrograma().EmpresaActualCambiada();
+    QString texto = causa + ui::vbCrLf;
+    if (!hecho.isEmpty()) texto += hecho + ui::vbCrLf;
+    texto += QStringLiteral("La empresa quedó cerrada: elíjala de nuevo en la lista de empresas") + cuando + QLatin1Char('.');
+    ui::MsgBox(texto, ui::vbExclamation, QStringLiteral("Empresa cerrada"));
+}
+
+const QString kCuandoEsteDisponible = QStringLiteral(" cuando su archivo esté disponible");
+
 }  // namespace
 
 bool ReabrirConexionEmpresa(const QString& hecho) {
@@ -81,18 +98,152 @@ bool ReabrirConexionEmpresa(const QString& hecho) {
         cn.Open();
         return true;
     } catch (const com::Error& e) {
-        const QString empresa = EmpresaActual().razonSocial;
         const QString ruta = ado::LocalPath(ado::ParseConnectionString(cn.ConnectionString()).dataSource);
-        SoltarConexionEmpresa();
-        LimpiarEmpresaActual();
-        emit AvisosDelPrograma().EmpresaActualCambiada();
-        QString texto = QStringLiteral("No se pudo volver a abrir la base de datos de la empresa ") + empresa + QStringLiteral(":") +
-                        ui::vbCrLf + ruta + ui::vbCrLf + MotivoSinAbrir(e, ruta) + ui::vbCrLf;
-        if (!hecho.isEmpty()) texto += hecho + ui::vbCrLf;
-        texto += QStringLiteral("La empresa quedó cerrada: elíjala de nuevo en la lista de empresas cuando su archivo esté disponible.");
-        ui::MsgBox(texto, ui::vbExclamation, QStringLiteral("Empresa cerrada"));
+        DejarEmpresaCerrada(QStringLiteral("No se pudo volver a abrir la base de datos de la empresa ") + EmpresaActual().razonSocial +
+                                QStringLiteral(":") + ui::vbCrLf + ruta + ui::vbCrLf + MotivoSinAbrir(e, ruta),
+                            hecho, kCuandoEsteDisponible);
         return false;
     }
+}
+
+bool ReabrirEmpresaRestaurada(const QString& hecho) {
+    const DatosEmpresa actual = EmpresaActual();
+    if (actual.codigo <= 0) return ReabrirConexionEmpresa(hecho);
+    const QString empresa = actual.razonSocial;
+    std::optional<RegistroEmpresa> registro;
+    if (adocntEmpresas().State() != ado::adStateOpen) {
+        DejarEmpresaCerrada(QStringLiteral("No se pudo leer el registro de la empresa ") + empresa +
+                                QStringLiteral(" en la base de datos de empresas restaurada, que no se pudo abrir."),
+                            hecho, QString());
+        return false;
+    }
+    try {
+        RegistroEmpresa leido;
+        leido.codigo = actual.codigo;
+        leido.cuitGuardado = actual.cuit;
+        leido.nombreBDGuardado = actual.nombreBD;
+        registro = ReleerRegistroEmpresa(leido);
+    } catch (const com::Error& e) {
+        DejarEmpresaCerrada(QStringLiteral("No se pudo leer el registro de la empresa ") + empresa +
+                                QStringLiteral(" en la base de datos de empresas restaurada: ") + e.Description(),
+                            hecho, QString());
+        return false;
+    }
+    if (!registro) {
+        DejarEmpresaCerrada(QStringLiteral("La base de datos de empresas restaurada no registra la empresa ") + empresa +
+                                QStringLiteral(" (código %1) con el CUIT ").arg(actual.codigo) + actual.cuit +
+                                QStringLiteral(" ni con el archivo ") + actual.nombreBD + QLatin1Char('.'),
+                            hecho, QString());
+        return false;
+    }
+    DatosEmpresa restaurada = actual;
+    restaurada.razonSocial = registro->razonSocial;
+    restaurada.cuit = registro->cuit;
+    restaurada.periodo = registro->periodo;
+    restaurada.nombreBD = registro->nombreBD;
+    if (registro->nombreBD == actual.nombreBD) {
+        if (!ReabrirConexionEmpresa(hecho)) return false;
+    } else {
+        // The restored record names another file (one renamed after a new
+        // CUIT since the backup): that one is the company's now.
+        SoltarConexionEmpresa();
+        if (!registro->nombreBD.isEmpty()) {
+            ado::Connection abierta;
+            try {
+                AbrirBDEmpresa(abierta, registro->nombreBD);
+            } catch (const com::Error& e) {
+                const QString ruta = ado::LocalPath(CarpetaBasesEmpresas() + registro->nombreBD);
+                DejarEmpresaCerrada(QStringLiteral("No se pudo abrir la base de datos de la empresa ") + empresa +
+                                        QStringLiteral(" que indica su registro restaurado:") + ui::vbCrLf + ruta + ui::vbCrLf +
+                                        MotivoSinAbrir(e, ruta),
+                                    hecho, kCuandoEsteDisponible);
+                return false;
+            }
+            adocntEmpresaActual().TakeOver(abierta);
+        }
+    }
+    EstablecerEmpresaActual(restaurada);
+    if (restaurada.razonSocial != actual.razonSocial || restaurada.periodo != actual.periodo || restaurada.cuit != actual.cuit ||
+        restaurada.nombreBD != actual.nombreBD)
+        emit AvisosDelPrograma().EmpresaActualCambiada();
+    return true;
+}
+
+namespace {
+
+// Why the master did not open, told as the condition it is (another
+// program, its file or folder missing, the file damaged), naming it; then
+// `luego`, what comes of it.
+void AvisarMaestraNoAbierta(const com::Error& e, const QString& luego) {
+    const QString ruta = ado::LocalPath(ado::ParseConnectionString(adocntEmpresas().ConnectionString()).dataSource);
+    ui::MsgBox(QStringLiteral("No se pudo abrir la base de datos de empresas:") + ui::vbCrLf + ruta + ui::vbCrLf + MotivoSinAbrir(e, ruta) +
+                   ui::vbCrLf + luego,
+               ui::vbInformation,
+               EsArchivoEnUso(e) ? QStringLiteral("Bases de datos en uso") : QStringLiteral("Base de datos de empresas no disponible"));
+    AnotarEnRegistro(e.Number(), SinSecretos(e.Description()), SinSecretos(e.Source()), QStringLiteral("MaestraDisponible"));
+}
+
+}  // namespace
+
+void AvisarCorridaEnCurso() {
+    const bool respaldo = CorridaEnCurso() == Corrida::Respaldo;
+    const QString corrida = respaldo ? QStringLiteral("el respaldo") : QStringLiteral("la restauración");
+    ui::MsgBox((respaldo ? QStringLiteral("Se está realizando un respaldo") : QStringLiteral("Se está realizando una restauración")) +
+                   QStringLiteral(" de las bases de datos: hasta que termine no se puede leer ni guardar nada en ellas.") + ui::vbCrLf +
+                   QStringLiteral("No se ha leído ni guardado nada; lo que haya escrito sigue en la ventana. Vuelva a intentarlo cuando ") +
+                   corrida + QStringLiteral(" termine."),
+               ui::vbInformation, respaldo ? QStringLiteral("Respaldo en curso") : QStringLiteral("Restauración en curso"));
+}
+
+bool MaestraDisponible() {
+    ado::Connection& maestra = adocntEmpresas();
+    if (maestra.State() == ado::adStateOpen) return true;
+    if (CorridaEnCurso() != Corrida::Ninguna) {
+        AvisarCorridaEnCurso();
+        return false;
+    }
+    // Never opened (before the start's own step): nothing to open again.
+    if (maestra.ConnectionString().isEmpty()) return true;
+    try {
+        maestra.Open();
+        return true;
+    } catch (const com::Error& e) {
+        AvisarMaestraNoAbierta(e, QStringLiteral("Vuelva a intentarlo cuando esté disponible. No se ha leído ni modificado nada."));
+        return false;
+    }
+}
+
+void ConexionesCerradas::Cerrar() {
+    cerradas_ = true;
+    EstablecerCorridaEnCurso(corrida_);
+    CerrarConexionEmpresa();
+    if (adocntEmpresas().State() == ado::adStateOpen) adocntEmpresas().Close();
+}
+
+ConexionesCerradas::~ConexionesCerradas() {
+    try {
+        Reabrir();
+    } catch (const com::Error& e) {
+        MostrarMensajeError(e, QStringLiteral("ReabrirConexiones"));
+    }
+}
+
+void ConexionesCerradas::Reabrir() {
+    if (!cerradas_) return;
+    cerradas_ = false;
+    EstablecerCorridaEnCurso(Corrida::Ninguna);
+    ado::Connection& maestra = adocntEmpresas();
+    if (maestra.State() != ado::adStateOpen && !maestra.ConnectionString().isEmpty()) {
+        try {
+            maestra.Open();
+        } catch (const com::Error& e) {
+            AvisarMaestraNoAbierta(e, QStringLiteral("Se abrirá en la próxima acción que la necesite, en cuanto esté disponible."));
+        }
+    }
+    if (maestraReemplazada_)
+        ReabrirEmpresaRestaurada();
+    else
+        ReabrirConexionEmpresa();
 }
 
 bool CompactarBaseEmpresa() {

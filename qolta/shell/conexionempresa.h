@@ -4,6 +4,7 @@
 // compacting the current company's file. None of it needs a window.
 
 #include "ado/bloqueos.h"
+#include "shell/variables.h"
 
 #include <QString>
 
@@ -42,6 +43,55 @@ void SoltarConexionEmpresa();
 // why, what the work did (`hecho`, a sentence; may be empty) and to choose
 // the company again. True when the connection is open, or no company was.
 bool ReabrirConexionEmpresa(const QString& hecho = {});
+// After a restore replaced the databases: the current company's connection
+// opens the file that the company's record in the restored master names,
+// while that record is still the company (its code, with the CUIT or the
+// file this program had: CondicionEmpresaLeida), and the current company
+// takes the record's name, CUIT and period. A file no record names is never
+// written to: when the record is gone, names another company, or cannot be
+// read (the master did not open again), or its file does not open, the
+// company stops being current and the user is told which, what the work did
+// (`hecho`) and to choose the company again. True when the company is open,
+// or none was current.
+bool ReabrirEmpresaRestaurada(const QString& hecho = {});
+
+// The master connection, open for the next action. A maintenance run closes
+// it and opens it again at its end; when it could not (another program held
+// the master for itself, its folder was gone for a moment), the next action
+// that needs it opens it here. True when open. While a run is under way, or
+// while it still does not open, the user is told the condition (the run,
+// another program, the file or its folder missing, the file damaged) and
+// the answer is false: nothing is to be read or written on it.
+bool MaestraDisponible();
+// The notice for work that met the connections closed by a run under way
+// (CorridaEnCurso): nothing was read or written; what was typed stays, to be
+// saved when the run ends.
+void AvisarCorridaEnCurso();
+
+// Both process-wide connections closed for a maintenance run and opened
+// again at its end, also when it failed (the destructor). While they are
+// closed CorridaEnCurso names the run. Reabrir, once the run's own message is
+// shown, opens the master again or names why it does not (it is opened at
+// the next action that needs it: MaestraDisponible), then the company's:
+// after a restore that replaced the master (`maestraReemplazada`) as
+// ReabrirEmpresaRestaurada, otherwise as ReabrirConexionEmpresa.
+class ConexionesCerradas {
+public:
+    explicit ConexionesCerradas(Corrida corrida, bool maestraReemplazada = false)
+        : corrida_(corrida), maestraReemplazada_(maestraReemplazada) {}
+    ~ConexionesCerradas();
+    ConexionesCerradas(const ConexionesCerradas&) = delete;
+    ConexionesCerradas& operator=(const ConexionesCerradas&) = delete;
+
+    void Cerrar();
+    void Reabrir();
+
+private:
+    Corrida corrida_;
+    bool maestraReemplazada_;
+    bool cerradas_ = false;
+};
+
 // Compacts the current company's database through Pelmora: the company
 // connection is closed first and opened again afterwards
 // (ReabrirConexionEmpresa), also when the compaction failed (which leaves

@@ -9,6 +9,7 @@
 #include "shell/archivosempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresaleida.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 
@@ -17,14 +18,32 @@
 
 namespace qolta {
 
-std::optional<RegistroEmpresa> LeerRegistroEmpresa(std::int32_t codigo) {
+namespace {
+
+std::optional<RegistroEmpresa> RegistroDonde(const QString& condicion) {
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT IdEmpresa, CUIT, RazonSocial, NombreBD FROM Empresas WHERE IdEmpresa = ") + QString::number(codigo),
-            adocntEmpresas(), ado::adOpenForwardOnly);
+    rs.Open(QStringLiteral("SELECT IdEmpresa, CUIT, RazonSocial, NombreBD, Periodo FROM Empresas WHERE ") + condicion, adocntEmpresas(),
+            ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     if (rs.Eof()) return std::nullopt;
-    return RegistroEmpresa{codigo, rs(1).Value().ToText(), rs(2).Value().ToText(), rs(3).Value().ToText()};
+    const auto guardado = [&rs](int columna) -> std::optional<QString> {
+        const com::Variant valor = rs(columna).Value();
+        if (valor.IsNull() || valor.IsEmpty()) return std::nullopt;
+        return valor.ToText();
+    };
+    return RegistroEmpresa{rs(0).Value().CLng(),   rs(1).Value().ToText(), rs(2).Value().ToText(), rs(3).Value().ToText(),
+                           rs(4).Value().ToText(), guardado(1),            guardado(3)};
+}
+
+}  // namespace
+
+std::optional<RegistroEmpresa> LeerRegistroEmpresa(std::int32_t codigo) {
+    return RegistroDonde(QStringLiteral("IdEmpresa = ") + QString::number(codigo));
+}
+
+std::optional<RegistroEmpresa> ReleerRegistroEmpresa(const RegistroEmpresa& leido) {
+    return RegistroDonde(CondicionEmpresaLeida(EmpresaLeida{leido.codigo, leido.razonSocial, leido.nombreBDGuardado, leido.cuitGuardado}));
 }
 
 QString RutaBaseDeEmpresa(const QString& nombreBD) {

@@ -16,11 +16,22 @@ struct RegistroEmpresa {
     QString razonSocial;
     // The file name of its database inside the company folder; may be empty.
     QString nombreBD;
+    // The open period "mm-aaaa".
+    QString periodo;
+    // The CUIT and the file name as stored: nullopt for Null. They tell the
+    // company from another given its code later (CondicionEmpresaLeida,
+    // shell/empresaleida.h).
+    std::optional<QString> cuitGuardado, nombreBDGuardado;
 };
+
 
 // The record of the company with that code; none when no company has it.
 // Errors reach the caller.
 std::optional<RegistroEmpresa> LeerRegistroEmpresa(std::int32_t codigo);
+// The company read earlier, as its record is now, while it is still that
+// company (CondicionEmpresaLeida); none when it was deleted, or its code now
+// names another company. Errors reach the caller.
+std::optional<RegistroEmpresa> ReleerRegistroEmpresa(const RegistroEmpresa& leido);
 // The company's database file as the program opens it: the company folder
 // in force and the stored name, when that is a plain file name inside it;
 // "" otherwise.

@@ -5,6 +5,7 @@
 #include "ado/fallos.h"
 #include "com/error.h"
 #include "com/errors.h"
+#include "shell/conexionempresa.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
@@ -204,6 +205,21 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
             return {QStringLiteral("Base de datos dañada"),
                     {descripcion, QStringLiteral("No se ha modificado. Puede recuperarla restaurando un respaldo desde Configuración.")},
                     ui::vbInformation};
+        case com::err::ArchivoReemplazado: {
+            // The open file is no one's now: the company chosen again opens
+            // the one that replaced it. What was being saved stays typed.
+            const DatosEmpresa& actual = EmpresaActual();
+            const bool esLaActual = actual.codigo > 0 && !actual.nombreBD.isEmpty() && descripcion.contains(actual.nombreBD);
+            QStringList lineas{descripcion};
+            if (esLaActual)
+                lineas << QStringLiteral("Otro programa reemplazó la base de datos de la empresa ") + actual.razonSocial +
+                              QStringLiteral(" (al compactarla o restaurarla) mientras este programa la tenía abierta.")
+                       << QStringLiteral("Elija de nuevo la empresa en la lista de empresas y vuelva a intentarlo: lo que haya escrito "
+                                         "sigue en la ventana.");
+            else
+                lineas << QStringLiteral("Salga del sistema y vuelva a iniciarlo para trabajar sobre el archivo nuevo.");
+            return {QStringLiteral("Base de datos reemplazada"), lineas, ui::vbInformation};
+        }
         case com::err::DestinoVedado:
             // The file and what it is are named; nothing was written.
             return {kTituloDestinoVedado, {descripcion}, ui::vbInformation};
@@ -270,13 +286,37 @@ QString LineaDeRegistro(std::int32_t numero, const QString& descripcion, const Q
         .arg(descripcion, fuente, momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), etiqueta);
 }
 
+namespace {
+
+// A connection closed by the program's own maintenance, not a fault: a run
+// under way is told as the run; a master that its run's end could not open
+// again is opened now (or its condition told), for the user to try again.
+bool AvisarConexionDeMantenimiento(std::int32_t numero) {
+    if (numero != com::err::ConnectionInvalid) return false;
+    if (CorridaEnCurso() != Corrida::Ninguna) {
+        AvisarCorridaEnCurso();
+        return true;
+    }
+    const ado::Connection& maestra = adocntEmpresas();
+    if (maestra.State() == ado::adStateOpen || maestra.ConnectionString().isEmpty()) return false;
+    if (MaestraDisponible())
+        ui::MsgBox(QStringLiteral("La base de datos de empresas no estaba abierta y se acaba de abrir de nuevo.") + ui::vbCrLf +
+                       QStringLiteral("No se ha leído ni modificado nada: vuelva a intentarlo."),
+                   ui::vbInformation, QStringLiteral("Base de datos de empresas"));
+    return true;
+}
+
+}  // namespace
+
 void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal, const QString& fuenteOriginal,
                          const QString& etiqueta) {
     const QString descripcion = SinSecretos(descripcionOriginal);
     const QString fuente = SinSecretos(fuenteOriginal);
     try {
-        const Caja caja = CajaPara(numero, descripcion, fuente);
-        if (caja.mostrar) ui::MsgBox(Lineas(caja.lineas), caja.estilo, caja.titulo);
+        if (!AvisarConexionDeMantenimiento(numero)) {
+            const Caja caja = CajaPara(numero, descripcion, fuente);
+            if (caja.mostrar) ui::MsgBox(Lineas(caja.lineas), caja.estilo, caja.titulo);
+        }
     } catch (...) {
         // A box that cannot be shown costs the box, never the caller.
     }

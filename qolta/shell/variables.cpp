@@ -63,6 +63,17 @@ void CerrarConexionesDelPrograma() {
     c.empresas.CloseRollingBack();
 }
 
+namespace {
+Corrida& LaCorrida() {
+    static Corrida corrida = Corrida::Ninguna;
+    return corrida;
+}
+}  // namespace
+
+Corrida CorridaEnCurso() { return LaCorrida(); }
+
+void EstablecerCorridaEnCurso(Corrida corrida) { LaCorrida() = corrida; }
+
 QString CarpetaPrograma() {
     if (Carpeta().isEmpty()) return QCoreApplication::applicationDirPath();
     return Carpeta();

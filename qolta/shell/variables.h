@@ -19,6 +19,14 @@ ado::Connection& adocntEmpresas();
 // return from main), and they may be opened again afterwards.
 void CerrarConexionesDelPrograma();
 
+// A backup or restore run of the maintenance window, which closes both
+// connections while it lasts and opens them again at its end: while one is
+// under way nothing may open them (a restore replaces their files), and what
+// fails on them for that is told as the run.
+enum class Corrida { Ninguna, Respaldo, Restauracion };
+Corrida CorridaEnCurso();
+void EstablecerCorridaEnCurso(Corrida corrida);
+
 // The program folder (where the executable, "reportes", "ayuda", the
 // template "QOLTA.mdb" and "Error.log" live). Tests may point it elsewhere.
 QString CarpetaPrograma();

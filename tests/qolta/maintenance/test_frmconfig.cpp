@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <functional>
+#include <utility>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -372,15 +373,17 @@ TEST_F(FrmConfig, TheLocationButtonIsAPictureAndAltRRestores) {
 
 class Restauracion : public FrmConfig {
 protected:
-    // A backup folder holding fresh databases under those backup names; the
-    // sources are kept to compare with.
+    // A backup folder holding fresh databases under those backup names, the
+    // master's a copy of the program's (a restored master that no longer
+    // names the current company closes it); the sources are kept to compare
+    // with.
     QString Respaldo(const QStringList& nombres) {
         const QString origen = carpeta.Ruta(QStringLiteral("respaldos/QOLTA-20240301-1010"));
         QDir().mkpath(origen);
         for (const QString& nombre : nombres) {
             const QString fuente = carpeta.Ruta(QStringLiteral("fuente-") + nombre);
             if (nombre == QStringLiteral("empresas.mdb.zip"))
-                qolta::esquema::CrearMaestra(fuente, QString());
+                EXPECT_TRUE(QFile::copy(carpeta.Ruta(QStringLiteral("prog/empresas.mdb")), fuente));
             else
                 qolta::esquema::CrearPlantilla(fuente, QString());
             // Distinct content, so that a restore is seen in the bytes.
@@ -1284,3 +1287,205 @@ TEST_F(FrmConfig, ANewLocationTakesEffectOnlyAtTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk deletes the company the window lists (its record and file),
+// and in some cases gives its code to a new company; then "Respal&dar" or
+// "Restaurar" on what is listed. Each is refused naming the change, before
+// or inside its step (another desk acting while the restore asks its
+// question), writes nothing and reads the CUIT list again; the company
+// chosen again in the list is backed up.
+class OtroEscritorioEnLaPregunta : public ui::Guion {
+public:
+    std::function<void()> alPreguntar;
+    int Mensaje(const ui::PedidoMensaje& pedido) override {
+        if (pedido.titulo == QStringLiteral("Importante") && alPreguntar) std::exchange(alPreguntar, nullptr)();
+        return Guion::Mensaje(pedido);
+    }
+};
+
+}  // namespace
+
+TEST_F(Restauracion, AListedCompanyChangedUnderTheWindowIsRefusedNamingTheChange) {
+    const QString tercerCuit = prueba::CuitValido(QStringLiteral("3071122233"));
+    const QString reutilizado = QStringLiteral("La empresa Otra SRL ya no está registrada en el sistema: su código 2 es ahora el de la empresa "
+                                               "Tercera SRL (CUIT ") +
+                                tercerCuit + QStringLiteral(").\r\nElija la empresa en la lista y vuelva a intentarlo. No se ha modificado nada.");
+    const QString borrada = QStringLiteral("La empresa Otra SRL ya no está registrada en el sistema.\r\nElija la empresa en la lista y vuelva a "
+                                           "intentarlo. No se ha modificado nada.");
+    const struct {
+        const char* nombre;
+        int modo;
+        bool codigoReutilizado;
+        // The other desk acts while the restore asks its question.
+        bool enLaPregunta;
+        QString aviso;
+    } casos[] = {
+        {"respaldar, borrada", PanelConfiguracion::kModoRespaldar, false, false, borrada},
+        {"respaldar, código dado a otra", PanelConfiguracion::kModoRespaldar, true, false, reutilizado},
+        {"restaurar, código dado a otra", PanelConfiguracion::kModoRestaurar, true, false, reutilizado},
+        {"restaurar, dado a otra durante la pregunta", PanelConfiguracion::kModoRestaurar, true, true, reutilizado},
+    };
+    const QString origen = Respaldo({otroCuit + QStringLiteral(".mdb.zip")});
+    const QString una = carpeta.Ruta(QStringLiteral("una"));
+    QDir().mkpath(una);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        // Otra SRL, listed as it is now.
+        VentanaEmpresas::EnOtroEscritorio(QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa = 2"));
+        QFile::remove(Base(tercerCuit + QStringLiteral(".mdb")));
+        Empresa(2, QStringLiteral("Otra SRL"), otroCuit, otroCuit + QStringLiteral(".mdb"));
+        {
+            ui::Guion guion;
+            // In restore mode the current company has no backup there.
+            if (caso.modo == PanelConfiguracion::kModoRestaurar) guion.Aceptar();
+            PrepararDeCero(caso.modo, PanelConfiguracion::kUnaEmpresa, caso.modo == PanelConfiguracion::kModoRespaldar ? una : origen);
+            ElegirCuit(otroCuit);
+        }
+        ASSERT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("Otra SRL"));
+        ASSERT_EQ(Nombres().size(), 1);
+
+        QByteArray tercera;
+        const auto otroEscritorio = [&] {
+            VentanaEmpresas::EnOtroEscritorio(QStringLiteral("DELETE FROM Empresas WHERE IdEmpresa = 2"));
+            ASSERT_TRUE(QFile::remove(Base(otroCuit + QStringLiteral(".mdb"))));
+            if (!caso.codigoReutilizado) return;
+            Empresa(2, QStringLiteral("Tercera SRL"), tercerCuit, tercerCuit + QStringLiteral(".mdb"));
+            tercera = Bytes(Base(tercerCuit + QStringLiteral(".mdb")));
+        };
+        if (!caso.enLaPregunta) otroEscritorio();
+        const QMap<QString, QByteArray> antes = Contenidos();
+        {
+            OtroEscritorioEnLaPregunta guion;
+            if (caso.enLaPregunta) {
+                guion.alPreguntar = otroEscritorio;
+                guion.Responder(ui::vbYes);
+            }
+            guion.Aceptar();
+            panel->btnConfiguracion[caso.modo == PanelConfiguracion::kModoRespaldar ? PanelConfiguracion::kRespaldar
+                                                                                      : PanelConfiguracion::kRestaurar]
+                ->click();
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa inexistente"));
+            EXPECT_EQ(guion.Ultimo().texto, caso.aviso);
+            EXPECT_EQ(guion.Pendientes(), 0);
+        }
+        if (!caso.enLaPregunta) SinCambios(antes);
+        if (caso.codigoReutilizado) {
+            EXPECT_EQ(Bytes(Base(tercerCuit + QStringLiteral(".mdb"))), tercera);
+        }
+        EXPECT_TRUE(QDir(una).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(panel->grdConfiguracion->DataRowCount(), 0);
+        EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->isEnabled());
+        EXPECT_FALSE(panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->isEnabled());
+        // The list read again: the deleted company's CUIT is gone.
+        EXPECT_EQ(panel->cboConfiguracion[1]->findText(otroCuit), -1);
+        EXPECT_EQ(panel->cboConfiguracion[1]->findText(tercerCuit) >= 0, caso.codigoReutilizado);
+        EXPECT_TRUE(ConexionesUsables());
+    }
+
+    // The company chosen again in the list: the second run backs it up.
+    PrepararDeCero(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kUnaEmpresa, una);
+    ElegirCuit(tercerCuit);
+    EXPECT_EQ(panel->lblConfiguracion[3]->text(), QStringLiteral("Tercera SRL"));
+    const QString hecho = RespaldarListado(una);
+    EXPECT_EQ(QDir(hecho).entryList(QDir::Files), QStringList{tercerCuit + QStringLiteral(".mdb.zip")});
+    EXPECT_TRUE(ConexionesUsables());
+}
+
+namespace {
+
+long ComprasEn(const QString& base) { return prueba::Filas(*prueba::AbrirBase(base), QStringLiteral("SELECT count(*) FROM FacturasCompras")).toLong(); }
+
+const QString kCompra = QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,Periodo) "
+                                       "VALUES (%1,1,#2024/03/07#,'A00010000%1',2,'03-2024')");
+
+}  // namespace
+
+// After a whole-system restore the company works on the file that its
+// restored record names, never on one no record names. Its CUIT corrected
+// (the file renamed after it at the next start), a backup taken before that
+// start: the restore brings back the record naming the old file, and the
+// voucher typed after the restore goes there and is there at the next start.
+// A company the restored master does not know is closed, and its file is not
+// written to.
+TEST_F(FrmConfig, AfterAFullRestoreTheCompanyWorksOnTheFileItsRestoredRecordNames) {
+    const QString corregido = prueba::CuitValido(QStringLiteral("2055566677"));
+    {
+        qolta::frmABMEmpresa& f = Abrir();
+        f.tlb_ButtonClick(4);
+        f.txtEmpresa[13]->setText(corregido);
+        ui::Guion guion;
+        f.tlb_ButtonClick(3);
+        EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        ui::Ventana<qolta::frmABMEmpresa>::Descargar();
+    }
+    const QString completo = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    const QString vieja = Base(cuit + QStringLiteral(".mdb")), renombrada = Base(corregido + QStringLiteral(".mdb"));
+
+    // The next start renames the file after the CUIT; a voucher goes there.
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia();
+    Elegir(1);
+    ASSERT_EQ(qolta::EmpresaActual().nombreBD, corregido + QStringLiteral(".mdb"));
+    ASSERT_FALSE(QFile::exists(vieja));
+    Ejecutar(kCompra.arg(11));
+    ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(6);
+    panel = Ventana().pnlConfig;
+
+    RestaurarTodo(completo);
+    EXPECT_EQ(qolta::EmpresaActual().codigo, 1);
+    EXPECT_EQ(qolta::EmpresaActual().nombreBD, cuit + QStringLiteral(".mdb"));
+    EXPECT_EQ(ui::Ventana<qolta::frmPrincipal>::Instancia().CuitEmpresa(), corregido);
+    EXPECT_TRUE(ConexionesUsables());
+    Ejecutar(kCompra.arg(12));
+    EXPECT_EQ(ComprasEn(vieja), 1);
+    EXPECT_EQ(ComprasEn(renombrada), 1);
+
+    // At the next start the company opens that file, with the voucher.
+    ui::Ventana<qolta::frmConfig>::Descargar();
+    {
+        ui::Guion salir;
+        salir.Responder(ui::vbYes);
+        ui::Ventana<qolta::frmPrincipal>::Descargar();
+    }
+    ui::Ventana<qolta::frmPrincipal>::Instancia();
+    Elegir(1);
+    EXPECT_EQ(prueba::Filas(qolta::adocntEmpresaActual(), QStringLiteral("SELECT NroComprobante FROM FacturasCompras")),
+              QStringLiteral("A0001000012"));
+}
+
+TEST_F(FrmConfig, AFullRestoreThatDoesNotKnowTheCurrentCompanyClosesIt) {
+    const QString completo = RespaldarTodo();
+    ASSERT_FALSE(HasFailure());
+    const QString nuevoCuit = prueba::CuitValido(QStringLiteral("2733344455"));
+    Elegir(NuevaEmpresa(nuevoCuit));
+    const QString nueva = Base(nuevoCuit + QStringLiteral(".mdb"));
+    ASSERT_EQ(qolta::EmpresaActual().nombreBD, nuevoCuit + QStringLiteral(".mdb"));
+    const QByteArray antes = Bytes(nueva);
+
+    Preparar(PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, completo);
+    {
+        ui::Guion guion;
+        guion.Responder(ui::vbYes).Aceptar().Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRestaurar]->click();
+        ASSERT_EQ(guion.Mostrados().size(), 3u);
+        EXPECT_EQ(guion.Mostrados()[1].titulo, QStringLiteral("Restauración exitosa"));
+        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Empresa cerrada"));
+        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("La base de datos de empresas restaurada no registra la empresa "
+                                                                   "D'Amico Hnos. SA")))
+            << guion.Ultimo().texto.toStdString();
+    }
+    EXPECT_EQ(qolta::EmpresaActual().codigo, 0);
+    EXPECT_EQ(qolta::adocntEmpresaActual().State(), ado::adStateClosed);
+    EXPECT_EQ(Bytes(nueva), antes);
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    Elegir(1);
+    EXPECT_TRUE(ConexionesUsables());
+}

@@ -30,11 +30,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -433,3 +436,167 @@ TEST_F(TrasLaCondicion, UnRespaldoQueNoSePuedeLeerLoDice) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the run's own final message, the office's condition begins: another
+// program takes the master database for itself, or the data folder drops.
+class CondicionAlTerminar : public ui::Guion {
+public:
+    std::function<void()> alTerminar;
+    int Mensaje(const ui::PedidoMensaje& pedido) override {
+        if ((pedido.titulo == QStringLiteral("Respaldo exitoso") || pedido.titulo == QStringLiteral("Restauración exitosa")) && alTerminar)
+            std::exchange(alTerminar, nullptr)();
+        return Guion::Mensaje(pedido);
+    }
+};
+
+}  // namespace
+
+// A run whose end finds the master database held by another program, or its
+// folder gone for a moment: the run's end names the condition; while it
+// lasts, a company pick and the company window name it too (never 3709),
+// and once it ends the next action opens the master again and works. The
+// company is left open, or closed and said so.
+TEST_F(TrasLaCondicion, LaMaestraQueNoSeReabrioSeAbreEnLaProximaAccion) {
+    enum class Caida { OtroPrograma, Carpeta };
+    const QString enUso = QStringLiteral("Bases de datos en uso");
+    const QString noDisponible = QStringLiteral("Base de datos de empresas no disponible");
+    const struct {
+        const char* nombre;
+        int modo, tipo;
+        Caida caida;
+        std::vector<QString> titulos;
+    } casos[] = {
+        {"respaldar una empresa, otro programa", PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kUnaEmpresa, Caida::OtroPrograma,
+         {QStringLiteral("Respaldo exitoso"), enUso}},
+        {"respaldar todo, carpeta", PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, Caida::Carpeta,
+         {QStringLiteral("Respaldo exitoso"), noDisponible, QStringLiteral("Empresa cerrada")}},
+        {"restaurar una empresa, otro programa", PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kUnaEmpresa, Caida::OtroPrograma,
+         {QStringLiteral("Importante"), QStringLiteral("Restauración exitosa"), enUso}},
+        {"restaurar todo, carpeta", PanelConfiguracion::kModoRestaurar, PanelConfiguracion::kTodoElSistema, Caida::Carpeta,
+         {QStringLiteral("Importante"), QStringLiteral("Restauración exitosa"), noDisponible, QStringLiteral("Empresa cerrada")}},
+    };
+    const QString prog = carpeta.Ruta(QStringLiteral("prog"));
+    const QString caida = carpeta.Ruta(QStringLiteral("prog-caida"));
+    const QString maestra = prog + QStringLiteral("/empresas.mdb");
+    // A master held by another program is refused at once, not after the wait.
+    const int espera = qolta::adocntEmpresas().CommandTimeout();
+    qolta::adocntEmpresas().SetCommandTimeout(0);
+    // A backup of the whole system to restore from.
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    {
+        ui::Guion guion;
+        guion.Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+        ASSERT_EQ(guion.Ultimo().titulo, QStringLiteral("Respaldo exitoso"));
+    }
+    const QString respaldo = carpeta.Ruta(QStringLiteral("respaldos/") + Respaldos().value(0));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString condicion = caso.titulos[caso.modo == PanelConfiguracion::kModoRestaurar ? 2 : 1];
+        Preparar(caso.modo, caso.tipo,
+                 caso.modo == PanelConfiguracion::kModoRestaurar ? respaldo : carpeta.Ruta(QStringLiteral("respaldos")));
+        prueba::OtroPrograma otro;
+        {
+            CondicionAlTerminar guion;
+            guion.alTerminar = [&] {
+                if (caso.caida == Caida::Carpeta)
+                    ASSERT_TRUE(QDir().rename(prog, caida));
+                else
+                    ASSERT_EQ(otro.Tener(QStringLiteral("exclusiva"), maestra), QStringLiteral("listo"));
+            };
+            if (caso.modo == PanelConfiguracion::kModoRestaurar) guion.Responder(ui::vbYes);
+            for (std::size_t i = caso.modo == PanelConfiguracion::kModoRestaurar ? 1 : 0; i < caso.titulos.size(); ++i) guion.Aceptar();
+            panel->btnConfiguracion[caso.modo == PanelConfiguracion::kModoRestaurar ? PanelConfiguracion::kRestaurar
+                                                                                      : PanelConfiguracion::kRespaldar]
+                ->click();
+            EXPECT_EQ(Titulos(guion), caso.titulos);
+            SinFallaDelPrograma(guion.Mostrados());
+            const auto aviso = std::find_if(guion.Mostrados().begin(), guion.Mostrados().end(),
+                                            [&](const ui::Mostrado& m) { return m.titulo == condicion; });
+            ASSERT_NE(aviso, guion.Mostrados().end());
+            EXPECT_TRUE(aviso->texto.contains(maestra)) << aviso->texto.toStdString();
+        }
+        EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateClosed);
+        EXPECT_FALSE(panel->EnCurso());
+
+        // While it lasts: a company pick and the company window name it.
+        for (const char* paso : {"elegir", "ventana de empresas"}) {
+            SCOPED_TRACE(paso);
+            ui::Guion guion;
+            guion.Aceptar();
+            if (QLatin1String(paso) == QLatin1String("elegir"))
+                Elegir(1);
+            else
+                ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(2);
+            EXPECT_EQ(Titulos(guion), std::vector<QString>{condicion});
+            SinFallaDelPrograma(guion.Mostrados());
+            EXPECT_FALSE(ui::Ventana<qolta::frmABMEmpresa>::Cargada());
+        }
+
+        // Once it ends, the next action opens the master and works.
+        if (caso.caida == Caida::Carpeta)
+            ASSERT_TRUE(QDir().rename(caida, prog));
+        else
+            otro.Matar();
+        {
+            ui::Guion guion;
+            Elegir(1);
+            EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+            EXPECT_EQ(qolta::EmpresaActual().codigo, 1);
+            EXPECT_EQ(Compras(), 2);
+            ui::Ventana<qolta::frmPrincipal>::Instancia().tlb_ButtonClick(2);
+            EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+            auto* empresas = ui::Ventana<qolta::frmABMEmpresa>::SiCargada();
+            ASSERT_NE(empresas, nullptr);
+            EXPECT_EQ(empresas->txtEmpresa[1]->text(), QStringLiteral("Empresa de Prueba SA"));
+            ui::Ventana<qolta::frmABMEmpresa>::Descargar();
+            EXPECT_TRUE(guion.Mostrados().empty()) << ui::Describir(guion.Ultimo()).toStdString();
+        }
+    }
+    qolta::adocntEmpresas().SetCommandTimeout(espera);
+}
+
+// The company window left open through a run whose end could not open the
+// master again: its steps name the condition while it lasts, never 3709;
+// once it ends, the first step opens the master and says to try again, and
+// the window then works.
+TEST_F(TrasLaCondicion, LaVentanaDeEmpresasAbiertaDuranteLaCorridaNombraLaCondicion) {
+    const QString maestra = carpeta.Ruta(QStringLiteral("prog/empresas.mdb"));
+    const int espera = qolta::adocntEmpresas().CommandTimeout();
+    qolta::adocntEmpresas().SetCommandTimeout(0);
+    qolta::frmABMEmpresa& empresas = Abrir();
+    Preparar(PanelConfiguracion::kModoRespaldar, PanelConfiguracion::kTodoElSistema, carpeta.Ruta(QStringLiteral("respaldos")));
+    prueba::OtroPrograma otro;
+    {
+        CondicionAlTerminar guion;
+        guion.alTerminar = [&] { ASSERT_EQ(otro.Tener(QStringLiteral("exclusiva"), maestra), QStringLiteral("listo")); };
+        guion.Aceptar().Aceptar();
+        panel->btnConfiguracion[PanelConfiguracion::kRespaldar]->click();
+        EXPECT_EQ(Titulos(guion), std::vector<QString>({QStringLiteral("Respaldo exitoso"), QStringLiteral("Bases de datos en uso")}));
+    }
+    const struct {
+        const char* nombre;
+        bool otroLaTiene;
+        int boton;
+        std::vector<QString> titulos;
+    } pasos[] = {
+        {"modificar con la maestra tomada", true, 4, {QStringLiteral("Bases de datos en uso")}},
+        {"cancelar con la maestra tomada", true, 6, {QStringLiteral("Bases de datos en uso")}},
+        {"modificar ya libre", false, 4, {QStringLiteral("Base de datos de empresas")}},
+        {"cancelar ya libre", false, 6, {}},
+    };
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.nombre);
+        if (!paso.otroLaTiene) otro.Matar();
+        ui::Guion guion;
+        for (std::size_t i = 0; i < paso.titulos.size(); ++i) guion.Aceptar();
+        empresas.tlb_ButtonClick(paso.boton);
+        EXPECT_EQ(Titulos(guion), paso.titulos);
+        SinFallaDelPrograma(guion.Mostrados());
+    }
+    EXPECT_EQ(empresas.txtEmpresa[1]->text(), QStringLiteral("Empresa de Prueba SA"));
+    EXPECT_EQ(qolta::adocntEmpresas().State(), ado::adStateOpen);
+    qolta::adocntEmpresas().SetCommandTimeout(espera);
+}
