@@ -7,13 +7,63 @@
 #include "shell/numerocomprobante.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace fuzz {
 namespace {
 
 bool Digitos(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A second reading of the common forms, written apart from the routine:
+// a letter or none, then one or two pieces of digits parted by dashes or
+// blanks. Two pieces are point of sale and number; one piece is the number
+// alone, unless it is glued to a letter and longer than four digits, or has
+// no letter glued to it and is longer than eight: then its first four digits
+// are the point of sale. Nothing for any other text.
+struct Sencilla {
+    QString letra, punto, numero;
+};
+std::optional<Sencilla> LecturaSencilla(const QString& texto) {
+    const auto separador = [](QChar c) { return c == u' ' || c == u'-' || c == QChar(0x2013) || c == QChar(0x2014); };
+    QString resto = texto;
+    while (!resto.isEmpty() && separador(resto.front())) resto.remove(0, 1);
+    Sencilla s;
+    bool pegada = false;
+    if (!resto.isEmpty() && resto.front().isLetter() && resto.front().unicode() < 128) {
+        s.letra = resto.front().toUpper();
+        resto.remove(0, 1);
+        pegada = !resto.isEmpty() && resto.front().isDigit();
+    }
+    QStringList piezas;
+    QString pieza;
+    for (const QChar c : resto) {
+        if (separador(c)) {
+            if (!pieza.isEmpty()) piezas << pieza;
+            pieza.clear();
+        } else if (c >= u'0' && c <= u'9') {
+            pieza += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!pieza.isEmpty()) piezas << pieza;
+    if (piezas.size() == 2) {
+        s.punto = piezas[0];
+        s.numero = piezas[1];
+    } else if (piezas.size() == 1) {
+        const QString& unica = piezas[0];
+        const bool conPunto = pegada ? unica.size() > 4 : unica.size() > 8;
+        s.punto = conPunto ? unica.left(4) : QString();
+        s.numero = conPunto ? unica.mid(4) : unica;
+        if (s.numero.isEmpty()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return s;
 }
 
 // The value of a text of digits, without its leading zeros.
@@ -31,6 +81,14 @@ int ProbarNumero(const std::uint8_t* datos, std::size_t largo) {
     FUZZ_EXIGIR(p.letra.isEmpty() || (p.letra.front() >= u'A' && p.letra.front() <= u'Z'));
     for (const QString* parte : {&p.puntoVenta, &p.numero, &p.hasta})
         FUZZ_EXIGIR(parte->size() <= texto.size());
+    // The common forms read as the second reading reads them.
+    if (const std::optional<Sencilla> s = LecturaSencilla(texto)) {
+        FUZZ_EXIGIR(p.legible);
+        FUZZ_EXIGIR(p.letra == s->letra);
+        FUZZ_EXIGIR(p.puntoVenta == s->punto);
+        FUZZ_EXIGIR(p.numero == s->numero);
+        FUZZ_EXIGIR(p.hasta.isEmpty());
+    }
     const QString completo = p.Completo();
     // A number is the same voucher as itself, whatever it holds.
     FUZZ_EXIGIR(qolta::MismoNumero(texto, texto, false) == !texto.trimmed().isEmpty());
