@@ -159,8 +159,9 @@ VistaPreviaPaginas::VistaPreviaPaginas(const PedidoVistaPrevia& pedido, QWidget*
 
 VistaPreviaPaginas::~VistaPreviaPaginas() {
     // The page box loses the focus as the window goes: nothing of this view
-    // is left to answer it.
+    // is left to answer it, nor to give the page its validator puts back.
     QObject::disconnect(caja_, nullptr, this, nullptr);
+    caja_->setValidator(nullptr);
 }
 
 double VistaPreviaPaginas::AnchoMm() const { return pedido_.pagina.fullRect(QPageLayout::Millimeter).width(); }
