@@ -45,7 +45,11 @@ bool ValorDeDigitos(QStringView digitos, qint64& valor) {
     qsizetype primero = 0;
     while (primero < digitos.size() - 1 && digitos.at(primero) == u'0') ++primero;
     if (digitos.size() - primero > 18) return false;
-    valor = digitos.mid(primero).toLongLong();
+    // Eighteen digits at most always fit; read in place, as every row of a
+    // month's readers reads its point of sale and number.
+    qint64 v = 0;
+    for (qsizetype i = primero; i < digitos.size(); ++i) v = v * 10 + (digitos.at(i).unicode() - u'0');
+    valor = v;
     return true;
 }
 
@@ -126,6 +130,42 @@ PartesDelNumero LeerNumeroComprobante(QStringView texto) {
     p.legible = (p.puntoVenta.isEmpty() || SoloDigitos(p.puntoVenta)) && SoloDigitos(p.numero) &&
                 (barra < 0 || SoloDigitos(p.hasta));
     return p;
+}
+
+bool LeerNumeroPegado(QStringView texto, PartesEnTexto& partes) {
+    partes = {};
+    qsizetype desde = 0;
+    if (!texto.isEmpty() && EsLetra(texto.front())) {
+        partes.letra = texto.front().toUpper();
+        desde = 1;
+    }
+    const qsizetype barra = texto.indexOf(u'/', desde);
+    const QStringView digitos = texto.sliced(desde, (barra < 0 ? texto.size() : barra) - desde);
+    if (!SoloDigitos(digitos)) return false;
+    if (barra >= 0) {
+        partes.hasta = texto.sliced(barra + 1);
+        if (!SoloDigitos(partes.hasta)) return false;
+    }
+    // As the whole reading splits one piece: the point of sale is the first
+    // four digits after a glued letter when more follow, or of more than
+    // eight digits without a letter.
+    if (digitos.size() > (partes.letra.isNull() ? 8 : 4)) {
+        partes.puntoVenta = digitos.first(4);
+        partes.numero = digitos.sliced(4);
+    } else {
+        partes.numero = digitos;
+    }
+    return true;
+}
+
+QChar LetraDelNumero(QStringView texto) {
+    // The letter is the first character after the separators: a dispatch
+    // number, the only reading that takes no letter, begins with a digit.
+    for (const QChar c : texto) {
+        if (EsSeparador(c)) continue;
+        return EsLetra(c) ? c.toUpper() : QChar();
+    }
+    return QChar();
 }
 
 bool MismoNumero(QStringView a, QStringView b, bool puntoDeVentaOpcional) {

@@ -44,6 +44,23 @@ struct PartesDelNumero {
 // "B-000100000123", but "100", "00000123" and "B-000123" are numbers alone).
 PartesDelNumero LeerNumeroComprobante(QStringView texto);
 
+// The parts of a number where they stand in its text.
+struct PartesEnTexto {
+    QChar letra;  // upper case; null when the text begins with no letter
+    QStringView puntoVenta, numero, hasta;
+};
+
+// The entry panel's glued forms ("B000100000123", "0001000123",
+// "B000357/59": a letter or none, then digits, and a range's end after "/")
+// read in place, with nothing built: the parts LeerNumeroComprobante gives
+// such a text, which then always reads. False for any other text, which is
+// read there. Readers of a whole month read each row this way first.
+bool LeerNumeroPegado(QStringView texto, PartesEnTexto& partes);
+
+// The letter LeerNumeroComprobante reads in a text (upper case), without
+// reading the rest; null when it reads none.
+QChar LetraDelNumero(QStringView texto);
+
 // Whether two number texts name the same voucher: read by their parts,
 // letter case and blanks aside, so dashed and glued forms are one; a point of
 // sale not written counts as 0. With `puntoDeVentaOpcional` (a Z closing,

@@ -22,7 +22,8 @@ int ProbarConversiones(const std::uint8_t* datos, std::size_t largo);
 // A SIAP / SIFERE field form and a text: the form's check against the form's
 // regular expression.
 int ProbarFormas(const std::uint8_t* datos, std::size_t largo);
-// A stored voucher number text: its reading by parts.
+// A stored voucher number text: its reading by parts, in place and whole;
+// its lines as a month's numbers read by their type's rule.
 int ProbarNumero(const std::uint8_t* datos, std::size_t largo);
 
 }  // namespace fuzz

@@ -1,15 +1,20 @@
 // Voucher number texts come from the databases as users typed them: whatever
 // they hold, the reading by parts gives parts taken from the text, digits
 // wherever it says the number is readable, and a full form that reads back
-// to the same parts and names the same voucher.
+// to the same parts and names the same voucher; the reading in place agrees
+// with it. The input's lines, as one month's numbers of a type, are read by
+// the type's rule.
 #include "entradas.h"
 
 #include "shell/numerocomprobante.h"
+#include "shell/numerodeltipo.h"
 
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace fuzz {
 namespace {
@@ -72,6 +77,43 @@ QString SinCeros(QString digitos) {
     return digitos;
 }
 
+// The type's rule read a second way, over the input's lines as one month's
+// numbers of a type: the points of sale the whole reading finds in them are
+// gathered; a ticket's or Z closing's number that reads without one takes
+// the only one, is ambiguous beside several and keeps none beside none;
+// every other number keeps its parts. Another group lends nothing.
+void ProbarReglaDelTipo(const QString& texto) {
+    const QStringList mes = texto.split(u'\n');
+    std::set<qint64> nombrados;
+    for (const QString& n : mes) {
+        const qolta::PartesDelNumero p = qolta::LeerNumeroComprobante(n);
+        qint64 punto = 0;
+        if (!p.puntoVenta.isEmpty() && qolta::ValorDeDigitos(p.puntoVenta, punto)) nombrados.insert(punto);
+    }
+    for (const std::int32_t tipo : {1, 4, 7, 8}) {
+        qolta::PuntosDeVentaDelMes puntos;
+        for (const QString& n : mes) puntos.Agregar(tipo, 3, n);
+        const bool corrido = tipo == 7 || tipo == 8;
+        for (const QString& n : mes) {
+            const qolta::PartesDelNumero p = qolta::LeerNumeroComprobante(n);
+            const qolta::NumeroDelTipo leido = puntos.Leer(tipo, 3, n);
+            const bool sinPunto = corrido && p.legible && p.despacho.isEmpty() && p.puntoVenta.isEmpty();
+            FUZZ_EXIGIR(leido.ambiguo == (sinPunto && nombrados.size() > 1));
+            FUZZ_EXIGIR(leido.puntos == (leido.ambiguo ? std::vector<qint64>(nombrados.begin(), nombrados.end()) : std::vector<qint64>()));
+            if (sinPunto && nombrados.size() == 1) {
+                FUZZ_EXIGIR(leido.partes.puntoVenta.size() >= 4 && Digitos(leido.partes.puntoVenta));
+                FUZZ_EXIGIR(leido.partes.PuntoVentaValor() == *nombrados.begin());
+            } else {
+                FUZZ_EXIGIR(leido.partes.puntoVenta == p.puntoVenta);
+            }
+            FUZZ_EXIGIR(leido.partes.letra == p.letra && leido.partes.numero == p.numero && leido.partes.hasta == p.hasta);
+            FUZZ_EXIGIR(leido.partes.legible == p.legible && leido.partes.despacho == p.despacho);
+            const qolta::NumeroDelTipo otroGrupo = puntos.Leer(tipo, 4, n);
+            FUZZ_EXIGIR(!otroGrupo.ambiguo && otroGrupo.partes.puntoVenta == p.puntoVenta);
+        }
+    }
+}
+
 }  // namespace
 
 int ProbarNumero(const std::uint8_t* datos, std::size_t largo) {
@@ -81,6 +123,16 @@ int ProbarNumero(const std::uint8_t* datos, std::size_t largo) {
     FUZZ_EXIGIR(p.letra.isEmpty() || (p.letra.front() >= u'A' && p.letra.front() <= u'Z'));
     for (const QString* parte : {&p.puntoVenta, &p.numero, &p.hasta})
         FUZZ_EXIGIR(parte->size() <= texto.size());
+    // The glued forms read in place give the same parts, and the letter read
+    // alone is the one read with the rest.
+    qolta::PartesEnTexto pegado;
+    if (qolta::LeerNumeroPegado(texto, pegado)) {
+        FUZZ_EXIGIR(p.legible && p.despacho.isEmpty());
+        FUZZ_EXIGIR((pegado.letra.isNull() ? QString() : QString(pegado.letra)) == p.letra);
+        FUZZ_EXIGIR(pegado.puntoVenta == p.puntoVenta && pegado.numero == p.numero && pegado.hasta == p.hasta);
+    }
+    FUZZ_EXIGIR(qolta::LetraDelNumero(texto) == (p.letra.isEmpty() ? QChar() : p.letra.front()));
+    if (texto.size() <= 4096) ProbarReglaDelTipo(texto);
     // The common forms read as the second reading reads them.
     if (const std::optional<Sencilla> s = LecturaSencilla(texto)) {
         FUZZ_EXIGIR(p.legible);
@@ -106,8 +158,12 @@ int ProbarNumero(const std::uint8_t* datos, std::size_t largo) {
         FUZZ_EXIGIR(Digitos(p.numero));
         FUZZ_EXIGIR(p.hasta.isEmpty() || Digitos(p.hasta));
     }
-    // The full form is read back as the same voucher.
+    // The full form is read back as the same voucher; with a point of sale
+    // of four digits it is the entry panel's form, read in place.
     const qolta::PartesDelNumero otra = qolta::LeerNumeroComprobante(completo);
+    qint64 punto = 0;
+    if (p.despacho.isEmpty() && (p.puntoVenta.isEmpty() || (qolta::ValorDeDigitos(p.puntoVenta, punto) && punto < 10000)))
+        FUZZ_EXIGIR(qolta::LeerNumeroPegado(completo, pegado));
     FUZZ_EXIGIR(otra.legible && otra.Completo() == completo);
     if (p.despacho.isEmpty()) {
         FUZZ_EXIGIR(otra.letra == p.letra);

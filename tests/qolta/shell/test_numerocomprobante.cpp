@@ -6,64 +6,66 @@
 namespace qolta {
 namespace {
 
+// Stored forms and the parts they read as.
+const struct Forma {
+    const char* texto;
+    const char* letra;
+    const char* punto;
+    const char* numero;
+    const char* hasta;
+    const char* completo;  // "" when it cannot be read
+} kFormas[] = {
+    // the entry panel's forms
+    {"A000100000123", "A", "0001", "00000123", "", "A000100000123"},
+    {"B0001000123", "B", "0001", "000123", "", "B000100000123"},        // daily close, six digits
+    {"B00011000000", "B", "0001", "1000000", "", "B000101000000"},      // its counter past six digits
+    {"0001000123", "", "0001", "000123", "", "000100000123"},           // no letter typed
+    {"000100001234", "", "0001", "00001234", "", "000100001234"},
+    {"00000123", "", "", "00000123", "", "000000000123"},               // no letter, no point of sale
+    {"B000100001234/1240", "B", "0001", "00001234", "1240", "B000100001234/1240"},
+    // the modification window's: letter case, padding, dashes, blanks
+    {"a000100000002", "A", "0001", "00000002", "", "A000100000002"},
+    {"A00015", "A", "0001", "5", "", "A000100000005"},
+    {"A-0001-00000004", "A", "0001", "00000004", "", "A000100000004"},
+    {"a-1-6", "A", "1", "6", "", "A000100000006"},
+    {" b 0001 00000010 ", "B", "0001", "00000010", "", "B000100000010"},
+    {"B0001-00000010", "B", "0001", "00000010", "", "B000100000010"},
+    {"0001-123", "", "0001", "123", "", "000100000123"},
+    {"A–0001–00000007", "A", "0001", "00000007", "", "A000100000007"},  // en dashes
+    {"B000357/59", "B", "0003", "57", "59", "B000300000057/59"},
+    {"A-0001-00000001/50", "A", "0001", "00000001", "50", "A000100000001/50"},
+    // a running number alone
+    {"Z45", "Z", "", "45", "", "Z000000000045"},
+    {"T-10", "T", "", "10", "", "T000000000010"},
+    // a letter set apart: the digits after it read as they would alone
+    {"B-000123", "B", "", "000123", "", "B000000000123"},
+    {"A-00012345", "A", "", "00012345", "", "A000000012345"},
+    {"Z-000045", "Z", "", "000045", "", "Z000000000045"},
+    {"B 000123", "B", "", "000123", "", "B000000000123"},
+    {"B–000123", "B", "", "000123", "", "B000000000123"},  // en dash
+    {"b-000123", "B", "", "000123", "", "B000000000123"},
+    {"B--000123", "B", "", "000123", "", "B000000000123"},
+    {"B-000123-", "B", "", "000123", "", "B000000000123"},
+    {"B-12345678", "B", "", "12345678", "", "B000012345678"},
+    {"B-000100000123", "B", "0001", "00000123", "", "B000100000123"},  // the entry's form after a dash
+    {"a 000100000833", "A", "0001", "00000833", "", "A000100000833"},
+    {"100", "", "", "100", "", "000000000100"},
+    // a customs dispatch number stored as the number
+    {"24001IC04000123X", "", "", "", "", "24001IC04000123X"},
+    {"24001-ic04-000123-x", "", "", "", "", "24001IC04000123X"},
+    // unreadable
+    {"", "", "", "", "", ""},
+    {"A0001ABCDEFGH", "A", "0001", "ABCDEFGH", "", ""},
+    {"A000100000003x", "A", "0001", "00000003x", "", ""},
+    {"T-x1", "T", "", "x1", "", ""},
+    {"A-0001-0002-3", "A", "", "0001-0002-3", "", ""},
+    {"A", "A", "", "", "", ""},
+    {"A00X1000123", "A", "00X1", "000123", "", ""},
+    {"A000100000001/", "A", "0001", "00000001", "", ""},
+};
+
 TEST(NumeroComprobante, LeeCadaFormaGuardadaPorSusPartes) {
-    const struct {
-        const char* texto;
-        const char* letra;
-        const char* punto;
-        const char* numero;
-        const char* hasta;
-        const char* completo;  // "" when it cannot be read
-    } casos[] = {
-        // the entry panel's forms
-        {"A000100000123", "A", "0001", "00000123", "", "A000100000123"},
-        {"B0001000123", "B", "0001", "000123", "", "B000100000123"},        // daily close, six digits
-        {"B00011000000", "B", "0001", "1000000", "", "B000101000000"},      // its counter past six digits
-        {"0001000123", "", "0001", "000123", "", "000100000123"},           // no letter typed
-        {"000100001234", "", "0001", "00001234", "", "000100001234"},
-        {"00000123", "", "", "00000123", "", "000000000123"},               // no letter, no point of sale
-        {"B000100001234/1240", "B", "0001", "00001234", "1240", "B000100001234/1240"},
-        // the modification window's: letter case, padding, dashes, blanks
-        {"a000100000002", "A", "0001", "00000002", "", "A000100000002"},
-        {"A00015", "A", "0001", "5", "", "A000100000005"},
-        {"A-0001-00000004", "A", "0001", "00000004", "", "A000100000004"},
-        {"a-1-6", "A", "1", "6", "", "A000100000006"},
-        {" b 0001 00000010 ", "B", "0001", "00000010", "", "B000100000010"},
-        {"B0001-00000010", "B", "0001", "00000010", "", "B000100000010"},
-        {"0001-123", "", "0001", "123", "", "000100000123"},
-        {"A–0001–00000007", "A", "0001", "00000007", "", "A000100000007"},  // en dashes
-        {"B000357/59", "B", "0003", "57", "59", "B000300000057/59"},
-        {"A-0001-00000001/50", "A", "0001", "00000001", "50", "A000100000001/50"},
-        // a running number alone
-        {"Z45", "Z", "", "45", "", "Z000000000045"},
-        {"T-10", "T", "", "10", "", "T000000000010"},
-        // a letter set apart: the digits after it read as they would alone
-        {"B-000123", "B", "", "000123", "", "B000000000123"},
-        {"A-00012345", "A", "", "00012345", "", "A000000012345"},
-        {"Z-000045", "Z", "", "000045", "", "Z000000000045"},
-        {"B 000123", "B", "", "000123", "", "B000000000123"},
-        {"B–000123", "B", "", "000123", "", "B000000000123"},  // en dash
-        {"b-000123", "B", "", "000123", "", "B000000000123"},
-        {"B--000123", "B", "", "000123", "", "B000000000123"},
-        {"B-000123-", "B", "", "000123", "", "B000000000123"},
-        {"B-12345678", "B", "", "12345678", "", "B000012345678"},
-        {"B-000100000123", "B", "0001", "00000123", "", "B000100000123"},  // the entry's form after a dash
-        {"a 000100000833", "A", "0001", "00000833", "", "A000100000833"},
-        {"100", "", "", "100", "", "000000000100"},
-        // a customs dispatch number stored as the number
-        {"24001IC04000123X", "", "", "", "", "24001IC04000123X"},
-        {"24001-ic04-000123-x", "", "", "", "", "24001IC04000123X"},
-        // unreadable
-        {"", "", "", "", "", ""},
-        {"A0001ABCDEFGH", "A", "0001", "ABCDEFGH", "", ""},
-        {"A000100000003x", "A", "0001", "00000003x", "", ""},
-        {"T-x1", "T", "", "x1", "", ""},
-        {"A-0001-0002-3", "A", "", "0001-0002-3", "", ""},
-        {"A", "A", "", "", "", ""},
-        {"A00X1000123", "A", "00X1", "000123", "", ""},
-        {"A000100000001/", "A", "0001", "00000001", "", ""},
-    };
-    for (const auto& c : casos) {
+    for (const Forma& c : kFormas) {
         SCOPED_TRACE(c.texto);
         const PartesDelNumero p = LeerNumeroComprobante(QString::fromUtf8(c.texto));
         EXPECT_EQ(p.letra, QLatin1String(c.letra));
@@ -73,6 +75,33 @@ TEST(NumeroComprobante, LeeCadaFormaGuardadaPorSusPartes) {
         EXPECT_EQ(p.Completo(), QLatin1String(c.completo));
         EXPECT_EQ(p.legible, *c.completo != '\0');
     }
+}
+
+// The glued forms read in place give the parts the whole reading gives;
+// every other form is left to it. The letter alone is the one it reads.
+TEST(NumeroComprobante, LaLecturaEnElTextoDaLasMismasPartes) {
+    int pegadas = 0;
+    for (const Forma& c : kFormas) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const PartesDelNumero p = LeerNumeroComprobante(texto);
+        EXPECT_EQ(LetraDelNumero(texto), p.letra.isEmpty() ? QChar() : p.letra.front());
+        PartesEnTexto enTexto;
+        if (!LeerNumeroPegado(texto, enTexto)) {
+            // Separators, blanks, a dispatch number or an unreadable text.
+            EXPECT_TRUE(!p.legible || !p.despacho.isEmpty() || texto.contains(u'-') || texto.contains(u' ') ||
+                        texto.contains(QChar(0x2013)));
+            continue;
+        }
+        ++pegadas;
+        EXPECT_TRUE(p.legible);
+        EXPECT_EQ(enTexto.letra.isNull() ? QString() : QString(enTexto.letra), p.letra);
+        EXPECT_EQ(enTexto.puntoVenta, p.puntoVenta);
+        EXPECT_EQ(enTexto.numero, p.numero);
+        EXPECT_EQ(enTexto.hasta, p.hasta);
+    }
+    // The entry panel's forms, with and without a letter, a range among them.
+    EXPECT_GE(pegadas, 10);
 }
 
 // Pairs of number texts: whether they name one voucher, as stored numbers
