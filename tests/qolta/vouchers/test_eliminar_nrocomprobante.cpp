@@ -392,6 +392,11 @@ TEST_F(NrosFaltantes, ListaLosHuecosDeCadaGrupo) {
         // its number after the dash, beside the entry's glued form.
         {"cierres Z con guion", 8, "Cierre Z", "", {"B-000123", "B-000124", "B-000126"}, {"125", Cant(1)}},
         {"cierre Z corregido con guion", 8, "Cierre Z", "", {"B0001000123", "B-000124", "B0001000125"}, {}},
+        {"cierres Z con y sin punto de venta", 8, "Cierre Z", "", {"B0001000122", "B-000123", "B-000124", "B0001000126"},
+         {"125", Cant(1)}},
+        // The letter chooses the numbers walked, not the point of sale the
+        // month's others lend.
+        {"tiques de una letra", 7, "Tique", "B", {"A000200000010", "B-11", "B000200000013"}, {"12", Cant(1)}},
         {"cierres Z con otros separadores", 8, "Cierre Z", "", {"B 000123", "b-000124", "B--000126", "B-000127-"}, {"125", Cant(1)}},
         {"números solos", 7, "Tique", "", {"100", "102"}, {"101", Cant(1)}},
         {"otro tipo", 9, "Planilla", "", {"A000100000001", "A000100000005"}, {}},
