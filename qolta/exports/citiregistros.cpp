@@ -10,7 +10,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
-#include "shell/numerocomprobante.h"
+#include "shell/numerodeltipo.h"
 #include "shell/tablaslibro.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
@@ -231,8 +231,12 @@ bool RechazadoSinContraparte(RegistroCITI& registro, const Comprobante& v, bool 
 // be read or does not fit names its voucher and nothing of it is written.
 // A dispatch stored with its customs number is no point of sale and number:
 // both are written as zeros and the customs number goes in its own field.
-std::optional<PartesDelNumero> NumeroParaCITI(RegistroCITI& registro, const Comprobante& v, bool compra) {
-    PartesDelNumero p = LeerNumeroComprobante(v.nro);
+std::optional<PartesDelNumero> NumeroParaCITI(RegistroCITI& registro, const Comprobante& v, bool compra,
+                                              const PuntosDeVentaDelMes& puntos) {
+    // A ticket or Z closing written without its point of sale is read with
+    // the one the period's others of its type (and supplier) name.
+    NumeroDelTipo leido = puntos.Leer(v.tipo, compra ? v.codigoContraparte.toLongLong() : 0, v.nro);
+    PartesDelNumero& p = leido.partes;
     const auto cifras = [](const QString& d) {
         qsizetype primero = 0;
         while (primero < d.size() - 1 && d.at(primero) == u'0') ++primero;
@@ -241,6 +245,10 @@ std::optional<PartesDelNumero> NumeroParaCITI(RegistroCITI& registro, const Comp
     QString motivo;
     if (!p.legible)
         motivo = QStringLiteral("su número «%1» no se lee como letra, punto de venta y número").arg(v.nro);
+    else if (leido.ambiguo)
+        motivo = QStringLiteral("su número «%1» no lleva escrito su punto de venta, y los demás de su tipo%2 en el período "
+                                "son de los puntos de venta %3")
+                     .arg(v.nro, compra ? QStringLiteral(" y su proveedor") : QString(), PuntosEnTexto(leido.puntos));
     else if (!p.despacho.isEmpty() && !(compra && v.tipo == 66))
         motivo = QStringLiteral("su número «%1» es un número de despacho de importación, no de comprobante").arg(v.nro);
     else if (p.despacho.isEmpty() && cifras(p.puntoVenta) > 5)
@@ -254,7 +262,7 @@ std::optional<PartesDelNumero> NumeroParaCITI(RegistroCITI& registro, const Comp
     }
     if (!p.despacho.isEmpty()) p.numero = QStringLiteral("0");
     if (p.puntoVenta.isEmpty()) p.puntoVenta = QStringLiteral("0");
-    return p;
+    return std::move(p);
 }
 
 }  // namespace
@@ -264,13 +272,14 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
     // Linked, each voucher's line is checked against its rate lines and
     // neither file is put in place while any line of either was refused.
     ventas.VincularAlicuotas(alicuotas);
+    const PuntosDeVentaDelMes puntos = PuntosDeVentaDelPeriodo(adocntEmpresaActual(), kVentas, periodo);
     LecturaDelPeriodo periodoLeido(kVentas, periodo);
     ventas.SinMovimientos(periodoLeido.Vacio());
 
     while (const Comprobante* leido = periodoLeido.Siguiente()) {
         const Comprobante& v = *leido;
         if (RechazadoSinContraparte(ventas, v, false)) continue;
-        const std::optional<PartesDelNumero> partes = NumeroParaCITI(ventas, v, false);
+        const std::optional<PartesDelNumero> partes = NumeroParaCITI(ventas, v, false, puntos);
         if (!partes) continue;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, partes->letra);
         if (codigo.isEmpty() && Total(v.filas) != 0) {
@@ -341,13 +350,14 @@ void ExportarVentas(const QString& periodo, TiposDeComprobantesAFIP& tipos, CITI
 void ExportarCompras(const QString& periodo, bool prorratear, TiposDeComprobantesAFIP& tipos, CITICompras& compras,
                      CITIAlicuotasCompras& alicuotas) {
     compras.VincularAlicuotas(alicuotas);
+    const PuntosDeVentaDelMes puntos = PuntosDeVentaDelPeriodo(adocntEmpresaActual(), kCompras, periodo);
     LecturaDelPeriodo periodoLeido(kCompras, periodo);
     compras.SinMovimientos(periodoLeido.Vacio());
 
     while (const Comprobante* leido = periodoLeido.Siguiente()) {
         const Comprobante& v = *leido;
         if (RechazadoSinContraparte(compras, v, true)) continue;
-        const std::optional<PartesDelNumero> partes = NumeroParaCITI(compras, v, true);
+        const std::optional<PartesDelNumero> partes = NumeroParaCITI(compras, v, true, puntos);
         if (!partes) continue;
         const QString& letra = partes->letra;
         const QString codigo = tipos.TipoComprobanteAFIP(v.tipo, letra);

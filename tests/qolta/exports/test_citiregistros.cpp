@@ -461,6 +461,62 @@ TEST_F(RegistrosCITI, NumeroQueLosArchivosNoLlevanSeRechazaNombrandoElComprobant
     }
 }
 
+// A Z closing or ticket written without its point of sale ("B-000123", as
+// the modification window takes it) goes into the files with the one point
+// of sale the period's others of its type name (its supplier's, for
+// purchases); beside several it refuses the period naming the voucher.
+TEST_F(RegistrosCITI, CierreZSinPuntoDeVentaLlevaElDelPeriodo) {
+    Guardar(false, 8, "B0001000122", QDate(2024, 3, 4), 8, {Monto(100, "5", 0, 21)});
+    Guardar(false, 8, "B-000123", QDate(2024, 3, 5), 8, {Monto(100, "5", 0, 21)});
+    // Another period's and another type's points of sale lend nothing.
+    Guardar(false, 8, "B0002000010", QDate(2024, 2, 5), 8, {Monto(100, "5", 0, 21)}, 0, "02-2024");
+    Guardar(false, 1, "B000300000001", QDate(2024, 3, 6), 8, {Monto(100, "5", 0, 21)});
+    // A ticket of supplier 5 beside supplier 5's of 0004; supplier 6's are of 0009.
+    Guardar(true, 7, "B000400000010", QDate(2024, 3, 4), 5, {Monto(100, "1", 0, 21)});
+    Guardar(true, 7, "B-11", QDate(2024, 3, 5), 5, {Monto(100, "1", 0, 21)});
+    Guardar(true, 7, "B000900000001", QDate(2024, 3, 6), 6, {Monto(100, "1", 0, 21)});
+    ExportarVentas();
+    ExportarCompras(false);
+    const QList<QByteArray> ventasEscritas = Contenido(Archivo("_CV_VENTAS_CBTE.txt")).split('\n');
+    ASSERT_EQ(ventasEscritas.size(), 4);
+    EXPECT_EQ(ventasEscritas[1].left(36), "20240305099" + QByteArray("00001") + Ceros(17).toLatin1() + "123");
+    const QList<QByteArray> comprasEscritas = Contenido(Archivo("_CV_COMPRAS_CBTE.txt")).split('\n');
+    ASSERT_EQ(comprasEscritas.size(), 4);
+    EXPECT_EQ(comprasEscritas[1].left(36), "20240305082" + QByteArray("00004") + Ceros(18).toLatin1() + "11");
+
+    // Beside Z closings of 0001 and 0002 it could be of either.
+    for (const bool compra : {false, true}) {
+        SCOPED_TRACE(compra ? "compras" : "ventas");
+        if (compra)
+            Guardar(true, 7, "B000500000012", QDate(2024, 3, 7), 5, {Monto(100, "1", 0, 21)});
+        else
+            Guardar(false, 8, "B0002000124", QDate(2024, 3, 7), 8, {Monto(100, "5", 0, 21)});
+        for (const char* sufijo : {"_CV_VENTAS_CBTE.txt", "_CV_VENTAS_ALICUOTAS.txt", "_CV_COMPRAS_CBTE.txt", "_CV_COMPRAS_ALICUOTAS.txt"})
+            QFile::remove(Archivo(sufijo));
+        try {
+            compra ? ExportarCompras(false) : ExportarVentas();
+            ADD_FAILURE() << "no se rechazó el comprobante";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::RenglonesRechazados);
+            const QString d = e.Description();
+            const QString numero = compra ? QStringLiteral("B-11") : QStringLiteral("B-000123");
+            EXPECT_TRUE(d.contains(QStringLiteral(" %1 del 05/03/2024").arg(numero))) << d.toStdString();
+            EXPECT_TRUE(d.contains(QStringLiteral("su número «%1» no lleva escrito su punto de venta, y los demás de su tipo%2 en el "
+                                                  "período son de los puntos de venta %3")
+                                       .arg(numero, compra ? QStringLiteral(" y su proveedor") : QString(),
+                                            compra ? QStringLiteral("0004 y 0005") : QStringLiteral("0001 y 0002"))))
+                << d.toStdString();
+        }
+        const QList<qolta::ProblemaCITI>& problemas = compra ? compras.Problemas() : ventas.Problemas();
+        ASSERT_EQ(problemas.size(), 1);
+        EXPECT_EQ(problemas.front().correccion, QStringLiteral("Corrija su número con «Modificar comprobante» en el libro de IVA %1")
+                                                    .arg(compra ? QStringLiteral("compras") : QStringLiteral("ventas")));
+        const char* sufijos[] = {"_CV_VENTAS_CBTE.txt", "_CV_VENTAS_ALICUOTAS.txt"};
+        const char* sufijosCompras[] = {"_CV_COMPRAS_CBTE.txt", "_CV_COMPRAS_ALICUOTAS.txt"};
+        for (const char* sufijo : compra ? sufijosCompras : sufijos) EXPECT_FALSE(QFileInfo::exists(Archivo(sufijo))) << sufijo;
+    }
+}
+
 // A voucher whose customer or supplier another desk deleted is named; the
 // files are not written as if it were not there, and the period is not
 // "without movement".
