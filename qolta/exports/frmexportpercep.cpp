@@ -14,6 +14,7 @@
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/periodo.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -68,7 +69,9 @@ void Abrir(ado::Recordset& rs, const QString& sql) {
 
 // The perception or the retention layout of a provincial writer.
 template <class Escritor>
-void Exportar(Escritor& w, bool percepcion, ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& ruta) {
+void Exportar(Escritor& w, bool percepcion, ado::Recordset& rsDatos, ado::Recordset& rsImportes, const QString& ruta,
+              const PuntosDeVentaDelMes& puntos) {
+    w.PuntosDeVenta(puntos);
     if (percepcion)
         w.ExportarPercepcion(rsDatos, rsImportes, ruta);
     else
@@ -275,6 +278,10 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
         const QString filtro = QStringLiteral("periodo = ") + TextoSQL(txtExport[0]->text()) + QStringLiteral(" AND ") +
                                QStringLiteral("nombrecuenta = ") + TextoSQL(cboExport[0]->currentText()) + QStringLiteral(" ") +
                                QStringLiteral("ORDER BY fecha,NroComprobante");
+        // The points of sale of the period's tickets and Z closings, by
+        // supplier, for the numbers written without theirs.
+        const PuntosDeVentaDelMes puntos =
+            aplicativo == kIva ? PuntosDeVentaDelMes() : PuntosDeVentaDelPeriodo(adocntEmpresaActual(), kTablasCompras, txtExport[0]->text());
         // The sorts of both queries spill to files rather than grow in memory;
         // made before the recordsets and gone after them.
         ado::OrdenEnArchivos orden(adocntEmpresaActual());
@@ -300,17 +307,17 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
             case kSifere: {
                 SIAP_STAFE w;
                 w.Jurisdiccion(txtExport[2]->text());
-                Exportar(w, percepcion, rsDatos, rsImportes, ruta);
+                Exportar(w, percepcion, rsDatos, rsImportes, ruta, puntos);
                 break;
             }
             case kCordoba: {
                 SIAP_CBA w;
-                Exportar(w, percepcion, rsDatos, rsImportes, ruta);
+                Exportar(w, percepcion, rsDatos, rsImportes, ruta, puntos);
                 break;
             }
             case kBuenosAires: {
                 SIAP_BSAS w;
-                Exportar(w, percepcion, rsDatos, rsImportes, ruta);
+                Exportar(w, percepcion, rsDatos, rsImportes, ruta, puntos);
                 break;
             }
             default:

@@ -6,7 +6,7 @@
 #include "com/redondeo.h"
 #include "exports/archivotexto.h"
 #include "exports/citiconversiones.h"
-#include "shell/numerocomprobante.h"
+#include "shell/numerodeltipo.h"
 #include "shell/verificadorcuit.h"
 
 #include <QStringList>
@@ -33,6 +33,11 @@ struct Registro {
     // give the supplier's key as "contraparte", Null when it was deleted).
     bool sinContraparte = false;
     QString fechaTexto;  // "dd/mm/yyyy"; "" for a Null date
+    // The number's type and supplier key ("idcomprobante", "contraparte"; 0
+    // when not given) and the period's points of sale it is read with.
+    std::int32_t idTipo = 0;
+    qint64 grupo = 0;
+    const PuntosDeVentaDelMes* puntos = nullptr;
 };
 
 // A layout: its fields in line order and how their texts come from a record.
@@ -42,6 +47,7 @@ struct Disposicion {
     bool leeAgente = false;  // nroagenteret
     // Puts the text of each field, in order, into valores[0..campos.size()).
     std::function<void(const Registro&, QString* valores)> valores;
+    bool conPuntoDeVenta = true;  // a line carries the number's point of sale
 };
 
 }  // namespace siap
@@ -187,13 +193,19 @@ QString CuitDe(const Registro& r) {
     if (r.cuit.IsNull() || r.cuit.IsEmpty()) return {};
     return ConMascara(com::Variant(CifrasDeCUIT(r.cuit.ToText())), kMascaraCuit);
 }
-// The stored number text read by its parts, with its point of sale and
-// number zero-filled to four and eight digits, as the layouts hold them:
-// "b-4-1", "B0004000001" and "B000400000001" are one voucher. A text that
-// cannot be read is given as stored, for the field check to name it.
+// The stored number text read by its type's rule, with its point of sale
+// and number zero-filled to four and eight digits, as the layouts hold them:
+// "b-4-1", "B0004000001" and "B000400000001" are one voucher, and a Z
+// closing "B-000123" of a supplier whose others are of 0004 is B000400000123.
+// A text that cannot be read is given as stored, for the field check to name
+// it.
+NumeroDelTipo NumeroLeido(const Registro& r) {
+    static const PuntosDeVentaDelMes sinPuntos;
+    return (r.puntos ? *r.puntos : sinPuntos).Leer(r.idTipo, r.grupo, r.numero.ToText());
+}
 com::Variant NumeroCompletoDe(const Registro& r) {
     if (r.numero.IsNull() || r.numero.IsEmpty()) return r.numero;
-    const QString completo = LeerNumeroComprobante(r.numero.ToText()).Completo();
+    const QString completo = NumeroLeido(r).partes.Completo();
     return completo.isEmpty() ? r.numero : com::Variant(completo);
 }
 QString NumeroConMascara(const Registro& r, int ceros) { return ConMascara(NumeroCompletoDe(r), QString(ceros, u'0')); }
@@ -261,7 +273,10 @@ Disposicion Sifere(const QString& jurisdiccion, bool retencion) {
 // One of the two sets, at its current record.
 class Conjunto {
 public:
-    Conjunto(ado::Recordset& rs, const Disposicion& d) : rs_(rs), disposicion_(d) { Leer(); }
+    Conjunto(ado::Recordset& rs, const Disposicion& d, const PuntosDeVentaDelMes& puntos) : rs_(rs), disposicion_(d) {
+        registro_.puntos = &puntos;
+        Leer();
+    }
 
     bool Fin() const { return fin_; }
     // The merge key: a Null date sorts first, as in the queries' order.
@@ -284,8 +299,11 @@ private:
             importe_ = &rs_(QStringLiteral("importe"));
             if (disposicion_.leeTipo) tipo_ = &rs_(QStringLiteral("idcomprobante"));
             if (disposicion_.leeAgente) agente_ = &rs_(QStringLiteral("nroagenteret"));
-            for (int i = 0; i < rs_.Fields().Count(); ++i)
-                if (rs_.Fields(i).Name().compare(QLatin1String("contraparte"), Qt::CaseInsensitive) == 0) contraparte_ = &rs_.Fields(i);
+            for (int i = 0; i < rs_.Fields().Count(); ++i) {
+                const QString nombre = rs_.Fields(i).Name();
+                if (nombre.compare(QLatin1String("contraparte"), Qt::CaseInsensitive) == 0) contraparte_ = &rs_.Fields(i);
+                if (nombre.compare(QLatin1String("idcomprobante"), Qt::CaseInsensitive) == 0) idTipo_ = &rs_.Fields(i);
+            }
         }
         registro_.fecha = fecha_->Value();
         clave_ = registro_.fecha.IsNull() || registro_.fecha.IsEmpty() ? std::nullopt
@@ -305,12 +323,16 @@ private:
         if (tipo_) registro_.tipo = tipo_->Value();
         if (agente_) registro_.agente = agente_->Value();
         registro_.sinContraparte = contraparte_ && contraparte_->Value().IsNull();
+        const com::Variant idTipo = idTipo_ ? idTipo_->Value() : com::Variant();
+        registro_.idTipo = idTipo.IsNull() || idTipo.IsEmpty() ? 0 : idTipo.CLng();
+        // Only a ticket's or Z closing's number is read by its supplier's.
+        registro_.grupo = contraparte_ && EsNumeroCorrido(registro_.idTipo) ? contraparte_->Value().ToText().toLongLong() : 0;
     }
 
     ado::Recordset& rs_;
     const Disposicion& disposicion_;
     ado::Field *numero_ = nullptr, *fecha_ = nullptr, *cuit_ = nullptr, *importe_ = nullptr, *tipo_ = nullptr,
-               *agente_ = nullptr, *contraparte_ = nullptr;
+               *agente_ = nullptr, *contraparte_ = nullptr, *idTipo_ = nullptr;
     bool fin_ = true;
     std::optional<com::DateTime> clave_;
     std::optional<com::DateTime> fechaEscrita_;  // the date registro_.fechaTexto shows
@@ -335,7 +357,7 @@ void EscritorSIAP::Exportar(ado::Recordset& rsDatos, ado::Recordset& rsImportes,
     std::vector<QString> valores(campos);
     QByteArray linea;
     int lineas = 0;
-    Conjunto datos(rsDatos, disposicion), importes(rsImportes, disposicion);
+    Conjunto datos(rsDatos, disposicion, puntos_), importes(rsImportes, disposicion, puntos_);
     // Date order; on the same date the header perceptions come first, and
     // each set keeps its own order.
     while (!datos.Fin() || !importes.Fin()) {
@@ -350,6 +372,16 @@ void EscritorSIAP::Exportar(ado::Recordset& rsDatos, ado::Recordset& rsImportes,
         if (r.sinContraparte)
             problemas_.push_back({lineas, r.numero.ToText(), QString(), QStringLiteral("proveedor"),
                                   QStringLiteral("ya no existe: fue borrado")});
+        // A ticket or Z closing written without its point of sale beside
+        // several of its supplier's: which one goes into the line cannot be told.
+        if (!r.sinContraparte && disposicion.conPuntoDeVenta && EsNumeroCorrido(r.idTipo) && !r.numero.IsNull()) {
+            const NumeroDelTipo leido = NumeroLeido(r);
+            if (leido.ambiguo)
+                problemas_.push_back({lineas, r.numero.ToText(), r.cuit.ToText(), QStringLiteral("punto de venta"),
+                                      QStringLiteral("no está escrito, y los demás de su tipo y su proveedor en el período "
+                                                     "son de los puntos de venta %1")
+                                          .arg(PuntosEnTexto(leido.puntos))});
+        }
         for (std::size_t i = 0; i < campos && !r.sinContraparte; ++i) {
             const Campo& campo = disposicion.campos[i];
             const QString& valor = valores[i];
@@ -384,7 +416,9 @@ void SIAP_IVA::ExportarReten_Percep(ado::Recordset& rsDatos, ado::Recordset& rsI
                             v[2] = FechaDe(r);
                             v[3] = r.numero.ToText().leftJustified(16, u' ', true);
                             v[4] = MontoDe(r, 13);
-                        }};
+                        },
+                        // The number goes as stored, a free text.
+                        false};
     Exportar(rsDatos, rsImportes, d, strRutaArchivo, QStringLiteral("SIAP_IVA.ExportarReten_Percep"));
 }
 

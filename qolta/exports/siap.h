@@ -28,6 +28,7 @@
 // stored.
 
 #include "com/variant.h"
+#include "shell/numerodeltipo.h"
 
 #include <QString>
 #include <cstdint>
@@ -90,6 +91,12 @@ bool Cumple(const Forma& forma, QStringView texto);
 class EscritorSIAP {
 public:
     virtual ~EscritorSIAP() = default;
+    // The points of sale the period's tickets and Z closings name, by
+    // supplier (the records' "contraparte"): a number of those types written
+    // without its point of sale is read with its supplier's one; beside
+    // several it cannot be told and its voucher is named. Without them such a
+    // number has none.
+    void PuntosDeVenta(PuntosDeVentaDelMes puntos) { puntos_ = std::move(puntos); }
     // The fields refused by the last export; empty when it wrote its file.
     const std::vector<ProblemaDeLinea>& Problemas() const { return problemas_; }
 
@@ -99,6 +106,7 @@ protected:
 
 private:
     std::vector<ProblemaDeLinea> problemas_;
+    PuntosDeVentaDelMes puntos_;
 };
 
 // SIAP, I.V.A.: one layout for perceptions and retentions, led by the regime

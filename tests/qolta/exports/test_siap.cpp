@@ -8,6 +8,8 @@
 #include "com/errors.h"
 #include "exports/siap.h"
 #include "qolta/exports/percepciones_prueba.h"
+#include "shell/numerodeltipo.h"
+#include "shell/tablaslibro.h"
 #include "shell/variables.h"
 #include "shell/verificadorcuit.h"
 
@@ -67,12 +69,14 @@ protected:
         }
         const QString filtro = QStringLiteral("periodo like '%1' AND nombrecuenta like 'Percepciones IIBB' "
                                               "ORDER BY fecha,NroComprobante").arg(periodo);
-        rsDatos.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret "
+        rsDatos.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret,"
+                                    "proveedores.idproveedor AS contraparte "
                                     "FROM proveedores,FacturasCompras,cuentasimputacion "
                                     "WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND "
                                     "facturascompras.IdImpIvaPercepcion=cuentasimputacion.idcuenta AND ") + filtro,
                      qolta::adocntEmpresaActual());
-        rsImportes.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,importe,idcomprobante,nroagenteret "
+        rsImportes.Open(QStringLiteral("SELECT nrocomprobante,fecha,cuit,importe,idcomprobante,nroagenteret,"
+                                       "proveedores.idproveedor AS contraparte "
                                        "FROM Proveedores,FacturasCompras,cuentasimputacion,importescompras "
                                        "WHERE proveedores.Idproveedor = FacturasCompras.idProveedor AND "
                                        "importescompras.IdImputacion=cuentasimputacion.idcuenta AND "
@@ -84,6 +88,8 @@ protected:
     void Exportar(const Escritor& e, const QString& ruta, const QString& periodo = QStringLiteral("03-2024")) {
         Consultar(periodo);
         const auto w = e.crear();
+        // As the export window hands them over.
+        w->PuntosDeVenta(qolta::PuntosDeVentaDelPeriodo(qolta::adocntEmpresaActual(), qolta::kTablasCompras, periodo));
         try {
             e.exportar(*w, rsDatos, rsImportes, ruta);
         } catch (...) {
@@ -291,6 +297,66 @@ TEST_F(ExportacionSIAP, UnaLineaFueraDeFormatoNoDejaEscribirNada) {
                   QStringList());
         Ejecutar(QStringLiteral("DELETE FROM FacturasCompras WHERE IdFacturaCompra = 9"));
         Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor = 7"));
+    }
+}
+
+// A purchase Z closing written without its point of sale ("B-000123") goes
+// into each line that carries a point of sale with its supplier's one (the
+// I.V.A. layout carries the text as stored); beside two of its supplier's it
+// is named and nothing is written.
+TEST_F(ExportacionSIAP, CierreZSinPuntoDeVentaLlevaElDeSuProveedor) {
+    Sembrar("Proveedores (idproveedor,razonsocial,PosicionIVA,CUIT,nroagenteret)", {"7,'Otro SA',4,'30712345678','1'"});
+    const auto cierre = [&](int id, const char* numero, int proveedor, const char* importe) {
+        Ejecutar(QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                                "ImpuestoInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
+                                "VALUES (%1,8,#2024/03/10#,'%2',%3,0,%4,'20','03-2024')")
+                     .arg(id)
+                     .arg(QLatin1String(numero))
+                     .arg(proveedor)
+                     .arg(QLatin1String(importe)));
+    };
+    cierre(9, "B0004000122", 7, "0");
+    cierre(10, "B-000123", 7, "5");
+    // Another supplier's Z closing of 0006 lends nothing.
+    cierre(11, "B0006000001", 5, "0");
+    const struct {
+        Escritor escritor;
+        const char* numero;  // as the line carries it
+    } casos[] = {
+        {De("bsas", &qolta::SIAP_BSAS::ExportarRetencion), "000400000123"},
+        {De("bsas", &qolta::SIAP_BSAS::ExportarPercepcion), "B000400000123"},
+        {De("cba", &qolta::SIAP_CBA::ExportarPercepcion), "B000400000123"},
+        {De("sifere", &qolta::SIAP_STAFE::ExportarPercepcion, QStringLiteral("902")), "000400000123F"},
+        {Iva(493), "B-000123        "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escritor.nombre);
+        const QString ruta = carpeta.Ruta(QStringLiteral("cierres.txt"));
+        Exportar(c.escritor, ruta);
+        EXPECT_TRUE(Contenido(ruta).contains(c.numero)) << Contenido(ruta).constData();
+    }
+
+    cierre(12, "B0005000124", 7, "0");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escritor.nombre);
+        const QString ruta = carpeta.Ruta(QStringLiteral("ambiguo.txt"));
+        if (QByteArray(c.escritor.nombre) == "I.V.A.") {
+            Exportar(c.escritor, ruta);
+            continue;
+        }
+        try {
+            Exportar(c.escritor, ruta);
+            ADD_FAILURE() << "exportó";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.Number(), com::err::LineaFueraDeFormato);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("Comprobante B-000123, CUIT 30712345678: punto de venta"))) << e.Description().toStdString();
+        }
+        ASSERT_EQ(problemas.size(), 1u);
+        EXPECT_EQ(problemas.front().comprobante, QStringLiteral("B-000123"));
+        EXPECT_EQ(problemas.front().campo, QStringLiteral("punto de venta"));
+        EXPECT_EQ(problemas.front().valor, QStringLiteral("no está escrito, y los demás de su tipo y su proveedor en el período son de "
+                                                          "los puntos de venta 0004 y 0005"));
+        EXPECT_FALSE(QFile::exists(ruta));
     }
 }
 
