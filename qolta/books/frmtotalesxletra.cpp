@@ -144,11 +144,11 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     // rounded once, as the boxes' sums are: amounts finer than a cent,
     // rounded row by row, would drift away from the box above.
     struct Corrida {
-        QString letra;
+        QChar letra;
         cifras::Cifras cifras;
     };
     std::vector<Corrida> corridas;
-    QString letra;
+    QChar letra;
     cifras::SumaGuardada neto;
     cifras::SumaGuardada iva;
     const auto cerrar = [&] {
@@ -159,12 +159,12 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     const auto importe = [](const com::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.CDbl(); };
     bool hayFilas = false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        // The letter read by the number's parts: "a0001…" and "A-1-…" are
+        // The letter as the number's parts read it: "a0001…" and "A-1-…" are
         // letter A; a number stored without one has none.
-        const QString inicial = LeerNumeroComprobante(rs(2).Value().ToText()).letra;
+        const QChar inicial = LetraDelNumero(rs(2).Value().ToText());
         if (!hayFilas) {
             letra = inicial;
-        } else if (inicial.toLower() != letra.toLower()) {
+        } else if (inicial != letra) {
             cerrar();
             letra = inicial;
         }
@@ -181,7 +181,7 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     for (int i = 0; i < 2; ++i) grd[i]->SetDataRowCount(int(corridas.size()));
     for (int fila = 1; fila <= int(corridas.size()); ++fila) {
         const Corrida& c = corridas[std::size_t(fila - 1)];
-        const QString titulo = QStringLiteral("Total Factura ") + c.letra;
+        const QString titulo = QStringLiteral("Total Factura ") + (c.letra.isNull() ? QString() : QString(c.letra));
         const std::int64_t montos[] = {c.cifras.netoGravado, c.cifras.ivaInscripto};
         for (int i = 0; i < 2; ++i) {
             grd[i]->CellAt(fila, 1).SetValue(titulo);
