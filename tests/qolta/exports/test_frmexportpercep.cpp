@@ -301,6 +301,37 @@ TEST_F(ExportarPercepciones, UnComprobanteFueraDeFormatoSeInformaYNoSeEscribe) {
     EXPECT_EQ(QDir(Salida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ImportesExp_03-2024.txt")});
 }
 
+// The window hands the period's points of sale to the writer: a Z closing
+// stored without its point of sale goes with its supplier's one, and beside
+// two of them is named and nothing is written.
+TEST_F(ExportarPercepciones, CierreZSinPuntoDeVentaLlevaElDeSuProveedor) {
+    Sembrar("Proveedores (idproveedor,razonsocial,PosicionIVA,CUIT,nroagenteret)", {"7,'Otro SA',4,'30712345678','1'"});
+    const auto cierre = [&](int id, const char* numero) {
+        Ejecutar(QStringLiteral("INSERT INTO FacturasCompras (IdFacturaCompra,IdComprobante,Fecha,NroComprobante,IdProveedor,"
+                                "ImpuestoInterno,IvaPercepcion,IdImpIvaPercepcion,Periodo) "
+                                "VALUES (%1,8,#2024/03/10#,'%2',7,0,5,'20','03-2024')")
+                     .arg(id)
+                     .arg(QLatin1String(numero)));
+    };
+    cierre(9, "B0004000122");
+    cierre(10, "B-000123");
+    const QString ruta = EnSalida(QStringLiteral("ImportesExp_03-2024.txt"));
+    Preparar(frmExportPercep::kSifere, true, QStringLiteral("902"));
+    guion.Aceptar();
+    Exportar();
+    const QByteArray escrito = Contenido(ruta);
+    EXPECT_TRUE(escrito.contains("000400000123FB")) << escrito.constData();
+
+    cierre(11, "B0005000124");
+    guion.Responder(ui::vbYes).Aceptar();
+    Exportar();
+    EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Exportación"));
+    EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("Comprobante B-000123, CUIT 30712345678: punto de venta")))
+        << guion.Ultimo().texto.toStdString();
+    // The earlier file stays as it was.
+    EXPECT_EQ(Contenido(ruta), escrito);
+}
+
 // A voucher whose supplier another desk deleted is named in every layout
 // rather than left out of the file; nothing is written.
 TEST_F(ExportarPercepciones, UnComprobanteSinProveedorSeNombraYNoSeEscribe) {
