@@ -1,10 +1,8 @@
 #include "vouchers/frmnrocomprobante.h"
 
 #include "ado/connection.h"
-#include "ado/recordset.h"
 #include "com/error.h"
 #include "printer/printer.h"
-#include "shell/consultasql.h"
 #include "shell/empresaactual.h"
 #include "shell/empresadeventana.h"
 #include "shell/iconos.h"
@@ -29,7 +27,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
