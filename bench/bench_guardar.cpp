@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int kComprobantes = 10000;
+// QOLTA_BENCH_COMPROBANTES vouchers (10,000 unless set).
+const int kComprobantes = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 10000);
 
 // A fresh company database for each run: both start from the same state.
 QString BaseNueva(QTemporaryDir& dir) {
@@ -111,7 +112,7 @@ struct Crudo {
 int main() {
     Rutina rutina;
     Crudo crudo;
-    const auto r = bench::Comparar(3, {{"rutina", [&] { rutina.Correr(); }, [&] { rutina.Preparar(); }},
+    const auto r = bench::Comparar(bench::Cantidad("QOLTA_BENCH_VECES", 3), {{"rutina", [&] { rutina.Correr(); }, [&] { rutina.Preparar(); }},
                                        {"crudo", [&] { crudo.Correr(); }, [&] { crudo.Preparar(); }}});
     bench::Informar(qPrintable(QStringLiteral("guardar %1 comprobantes").arg(kComprobantes)), r);
     std::printf("comprobantes/s: rutina %.0f, crudo %.0f\n", kComprobantes / r[0].mediana, kComprobantes / r[1].mediana);

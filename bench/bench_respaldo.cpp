@@ -40,7 +40,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kBases = 50;
+// QOLTA_BENCH_EMPRESAS databases (50 unless set).
+const int kBases = bench::Cantidad("QOLTA_BENCH_EMPRESAS", 50);
 constexpr qint64 kTamanoBase = 5 * 1024 * 1024;
 
 // The folders of a run: the databases, our backups and restores, gzip's.
@@ -244,7 +245,7 @@ void UnaEmpresaGrande(const char* programa) {
         };
     };
     auto herramienta = [](const char* orden, const QString& o, const QString& d) { return [=] { Herramienta(orden, o, d); }; };
-    constexpr int kVeces = 3;
+    const int kVeces = bench::Cantidad("QOLTA_BENCH_VECES", 3);
     const auto respaldo = bench::Comparar(kVeces, {{"respaldo de la empresa", operacion(QStringLiteral("respaldo"), base, zip)},
                                                    {"gzip -9", herramienta("gzip -9 -c", base, gz)},
                                                    {"ZCompressFile", operacion(QStringLiteral("comprimir"), base, soloZip)}});
@@ -277,7 +278,7 @@ void UnaEmpresaGrande(const char* programa) {
 void CincuentaBases() {
     const Carpetas& d = Datos();
     const double mb = double(d.bytes) / 1e6;
-    constexpr int kVeces = 3;
+    const int kVeces = bench::Cantidad("QOLTA_BENCH_VECES", 3);
     const auto respaldo = bench::Comparar(kVeces, {{"rutina", Pasada(Respaldo)}, {"gzip -9", Pasada(Gzip)}});
     const auto restauracion = bench::Comparar(kVeces, {{"rutina", Pasada(Restauracion)}, {"gunzip", Pasada(Gunzip)}});
     // The restores must give the databases back exactly.
