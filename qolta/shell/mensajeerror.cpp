@@ -7,6 +7,7 @@
 #include "com/errors.h"
 #include "shell/conexionempresa.h"
 #include "shell/destinos.h"
+#include "shell/empresadeventana.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
@@ -310,6 +311,9 @@ bool AvisarConexionDeMantenimiento(std::int32_t numero) {
 
 void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal, const QString& fuenteOriginal,
                          const QString& etiqueta) {
+    // A window left on a company no longer current was closed when the
+    // company changed: its refused action is no fault and nothing to tell.
+    if (numero == ErrEmpresaNoVigente) return;
     const QString descripcion = SinSecretos(descripcionOriginal);
     const QString fuente = SinSecretos(fuenteOriginal);
     try {
