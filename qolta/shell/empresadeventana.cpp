@@ -109,14 +109,28 @@ EmpresaDeVentana* VincularAEmpresa(ui::Formulario& ventana, std::function<void()
     return new EmpresaDeVentana(ventana, std::move(alCambiarDatos));
 }
 
-ado::Connection& ConexionDeVentana(const QWidget& widget) {
-    // The nearest window up the parents that is bound to a company.
+namespace {
+
+// The binding of the nearest window up the parents that is bound to a company.
+const EmpresaDeVentana* EmpresaDe(const QWidget& widget) {
     for (const QObject* o = &widget; o; o = o->parent()) {
-        if (auto* empresa = o->findChild<EmpresaDeVentana*>(QString(), Qt::FindDirectChildrenOnly)) return empresa->Conexion();
+        if (auto* empresa = o->findChild<EmpresaDeVentana*>(QString(), Qt::FindDirectChildrenOnly)) return empresa;
     }
-    return adocntEmpresaActual();
+    return nullptr;
+}
+
+}  // namespace
+
+ado::Connection& ConexionDeVentana(const QWidget& widget) {
+    const EmpresaDeVentana* empresa = EmpresaDe(widget);
+    return empresa ? empresa->Conexion() : adocntEmpresaActual();
 }
 
 void ComprobarEmpresaDeVentana(const QWidget& widget) { ConexionDeVentana(widget); }
+
+bool EmpresaDeVentanaVigente(const QWidget& widget) {
+    const EmpresaDeVentana* empresa = EmpresaDe(widget);
+    return !empresa || empresa->DeLaEmpresaActual();
+}
 
 }  // namespace qolta

@@ -67,6 +67,8 @@ public:
     // otherwise raises ErrEmpresaNoVigente. A window opened with no company
     // current gets the (closed) connection until a company is chosen.
     ado::Connection& Conexion() const;
+    // Whether Conexion gives the connection.
+    bool DeLaEmpresaActual() const { return LaMisma(); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -98,5 +100,8 @@ ado::Connection& ConexionDeVentana(const QWidget& widget);
 // The same refusal without the connection: the first step of a handler whose
 // helpers read the company connection themselves.
 void ComprobarEmpresaDeVentana(const QWidget& widget);
+// Whether ConexionDeVentana gives the connection (no refusal), for a handler
+// that has no error trap of its own to take one.
+bool EmpresaDeVentanaVigente(const QWidget& widget);
 
 }  // namespace qolta

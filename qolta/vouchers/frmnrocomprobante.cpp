@@ -335,7 +335,7 @@ std::optional<QStringList> frmNroComprobante::NrosComprobantes(std::int32_t tipo
         sql += QStringLiteral(" ORDER BY NroComprobante");
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly);
+        rs.Open(sql, ConexionDeVentana(*this), ado::adOpenForwardOnly);
         rs.SetActiveConnection(nullptr);
         QStringList numeros;
         // Letters are compared as letters, read from the number by its parts:
