@@ -234,6 +234,10 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
                 return {QStringLiteral("Tabla inexistente"), {QStringLiteral("La tabla seleccionada no existe en la base de datos")},
                         ui::vbInformation};
             return {QString(), {}, 0, false};
+        case ErrEmpresaNoVigente:
+            // A window left on a company no longer current was closed when
+            // the company changed: its refused action is nothing to tell.
+            return {QString(), {}, 0, false};
         case 3491:
             return {QString(),
                     {QStringLiteral("No se le ha asignado un valor adecuado a una variable,"),
@@ -311,9 +315,6 @@ bool AvisarConexionDeMantenimiento(std::int32_t numero) {
 
 void MostrarMensajeError(std::int32_t numero, const QString& descripcionOriginal, const QString& fuenteOriginal,
                          const QString& etiqueta) {
-    // A window left on a company no longer current was closed when the
-    // company changed: its refused action is no fault and nothing to tell.
-    if (numero == ErrEmpresaNoVigente) return;
     const QString descripcion = SinSecretos(descripcionOriginal);
     const QString fuente = SinSecretos(fuenteOriginal);
     try {

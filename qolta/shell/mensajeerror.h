@@ -21,7 +21,7 @@ namespace qolta {
 void AvisarSinDatosParaImprimir();
 
 // A window's refused access to a company no longer current
-// (ErrEmpresaNoVigente) is passed over: no box, no log line.
+// (ErrEmpresaNoVigente) shows no box; its line is logged.
 void MostrarMensajeError(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta);
 // For handlers that caught the error object.
 void MostrarMensajeError(const com::Error& e, const QString& etiqueta);
