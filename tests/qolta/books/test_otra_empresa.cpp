@@ -572,14 +572,16 @@ TEST_F(CaminosDeUnaVentana, NingunCaminoDeUnaVentanaCerradaTocaLaOtraEmpresa) {
     }
 }
 
-// With the window's own company current (also chosen again, or given
-// another period, since it loaded), every way runs the action on it.
+// With the window's own company current (also chosen again, renamed or
+// given another period since it loaded), every way runs the action on it.
 TEST_F(CaminosDeUnaVentana, ConSuEmpresaCadaCaminoActua) {
-    enum class Cambio { Ninguno, ElegidaDeNuevo, OtroPeriodo };
+    enum class Cambio { Ninguno, ElegidaDeNuevo, Renombrada, OtroPeriodo };
     for (const CasoDeAccion& caso : Acciones()) {
         for (const Camino camino : caso.caminos) {
-            for (const Cambio cambio : {Cambio::Ninguno, Cambio::ElegidaDeNuevo, Cambio::OtroPeriodo}) {
+            for (const Cambio cambio : {Cambio::Ninguno, Cambio::ElegidaDeNuevo, Cambio::Renombrada, Cambio::OtroPeriodo}) {
                 SCOPED_TRACE(std::string(caso.nombre) + ", " + NombreDe(camino) + ", cambio " + std::to_string(int(cambio)));
+                VentanaEmpresas::EnOtroEscritorio(
+                    QStringLiteral("UPDATE Empresas SET RazonSocial='Empresa de Prueba SA' WHERE IdEmpresa=1"));
                 Elegir(1);
                 prueba::EscribirPeriodoEnLaLista(Principal(), 1, QStringLiteral("03-2024"));
                 DevolverLaPrimera();
@@ -589,6 +591,12 @@ TEST_F(CaminosDeUnaVentana, ConSuEmpresaCadaCaminoActua) {
                 ASSERT_TRUE(accion.receptor);
                 QWidget* ventana = qobject_cast<QWidget*>(accion.receptor.data())->window();
                 if (cambio == Cambio::ElegidaDeNuevo) Elegir(1);
+                if (cambio == Cambio::Renombrada) {
+                    VentanaEmpresas::EnOtroEscritorio(
+                        QStringLiteral("UPDATE Empresas SET RazonSocial='Empresa Renombrada SA' WHERE IdEmpresa=1"));
+                    Principal().ReleerEmpresas();
+                    ASSERT_EQ(Principal().RazonSocialEmpresa(), QStringLiteral("Empresa Renombrada SA"));
+                }
                 if (cambio == Cambio::OtroPeriodo) prueba::EscribirPeriodoEnLaLista(Principal(), 1, QStringLiteral("04-2024"));
                 ASSERT_TRUE(ventana->isVisible());
                 // The keys go where the window's focus is, the window active.
