@@ -435,6 +435,8 @@ void frmComprobantes::BuscarDatosProveedorCliente() {
 
 // A search without rows is the error reporter's, as any other failure.
 void frmComprobantes::BuscarClientesPorDescripcion() {
+    // The search lists the current company's counterparts.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     const QString codigo = BuscarCodigoContraparte(compras_, QStringLiteral("Buscar por nombre"), QStringLiteral("razonsocial"),
                                                    QStringLiteral("frmComprobantes-BuscarClientesPorDescripcion"), true);
     if (codigo.isEmpty()) return;

@@ -120,6 +120,8 @@ void PanelIVACompras::BuscarProveedorPorCUIT() {
 }
 
 void PanelIVACompras::BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta) {
+    // The search lists the current company's counterparts.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     const QString codigo = BuscarCodigoContraparte(compra_, titulo, columna, etiqueta);
     if (codigo.isEmpty()) return;
     PonerTotal(*txtIVA[2], codigo, kLargoCodigoContraparte);
