@@ -35,8 +35,6 @@ bool Retenido(const QEvent& evento) {
 
 }  // namespace
 
-bool EsEmpresaNoVigente(const com::Error& e) { return e.Number() == ErrEmpresaNoVigente; }
-
 EmpresaDeVentana::EmpresaDeVentana(ui::Formulario& ventana, std::function<void()> alCambiarDatos)
     : QObject(&ventana),
       ventana_(ventana),

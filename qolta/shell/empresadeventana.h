@@ -31,10 +31,6 @@ namespace ado {
 class Connection;
 }
 
-namespace com {
-class Error;
-}
-
 namespace ui {
 class Formulario;
 }
@@ -43,9 +39,8 @@ namespace qolta {
 
 // Raised by a window's access to the company connection once the window's
 // company is no longer current. The window was closed when the company
-// changed, so there is nothing to tell: the error reporter passes over it.
+// changed, so there is nothing to tell: the error reporter shows no box.
 constexpr std::int32_t ErrEmpresaNoVigente = com::err::vbObjectError + 1540;
-bool EsEmpresaNoVigente(const com::Error& e);
 
 class EmpresaDeVentana : public QObject {
     Q_OBJECT
