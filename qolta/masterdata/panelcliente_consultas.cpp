@@ -58,6 +58,9 @@ void PanelCliente::BuscarClientesPorCUIT() {
 
 // Code and name of the counterparts whose column matches, by name.
 void PanelCliente::BuscarPor(const QString& columna, bool silenciosa, const QString& titulo, const QString& etiqueta) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grdCliente, silenciosa, titulo,
         [this, columna](const Busqueda& b) {
@@ -66,7 +69,7 @@ void PanelCliente::BuscarPor(const QString& columna, bool silenciosa, const QStr
             return QStringLiteral("SELECT %1, razonsocial FROM %2 WHERE %3 ORDER BY razonsocial")
                 .arg(Clave(), Tabla(), porCuit ? b.CondicionCUIT(columna) : b.Condicion(columna));
         },
-        etiqueta);
+        etiqueta, &ConexionDeVentana(*this));
 }
 
 // ---- listing ---------------------------------------------------------------------------

@@ -451,13 +451,16 @@ void PanelImputaciones::AvisarCuentaEnUso() {
 // The exact kind compares with "=", which ignores case: a name holding "%"
 // or "_" finds only itself.
 void PanelImputaciones::AccionBuscar(bool silenciosa) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grdImputacion, silenciosa, QStringLiteral("Buscar por descripción"),
         [this](const Busqueda& b) {
             return QStringLiteral("SELECT idcuenta, NombreCuenta, idtasa FROM cuentasimputacion WHERE Tipo = ") + TextoSQL(TipoCuenta()) +
                    QStringLiteral(" AND ") + b.Condicion(QStringLiteral("NombreCuenta"));
         },
-        QStringLiteral("PanelImputaciones-AccionBuscar"));
+        QStringLiteral("PanelImputaciones-AccionBuscar"), &ConexionDeVentana(*this));
 }
 
 // The account shown becomes the one read, also while it is being modified:

@@ -407,13 +407,16 @@ QString PanelTasas::UsosDeTasa(const QString& idTasa) {
 // The exact kind compares with "=", which ignores case: a name holding "%"
 // or "_" finds only itself.
 void PanelTasas::BuscarTasaPorDescripcion(bool silenciosa) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grdTasas, silenciosa, QStringLiteral("Buscar tasa por descripción"),
         [](const Busqueda& b) {
             return QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE ") + b.Condicion(QStringLiteral("Descripcion")) +
                    QStringLiteral(" ORDER BY Descripcion");
         },
-        QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"));
+        QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"), &ConexionDeVentana(*this));
 }
 
 void PanelTasas::ImprimirListado() {

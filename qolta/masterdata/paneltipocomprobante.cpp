@@ -244,13 +244,16 @@ void PanelTipoComprobante::RecargarTiposDeEntrada() {
 // ---- showing a type -----------------------------------------------------------
 
 void PanelTipoComprobante::AccionBuscar(bool silenciosa) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grd, silenciosa, QStringLiteral("Buscar por descripción"),
         [](const Busqueda& b) {
             return QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE ") +
                    b.Condicion(QStringLiteral("Descripcion"));
         },
-        QStringLiteral("PanelTipoComprobante-AccionBuscar"));
+        QStringLiteral("PanelTipoComprobante-AccionBuscar"), &ConexionDeVentana(*this));
 }
 
 void PanelTipoComprobante::MostrarUltimoTipoCargado() {
