@@ -435,7 +435,7 @@ void frmInformes::TotalesXLetra(bool compra, bool imprimir) {
 // A range that runs backwards lists nothing: the template's empty answer
 // goes to the error reporter like any other.
 void frmInformes::MostrarRankingProveedores() {
-    EjecutarPlantilla(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
+    EjecutarPlantilla(QStringLiteral("rankingproveedores"), {{QStringLiteral("IVA"), &ConexionDeVentana(*this)}},
                     {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODODESDE"), dteInformes[0]->Format(QStringLiteral("MM/yyyy"))},
                      {QStringLiteral("PERIODOHASTA"), dteInformes[1]->Format(QStringLiteral("MM/yyyy"))}});
@@ -443,7 +443,7 @@ void frmInformes::MostrarRankingProveedores() {
 
 void frmInformes::MostrarListadoPercepciones(bool ingresosBrutos) {
     EjecutarPlantilla(ingresosBrutos ? QStringLiteral("percepcionesIB") : QStringLiteral("percepcionesIVA"),
-                    {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
+                    {{QStringLiteral("GESTION"), &ConexionDeVentana(*this)}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
                     {{QStringLiteral("IDEMPRESA"), EmpresaActual().codigo}, {QStringLiteral("PERIODO"), Periodo()}});
 }
 
@@ -458,7 +458,7 @@ void frmInformes::MostrarTotalesPorAlicuota(bool compras) {
         return;
     }
     EjecutarPlantilla(compras ? QStringLiteral("comprasporalicuota") : QStringLiteral("ventasporalicuota"),
-                    {{QStringLiteral("IVA"), &adocntEmpresaActual()}},
+                    {{QStringLiteral("IVA"), &ConexionDeVentana(*this)}},
                     {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                      {QStringLiteral("PERIODO"), mes->Date().toString(QStringLiteral("MM-yyyy"))}});
 }

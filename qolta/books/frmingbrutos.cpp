@@ -65,8 +65,6 @@ QDate Fecha(const QString& texto) {
 
 com::Variant Importe(std::int64_t centavos) { return com::Variant(com::DeCentavos(centavos)); }
 
-void Abrir(ado::Recordset& rs, const QString& sql) { ingbrutos::Abrir(rs, sql, adocntEmpresaActual()); }
-
 }  // namespace
 
 frmIngBrutos::frmIngBrutos() : ui::Formulario(QStringLiteral("frmIngBrutos")) {
@@ -199,7 +197,8 @@ bool frmIngBrutos::DatosInformeCorrectos() {
 // a read that fails leaves them empty.
 void frmIngBrutos::BuscarComprobantes(bool compra, const QString& periodo) {
     try {
-        InformeIngBrutos informe = InformeIngBrutos::Leer(adocntEmpresaActual(), compra, Fecha(fechaInicial_), Fecha(fechaFinal_));
+        InformeIngBrutos informe =
+            InformeIngBrutos::Leer(ConexionDeVentana(*this), compra, Fecha(fechaInicial_), Fecha(fechaFinal_));
         if (const auto& error = informe.ErrorDeImpuestosInternos())
             MostrarMensajeError(*error, QStringLiteral("frmIngBrutos_ImpuestosInternosPorProvincia"));
         lblIngBruto[1]->setText(periodo);
@@ -270,7 +269,8 @@ void frmIngBrutos::grdIngBruto_DblClick() {
         // share a name.
         const QString nombreCuenta = g.CellAt(fila, kCuenta).Value().ToText();
         const QString cuenta = TextoSQL(g.CellAt(fila, kCodigo).Value().ToText());
-        const QString provincia = QString::number(Provincias().CodigoProvincia(g.CellAt(fila, kProvincia).Value().ToText()));
+        const QString provincia =
+            QString::number(Provincias(ConexionDeVentana(*this)).CodigoProvincia(g.CellAt(fila, kProvincia).Value().ToText()));
         // The book and the months of the read the grid shows.
         const bool compra = informe_->Compras();
         const QString rango = ingbrutos::Rango(informe_->Desde(), informe_->Hasta());
@@ -282,7 +282,7 @@ void frmIngBrutos::grdIngBruto_DblClick() {
                                         QStringLiteral("AND %1.IdImputacion=").arg(L(l.importes)) + cuenta + QStringLiteral(" ") +
                                         enProvincia + QStringLiteral(" AND %1.TipoImporte NOT IN ('RET','PER')").arg(L(l.importes));
         ado::Recordset comprobantes;
-        Abrir(comprobantes, sqlComprobantes);
+        ingbrutos::Abrir(comprobantes, sqlComprobantes, ConexionDeVentana(*this));
         if (comprobantes.RecordCount() == 0) {
             ui::MsgBox(QStringLiteral("No se han encontrado comprobantes dentro de la provincia y ") + ui::vbCrLf +
                            QStringLiteral("cuenta de imputación seleccionada"),
@@ -299,7 +299,7 @@ void frmIngBrutos::grdIngBruto_DblClick() {
             QStringLiteral(") AND tipoImporte NOT IN ('RET','PER') AND %1.IdImputacion=").arg(L(l.importes)) + cuenta +
             QStringLiteral(" GROUP BY tipoImporte,%1,%2 ORDER BY %2").arg(L(l.idFactura), L(l.idImporte));
         ado::Recordset importes;
-        Abrir(importes, sqlImportes);
+        ingbrutos::Abrir(importes, sqlImportes, ConexionDeVentana(*this));
 
         frmLibroIva& libro = ui::Ventana<frmLibroIva>::Instancia();
         libro.TipoDeInforme(compra ? 5 : 6);

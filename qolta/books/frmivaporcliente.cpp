@@ -119,7 +119,7 @@ void frmIVAPorCliente::BuscarMontosIVA() {
             QStringLiteral(" GROUP BY clientes.posicionIVA, tiposdeiva.descripcion, cuentasimputacion.nombrecuenta");
         auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);
         bee->SetGrillaDestino(grdIVA);
-        bee->LlenarGrilla(sql, adocntEmpresaActual(), 0);
+        bee->LlenarGrilla(sql, ConexionDeVentana(*this), 0);
 
         // Sums of stored doubles carry binary noise: each cell holds whole
         // cents, so a row's total and a category's footer agree to the cent.

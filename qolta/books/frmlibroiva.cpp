@@ -308,13 +308,13 @@ void frmLibroIva::LeerListadoPorCuenta() {
         return;
     }
     ado::Recordset comprobantes;
-    ingbrutos::Abrir(comprobantes, listadoComprobantes_, adocntEmpresaActual());
+    ingbrutos::Abrir(comprobantes, listadoComprobantes_, ConexionDeVentana(*this));
     if (comprobantes.RecordCount() == 0) {
         VaciarLibro();
         return;
     }
     ado::Recordset importes;
-    ingbrutos::Abrir(importes, listadoImportes_, adocntEmpresaActual());
+    ingbrutos::Abrir(importes, listadoImportes_, ConexionDeVentana(*this));
     LlenarGrillaConComprobantes(comprobantes, importes);
 }
 

@@ -175,7 +175,7 @@ void frmLibroIva::EliminarComprobante() {
                                         : QStringLiteral("DELETE * FROM FacturasVentas WHERE idFacturaVenta=")) +
                             QString::number(id);
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-        if (!abm->BorrarRegistro(sql, adocntEmpresaActual(), true)) return;
+        if (!abm->BorrarRegistro(sql, ConexionDeVentana(*this), true)) return;
         grdVisualizacion->SetDataRowCount(1);
         grdDiscriminado->SetDataRowCount(1);
         MostrarInforme();
@@ -247,7 +247,7 @@ void frmLibroIva::ModificarPeriodo() {
                                 .arg(TextoSQL(periodo))
                                 .arg(id);
         auto abm = com::CreateObject<pelmora::ActividadesABM>(QStringLiteral("Pelmora.ActividadesABM"));
-        abm->ActualizarRegistro(sql, adocntEmpresaActual());
+        abm->ActualizarRegistro(sql, ConexionDeVentana(*this));
         // The totals keep the moved voucher until the book is shown again.
         grilla.Rows().Remove(fila);
     } catch (const com::Error& e) {
@@ -290,7 +290,7 @@ void frmLibroIva::ImprimirLibro() {
         parametros.append({QStringLiteral("FECHADESDE"), QStringLiteral("01/01/1900")});
         parametros.append({QStringLiteral("FECHAHASTA"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
     }
-    const QList<QPair<QString, ado::Connection*>> conexiones{{QStringLiteral("GESTION"), &adocntEmpresaActual()},
+    const QList<QPair<QString, ado::Connection*>> conexiones{{QStringLiteral("GESTION"), &ConexionDeVentana(*this)},
                                                               {QStringLiteral("EMPRESA"), &adocntEmpresas()}};
     if (borrador) {
         // A draft carries no folios; the question is asked all the same
@@ -351,7 +351,7 @@ void frmLibroIva::ActualizarFolio() {
 
 void frmLibroIva::ImprimirComprobantesCliente() {
     EjecutarPlantilla(tipo_ == 7 ? QStringLiteral("comp_ventas") : QStringLiteral("comp_compras"),
-                      {{QStringLiteral("GESTION"), &adocntEmpresaActual()}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
+                      {{QStringLiteral("GESTION"), &ConexionDeVentana(*this)}, {QStringLiteral("EMPRESA"), &adocntEmpresas()}},
                       {{QStringLiteral("IDEMPRESA"), com::Variant(int(EmpresaActual().codigo))},
                        {QStringLiteral("PERIODO"), fechaInicial_},
                        {QStringLiteral("PERIODOHASTA"), fechaFinal_},

@@ -12,6 +12,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/corridas.h"
+#include "shell/empresadeventana.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
 #include "shell/variables.h"
@@ -382,7 +383,7 @@ void frmLibroIva::BuscarComprobantes(bool compra) {
                                              "LEFT JOIN tasas ON cuentasImputacion.idtasa = Tasas.idtasa "
                                              " WHERE periodo like %4%5 GROUP BY %2.%3,tipoImporte,alicuota")
                                   .arg(facturas, importes, clave, TextoSQL(PeriodoInforme()), rango);
-        LecturaDeConsultas lectura(adocntEmpresaActual(),
+        LecturaDeConsultas lectura(ConexionDeVentana(*this),
                                    QStringLiteral("SELECT %1.%2,fecha,IdComprobante,NroComprobante,razonsocial,posicionIVA,cuit,"
                                                   "ImpuestoInterno,IvaPercepcion ")
                                            .arg(facturas, clave) +

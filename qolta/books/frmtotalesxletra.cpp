@@ -119,10 +119,10 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
     const QString desde = QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 WHERE %2.periodo = %4 AND %1.tipoimporte = 'NG'")
                               .arg(importes, facturas, clave, TextoSQL(periodo_));
 
-    ado::Transaccion lectura(adocntEmpresaActual());
+    ado::Transaccion lectura(ConexionDeVentana(*this));
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT Sum(%1.importe), Sum(%1.valorivainscr)").arg(importes) + desde, adocntEmpresaActual(),
+    rs.Open(QStringLiteral("SELECT Sum(%1.importe), Sum(%1.valorivainscr)").arg(importes) + desde, ConexionDeVentana(*this),
             ado::adOpenForwardOnly);
     if (rs.Eof()) return;
     // A period without net taxed rows sums to Null: its box stays empty, and
@@ -138,7 +138,7 @@ void frmTotalesXLetra::BuscarTotalesXLetra() {
 
     rs.Open(QStringLiteral("SELECT %1.importe, %1.valorivainscr, %2.nrocomprobante").arg(importes, facturas) + desde +
                 QStringLiteral(" ORDER BY %1.nrocomprobante").arg(facturas),
-            adocntEmpresaActual(), ado::adOpenForwardOnly);
+            ConexionDeVentana(*this), ado::adOpenForwardOnly);
 
     // The stored amounts are added as they are stored, and each run's sum is
     // rounded once, as the boxes' sums are: amounts finer than a cent,

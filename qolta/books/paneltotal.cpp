@@ -8,6 +8,7 @@
 #include "shell/ayudantes.h"
 #include "shell/destinos.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/mensajeerror.h"
 #include "shell/servicios.h"
 #include "shell/variables.h"
@@ -196,7 +197,7 @@ bool PanelTotal::GuardarMontoTotal(int mes, int columna, double valor) {
         rs.SetCursorLocation(ado::adUseClient);
         rs.Open(QStringLiteral("SELECT * FROM MontosTotales WHERE mes=%1 AND año=%2 AND TipoComprobante='%3'")
                     .arg(QString::number(mes), QString::number(año), codigo),
-                adocntEmpresaActual(), ado::adOpenDynamic, ado::adLockOptimistic);
+                ConexionDeVentana(*this), ado::adOpenDynamic, ado::adLockOptimistic);
         if (rs.Eof()) {
             rs.AddNew();
             rs("año").SetValue(com::Variant(año));

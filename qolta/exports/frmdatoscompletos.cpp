@@ -7,11 +7,11 @@
 #include "grid/grilla.h"
 #include "pelmora/actividadesabm.h"
 #include "shell/ayudantes.h"
+#include "shell/empresadeventana.h"
 #include "ui/mensajes.h"
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
 #include "shell/empresaactual.h"
-#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/listados.h"
 #include "shell/llenarcombo.h"
@@ -248,19 +248,19 @@ bool frmDatosCompletos::ActualizarDatos(int fila) {
             sql += leido.isEmpty() ? QStringLiteral(" AND (CUIT IS NULL OR CUIT='')") : QStringLiteral(" AND CUIT=") + TextoSQL(leido);
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         try {
-            abm->ActualizarRegistro(sql, adocntEmpresaActual());
+            abm->ActualizarRegistro(sql, ConexionDeVentana(*this));
         } catch (const com::Error& e) {
             if (e.Number() != pelmora::RegistroInexistente) throw;
             const QString delCodigo = QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral("= ") + *numero;
             ado::Recordset rs;
             rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(QStringLiteral("SELECT razonSocial, CUIT") + delCodigo, adocntEmpresaActual(), ado::adOpenStatic);
+            rs.Open(QStringLiteral("SELECT razonSocial, CUIT") + delCodigo, ConexionDeVentana(*this), ado::adOpenStatic);
             rs.SetActiveConnection(nullptr);
             if (rs.Eof()) {
                 AvisarRegistroReemplazado(fila, std::nullopt);
                 return false;
             }
-            if (PrimerCampo(QStringLiteral("SELECT ") + clave + delCodigo + mismoNombre, adocntEmpresaActual()).IsNull()) {
+            if (PrimerCampo(QStringLiteral("SELECT ") + clave + delCodigo + mismoNombre, ConexionDeVentana(*this)).IsNull()) {
                 AvisarRegistroReemplazado(fila, rs(0).Value().IsNull() ? QString() : rs(0).Value().ToText());
                 return false;
             }

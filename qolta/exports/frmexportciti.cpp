@@ -167,6 +167,9 @@ void frmExportCiti::tlb_ButtonClick(int indice) {
         Descargar();
         return;
     }
+    // The run reads and files the current company: from a window left on
+    // another, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     if (!DatosCorrectos()) return;
     // One read of the company serves the whole run: the names approved,
     // the files written and the header.
@@ -231,7 +234,7 @@ bool frmExportCiti::DatosCompletos(bool clientes) {
     try {
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(clientes ? kSqlClientes : kSqlProveedores, adocntEmpresaActual(), ado::adOpenStatic);
+        rs.Open(clientes ? kSqlClientes : kSqlProveedores, ConexionDeVentana(*this), ado::adOpenStatic);
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return true;
         ui::MsgBox(clientes ? QStringLiteral("Existen datos de Clientes incompletos, es probable que la generación de archivo de "

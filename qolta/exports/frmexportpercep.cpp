@@ -62,9 +62,9 @@ bool EsJurisdiccion(const QString& codigo) {
 
 // The query's rows read forward as the writer reaches them, one at a time:
 // a period of any size is exported in little memory.
-void Abrir(ado::Recordset& rs, const QString& sql) {
+void Abrir(ado::Recordset& rs, const QString& sql, ado::Connection& cn) {
     rs.SetCursorLocation(ado::adUseServer);
-    rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
 }
 
 // The perception or the retention layout of a provincial writer.
@@ -194,7 +194,7 @@ void frmExportPercep::Load() {
     CentrarFormulario(*this);
     LlenarCombo().LlenarComboSQL(*cboExport[0],
                                  QStringLiteral("SELECT nombrecuenta FROM cuentasimputacion WHERE tipo='compra' ORDER BY nombrecuenta"),
-                                 adocntEmpresaActual());
+                                 ConexionDeVentana(*this));
     CargarImagenesBarra();
     ui::SetMousePointer(ui::vbDefault);
 }
@@ -229,6 +229,9 @@ void frmExportPercep::tlb_ButtonClick(int indice) {
         Descargar();
         return;
     }
+    // The export reads the current company: from a window left on another,
+    // nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     // A refused export: the notice, and the focus to the control to correct.
     const auto rehusar = [](const QString& texto, const QString& titulo, QWidget* control) {
         ui::MsgBox(texto, ui::vbInformation, titulo);
@@ -280,11 +283,12 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
                                QStringLiteral("ORDER BY fecha,NroComprobante");
         // The points of sale of the period's tickets and Z closings, by
         // supplier, for the numbers written without theirs.
+        ado::Connection& cn = ConexionDeVentana(*this);
         const PuntosDeVentaDelMes puntos =
-            aplicativo == kIva ? PuntosDeVentaDelMes() : PuntosDeVentaDelPeriodo(adocntEmpresaActual(), kTablasCompras, txtExport[0]->text());
+            aplicativo == kIva ? PuntosDeVentaDelMes() : PuntosDeVentaDelPeriodo(cn, kTablasCompras, txtExport[0]->text());
         // The sorts of both queries spill to files rather than grow in memory;
         // made before the recordsets and gone after them.
-        ado::OrdenEnArchivos orden(adocntEmpresaActual());
+        ado::OrdenEnArchivos orden(cn);
         ado::Recordset rsDatos, rsImportes;
         // Every voucher of the period, its supplier deleted or not: the
         // writer names one without it ("contraparte" Null) rather than
@@ -294,12 +298,14 @@ void frmExportPercep::BuscarComprobantesDeCompra(int aplicativo) {
         Abrir(rsDatos, QStringLiteral("SELECT nrocomprobante,fecha,cuit,ivapercepcion as importe,idcomprobante,nroagenteret,"
                                       "proveedores.idproveedor AS contraparte FROM ") +
                            conProveedor + QStringLiteral(",cuentasimputacion ") +
-                           QStringLiteral("WHERE facturascompras.IdImpIvaPercepcion=cuentasimputacion.idcuenta AND ") + filtro);
+                           QStringLiteral("WHERE facturascompras.IdImpIvaPercepcion=cuentasimputacion.idcuenta AND ") + filtro,
+              cn);
         Abrir(rsImportes, QStringLiteral("SELECT nrocomprobante,fecha,cuit,importe,idcomprobante,nroagenteret,"
                                          "proveedores.idproveedor AS contraparte FROM ") +
                               conProveedor + QStringLiteral(",cuentasimputacion,importescompras ") +
                               QStringLiteral("WHERE importescompras.IdImputacion=cuentasimputacion.idcuenta AND ") +
-                              QStringLiteral("facturascompras.idfacturacompra=importescompras.idfacturacompra AND ") + filtro);
+                              QStringLiteral("facturascompras.idfacturacompra=importescompras.idfacturacompra AND ") + filtro,
+              cn);
         orden.Ordenados();
         const QString ruta = RutaArchivoExportacion();
         const bool percepcion = opt[0]->isChecked();

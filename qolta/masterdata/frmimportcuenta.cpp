@@ -53,9 +53,8 @@ std::unique_ptr<pelmora::ActividadesABM> NuevoABM() {
 }
 
 // True when the query on the company connection finds a row.
-bool HayCuenta(const QString& condicion) {
-    return NuevoABM()->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + condicion,
-                                       adocntEmpresaActual());
+bool HayCuenta(const QString& condicion, ado::Connection& cn) {
+    return NuevoABM()->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + condicion, cn);
 }
 
 // Both lists read the same columns: the account and, when it has one, its
@@ -141,12 +140,12 @@ bool TieneTasa(const com::Variant& tasa) {
 
 // The current company's rate with the source rate's description and
 // percentage; nothing when it has none.
-std::optional<std::int32_t> TasaEquivalente(const com::Variant& descripcion, const com::Variant& alicuota) {
+std::optional<std::int32_t> TasaEquivalente(const com::Variant& descripcion, const com::Variant& alicuota, ado::Connection& cn) {
     if (descripcion.ToText().isEmpty() || !alicuota.IsNumber()) return std::nullopt;
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
     rs.Open(QStringLiteral("SELECT IdTasa, Alicuota FROM Tasas WHERE Descripcion = ") + TextoSQL(descripcion.ToText()),
-            adocntEmpresaActual(), ado::adOpenForwardOnly);
+            cn, ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     if (rs.Eof() || !rs(1).Value().IsNumber()) return std::nullopt;
     // Percentages are stored as doubles: equal up to binary noise.
@@ -317,7 +316,7 @@ void frmImportCuenta::LlenarDestino() {
     ui::RelojArena reloj;
     grdImportar[kDestino]->SetDataRowCount(0);
     try {
-        LlenarLista(*grdImportar[kDestino], ConsultaCuentas(tipoDeCuenta_), adocntEmpresaActual());
+        LlenarLista(*grdImportar[kDestino], ConsultaCuentas(tipoDeCuenta_), ConexionDeVentana(*this));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("frmImportCuenta-LlenarDestino"));
     }
@@ -448,7 +447,7 @@ void frmImportCuenta::ImportarCuenta(int fila) {
     // The account panel's rule: no two accounts of a type with one name.
     if (FilaMovidaCon(kNombre, nombre, destino.DataRowCount() + 1) != 0 ||
         DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), nombre,
-                           QStringLiteral("Tipo <> ") + TextoSQL(tipoDeCuenta_), adocntEmpresaActual())) {
+                           QStringLiteral("Tipo <> ") + TextoSQL(tipoDeCuenta_), ConexionDeVentana(*this))) {
         ui::MsgBox(QStringLiteral("La cuenta de imputación '") + nombre + QStringLiteral("' ya existe.") + ui::vbCrLf +
                        QStringLiteral("La misma no será agregada a la empresa actual."),
                    ui::vbInformation, QStringLiteral("Cuenta existente"));
@@ -473,7 +472,7 @@ void frmImportCuenta::QuitarCuentaImportada(int fila) {
 // both types (a deleted one included, which is never given again), or among
 // the moved rows as they stand; codes that are no whole number take no part.
 long long frmImportCuenta::MayorCodigo() {
-    long long mayor = CodigoSiguiente(TablaNumerada::Cuentas, adocntEmpresaActual()) - 1;
+    long long mayor = CodigoSiguiente(TablaNumerada::Cuentas, ConexionDeVentana(*this)) - 1;
     grid::Grilla& destino = *grdImportar[kDestino];
     for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila)
         if (const auto n = CodigoNumerico(destino.CellAt(fila, kCodigo).Value().ToText())) mayor = std::max(mayor, (long long)*n);
@@ -486,13 +485,13 @@ int frmImportCuenta::ValidarCuentasImportadas() {
     grid::Grilla& destino = *grdImportar[kDestino];
     for (int fila = cuentasPropias_ + 1; fila <= destino.DataRowCount(); ++fila) {
         const QString codigo = destino.CellAt(fila, kCodigo).Value().ToText();
-        if (HayCuenta(CondicionCodigoCuenta(codigo)) || FilaMovidaCon(kCodigo, codigo, fila) != 0)
+        if (HayCuenta(CondicionCodigoCuenta(codigo), ConexionDeVentana(*this)) || FilaMovidaCon(kCodigo, codigo, fila) != 0)
             destino.CellAt(fila, kCodigo).SetValue(QString::number(MayorCodigo() + 1));
 
         const QString nombre = destino.CellAt(fila, kNombre).Value().ToText();
         if (FilaMovidaCon(kNombre, nombre, fila) != 0 ||
             DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), nombre, QString(),
-                               adocntEmpresaActual()))
+                               ConexionDeVentana(*this)))
             return fila;
     }
     return 0;
@@ -512,7 +511,7 @@ void frmImportCuenta::GuardarCuentasImportadas(QStringList& sinTasa) {
         const com::Variant descripcion = destino.CellAt(fila, kTasaDescripcion).Value();
         std::optional<std::int32_t> tasa;
         if (TieneTasa(destino.CellAt(fila, kTasa).Value())) {
-            tasa = TasaEquivalente(descripcion, destino.CellAt(fila, kTasaAlicuota).Value());
+            tasa = TasaEquivalente(descripcion, destino.CellAt(fila, kTasaAlicuota).Value(), ConexionDeVentana(*this));
             if (!tasa) {
                 QString linea = codigo + QStringLiteral(" - ") + nombre;
                 if (!descripcion.ToText().isEmpty()) linea += QStringLiteral(" (tasa de origen: ") + descripcion.ToText() + QLatin1Char(')');
@@ -524,7 +523,7 @@ void frmImportCuenta::GuardarCuentasImportadas(QStringList& sinTasa) {
                                      TextoSQL(codigo) + QLatin1Char(',') + TextoSQL(nombre) + QLatin1Char(',') +
                                      TextoSQL(tipoDeCuenta_) + QLatin1Char(',') +
                                      (tasa ? QString::number(*tasa) : QStringLiteral("Null")) + QLatin1Char(')'),
-                                 adocntEmpresaActual());
+                                 ConexionDeVentana(*this));
         } catch (const com::Error& e) {
             // Appended: what the description begins with still tells the cause.
             throw com::Error(e.Number(),
@@ -547,7 +546,7 @@ void frmImportCuenta::Salir() {
     QString paso = QStringLiteral("frmImportCuenta-ValidarCuentasImportadas");
     try {
         ui::RelojArena reloj;
-        ado::Transaccion transaccion(adocntEmpresaActual());
+        ado::Transaccion transaccion(ConexionDeVentana(*this));
         rechazada = ValidarCuentasImportadas();
         if (rechazada == 0) {
             paso = QStringLiteral("frmImportarCuentas-GuardarCuentasImportadas");

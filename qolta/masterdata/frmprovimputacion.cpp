@@ -90,7 +90,7 @@ void frmProvImputacion::MostrarIVAPorImputacion() {
                                "GROUP BY ImportesCompras.IdImputacion, cuentasimputacion.NombreCuenta")
                     .arg(codigoProveedor_)
                     .arg(TextoSQL(periodo)),
-                adocntEmpresaActual(), ado::adOpenStatic, ado::adLockBatchOptimistic);
+                ConexionDeVentana(*this), ado::adOpenStatic, ado::adLockBatchOptimistic);
         rs.SetActiveConnection(nullptr);
         rs.MoveFirst();
         auto bee = com::CreateObject<tessel::BeeGrid>(tessel::BeeGrid::kClassId);

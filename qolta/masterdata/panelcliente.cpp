@@ -12,6 +12,7 @@
 #include "shell/codigosdados.h"
 #include "shell/consultasql.h"
 #include "shell/documentoid.h"
+#include "shell/empresadeventana.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/tablaslibro.h"
@@ -158,9 +159,10 @@ PanelCliente::Valores PanelCliente::ValoresDelFormulario() {
     v.columnas = {
         {QStringLiteral("razonsocial"), texto(1)},
         {QStringLiteral("CUIT"), texto(6)},
-        {QStringLiteral("idprovincia"), QString::number(Provincias().CodigoProvincia(cboCliente[0]->currentText()))},
+        {QStringLiteral("idprovincia"),
+         QString::number(Provincias(ConexionDeVentana(*this)).CodigoProvincia(cboCliente[0]->currentText()))},
         {QStringLiteral("PosicionIVA"),
-         QString::number(TiposIVA().CodigoPosicionIVA(cboCliente[1]->currentText(), adocntEmpresaActual()))},
+         QString::number(TiposIVA().CodigoPosicionIVA(cboCliente[1]->currentText(), ConexionDeVentana(*this)))},
         {QStringLiteral("IngresosBrutos"), texto(4)},
         {QStringLiteral("Email"), texto(3)},
         {QStringLiteral("Telefono"), texto(2)},
@@ -278,9 +280,9 @@ PanelCliente::PanelCliente(std::int32_t clienteProveedor, QWidget* parent) : Pan
     columna->addWidget(staClientes);
 
     try {
-        LlenarCombo llenar;
+        LlenarCombo llenar(ConexionDeVentana(*this));
         llenar.LlenarConProvincias(*cboCliente[0]);
-        llenar.LlenarConTiposDeIVA(*cboCliente[1], adocntEmpresaActual());
+        llenar.LlenarConTiposDeIVA(*cboCliente[1], ConexionDeVentana(*this));
         llenar.LlenarConDocumentosIDComprador(*cboCliente[5]);
         for (int i = 2; i <= 4; ++i) EstablecerAnchoDropdown(*cboCliente[i], 200);
     } catch (const com::Error& e) {
@@ -311,7 +313,7 @@ void PanelCliente::SetCliente_Proveedor(std::int32_t modo) {
 }
 
 void PanelCliente::LlenarTasas() {
-    LlenarCombo llenar;
+    LlenarCombo llenar(ConexionDeVentana(*this));
     for (int i = 2; i <= 4; ++i) {
         cboCliente[i]->clear();
         llenar.LlenarConTasas(*cboCliente[i]);
@@ -358,7 +360,7 @@ void PanelCliente::RealizarAccion(std::int32_t accion) {
 std::int32_t PanelCliente::CodigoNuevoCliente() {
     try {
         return std::int32_t(
-            CodigoSiguiente(Proveedores() ? TablaNumerada::Proveedores : TablaNumerada::Clientes, adocntEmpresaActual()));
+            CodigoSiguiente(Proveedores() ? TablaNumerada::Proveedores : TablaNumerada::Clientes, ConexionDeVentana(*this)));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelCliente_CodigoNuevoCliente"));
         return 0;
@@ -372,7 +374,7 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
     rs.SetCursorLocation(ado::adUseClient);
     rs.Open(codigo == 0 ? QStringLiteral("SELECT TOP 1 * FROM %1 ORDER BY %2").arg(Tabla(), Clave())
                         : QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(Tabla(), Clave()).arg(codigo),
-            adocntEmpresaActual(), ado::adOpenForwardOnly);
+            ConexionDeVentana(*this), ado::adOpenForwardOnly);
     rs.SetActiveConnection(nullptr);
     if (rs.Eof()) return false;
     const auto texto = [&rs](int i) { return rs(i).Value().ToText(); };
@@ -386,7 +388,7 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
     txtCliente[3]->setText(texto(6));
     txtCliente[4]->setText(texto(5));
     txtCliente[6]->setText(texto(2));
-    SeleccionarContenidoEnCombo(*cboCliente[0], Provincias().NombreProvincia(id(3)));
+    SeleccionarContenidoEnCombo(*cboCliente[0], Provincias(ConexionDeVentana(*this)).NombreProvincia(id(3)));
     ElegirDocumento(*cboCliente[5], rs(QStringLiteral("idDocumento")).Value());
     if (Proveedores()) {
         LlenarTasas();
@@ -396,7 +398,7 @@ bool PanelCliente::MostrarCliente(std::int32_t codigo) {
         txtCliente[5]->setText(texto(11));
     }
     SeleccionarContenidoEnCombo(*cboCliente[1],
-                                TiposIVA().NombrePosicionIVA(id(4), adocntEmpresaActual()));
+                                TiposIVA().NombrePosicionIVA(id(4), ConexionDeVentana(*this)));
     TomarLoMostrado(RegistroLeido(rs));
     return true;
 }
@@ -494,7 +496,8 @@ bool PanelCliente::ValidarInformacionCliente() {
         }
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         if (!modificando_ &&
-            abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(Clave(), Tabla(), *codigo), adocntEmpresaActual())) {
+            abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(Clave(), Tabla(), *codigo),
+                                 ConexionDeVentana(*this))) {
             Avisar({QStringLiteral("El código asignado al %1 ya se encuentra asignado a otro %1.").arg(Contraparte()),
                     QStringLiteral("Por favor controle el código ingresado.")},
                    QStringLiteral("Código duplicado"));
@@ -564,7 +567,7 @@ bool PanelCliente::NombreDuplicado(const QString& codigo) {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         return abm->CodigoDuplicado(QStringLiteral("SELECT razonsocial FROM %1 WHERE razonsocial = %2 AND %3 <> %4")
                                         .arg(Tabla(), TextoSQL(txtCliente[1]->text()), Clave(), codigo),
-                                    adocntEmpresaActual());
+                                    ConexionDeVentana(*this));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelCliente_NombreDuplicado"));
         return false;
@@ -579,7 +582,7 @@ int PanelCliente::TasaInexistente(const Valores& v, bool soloCambiadas) {
         if (soloCambiadas && !Cambiado(v.columnas, mostrado_, columna)) continue;
         for (const auto& [nombre, valor] : v.columnas)
             if (nombre == columna && valor.toInt() > 0 &&
-                !ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), valor, adocntEmpresaActual()))
+                !ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), valor, ConexionDeVentana(*this)))
                 return t.combo;
     }
     return -1;
@@ -615,12 +618,12 @@ void PanelCliente::GuardarInformacionCliente() {
         for (const auto& [columna, valor] : v.columnas) valores << valor;
         int tasaInexistente = -1;
         {
-            ado::Transaccion transaccion(adocntEmpresaActual());
+            ado::Transaccion transaccion(ConexionDeVentana(*this));
             tasaInexistente = TasaInexistente(v, false);
             if (tasaInexistente < 0) {
                 auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
                 abm->AgregarRegistro(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Tabla(), valores.join(QStringLiteral(", "))),
-                                     adocntEmpresaActual());
+                                     ConexionDeVentana(*this));
                 transaccion.Commit();
             }
         }
@@ -645,12 +648,12 @@ void PanelCliente::ActualizarInformacionCliente() {
         std::optional<QString> cambio;
         int tasaInexistente = -1;
         {
-            ado::Transaccion transaccion(adocntEmpresaActual());
+            ado::Transaccion transaccion(ConexionDeVentana(*this));
             cambio = CambioDesdeLaLectura(Contrapartes(Proveedores()), v.codigo, leido_, ColumnasCambiadas(v.columnas, mostrado_),
-                                          false, adocntEmpresaActual());
+                                          false, ConexionDeVentana(*this));
             if (!cambio) tasaInexistente = TasaInexistente(v, true);
             if (!cambio && tasaInexistente < 0) {
-                ActualizarLoCambiado(Tabla(), Clave(), v.codigo, v.columnas, mostrado_, adocntEmpresaActual());
+                ActualizarLoCambiado(Tabla(), Clave(), v.codigo, v.columnas, mostrado_, ConexionDeVentana(*this));
                 transaccion.Commit();
             }
         }
@@ -686,14 +689,14 @@ void PanelCliente::EliminarCliente() {
         const QString columna = Proveedores() ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente");
         std::optional<QString> cambio;
         const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), adocntEmpresaActual(),
+            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(Tabla(), Clave(), *codigo), ConexionDeVentana(*this),
             [&] {
                 return abm->CodigoDuplicado(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(columna, TablaFacturas(), *codigo),
-                                            adocntEmpresaActual());
+                                            ConexionDeVentana(*this));
             },
             pelmora::ActividadesABM::kPreguntaEliminar,
             [&] {
-                cambio = CambioDesdeLaLectura(Contrapartes(Proveedores()), *codigo, leido_, {}, true, adocntEmpresaActual());
+                cambio = CambioDesdeLaLectura(Contrapartes(Proveedores()), *codigo, leido_, {}, true, ConexionDeVentana(*this));
                 return !cambio;
             });
         if (borrado == pelmora::Borrado::Cambiado) return RechazarCambioAjeno(*cambio, codigo->toInt());

@@ -10,6 +10,7 @@
 #include "shell/busquedaengrilla.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/frmseleccionfecha.h"
 #include "shell/listados.h"
@@ -57,6 +58,9 @@ void PanelCliente::BuscarClientesPorCUIT() {
 
 // Code and name of the counterparts whose column matches, by name.
 void PanelCliente::BuscarPor(const QString& columna, bool silenciosa, const QString& titulo, const QString& etiqueta) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grdCliente, silenciosa, titulo,
         [this, columna](const Busqueda& b) {
@@ -65,7 +69,7 @@ void PanelCliente::BuscarPor(const QString& columna, bool silenciosa, const QStr
             return QStringLiteral("SELECT %1, razonsocial FROM %2 WHERE %3 ORDER BY razonsocial")
                 .arg(Clave(), Tabla(), porCuit ? b.CondicionCUIT(columna) : b.Condicion(columna));
         },
-        etiqueta);
+        etiqueta, &ConexionDeVentana(*this));
 }
 
 // ---- listing ---------------------------------------------------------------------------
@@ -76,7 +80,7 @@ void PanelCliente::ImprimirListado() {
     const auto busqueda = PedirBusqueda(Proveedores() ? QStringLiteral("Imprimir proveedores por su nombre")
                                                       : QStringLiteral("Imprimir clientes por su nombre"));
     if (!busqueda) return;
-    qolta::ImprimirListado(Proveedores() ? QStringLiteral("proveedores") : QStringLiteral("clientes"), adocntEmpresaActual(),
+    qolta::ImprimirListado(Proveedores() ? QStringLiteral("proveedores") : QStringLiteral("clientes"), ConexionDeVentana(*this),
                            {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                             {QStringLiteral("FILTRO"), QStringLiteral("AND ") + busqueda->Condicion(QStringLiteral("razonsocial"))}},
                            QStringLiteral("PanelCliente_ImprimirListado"));
@@ -117,7 +121,7 @@ void PanelCliente::AbrirComprobantesEnElPeriodo(const QString& desde, const QStr
     rsComprobantes.Open(QStringLiteral("SELECT %1.*, %2.razonsocial, %2.cuit, %2.posicionIVA FROM %2 INNER JOIN %1 ON %2.%3 = %1.%4 "
                                        "WHERE %5 ORDER BY %1.Fecha")
                             .arg(facturas, Tabla(), Clave(), idContraparte, condicion),
-                        adocntEmpresaActual(), ado::adOpenStatic);
+                        ConexionDeVentana(*this), ado::adOpenStatic);
     rsComprobantes.SetActiveConnection(nullptr);
 
     rsImportes.SetCursorLocation(ado::adUseClient);
@@ -125,7 +129,7 @@ void PanelCliente::AbrirComprobantesEnElPeriodo(const QString& desde, const QStr
                                    "FROM %1 INNER JOIN (%3 INNER JOIN %4 ON %3.%5 = %4.%6) ON %1.%2 = %3.%2 "
                                    "WHERE %7 GROUP BY %1.%2, %1.TipoImporte")
                         .arg(importes, idFactura, facturas, Tabla(), idContraparte, Clave(), condicion),
-                    adocntEmpresaActual(), ado::adOpenStatic);
+                    ConexionDeVentana(*this), ado::adOpenStatic);
     rsImportes.SetActiveConnection(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "shell/codigosdados.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/imputaciones.h"
 #include "shell/listados.h"
@@ -201,7 +202,7 @@ void PanelImputaciones::AccionCancelar() {
 // the old list must not land on a new account.
 QString PanelImputaciones::CodigoNuevaImputacion() {
     try {
-        return QString::number(CodigoSiguiente(TablaNumerada::Cuentas, adocntEmpresaActual()));
+        return QString::number(CodigoSiguiente(TablaNumerada::Cuentas, ConexionDeVentana(*this)));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelImputacion_CodigoNuevaImputacion"));
         return QStringLiteral("0");
@@ -238,7 +239,7 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
         if (!modificando_) {
             auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
             if (abm->CodigoDuplicado(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigoCuenta(codigo),
-                                     adocntEmpresaActual())) {
+                                     ConexionDeVentana(*this))) {
                 Avisar(QStringLiteral("El código de la Cuenta de Imputación ya fue asignado a otra cuenta.\n"
                                       "Por favor ingrese un nuevo código para la Cuenta de Imputación."),
                        kCodigoIncorrecto);
@@ -259,7 +260,7 @@ bool PanelImputaciones::DatosImputacionesCorrectos() {
         QString otras = QStringLiteral("Tipo <> ") + TextoSQL(TipoCuenta());
         if (modificando_) otras += QStringLiteral(" OR ") + CondicionCodigoCuenta(codigo);
         if (DescripcionOcupada(QStringLiteral("cuentasimputacion"), QStringLiteral("NombreCuenta"), txtImputacion[1]->text(), otras,
-                               adocntEmpresaActual())) {
+                               ConexionDeVentana(*this))) {
             AvisarDescripcionDeCuentaDuplicada(txtImputacion[1]->text());
             txtImputacion[1]->setFocus();
             return false;
@@ -281,14 +282,14 @@ void PanelImputaciones::AgregarRegistro() {
         const std::int32_t tasa = TasaElegida();
         bool tasaVigente = false;
         {
-            ado::Transaccion transaccion(adocntEmpresaActual());
+            ado::Transaccion transaccion(ConexionDeVentana(*this));
             tasaVigente = TasaVigente(tasa);
             if (tasaVigente) {
                 auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
                 abm->AgregarRegistro(
                     QStringLiteral("INSERT INTO cuentasimputacion (idcuenta, NombreCuenta, Tipo, idtasa) VALUES (%1, %2, %3, %4)")
                         .arg(TextoSQL(codigo), TextoSQL(txtImputacion[1]->text()), TextoSQL(TipoCuenta()), QString::number(tasa)),
-                    adocntEmpresaActual());
+                    ConexionDeVentana(*this));
                 transaccion.Commit();
             }
         }
@@ -314,12 +315,12 @@ void PanelImputaciones::ActualizarRegistro() {
         std::optional<QString> cambio;
         bool tasaVigente = false;
         {
-            ado::Transaccion transaccion(adocntEmpresaActual());
-            cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, escritas, false, adocntEmpresaActual());
+            ado::Transaccion transaccion(ConexionDeVentana(*this));
+            cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, escritas, false, ConexionDeVentana(*this));
             tasaVigente = !cambio && (!escritas.contains(QStringLiteral("idtasa")) || TasaVigente(valores[1].second.toInt()));
             if (tasaVigente) {
                 ActualizarLoCambiado(QStringLiteral("cuentasimputacion"), QStringLiteral("idcuenta"), TextoSQL(codigo), valores,
-                                     mostrado_, adocntEmpresaActual());
+                                     mostrado_, ConexionDeVentana(*this));
                 transaccion.Commit();
             }
         }
@@ -344,7 +345,8 @@ ValoresSQL PanelImputaciones::ValoresCuenta() {
 }
 
 bool PanelImputaciones::TasaVigente(std::int32_t idTasa) {
-    return idTasa <= 0 || ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), QString::number(idTasa), adocntEmpresaActual());
+    return idTasa <= 0 || ReservarSiExiste(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), QString::number(idTasa),
+                                           ConexionDeVentana(*this));
 }
 
 // Nothing was stored: the account and the list show what is stored now, and
@@ -367,7 +369,7 @@ void PanelImputaciones::RechazarTasaInexistente() {
 std::optional<QString> PanelImputaciones::CodigoGuardado(const QString& codigo) {
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigoCuenta(codigo), adocntEmpresaActual(),
+    rs.Open(QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE ") + CondicionCodigoCuenta(codigo), ConexionDeVentana(*this),
             ado::adOpenForwardOnly, ado::adLockReadOnly);
     rs.SetActiveConnection(nullptr);
     std::optional<QString> guardado;
@@ -394,9 +396,9 @@ void PanelImputaciones::AccionEliminar() {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         std::optional<QString> cambio;
         const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
-            QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo), adocntEmpresaActual(),
+            QStringLiteral("DELETE FROM cuentasimputacion WHERE idcuenta = ") + TextoSQL(codigo), ConexionDeVentana(*this),
             [&] { return CuentaEnComprobantes(codigo); }, pelmora::ActividadesABM::kPreguntaBorrar, [&] {
-                cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, {}, true, adocntEmpresaActual());
+                cambio = CambioDesdeLaLectura(Cuentas(), TextoSQL(codigo), leido_, {}, true, ConexionDeVentana(*this));
                 return !cambio;
             });
         if (borrado == pelmora::Borrado::EnUso) return AvisarCuentaEnUso();
@@ -434,7 +436,7 @@ bool PanelImputaciones::CuentaEnComprobantes(const QString& codigo) {
             consultas << QStringLiteral("SELECT count(*) FROM %1 WHERE IdImpInterno = %2 OR IdImpIvaPercepcion = %2")
                              .arg(QLatin1String(tabla), valor);
     for (const QString& sql : consultas)
-        if (PrimerCampo(sql, adocntEmpresaActual()).CLng() > 0) return true;
+        if (PrimerCampo(sql, ConexionDeVentana(*this)).CLng() > 0) return true;
     return false;
 }
 
@@ -449,13 +451,16 @@ void PanelImputaciones::AvisarCuentaEnUso() {
 // The exact kind compares with "=", which ignores case: a name holding "%"
 // or "_" finds only itself.
 void PanelImputaciones::AccionBuscar(bool silenciosa) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grdImputacion, silenciosa, QStringLiteral("Buscar por descripción"),
         [this](const Busqueda& b) {
             return QStringLiteral("SELECT idcuenta, NombreCuenta, idtasa FROM cuentasimputacion WHERE Tipo = ") + TextoSQL(TipoCuenta()) +
                    QStringLiteral(" AND ") + b.Condicion(QStringLiteral("NombreCuenta"));
         },
-        QStringLiteral("PanelImputaciones-AccionBuscar"));
+        QStringLiteral("PanelImputaciones-AccionBuscar"), &ConexionDeVentana(*this));
 }
 
 // The account shown becomes the one read, also while it is being modified:
@@ -474,7 +479,7 @@ void PanelImputaciones::CargarCuenta(const RegistroLeido& cuenta) {
 }
 
 bool PanelImputaciones::MostrarCuenta(const QString& codigo) {
-    const std::optional<RegistroLeido> cuenta = LeerMaestro(Cuentas(), TextoSQL(codigo), adocntEmpresaActual());
+    const std::optional<RegistroLeido> cuenta = LeerMaestro(Cuentas(), TextoSQL(codigo), ConexionDeVentana(*this));
     if (cuenta) CargarCuenta(*cuenta);
     return cuenta.has_value();
 }
@@ -501,7 +506,7 @@ void PanelImputaciones::SeleccionarTasa(std::int32_t idTasa) {
 void PanelImputaciones::ListarTasas(std::int32_t idElegida) {
     cbo->clear();
     try {
-        LlenarCombo().LlenarConTasas(*cbo);
+        LlenarCombo(ConexionDeVentana(*this)).LlenarConTasas(*cbo);
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelImputaciones-ListarTasas"));
     }
@@ -528,7 +533,7 @@ void PanelImputaciones::MostrarUltimaImputacionCargada() {
     try {
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo = ") + TextoSQL(TipoCuenta()), adocntEmpresaActual(),
+        rs.Open(QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo = ") + TextoSQL(TipoCuenta()), ConexionDeVentana(*this),
                 ado::adOpenStatic);
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return;
@@ -546,7 +551,7 @@ void PanelImputaciones::ImprimirListado() {
     const auto busqueda = PedirBusqueda(QStringLiteral("Imprimir imputaciones por su nombre"));
     if (!busqueda) return;
     qolta::ImprimirListado(
-        QStringLiteral("imputaciones"), adocntEmpresaActual(),
+        QStringLiteral("imputaciones"), ConexionDeVentana(*this),
         {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
          {QStringLiteral("FILTRO"), QStringLiteral("AND ") + busqueda->Condicion(QStringLiteral("NombreCuenta"))},
          {QStringLiteral("TIPO"), TipoCuenta()},

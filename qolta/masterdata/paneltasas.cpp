@@ -13,6 +13,7 @@
 #include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/frmbuscardesc.h"
 #include "shell/listados.h"
 #include "shell/mensajeerror.h"
@@ -138,7 +139,7 @@ void PanelTasas::MostrarUltimaTasaCargada() {
     try {
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas ORDER BY IdTasa"), adocntEmpresaActual(),
+        rs.Open(QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas ORDER BY IdTasa"), ConexionDeVentana(*this),
                 ado::adOpenStatic);
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return;
@@ -150,7 +151,7 @@ void PanelTasas::MostrarUltimaTasaCargada() {
 }
 
 bool PanelTasas::MostrarTasa(const QString& idTasa) {
-    const std::optional<RegistroLeido> tasa = LeerMaestro(TablaTasas(), idTasa, adocntEmpresaActual());
+    const std::optional<RegistroLeido> tasa = LeerMaestro(TablaTasas(), idTasa, ConexionDeVentana(*this));
     if (tasa) CargarTasa(*tasa);
     return tasa.has_value();
 }
@@ -246,7 +247,7 @@ bool PanelTasas::InformacionTasaValida(QString& alicuotaSQL) {
     // the lookups by name must find one rate.
     const auto propio = EnteroSQL(lblTasas[0]->text());
     if (DescripcionOcupada(QStringLiteral("Tasas"), QStringLiteral("Descripcion"), txtTasas[1]->text(),
-                           modificando_ && propio ? QStringLiteral("IdTasa = ") + *propio : QString(), adocntEmpresaActual())) {
+                           modificando_ && propio ? QStringLiteral("IdTasa = ") + *propio : QString(), ConexionDeVentana(*this))) {
         AvisarDescripcionDuplicada();
         txtTasas[1]->setFocus();
         return false;
@@ -263,9 +264,9 @@ void PanelTasas::GuardarInformacionTasa(const QString& alicuotaSQL) {
         const QString descripcion = TextoSQL(txtTasas[1]->text());
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->AgregarRegistro(QStringLiteral("INSERT INTO Tasas (Descripcion, Alicuota) VALUES (%1, %2)").arg(descripcion, alicuotaSQL),
-                             adocntEmpresaActual());
+                             ConexionDeVentana(*this));
         const QString id =
-            PrimerCampo(QStringLiteral("SELECT IdTasa FROM Tasas WHERE Descripcion = ") + descripcion, adocntEmpresaActual()).ToText();
+            PrimerCampo(QStringLiteral("SELECT IdTasa FROM Tasas WHERE Descripcion = ") + descripcion, ConexionDeVentana(*this)).ToText();
         lblTasas[0]->setText(id);
         if (!id.isEmpty()) MostrarTasa(id);
         TrasEscribir();
@@ -288,10 +289,11 @@ void PanelTasas::ActualizarInformacionTasa(const QString& alicuotaSQL) {
         valores[1].second = alicuotaSQL;
         std::optional<QString> cambio;
         {
-            ado::Transaccion transaccion(adocntEmpresaActual());
-            cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, ColumnasCambiadas(valores, mostrado_), false, adocntEmpresaActual());
+            ado::Transaccion transaccion(ConexionDeVentana(*this));
+            cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, ColumnasCambiadas(valores, mostrado_), false,
+                                          ConexionDeVentana(*this));
             if (!cambio) {
-                ActualizarLoCambiado(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), *id, valores, mostrado_, adocntEmpresaActual());
+                ActualizarLoCambiado(QStringLiteral("Tasas"), QStringLiteral("IdTasa"), *id, valores, mostrado_, ConexionDeVentana(*this));
                 transaccion.Commit();
             }
         }
@@ -351,14 +353,14 @@ void PanelTasas::AccionEliminarTasa() {
         std::optional<QString> cambio;
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         const pelmora::Borrado borrado = abm->BorrarRegistroSinUso(
-            QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, adocntEmpresaActual(),
+            QStringLiteral("DELETE FROM Tasas WHERE IdTasa = ") + *id, ConexionDeVentana(*this),
             [&] {
                 usos = UsosDeTasa(*id);
                 return !usos.isEmpty();
             },
             pelmora::ActividadesABM::kPreguntaEliminar,
             [&] {
-                cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, {}, true, adocntEmpresaActual());
+                cambio = CambioDesdeLaLectura(TablaTasas(), *id, leido_, {}, true, ConexionDeVentana(*this));
                 return !cambio;
             });
         if (borrado == pelmora::Borrado::Cambiado) return RechazarCambioAjeno(*cambio, *id);
@@ -385,11 +387,11 @@ void PanelTasas::AccionEliminarTasa() {
 // enforces; a deleted rate would leave them with a VAT of 0.
 QString PanelTasas::UsosDeTasa(const QString& idTasa) {
     const long cuentas =
-        PrimerCampo(QStringLiteral("SELECT count(*) FROM cuentasimputacion WHERE idtasa = ") + idTasa, adocntEmpresaActual()).CLng();
+        PrimerCampo(QStringLiteral("SELECT count(*) FROM cuentasimputacion WHERE idtasa = ") + idTasa, ConexionDeVentana(*this)).CLng();
     const long proveedores = PrimerCampo(QStringLiteral("SELECT count(*) FROM Proveedores WHERE TasaIVAInscr = %1 OR TasaIVANoInscr = %1 "
                                                         "OR TasaIVARetenc = %1")
                                              .arg(idTasa),
-                                         adocntEmpresaActual())
+                                         ConexionDeVentana(*this))
                                  .CLng();
     if (cuentas == 0 && proveedores == 0) return {};
     QStringList lineas{QStringLiteral("La tasa \"%1\" no se puede eliminar porque todavía la usan:").arg(txtTasas[1]->text())};
@@ -405,17 +407,20 @@ QString PanelTasas::UsosDeTasa(const QString& idTasa) {
 // The exact kind compares with "=", which ignores case: a name holding "%"
 // or "_" finds only itself.
 void PanelTasas::BuscarTasaPorDescripcion(bool silenciosa) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grdTasas, silenciosa, QStringLiteral("Buscar tasa por descripción"),
         [](const Busqueda& b) {
             return QStringLiteral("SELECT IdTasa, Descripcion, Alicuota FROM Tasas WHERE ") + b.Condicion(QStringLiteral("Descripcion")) +
                    QStringLiteral(" ORDER BY Descripcion");
         },
-        QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"));
+        QStringLiteral("PanelTasas-BuscarTasaPorDescripcion"), &ConexionDeVentana(*this));
 }
 
 void PanelTasas::ImprimirListado() {
-    qolta::ImprimirListado(QStringLiteral("tasas"), adocntEmpresaActual(),
+    qolta::ImprimirListado(QStringLiteral("tasas"), ConexionDeVentana(*this),
                            {{QStringLiteral("EMPRESA"), EmpresaActual().razonSocial},
                             {QStringLiteral("NOMBRELISTADO"), QStringLiteral("Listado de tasas")}},
                            QStringLiteral("PanelTasas_ImprimirListado"));

@@ -11,6 +11,7 @@
 #include "shell/busquedaengrilla.h"
 #include "shell/codigosdados.h"
 #include "shell/consultasql.h"
+#include "shell/empresadeventana.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -132,7 +133,7 @@ std::int32_t PanelTipoComprobante::CodigoNuevoTipo() {
     try {
         // Never the id of a type another desk deleted: a voucher typed
         // against the old list must not land on a new type.
-        return std::int32_t(CodigoSiguiente(TablaNumerada::TiposDeComprobantes, adocntEmpresaActual()));
+        return std::int32_t(CodigoSiguiente(TablaNumerada::TiposDeComprobantes, ConexionDeVentana(*this)));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("PanelTipoComprobante_CodigoNuevoTipo"));
         return 0;
@@ -167,7 +168,7 @@ bool PanelTipoComprobante::DatosImputacionesCorrectos() {
         const auto propio = EnteroSQL(lbl[2]->text());
         const QString propia = modificando_ && propio ? QStringLiteral("IdComprobante = ") + *propio : QString();
         if (!DescripcionOcupada(QStringLiteral("TiposDeComprobantes"), QStringLiteral("Descripcion"), txt->text(), propia,
-                                adocntEmpresaActual()))
+                                ConexionDeVentana(*this)))
             return true;
         ui::MsgBox(QStringLiteral("No puede haber 2 tipos de comprobantes con la misma descripción.\n"
                                   "Por favor modifique la descripción ingresada."),
@@ -187,7 +188,7 @@ void PanelTipoComprobante::AgregarRegistro() {
         auto abm = com::CreateObject<pelmora::ActividadesABM>(kProgIdABM);
         abm->AgregarRegistro(QStringLiteral("INSERT INTO TiposDeComprobantes (IdComprobante, Descripcion, formato) VALUES (%1, %2, '')")
                                  .arg(numero, TextoSQL(txt->text())),
-                             adocntEmpresaActual());
+                             ConexionDeVentana(*this));
         fraImputacion[0]->setEnabled(false);
         datosCorrectos_ = true;
         MostrarTipo(numero);
@@ -204,11 +205,11 @@ void PanelTipoComprobante::ActualizarRegistro() {
         const ValoresSQL valores{{QStringLiteral("Descripcion"), TextoSQL(txt->text())}};
         std::optional<QString> cambio;
         {
-            ado::Transaccion transaccion(adocntEmpresaActual());
-            cambio = CambioDesdeLaLectura(Tipos(), numero, leido_, ColumnasCambiadas(valores, mostrado_), false, adocntEmpresaActual());
+            ado::Transaccion transaccion(ConexionDeVentana(*this));
+            cambio = CambioDesdeLaLectura(Tipos(), numero, leido_, ColumnasCambiadas(valores, mostrado_), false, ConexionDeVentana(*this));
             if (!cambio) {
                 ActualizarLoCambiado(QStringLiteral("TiposDeComprobantes"), QStringLiteral("IdComprobante"), numero, valores, mostrado_,
-                                     adocntEmpresaActual());
+                                     ConexionDeVentana(*this));
                 transaccion.Commit();
             }
         }
@@ -243,20 +244,23 @@ void PanelTipoComprobante::RecargarTiposDeEntrada() {
 // ---- showing a type -----------------------------------------------------------
 
 void PanelTipoComprobante::AccionBuscar(bool silenciosa) {
+    // The search lists the current company's records: from a panel left on
+    // another company, nothing.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     BuscarEnGrilla(
         *grd, silenciosa, QStringLiteral("Buscar por descripción"),
         [](const Busqueda& b) {
             return QStringLiteral("SELECT IdComprobante, Descripcion FROM TiposDeComprobantes WHERE ") +
                    b.Condicion(QStringLiteral("Descripcion"));
         },
-        QStringLiteral("PanelTipoComprobante-AccionBuscar"));
+        QStringLiteral("PanelTipoComprobante-AccionBuscar"), &ConexionDeVentana(*this));
 }
 
 void PanelTipoComprobante::MostrarUltimoTipoCargado() {
     try {
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT * FROM TiposDeComprobantes"), adocntEmpresaActual(), ado::adOpenStatic);
+        rs.Open(QStringLiteral("SELECT * FROM TiposDeComprobantes"), ConexionDeVentana(*this), ado::adOpenStatic);
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) return;
         rs.MoveLast();
@@ -280,7 +284,7 @@ void PanelTipoComprobante::grd_DblClick() {
 }
 
 bool PanelTipoComprobante::MostrarTipo(const QString& numero) {
-    const std::optional<RegistroLeido> tipo = LeerMaestro(Tipos(), numero, adocntEmpresaActual());
+    const std::optional<RegistroLeido> tipo = LeerMaestro(Tipos(), numero, ConexionDeVentana(*this));
     if (tipo) CargarTipo(*tipo);
     return tipo.has_value();
 }

@@ -10,6 +10,8 @@
 
 namespace qolta {
 
+ado::Connection& Imputaciones::Conexion() const { return cn_ ? *cn_ : adocntEmpresaActual(); }
+
 namespace {
 constexpr int kFilasDesplegadas = 8;
 }
@@ -22,7 +24,7 @@ QString Imputaciones::CodigoImputacion(const QString& nombre) {
     try {
         if (nombre.isEmpty()) return QStringLiteral("0");
         const com::Variant codigo = PrimerCampo(
-            QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE nombrecuenta=") + TextoSQL(nombre), adocntEmpresaActual());
+            QStringLiteral("SELECT idcuenta FROM cuentasimputacion WHERE nombrecuenta=") + TextoSQL(nombre), Conexion());
         return codigo.IsNull() ? QStringLiteral("0") : codigo.CStr();
     } catch (const com::Error& e) {
         throw e.WithSourceSuffix(QStringLiteral(" -Imputaciones.CodigoImputacion"));
@@ -33,7 +35,7 @@ QString Imputaciones::DescripcionImputacion(const QString& codigo) {
     try {
         if (codigo.isEmpty()) return {};
         const com::Variant nombre = PrimerCampo(
-            QStringLiteral("SELECT nombrecuenta FROM cuentasimputacion WHERE idcuenta=") + TextoSQL(codigo), adocntEmpresaActual());
+            QStringLiteral("SELECT nombrecuenta FROM cuentasimputacion WHERE idcuenta=") + TextoSQL(codigo), Conexion());
         return nombre.IsNull() ? QStringLiteral("0") : nombre.CStr();
     } catch (const com::Error& e) {
         throw e.WithSourceSuffix(QStringLiteral(" -Imputaciones.DescripcionImputacion"));
@@ -50,7 +52,7 @@ void Imputaciones::LlenarComboBeeGrid(grid::Grilla& grilla, int columna, int tip
         rs.SetCursorLocation(ado::adUseClient);
         rs.Open(tipo == 1 ? QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo='Venta' ORDER BY nombrecuenta")
                           : QStringLiteral("SELECT * FROM cuentasimputacion WHERE Tipo='Compra' ORDER BY nombrecuenta"),
-                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+                Conexion(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
         for (; !rs.Eof(); rs.MoveNext())
             col.ValueItems().Add(rs(QStringLiteral("idcuenta")).Value(), rs(QStringLiteral("NombreCuenta")).Value().CStr());

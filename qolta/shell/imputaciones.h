@@ -14,6 +14,10 @@ namespace grid {
 class Grilla;
 }
 
+namespace ado {
+class Connection;
+}
+
 namespace qolta {
 
 // The SQL condition on cuentasimputacion that finds the account of that code
@@ -24,6 +28,11 @@ QString CondicionCodigoCuenta(const QString& codigo);
 
 class Imputaciones {
 public:
+    // On the current company's connection, or on the one given (a window's,
+    // from ConexionDeVentana).
+    Imputaciones() = default;
+    explicit Imputaciones(ado::Connection& cn) : cn_(&cn) {}
+
     // The code (idcuenta) of the account with that name; "0" when none has
     // it, and for "", which is not looked up.
     QString CodigoImputacion(const QString& nombre);
@@ -36,6 +45,10 @@ public:
     // cleared, then every account's code is stored, shown as its name, in
     // name order; translation on, autocompletion off.
     void LlenarComboBeeGrid(grid::Grilla& grilla, int columna, int tipo);
+
+private:
+    ado::Connection& Conexion() const;
+    ado::Connection* cn_ = nullptr;
 };
 
 }  // namespace qolta

@@ -12,6 +12,8 @@
 
 namespace qolta {
 
+ado::Connection& LlenarCombo::Conexion() const { return cn_ ? *cn_ : adocntEmpresaActual(); }
+
 namespace {
 
 // Every row's first column as an item at positions 0, 1, 2 ...
@@ -53,17 +55,17 @@ void LlenarDesdeConsulta(QComboBox& cbo, const QString& sql, ado::Connection& cn
 void SeleccionarElementoCBO(QComboBox& cbo, int indice) { ui::ElegirElementoCombo(cbo, indice); }
 
 void LlenarCombo::LlenarConProvincias(QComboBox& cbo) {
-    LlenarDesdeConsulta(cbo, QStringLiteral("SELECT nombre FROM provincias ORDER BY nombre"), adocntEmpresaActual(),
+    LlenarDesdeConsulta(cbo, QStringLiteral("SELECT nombre FROM provincias ORDER BY nombre"), Conexion(),
                         QStringLiteral("- LlenarConProvincias"), AgregarTextos);
 }
 
 void LlenarCombo::LlenarConTiposComprobantes(QComboBox& cbo) {
     LlenarDesdeConsulta(cbo, QStringLiteral("SELECT descripcion FROM TiposDeComprobantes ORDER BY IdComprobante"),
-                        adocntEmpresaActual(), QStringLiteral("- LlenarConTiposComprobantes"), AgregarTextos);
+                        Conexion(), QStringLiteral("- LlenarConTiposComprobantes"), AgregarTextos);
 }
 
 void LlenarCombo::LlenarConTasas(QComboBox& cbo) {
-    LlenarDesdeConsulta(cbo, QStringLiteral("SELECT idtasa,descripcion FROM tasas ORDER BY descripcion"), adocntEmpresaActual(),
+    LlenarDesdeConsulta(cbo, QStringLiteral("SELECT idtasa,descripcion FROM tasas ORDER BY descripcion"), Conexion(),
                         QStringLiteral("- LlenarConTasas"), AgregarTextosConCodigo);
 }
 

@@ -37,6 +37,11 @@ namespace qolta {
 
 class LlenarCombo {
 public:
+    // On the current company's connection, or on the one given (a window's,
+    // from ConexionDeVentana).
+    LlenarCombo() = default;
+    explicit LlenarCombo(ado::Connection& cn) : cn_(&cn) {}
+
     // Province names (company connection), by name.
     void LlenarConProvincias(QComboBox& cbo);
     // Voucher type descriptions (company connection), in code order.
@@ -62,6 +67,10 @@ public:
     // Every row of the caller's recordset of (id, descripcion), from its first
     // row: descripcion with id as code. Errors are never passed over.
     void LlenarConDocumentosID(QComboBox& cbo, ado::Recordset& rs);
+
+private:
+    ado::Connection& Conexion() const;
+    ado::Connection* cn_ = nullptr;
 };
 
 // Selects the item and raises the combo's click (QComboBox::activated) as a

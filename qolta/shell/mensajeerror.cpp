@@ -7,6 +7,7 @@
 #include "com/errors.h"
 #include "shell/conexionempresa.h"
 #include "shell/destinos.h"
+#include "shell/empresadeventana.h"
 #include "shell/empresaactual.h"
 #include "shell/esquema.h"
 #include "shell/variables.h"
@@ -232,6 +233,10 @@ Caja CajaPara(std::int32_t numero, const QString& descripcion, const QString& fu
             if (fuente == QLatin1String("ADOX.Tables"))
                 return {QStringLiteral("Tabla inexistente"), {QStringLiteral("La tabla seleccionada no existe en la base de datos")},
                         ui::vbInformation};
+            return {QString(), {}, 0, false};
+        case ErrEmpresaNoVigente:
+            // A window left on a company no longer current was closed when
+            // the company changed: its refused action is nothing to tell.
             return {QString(), {}, 0, false};
         case 3491:
             return {QString(),

@@ -20,6 +20,8 @@ namespace qolta {
 // reporter alike.
 void AvisarSinDatosParaImprimir();
 
+// A window's refused access to a company no longer current
+// (ErrEmpresaNoVigente) shows no box; its line is logged.
 void MostrarMensajeError(std::int32_t numero, const QString& descripcion, const QString& fuente, const QString& etiqueta);
 // For handlers that caught the error object.
 void MostrarMensajeError(const com::Error& e, const QString& etiqueta);

@@ -10,6 +10,8 @@
 
 namespace qolta {
 
+ado::Connection& Tasas::Conexion() const { return cn_ ? *cn_ : adocntEmpresaActual(); }
+
 namespace {
 constexpr int kFilasDesplegadas = 8;
 }
@@ -18,7 +20,7 @@ QString Tasas::NombreTasa(std::int32_t id) {
     try {
         if (id < 0) return {};
         const com::Variant nombre =
-            PrimerCampo(QStringLiteral("SELECT descripcion FROM tasas WHERE idtasa=%1").arg(id), adocntEmpresaActual());
+            PrimerCampo(QStringLiteral("SELECT descripcion FROM tasas WHERE idtasa=%1").arg(id), Conexion());
         return nombre.IsNull() ? QString() : nombre.CStr();
     } catch (const com::Error& e) {
         throw e.WithSourceSuffix(QStringLiteral(" NombreTasa"));
@@ -29,7 +31,7 @@ std::int32_t Tasas::CodigoTasa(const QString& nombre) {
     try {
         if (nombre.isEmpty()) return 0;
         const com::Variant id =
-            PrimerCampo(QStringLiteral("SELECT idtasa FROM tasas WHERE descripcion=") + TextoSQL(nombre), adocntEmpresaActual());
+            PrimerCampo(QStringLiteral("SELECT idtasa FROM tasas WHERE descripcion=") + TextoSQL(nombre), Conexion());
         return id.IsNull() ? 0 : id.CLng();
     } catch (const com::Error& e) {
         throw e.WithSourceSuffix(QStringLiteral(" CodigoTasa"));
@@ -43,7 +45,7 @@ void Tasas::LlenarComboBeeGrid(grid::Grilla& grilla, int columna) {
         col.ValueItems().SetTranslate(true);
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("SELECT descripcion,alicuota FROM tasas ORDER BY alicuota"), adocntEmpresaActual(),
+        rs.Open(QStringLiteral("SELECT descripcion,alicuota FROM tasas ORDER BY alicuota"), Conexion(),
                 ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
         for (; !rs.Eof(); rs.MoveNext()) {

@@ -14,10 +14,19 @@ namespace grid {
 class Grilla;
 }
 
+namespace ado {
+class Connection;
+}
+
 namespace qolta {
 
 class Tasas {
 public:
+    // On the current company's connection, or on the one given (a window's,
+    // from ConexionDeVentana).
+    Tasas() = default;
+    explicit Tasas(ado::Connection& cn) : cn_(&cn) {}
+
     // The description of the rate; "" when none has the id, and for an id
     // below 0, which is not looked up.
     QString NombreTasa(std::int32_t id);
@@ -31,6 +40,10 @@ public:
     // list is not cleared first; a rate whose value is already listed is
     // passed over and the fill goes on.
     void LlenarComboBeeGrid(grid::Grilla& grilla, int columna);
+
+private:
+    ado::Connection& Conexion() const;
+    ado::Connection* cn_ = nullptr;
 };
 
 }  // namespace qolta

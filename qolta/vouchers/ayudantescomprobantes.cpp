@@ -135,7 +135,7 @@ bool AvisarRechazoDeReglas(const com::Error& e) {
     return true;
 }
 
-std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QString& codigo) {
+std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QString& codigo, ado::Connection& cn) {
     // The code goes into SQL only as a number.
     const std::optional<QString> numero = EnteroSQL(codigo);
     if (!numero) return std::nullopt;
@@ -148,7 +148,7 @@ std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QStrin
                                 " ON TiposDeIva.IdIva=Clientes.PosicionIVA WHERE idcliente=");
     ado::Recordset rs;
     rs.SetCursorLocation(ado::adUseClient);
-    rs.Open(sql + *numero, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    rs.Open(sql + *numero, cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     rs.SetActiveConnection(nullptr);
     if (rs.Eof() || rs(0).Value().IsNull()) return std::nullopt;
     const QString cuit = rs(1).Value().IsNull() ? QString() : rs(1).Value().ToText();

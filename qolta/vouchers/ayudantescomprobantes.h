@@ -5,6 +5,7 @@
 // code and the search of a counterpart by name.
 
 #include "com/variant.h"
+#include "shell/variables.h"
 
 #include <QString>
 #include <cstdint>
@@ -69,7 +70,9 @@ struct DatosContraparte {
     QString descripcion;
     std::int32_t posicionIVA = 0;
 };
-std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QString& codigo);
+// On the current company's connection unless another (a window's) is given.
+std::optional<DatosContraparte> BuscarDatosContraparte(bool compra, const QString& codigo,
+                                                       ado::Connection& cn = adocntEmpresaActual());
 
 // The search prompt with that caption, then the suppliers (customers) whose
 // column matches it in the result list; the code chosen, "" when the search

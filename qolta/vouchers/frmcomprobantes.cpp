@@ -276,12 +276,12 @@ void frmComprobantes::BuscarDatosComprobante() {
         {
             // One read gives what the window shows and what its save will
             // compare with what is stored then.
-            ado::Transaccion lectura(adocntEmpresaActual());
+            ado::Transaccion lectura(ConexionDeVentana(*this));
             rs.SetCursorLocation(ado::adUseClient);
-            rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+            rs.Open(sql, ConexionDeVentana(*this), ado::adOpenForwardOnly, ado::adLockReadOnly);
             rs.SetActiveConnection(nullptr);
             if (rs.Eof()) return;
-            leido = LeerComprobante(compras_, codigo_, adocntEmpresaActual());
+            leido = LeerComprobante(compras_, codigo_, ConexionDeVentana(*this));
             if (!leido) return;
             BuscarImportesComprobante();
         }
@@ -313,7 +313,7 @@ void frmComprobantes::LlenarGrilla(const QString& sql) {
     try {
         ado::Recordset rs;
         rs.SetCursorLocation(ado::adUseClient);
-        rs.Open(sql, adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.Open(sql, ConexionDeVentana(*this), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
         // Each cell is a step of its own: a column the query does not give
         // (3265) leaves its cell as it is, and the fill goes on.
@@ -412,7 +412,8 @@ void frmComprobantes::SalirDeCodigo() {
 void frmComprobantes::BuscarDatosProveedorCliente() {
     try {
         if (!EnteroSQL(txtComprobante[0]->text())) return;
-        const std::optional<DatosContraparte> contraparte = BuscarDatosContraparte(compras_, txtComprobante[0]->text());
+        const std::optional<DatosContraparte> contraparte =
+            BuscarDatosContraparte(compras_, txtComprobante[0]->text(), ConexionDeVentana(*this));
         if (contraparte) {
             const QString mostrada = lblComprobante[4]->text();
             if (txtComprobante[0]->text() != codigoMostrado_)
@@ -434,6 +435,8 @@ void frmComprobantes::BuscarDatosProveedorCliente() {
 
 // A search without rows is the error reporter's, as any other failure.
 void frmComprobantes::BuscarClientesPorDescripcion() {
+    // The search lists the current company's counterparts.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     const QString codigo = BuscarCodigoContraparte(compras_, QStringLiteral("Buscar por nombre"), QStringLiteral("razonsocial"),
                                                    QStringLiteral("frmComprobantes-BuscarClientesPorDescripcion"), true);
     if (codigo.isEmpty()) return;

@@ -18,6 +18,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/numerocomprobante.h"
@@ -327,7 +328,7 @@ frmComprobantes::Guardado frmComprobantes::ActualizarComprobantes() {
         const std::optional<QString> contraparte = EnteroSQL(txtComprobante[0]->text());
         if (!contraparte) com::Raise(com::err::TypeMismatch, etiqueta);
 
-        ado::Connection& cn = adocntEmpresaActual();
+        ado::Connection& cn = ConexionDeVentana(*this);
         ado::Transaccion transaccion(cn);
         const Tablas t(TablasDe(compras_));
         // No other desk writes from here to the commit: what is compared is
@@ -435,7 +436,7 @@ void frmComprobantes::ListasLeidasDeNuevo(std::int32_t error) {
 void frmComprobantes::ActualizarImportesComprobantes(std::int32_t tipoComprobante, const std::vector<QString>& filas) {
     const QString factura = QString::number(codigo_);
     const Tablas t(TablasDe(compras_));
-    ado::Connection& cn = adocntEmpresaActual();
+    ado::Connection& cn = ConexionDeVentana(*this);
     Comprobantes reglas;
     reglas.SetCompra(compras_);
     for (int i = 1; i <= grdNG->DataRowCount(); ++i) {
@@ -475,16 +476,16 @@ void frmComprobantes::grdNG_BeforeDelete(grid::BeforeDeleteArgs& args) {
         // What was read and shown follows the deletion: a save after it
         // does not write the row again, nor judge it changed.
         if (fila.Guardada()) {
-            adocntEmpresaActual().Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.idImporte +
+            ConexionDeVentana(*this).Execute(QStringLiteral("DELETE FROM ") + t.importes + QStringLiteral(" WHERE ") + t.idImporte +
                                           QLatin1Char('=') + QString::number(fila.id.CLng()) + QStringLiteral(" AND ") + t.idFactura +
                                           QLatin1Char('=') + factura);
             leido_.importes.erase(fila.id.ToText());
             mostrado_.filas.erase(fila.id.ToText());
         } else if (fila.EsDeTipo(tipoimporte::ImpuestoInterno)) {
-            adocntEmpresaActual().Execute(QStringLiteral("UPDATE ") + t.facturas +
+            ConexionDeVentana(*this).Execute(QStringLiteral("UPDATE ") + t.facturas +
                                           QStringLiteral(" SET ImpuestoInterno=0,IdImpInterno='' WHERE ") + t.idFactura +
                                           QLatin1Char('=') + factura);
-            if (const std::optional<ComprobanteLeido> ahora = LeerComprobante(compras_, codigo_, adocntEmpresaActual()))
+            if (const std::optional<ComprobanteLeido> ahora = LeerComprobante(compras_, codigo_, ConexionDeVentana(*this)))
                 TomarImpuestoInterno(leido_, *ahora);
             mostrado_.impuestoInterno.reset();
         }

@@ -193,7 +193,7 @@ void frmNroComprobante::tlb_ButtonClick(int indice) {
 
 std::optional<QStringList> frmNroComprobante::NrosComprobantes(NumerosFaltantes& faltantes) {
     try {
-        faltantes.AgregarDelPeriodo(adocntEmpresaActual(), EmpresaActual().periodo);
+        faltantes.AgregarDelPeriodo(ConexionDeVentana(*this), EmpresaActual().periodo);
         return faltantes.Lineas();
     } catch (const com::Error& e) {
         ui::SetMousePointer(ui::vbDefault);

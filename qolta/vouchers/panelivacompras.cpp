@@ -10,6 +10,7 @@
 #include "masterdata/frmnuevocliente.h"
 #include "masterdata/panelcliente.h"
 #include "shell/consultasql.h"
+#include "shell/empresadeventana.h"
 #include "shell/llenarcombo.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -242,7 +243,7 @@ void PanelIVACompras::LlenarCboTiposComp() {
             // header typed by the user.
             const bool tecleada = cabeceraTecleada_;
             cboIvaCompras->clear();
-            LlenarCombo().LlenarConTiposComprobantes(*cboIvaCompras);
+            LlenarCombo(ConexionDeVentana(*this)).LlenarConTiposComprobantes(*cboIvaCompras);
             cabeceraTecleada_ = tecleada;
         }
         if (releida && idTipoComprobante_ != 0) MostrarTipoDeCodigo(*cboIvaCompras, idTipoComprobante_, mostrado);
@@ -403,6 +404,9 @@ QString PanelIVACompras::ConCeros(const QString& texto, int cifras) {
 
 void PanelIVACompras::SiguienteComprobante() {
     try {
+        // The save's routines write through the company connection: a panel
+        // left on a company no longer current stores nothing in another's.
+        ComprobarEmpresaDeVentana(*this);
         // The amount still being typed belongs to the voucher: it is accepted
         // before the rows are computed for the counterpart and converted, and
         // one the cell refused stops the save.
@@ -611,7 +615,7 @@ com::Variant PanelIVACompras::TasaRelacionadaImputacion(const QString& idCuenta)
             PrimerCampo(QStringLiteral("SELECT alicuota FROM tasas,cuentasimputacion WHERE tasas.idtasa=cuentasimputacion.idtasa "
                                        "AND idcuenta=") +
                             TextoSQL(idCuenta),
-                        adocntEmpresaActual());
+                        ConexionDeVentana(*this));
         return com::Variant(NumeroOCero(alicuota));
     } catch (const com::Error& e) {
         MostrarMensajeError(e, QStringLiteral("TasaRelacionadaImputacion"));
@@ -670,7 +674,7 @@ void PanelIVACompras::BuscarUltComprobanteCargado(std::int32_t codigoProveedor) 
                                "WHERE facturascompras.IdFacturaCompra=(SELECT MAX(idfacturacompra) FROM facturascompras "
                                "WHERE idproveedor=") +
                     QString::number(codigoProveedor) + QStringLiteral(") ORDER BY importescompras.IdImporteCompra"),
-                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+                ConexionDeVentana(*this), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
 
         grdImporte->SetDataRowCount(0);

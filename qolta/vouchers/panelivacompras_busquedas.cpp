@@ -12,6 +12,7 @@
 #include "shell/ayudantes.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/frmresultadobusqueda.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -66,7 +67,8 @@ bool PanelIVACompras::BuscarDatosProveedor(bool precargar) {
         }
         ui::SetMousePointer(ui::vbArrowHourglass);
         CalcularMontoTotal();
-        const std::optional<DatosContraparte> contraparte = BuscarDatosContraparte(compra_, txtIVA[2]->text());
+        const std::optional<DatosContraparte> contraparte =
+            BuscarDatosContraparte(compra_, txtIVA[2]->text(), ConexionDeVentana(*this));
         if (!contraparte) {
             // Not found: the position of the last counterpart stays; the empty
             // label is what refuses the voucher.
@@ -118,6 +120,8 @@ void PanelIVACompras::BuscarProveedorPorCUIT() {
 }
 
 void PanelIVACompras::BuscarContraparte(const QString& titulo, const QString& columna, const QString& etiqueta) {
+    // The search lists the current company's counterparts.
+    if (!EmpresaDeVentanaVigente(*this)) return;
     const QString codigo = BuscarCodigoContraparte(compra_, titulo, columna, etiqueta);
     if (codigo.isEmpty()) return;
     PonerTotal(*txtIVA[2], codigo, kLargoCodigoContraparte);
@@ -135,7 +139,7 @@ void PanelIVACompras::BuscarPeriodoComprobante() {
         rs.Open((compra_ ? QStringLiteral("SELECT nrocomprobante,periodo FROM facturascompras WHERE nrocomprobante")
                          : QStringLiteral("SELECT nrocomprobante,periodo FROM facturasventas WHERE nrocomprobante")) +
                     ado::jet::LikeCondition(numero, true, true),
-                adocntEmpresaActual(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+                ConexionDeVentana(*this), ado::adOpenForwardOnly, ado::adLockReadOnly);
         rs.SetActiveConnection(nullptr);
         if (rs.Eof()) {
             ui::MsgBox(QStringLiteral("No se ha encontrado un comprobante con el número ingresado.") + ui::vbCrLf +

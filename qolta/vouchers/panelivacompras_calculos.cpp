@@ -19,6 +19,7 @@
 #include "shell/cifras.h"
 #include "shell/consultasql.h"
 #include "shell/empresaactual.h"
+#include "shell/empresadeventana.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
 #include "ui/mensajes.h"
@@ -494,10 +495,10 @@ double PanelIVACompras::CalcularDiferencia(double total, double a, double b) {
 void PanelIVACompras::BuscarTasasProveedor() {
     const std::optional<QString> codigo = EnteroSQL(txtIVA[2]->text());
     if (!codigo) return;
-    const auto tasa = [&codigo](const char* columna) {
+    const auto tasa = [this, &codigo](const char* columna) {
         return Numero(PrimerCampo(QStringLiteral("SELECT alicuota FROM Tasas INNER JOIN Proveedores ON Tasas.IdTasa=Proveedores.") +
                                       QLatin1String(columna) + QStringLiteral(" WHERE idproveedor=") + *codigo,
-                                  adocntEmpresaActual()));
+                                  ConexionDeVentana(*this)));
     };
     tasaIVAInscriptoProveedor_ = tasa("TasaIVAinscr");
     tasaIVANoInscriptoProveedor_ = tasa("TasaIVANoInscr");

@@ -17,20 +17,32 @@
 #include "pelmora/actividadesabm.h"
 #include "printer/printer.h"
 #include "qolta/books/libro_prueba.h"
+#include "qolta/shell/ventana_empresas.h"
+#include "support/teclado.h"
 #include "shell/consultasql.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
+#include "ui/dtpicker.h"
 #include "ui/guion.h"
 #include "ui/ventana.h"
 #include "vouchers/frmcomprobantes.h"
 #include "vouchers/frmivacompras.h"
+#include "vouchers/panelivacompras.h"
+#include "vouchers/ventanaiva.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -311,4 +323,294 @@ TEST_F(OtraEmpresa, UnaConexionCerradaNoSeReabreSobreOtraEmpresa) {
                                  qolta::adocntEmpresaActual())
                   .ToText(),
               QStringLiteral("A000100000010"));
+}
+
+class CaminosDeUnaVentana;
+
+namespace {
+
+// Every row of the voucher tables, through that connection: what a stray
+// save or row delete would change.
+QString Comprobantes(ado::Connection& cn) {
+    QStringList filas;
+    for (const char* tabla : {"FacturasCompras", "ImportesCompras", "FacturasVentas", "ImportesVentas"}) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla), cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campos{QString::fromLatin1(tabla)};
+            for (int i = 0; i < rs.Fields().Count(); ++i) campos << rs(i).Value().ToText();
+            filas << campos.join(QLatin1Char('|'));
+        }
+    }
+    filas.sort();
+    return filas.join(QLatin1Char('\n'));
+}
+
+// Lets the timers due within `ms` have their turn: the test's own, started
+// after them, comes due last. The loop's steps run at this level, where a
+// closed window's deletion waits, so the window can still be reached.
+void DejarCorrerTemporizadores(int ms) {
+    bool vencido = false;
+    QTimer centinela;
+    centinela.setSingleShot(true);
+    QObject::connect(&centinela, &QTimer::timeout, [&vencido] { vencido = true; });
+    centinela.start(ms);
+    while (!vencido) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// How long an animated click holds its button down before it clicks.
+constexpr int kClicAnimado = 100;
+
+// The ways an action of a window is reached.
+enum class Camino { Teclas, ClicAnimado, Directa, EnCola, Temporizador };
+
+const char* NombreDe(Camino c) {
+    switch (c) {
+        case Camino::Teclas: return "teclas";
+        case Camino::ClicAnimado: return "clic animado";
+        case Camino::Directa: return "llamada directa";
+        case Camino::EnCola: return "llamada en cola";
+        case Camino::Temporizador: return "temporizador";
+    }
+    return "";
+}
+
+// An action of a window, ready to be reached.
+struct Accion {
+    QPointer<QWidget> foco;                     // where the user's keys go
+    std::function<void(QWidget*)> teclas;       // the keys that run it
+    QPointer<QObject> receptor;                 // the object whose slot runs it
+    std::function<void()> llamar;               // that slot, called
+    QPointer<QAbstractButton> boton;            // its button, when it has one
+};
+
+void Recorrer(Camino camino, const Accion& a) {
+    ASSERT_TRUE(a.receptor);
+    switch (camino) {
+        case Camino::Teclas:
+            ASSERT_TRUE(a.foco);
+            a.teclas(a.foco);
+            break;
+        case Camino::ClicAnimado:
+            ASSERT_TRUE(a.boton);
+            a.boton->animateClick();
+            DejarCorrerTemporizadores(kClicAnimado);
+            break;
+        case Camino::Directa: a.llamar(); break;
+        case Camino::EnCola:
+            QMetaObject::invokeMethod(a.receptor.data(), a.llamar, Qt::QueuedConnection);
+            QCoreApplication::sendPostedEvents(a.receptor.data(), QEvent::MetaCall);
+            break;
+        case Camino::Temporizador: {
+            auto* reloj = new QTimer(a.receptor.data());
+            reloj->setSingleShot(true);
+            QObject::connect(reloj, &QTimer::timeout, a.receptor.data(), a.llamar);
+            reloj->start(0);
+            DejarCorrerTemporizadores(0);
+            break;
+        }
+    }
+}
+
+// The action and what it does to company 1 once it runs there.
+struct CasoDeAccion {
+    const char* nombre;
+    std::vector<Camino> caminos;
+    // Opens the window on the current company and readies the action.
+    std::function<Accion(CaminosDeUnaVentana&)> preparar;
+    // Company 1's voucher tables after the action ran there.
+    std::function<bool(const QString& antes, const QString& despues)> actuo;
+};
+
+}  // namespace
+
+// The windows of company 1 and the two actions a reviewer could reach on
+// them after a switch: the modification grid's row delete and the entry
+// panel's "Siguiente comprobante".
+class CaminosDeUnaVentana : public OtraEmpresa {
+public:
+    ado::Connection& Primera() {
+        if (!primera_) primera_ = prueba::AbrirBase(Base(prueba::CuitValido(QStringLiteral("3071234567")) + QStringLiteral(".mdb")));
+        return *primera_;
+    }
+    // The amount row of company 1's purchase 10 in the modification window,
+    // its cell clicked.
+    Accion FilaDeLaModificacion() {
+        DesdeElHub(0);
+        Libro().GrillaActiva().SetRow(1);
+        Libro().mnuLibro_Click(1);
+        auto* v = ui::Ventana<qolta::frmComprobantes>::SiCargada();
+        EXPECT_NE(v, nullptr);
+        if (!v) return {};
+        v->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v));
+        grid::Grilla* g = v->grdNG;
+        prueba::ClicEnCelda(*g, 1, qolta::frmComprobantes::kMonto);
+        // Called, the handler deletes the row the grid is letting go.
+        return {v->focusWidget(), [](QWidget* foco) { QTest::keyClick(foco, Qt::Key_Delete); }, g,
+                [g] {
+                    grid::BeforeDeleteArgs args{1};
+                    emit g->BeforeDelete(args);
+                },
+                nullptr};
+    }
+    // A purchase of company 1's supplier 5 typed in the entry panel, not
+    // stored yet.
+    Accion ComprobanteTecleado() {
+        qolta::VentanaIVA& v = AbrirLibro(true, 1);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.tlb_ButtonClick(2);
+        qolta::PanelIVACompras& p = v.PanelEntrada();
+        EXPECT_EQ(v.focusWidget(), static_cast<QWidget*>(p.cboIvaCompras));
+        for (const char* texto : {"F", "a", "1", "777"}) {
+            prueba::Teclear(QString::fromLatin1(texto));
+            prueba::Tecla(Qt::Key_Return);
+        }
+        p.dteIVACompras->setFocus();
+        p.dteIVACompras->setDate(QDate(2024, 3, 15));
+        p.txtIVA[2]->setFocus();
+        prueba::Teclear(QStringLiteral("5"));
+        prueba::Tecla(Qt::Key_Return);
+        EXPECT_FALSE(p.lblIva[5]->text().isEmpty());
+        prueba::EscribirEnCelda(*p.grdImporte, 1, 1, QStringLiteral("1000"));
+        prueba::ElegirEnCelda(*p.grdImporte, 1, 2, QStringLiteral("Neto Gravado"));
+        prueba::ElegirEnCelda(*p.grdImporte, 1, 3, QStringLiteral("Insumos"));
+        QPushButton* siguiente = p.btnIVACompras[0];
+        EXPECT_TRUE(siguiente->isEnabled());
+        return {v.focusWidget(), [](QWidget* foco) { QTest::keyClick(foco, Qt::Key_S, Qt::AltModifier); }, siguiente,
+                [siguiente] { siguiente->click(); }, siguiente};
+    }
+    // Company 1 as the fixture made it: its purchase 10 with its one row,
+    // and no voucher 777.
+    void DevolverLaPrimera() {
+        Primera().Execute(QStringLiteral("DELETE FROM FacturasCompras WHERE NroComprobante='A000100000777'"));
+        if (qolta::PrimerCampo(QStringLiteral("SELECT count(*) FROM ImportesCompras WHERE IdFacturaCompra=10"), Primera()).CLng() == 0)
+            Primera().Execute(QStringLiteral("INSERT INTO ImportesCompras (Importe,IdImputacion,ValorIvaInscr,ValorIvaNoInscr,"
+                                             "TipoImporte,IdFacturaCompra) VALUES (100,'7',10.5,0,'NG',10)"));
+    }
+    void CerrarVentanas() {
+        ui::Ventana<qolta::frmComprobantes>::Descargar();
+        CerrarVentanasIVA();
+        ui::Ventana<frmLibroIva>::Descargar();
+        ui::Ventana<qolta::frmInformes>::Descargar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void TearDown() override {
+        primera_.reset();
+        OtraEmpresa::TearDown();
+    }
+
+    static std::vector<CasoDeAccion> Acciones() {
+        const auto filaBorrada = [](const QString& antes, const QString& despues) {
+            return despues.count(QStringLiteral("ImportesCompras|")) == antes.count(QStringLiteral("ImportesCompras|")) - 1;
+        };
+        const auto comprobanteGuardado = [](const QString&, const QString& despues) {
+            return despues.contains(QStringLiteral("A000100000777"));
+        };
+        return {
+            {"modificación: borrar una fila",
+             {Camino::Teclas, Camino::Directa, Camino::EnCola, Camino::Temporizador},
+             [](CaminosDeUnaVentana& f) { return f.FilaDeLaModificacion(); }, filaBorrada},
+            {"carga: Siguiente comprobante",
+             {Camino::Teclas, Camino::ClicAnimado, Camino::Directa, Camino::EnCola, Camino::Temporizador},
+             [](CaminosDeUnaVentana& f) { return f.ComprobanteTecleado(); }, comprobanteGuardado},
+        };
+    }
+
+private:
+    std::unique_ptr<ado::Connection> primera_;
+};
+
+// After company 2 became current, the window of company 1 is closed but
+// still there: whichever way its action is reached (the user's keys or an
+// animated click on it, a call, a queued call, a timer), it does nothing,
+// shows nothing, and leaves both companies' vouchers as they were. Once its
+// company is current again, the same call acts: the action was ready, and
+// only the company held it back.
+TEST_F(CaminosDeUnaVentana, NingunCaminoDeUnaVentanaCerradaTocaLaOtraEmpresa) {
+    QString otraAlAbrirse;
+    for (const CasoDeAccion& caso : Acciones()) {
+        for (const Camino camino : caso.caminos) {
+            SCOPED_TRACE(std::string(caso.nombre) + ", " + NombreDe(camino));
+            Elegir(1);
+            DevolverLaPrimera();
+            const QString primera = Comprobantes(Primera());
+            const Accion accion = caso.preparar(*this);
+            ASSERT_TRUE(accion.receptor);
+            QPointer<QWidget> ventana = qobject_cast<QWidget*>(accion.receptor.data())->window();
+
+            Elegir(2);
+            ASSERT_EQ(Principal().CodigoEmpresa(), 2);
+            // As its opening left it (the schema steps run at every open).
+            const QString otra = Comprobantes(*otra_);
+            // No earlier way took anything from it.
+            if (otraAlAbrirse.isEmpty()) otraAlAbrirse = otra;
+            ASSERT_EQ(otra, otraAlAbrirse);
+            ASSERT_TRUE(ventana);
+            EXPECT_FALSE(ventana->isVisible());
+            {
+                ui::Guion guion;
+                Recorrer(camino, accion);
+                EXPECT_TRUE(guion.Mostrados().empty()) << guion.Ultimo().texto.toStdString();
+            }
+            EXPECT_EQ(Comprobantes(*otra_), otra);
+            EXPECT_EQ(Comprobantes(Primera()), primera);
+
+            // The window's own company again, the window not yet deleted.
+            ASSERT_TRUE(ventana);
+            Elegir(1);
+            {
+                ui::Guion guion;
+                accion.llamar();
+                EXPECT_TRUE(guion.Mostrados().empty()) << guion.Ultimo().texto.toStdString();
+            }
+            EXPECT_TRUE(caso.actuo(primera, Comprobantes(Primera())));
+            EXPECT_EQ(Comprobantes(*otra_), otra);
+            CerrarVentanas();
+            EXPECT_FALSE(ventana);
+        }
+    }
+}
+
+// With the window's own company current (also chosen again, renamed or
+// given another period since it loaded), every way runs the action on it.
+TEST_F(CaminosDeUnaVentana, ConSuEmpresaCadaCaminoActua) {
+    enum class Cambio { Ninguno, ElegidaDeNuevo, Renombrada, OtroPeriodo };
+    for (const CasoDeAccion& caso : Acciones()) {
+        for (const Camino camino : caso.caminos) {
+            for (const Cambio cambio : {Cambio::Ninguno, Cambio::ElegidaDeNuevo, Cambio::Renombrada, Cambio::OtroPeriodo}) {
+                SCOPED_TRACE(std::string(caso.nombre) + ", " + NombreDe(camino) + ", cambio " + std::to_string(int(cambio)));
+                VentanaEmpresas::EnOtroEscritorio(
+                    QStringLiteral("UPDATE Empresas SET RazonSocial='Empresa de Prueba SA' WHERE IdEmpresa=1"));
+                Elegir(1);
+                prueba::EscribirPeriodoEnLaLista(Principal(), 1, QStringLiteral("03-2024"));
+                DevolverLaPrimera();
+                const QString primera = Comprobantes(Primera());
+                const QString otra = Comprobantes(*otra_);
+                const Accion accion = caso.preparar(*this);
+                ASSERT_TRUE(accion.receptor);
+                QWidget* ventana = qobject_cast<QWidget*>(accion.receptor.data())->window();
+                if (cambio == Cambio::ElegidaDeNuevo) Elegir(1);
+                if (cambio == Cambio::Renombrada) {
+                    VentanaEmpresas::EnOtroEscritorio(
+                        QStringLiteral("UPDATE Empresas SET RazonSocial='Empresa Renombrada SA' WHERE IdEmpresa=1"));
+                    Principal().ReleerEmpresas();
+                    ASSERT_EQ(Principal().RazonSocialEmpresa(), QStringLiteral("Empresa Renombrada SA"));
+                }
+                if (cambio == Cambio::OtroPeriodo) prueba::EscribirPeriodoEnLaLista(Principal(), 1, QStringLiteral("04-2024"));
+                ASSERT_TRUE(ventana->isVisible());
+                // The keys go where the window's focus is, the window active.
+                ventana->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+                {
+                    ui::Guion guion;
+                    Recorrer(camino, accion);
+                    EXPECT_TRUE(guion.Mostrados().empty()) << guion.Ultimo().texto.toStdString();
+                }
+                EXPECT_TRUE(caso.actuo(primera, Comprobantes(Primera())));
+                EXPECT_EQ(Comprobantes(*otra_), otra);
+                CerrarVentanas();
+            }
+        }
+    }
 }

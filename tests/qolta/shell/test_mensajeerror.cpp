@@ -8,6 +8,7 @@
 #include "shell/ayudantes.h"
 #include "shell/conexionempresa.h"
 #include "shell/consultasql.h"
+#include "shell/empresadeventana.h"
 #include "shell/iconos.h"
 #include "shell/mensajeerror.h"
 #include "shell/variables.h"
@@ -60,6 +61,8 @@ TEST_F(Reportero, CajaSegunElNumero) {
         {3265, "ADOX.Tables", "Tabla inexistente", "La tabla seleccionada no existe en la base de datos", ui::vbInformation,
          ui::vbOKOnly},
         {3265, "adox.tables", "-", "", 0, 0},
+        // A window's action refused because its company is no longer current.
+        {qolta::ErrEmpresaNoVigente, "frmX", "-", "", 0, 0},
         {com::err::DatabaseDamaged, "f", "Base de datos dañada", "la descripción", ui::vbInformation, ui::vbOKOnly},
         {3491, "f", "QOLTA", "No se le ha asignado un valor adecuado a una variable,", 0, ui::vbOKOnly},
         {20526, "f", "Impresora no instalada", "No hay ninguna impresora instalada en el sistema ", ui::vbInformation, ui::vbOKOnly},
