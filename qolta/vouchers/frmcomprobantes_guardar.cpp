@@ -140,7 +140,9 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         reglas.SetCompra(compras_);
         // The voucher is no duplicate of itself.
         reglas.SetIdComprobante(idHallado_);
-        const std::int32_t tipo = reglas.CodigoTipoComprobante(cboComprobante->currentText());
+        // The type as stored while the box still shows it, as the save takes it.
+        const std::int32_t tipo =
+            cboComprobante->currentText() != mostrado_.tipo ? reglas.CodigoTipoComprobante(cboComprobante->currentText()) : tipoCargado_;
         const std::optional<QString> codigo = EnteroSQL(txtComprobante[0]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteDatos);
         const QString numero = NumeroSinBlancos(txtComprobante[4]->text());
