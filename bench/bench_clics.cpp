@@ -4,6 +4,10 @@
 // statements that answer it, in the same run:
 //   - one voucher saved (the duplicate check, the header and three amount
 //     rows, the commit) against two prepared INSERTs and the commit;
+//   - one voucher modified in its window (an amount and the date typed,
+//     "Guardar" clicked: the checks, the header's and the row's UPDATEs,
+//     the commit, the voucher read again) against the two UPDATEs and the
+//     commit;
 //   - one account saved (reserved, its rate changed) against one UPDATE;
 //   - the first voucher of a supplier with none (the pre-fill's lookup);
 //   - the per-province report of one month against its three statements
@@ -15,16 +19,22 @@
 // later runs; QOLTA_BENCH_VECES sets the number of timed runs (5).
 #include "ado/connection.h"
 #include "ado/funciones.h"
+#include "grid/grilla.h"
 #include "books/declaracionjurada.h"
 #include "books/informeingbrutos.h"
 #include "com/error.h"
 #include "masterdata/escrituramaestra.h"
 #include "shell/consultasql.h"
+#include "shell/empresaactual.h"
 #include "shell/registroleido.h"
 #include "shell/tiposdecomprobantesafip.h"
 #include "shell/variables.h"
+#include "ui/dtpicker.h"
+#include "ui/guion.h"
+#include "ui/ventana.h"
 #include "vouchers/ayudantescomprobantes.h"
 #include "vouchers/comprobantes.h"
+#include "vouchers/frmcomprobantes.h"
 #include "vouchers/panelivacompras_guardar.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -35,10 +45,15 @@
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,11 +68,11 @@ QString PeriodoDe(int i) {
     return QStringLiteral("%1-%2").arg(1 + mes % 12, 2, 10, QLatin1Char('0')).arg(2022 + mes / 12);
 }
 
-// Suppliers with a province each, then `comprobantes` vouchers spread over
+// Registered suppliers with a province each, then `comprobantes` vouchers spread over
 // the periods, three amount rows each, inside the caller's transaction.
 bool Sembrar(sqlite3* db, int comprobantes) {
     sqlite3_stmt *proveedor = nullptr, *cabecera = nullptr, *fila = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (?,?,?,?,1)", -1,
+    sqlite3_prepare_v2(db, "INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) VALUES (?,?,?,?,4)", -1,
                        &proveedor, nullptr);
     bool hecho = proveedor != nullptr;
     for (int p = 1; hecho && p <= kProveedores; ++p) {
@@ -120,10 +135,42 @@ void Correr(sqlite3* db, const char* sql, const char* donde) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) Fallar(donde, QString::fromUtf8(error ? error : "?"));
 }
 
+// The keys of a text, one after the other, where the focus is.
+void Teclear(const QString& texto) {
+    for (const QChar c : texto) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A grid cell typed as a user types it: a click on the cell, the keys to the
+// editor that takes the focus, Enter.
+void EscribirEnCelda(grid::Grilla& g, int fila, int col, const QString& texto) {
+    QTableView* v = g.findChild<QTableView*>();
+    const QModelIndex celda = v->model()->index(fila - 1, col);
+    v->scrollTo(celda);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
+    QCoreApplication::processEvents();
+    Teclear(texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (!QTest::qWaitFor([&g] { return !g.IsEditing(); })) Fallar("modificación", QStringLiteral("la celda no tomó ") + texto);
+}
+
+// A date typed whole into the picker from its first part, as a user types it.
+void EscribirFecha(ui::DTPicker& fecha, const QDate& dia) {
+    QLineEdit* caja = fecha.findChild<QLineEdit*>();
+    QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(2, caja->height() / 2));
+    QCoreApplication::processEvents();
+    Teclear(dia.toString(QStringLiteral("dd/MM/yyyy")));
+    if (fecha.Value().Date() != dia) Fallar("modificación", QStringLiteral("la fecha no tomó ") + dia.toString());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const bench::EntornoPropio entorno;
+    QApplication app(argc, argv);
+    ui::Guion base;  // a box nobody expected ends the run
     const int comprobantes = bench::Cantidad("QOLTA_BENCH_COMPROBANTES", 10000);
     const int veces = bench::Cantidad("QOLTA_BENCH_VECES", 5);
     QTemporaryDir dir;
@@ -141,7 +188,14 @@ int main(int argc, char** argv) {
     // ---- one voucher saved ----
     QString etiqueta;
     SinError("proveedor", [&] { etiqueta = qolta::BuscarDatosContraparte(true, QStringLiteral("7")).value().descripcion; });
-    int numero = comprobantes + 1;
+    // Numbers no earlier run on a kept file has given.
+    int numero = 1;
+    {
+        sqlite3_stmt* mayor = nullptr;
+        sqlite3_prepare_v2(db, "SELECT MAX(IdFacturaCompra) FROM FacturasCompras", -1, &mayor, nullptr);
+        if (mayor && sqlite3_step(mayor) == SQLITE_ROW) numero = sqlite3_column_int(mayor, 0) + 1;
+        sqlite3_finalize(mayor);
+    }
     auto guardar = [&] {
         const int n = numero++;
         SinError("guardar", [&] {
@@ -172,7 +226,7 @@ int main(int argc, char** argv) {
                        "VALUES (?,?,?,0,?,?)",
                        -1, &fila, nullptr);
     if (!cabecera || !fila) Fallar("crudo", QString::fromUtf8(sqlite3_errmsg(db)));
-    int numeroCrudo = comprobantes + 1;
+    int numeroCrudo = numero;
     auto guardarCrudo = [&] {
         const int n = numeroCrudo++;
         Correr(db, "BEGIN", "crudo");
@@ -187,6 +241,67 @@ int main(int argc, char** argv) {
     bench::Informar("un comprobante guardado", bench::Comparar(veces, {{"GuardarComprobante", guardar}, {"dos INSERT y COMMIT", guardarCrudo}}));
     sqlite3_finalize(cabecera);
     sqlite3_finalize(fila);
+
+    // ---- one voucher modified in its window ----
+    // The last voucher of 12-2024, the open period, in the window as the VAT
+    // book opens it; the raw statements change the one before it in the
+    // period, so that neither side sees the other's change.
+    qolta::DatosEmpresa empresa;
+    empresa.codigo = 1;
+    empresa.razonSocial = QStringLiteral("Empresa del banco");
+    empresa.periodo = QStringLiteral("12-2024");
+    empresa.posicionIVA = 4;  // registered, as its suppliers: letter A
+    empresa.nombreBD = QFileInfo(archivo).fileName();
+    qolta::EstablecerEmpresaActual(empresa);
+    const int modificado = comprobantes - (comprobantes % kPeriodos + 1) % kPeriodos;
+    const int modificadoCrudo = modificado - kPeriodos;
+    if (modificadoCrudo < 1 || PeriodoDe(modificado) != empresa.periodo) Fallar("modificación", QStringLiteral("pocos comprobantes"));
+    qolta::frmComprobantes& ventana = ui::Ventana<qolta::frmComprobantes>::Instancia();
+    ventana.COMPRAS(true);
+    ventana.CodigoComprobante(modificado);
+    ventana.Mostrar();
+    if (!QTest::qWaitForWindowActive(&ventana) || !ventana.ComprobanteHallado()) Fallar("modificación", QStringLiteral("la ventana"));
+    int edicion = 0;
+    auto editar = [&] {
+        const int vez = edicion++;
+        EscribirEnCelda(*ventana.grdNG, 1, qolta::frmComprobantes::kMonto, QString::number(1000 + vez % 2));
+        EscribirFecha(*ventana.dteComprobante, QDate(2024, 12, 10 + vez % 2));
+    };
+    auto modificar = [&] { ventana.btnGuardar->trigger(); };
+    sqlite3_stmt *fecha = nullptr, *importe = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE FacturasCompras SET Fecha=? WHERE IdFacturaCompra=?", -1, &fecha, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE ImportesCompras SET Importe=?,IdImputacion='1',ValorIvaInscr=210,ValorIvaNoInscr=0 "
+                       "WHERE IdImporteCompra=(SELECT MIN(IdImporteCompra) FROM ImportesCompras WHERE IdFacturaCompra=?1) "
+                       "AND IdFacturaCompra=?1",
+                       -1, &importe, nullptr);
+    if (!fecha || !importe) Fallar("modificación cruda", QString::fromUtf8(sqlite3_errmsg(db)));
+    int edicionCruda = 0;
+    auto modificarCrudo = [&] {
+        const int vez = edicionCruda++;
+        Correr(db, "BEGIN", "modificación cruda");
+        bench::LigarTexto(fecha, 1, QStringLiteral("2024-12-%1").arg(10 + vez % 2));
+        sqlite3_bind_int(fecha, 2, modificadoCrudo);
+        sqlite3_bind_double(importe, 1, 1000 + vez % 2);
+        sqlite3_bind_int(importe, 2, modificadoCrudo);
+        for (sqlite3_stmt* st : {fecha, importe}) {
+            if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) Fallar("modificación cruda", QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_reset(st);
+        }
+        Correr(db, "COMMIT", "modificación cruda");
+    };
+    bench::Informar("un comprobante modificado",
+                    bench::Comparar(veces, {{"Guardar de la modificación", modificar, editar}, {"dos UPDATE y COMMIT", modificarCrudo}}));
+    sqlite3_finalize(fecha);
+    sqlite3_finalize(importe);
+    // What the window stored is what was typed last.
+    const QString guardado = QStringLiteral("SELECT Fecha FROM FacturasCompras WHERE IdFacturaCompra=%1 AND Fecha='2024-12-%2' AND "
+                                            "EXISTS (SELECT 1 FROM ImportesCompras WHERE IdFacturaCompra=%1 AND Importe=%3)")
+                                 .arg(modificado)
+                                 .arg(10 + (edicion - 1) % 2)
+                                 .arg(1000 + (edicion - 1) % 2);
+    if (bench::LeerTodo(db, guardado) != 1) Fallar("modificación", QStringLiteral("no se guardó lo tecleado"));
+    ui::Ventana<qolta::frmComprobantes>::Descargar();
 
     // ---- one account saved: its rate changed, alternately ----
     int tasa = 0;

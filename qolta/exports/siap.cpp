@@ -138,12 +138,18 @@ QString ConMascara(const com::Variant& v, const QString& mascara) {
     return r;
 }
 
-QString Monto(const com::Variant& v, int enteros) {
-    if (v.IsNull() || v.IsEmpty()) return {};
+void PonerMonto(QString& destino, const com::Variant& v, int enteros) {
+    if (v.IsNull() || v.IsEmpty()) {
+        destino.resize(0);
+        return;
+    }
     const double valor = v.CDbl();
     // Beyond what cents in 64 bits hold, and far beyond every field: shown
     // as it is so that the check refuses it.
-    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) return QString::number(valor, 'f', 2);
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) {
+        destino = QString::number(valor, 'f', 2);
+        return;
+    }
     const std::int64_t centavos = com::Centavos(valor);
     std::uint64_t resto = std::uint64_t(centavos < 0 ? -centavos : centavos);
     // Written from the right: two decimals, the comma, the integer digits
@@ -164,7 +170,18 @@ QString Monto(const com::Variant& v, int enteros) {
     } while (resto > 0);
     for (; escritas < posiciones && p > cifras + 1; ++escritas) *--p = '0';
     if (centavos < 0) *--p = '-';
-    return QString::fromLatin1(p, cifras + sizeof cifras - p);
+    // Into the text's own buffer: a line's field is written again for every
+    // line without a new allocation.
+    const qsizetype largo = cifras + sizeof cifras - p;
+    destino.resize(largo);
+    QChar* d = destino.data();
+    for (qsizetype i = 0; i < largo; ++i) d[i] = QLatin1Char(p[i]);
+}
+
+QString Monto(const com::Variant& v, int enteros) {
+    QString r;
+    PonerMonto(r, v, enteros);
+    return r;
 }
 
 }  // namespace siap
@@ -187,6 +204,12 @@ Campo Comprobante(int ancho, int anchoMayor) { return {QStringLiteral("comproban
 
 const QString kMascaraCuit = QStringLiteral("00-00000000-0");
 
+// The text replaced by those characters, in its own buffer when it has one.
+void Poner(QString& destino, QStringView texto) {
+    destino.resize(texto.size());
+    std::copy(texto.begin(), texto.end(), destino.data());
+}
+
 const QString& FechaDe(const Registro& r) { return r.fechaTexto; }
 // A CUIT stored with blanks, dots or dashes of any kind is its digits.
 QString CuitDe(const Registro& r) {
@@ -208,8 +231,13 @@ com::Variant NumeroCompletoDe(const Registro& r) {
     const QString completo = NumeroLeido(r).partes.Completo();
     return completo.isEmpty() ? r.numero : com::Variant(completo);
 }
-QString NumeroConMascara(const Registro& r, int ceros) { return ConMascara(NumeroCompletoDe(r), QString(ceros, u'0')); }
-QString MontoDe(const Registro& r, int enteros) { return Monto(r.importe, enteros); }
+// The pictures of zeros of the number fields (12, 13 or 14 zeros), made once.
+const QString& Ceros(int ceros) {
+    static const QString kCeros[] = {QString(12, u'0'), QString(13, u'0'), QString(14, u'0')};
+    return kCeros[ceros - 12];
+}
+QString NumeroConMascara(const Registro& r, int ceros) { return ConMascara(NumeroCompletoDe(r), Ceros(ceros)); }
+void PonerMonto(QString& destino, const Registro& r, int enteros) { siap::PonerMonto(destino, r.importe, enteros); }
 
 // The supplier's retention-agent number in nine digits: zeros on the left,
 // the last nine characters of a longer one.
@@ -244,7 +272,7 @@ Disposicion Cordoba(const QString& operacion, int ceros, const QStringList& fijo
                 *v++ = AgenteDe(r);
                 *v++ = NumeroConMascara(r, ceros);
                 for (const QString& f : fijos) *v++ = f;
-                *v = MontoDe(r, enteros);
+                PonerMonto(*v, r, enteros);
             }};
 }
 
@@ -262,11 +290,11 @@ Disposicion Sifere(const QString& jurisdiccion, bool retencion) {
                 *v++ = jurisdiccion;
                 *v++ = CuitDe(r);
                 *v++ = FechaDe(r);
-                *v++ = numero.mid(1);
+                Poner(*v++, QStringView(numero).mid(1));
                 *v++ = QStringLiteral("F");
-                *v++ = numero.left(1);
+                Poner(*v++, QStringView(numero).left(1));
                 if (retencion) *v++ = ceros;
-                *v = MontoDe(r, 8);
+                PonerMonto(*v, r, 8);
             }};
 }
 
@@ -415,7 +443,7 @@ void SIAP_IVA::ExportarReten_Percep(ado::Recordset& rsDatos, ado::Recordset& rsI
                             v[1] = CuitDe(r);
                             v[2] = FechaDe(r);
                             v[3] = r.numero.ToText().leftJustified(16, u' ', true);
-                            v[4] = MontoDe(r, 13);
+                            PonerMonto(v[4], r, 13);
                         },
                         // The number goes as stored, a free text.
                         false};
@@ -443,7 +471,7 @@ void SIAP_BSAS::ExportarRetencion(ado::Recordset& rsDatos, ado::Recordset& rsImp
                             v[0] = CuitDe(r);
                             v[1] = FechaDe(r);
                             v[2] = ConMascara(ultimos, QStringLiteral("000000000000"));
-                            v[3] = MontoDe(r, 7);
+                            PonerMonto(v[3], r, 7);
                         }};
     Exportar(rsDatos, rsImportes, d, strRutaArchivo, QStringLiteral("SIAP_BSAS.ExportarRetencion"));
 }
@@ -458,7 +486,7 @@ void SIAP_BSAS::ExportarPercepcion(ado::Recordset& rsDatos, ado::Recordset& rsIm
                             v[1] = FechaDe(r);
                             v[2] = LetraTipoComprobante(r.tipo.IsNull() ? 0 : r.tipo.CLng());
                             v[3] = NumeroConMascara(r, 13);
-                            v[4] = MontoDe(r, 8);
+                            PonerMonto(v[4], r, 8);
                         }};
     Exportar(rsDatos, rsImportes, d, strRutaArchivo, QStringLiteral("SIAP_BSAS.ExportarPercepcion"));
 }

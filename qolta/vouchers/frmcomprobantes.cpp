@@ -298,15 +298,13 @@ void frmComprobantes::BuscarDatosComprobante() {
 void frmComprobantes::BuscarImportesComprobante() {
     const TablasDeLibro& libro = TablasDe(compras_);
     const QString idImporte = QLatin1String(libro.idImporte);
-    const QString desde = QStringLiteral(" FROM %1 WHERE %2=%3 AND ")
-                              .arg(QLatin1String(libro.importes), QLatin1String(libro.idFactura), QString::number(codigo_));
-    const QString orden = QStringLiteral(" ORDER BY ") + idImporte;
-    // Net taxed rows, then exempt rows, retentions and perceptions.
-    LlenarGrilla(QStringLiteral("SELECT ") + idImporte + QStringLiteral(",Importe,ValorIvaInscr,ValorIVANoInscr,IdImputacion,tipoimporte") +
-                 desde + QStringLiteral("TipoImporte='NG'") + orden);
-    for (const char* tipos : {"TipoImporte='EX'", "TipoImporte='RET'", "(TipoImporte='PER' OR TipoImporte='PIV')"})
-        LlenarGrilla(QStringLiteral("SELECT ") + idImporte + QStringLiteral(",Importe,IdImputacion,tipoimporte") + desde +
-                     QLatin1String(tipos) + orden);
+    // Net taxed rows, then exempt rows, retentions and perceptions, each in
+    // the order they were stored: one statement, as the types compare in
+    // the database.
+    LlenarGrilla(QStringLiteral("SELECT %1,Importe,ValorIvaInscr,ValorIVANoInscr,IdImputacion,tipoimporte FROM %2 WHERE %3=%4 AND "
+                                "TipoImporte IN ('NG','EX','RET','PER','PIV') "
+                                "ORDER BY IIf(TipoImporte='NG',0,IIf(TipoImporte='EX',1,IIf(TipoImporte='RET',2,3))),%1")
+                     .arg(idImporte, QLatin1String(libro.importes), QLatin1String(libro.idFactura), QString::number(codigo_)));
 }
 
 void frmComprobantes::LlenarGrilla(const QString& sql) {

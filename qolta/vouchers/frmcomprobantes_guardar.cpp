@@ -141,7 +141,9 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         reglas.SetCompra(compras_);
         // The voucher is no duplicate of itself.
         reglas.SetIdComprobante(idHallado_);
-        const std::int32_t tipo = reglas.CodigoTipoComprobante(cboComprobante->currentText());
+        // The type as stored while the box still shows it, as the save takes it.
+        const std::int32_t tipo =
+            cboComprobante->currentText() != mostrado_.tipo ? reglas.CodigoTipoComprobante(cboComprobante->currentText()) : tipoCargado_;
         const std::optional<QString> codigo = EnteroSQL(txtComprobante[0]->text());
         if (!codigo) com::Raise(com::err::TypeMismatch, kFuenteDatos);
         const QString numero = NumeroSinBlancos(txtComprobante[4]->text());
@@ -155,15 +157,12 @@ bool frmComprobantes::DatosComprobanteCorrecto() {
         const std::int32_t posicionEmpresa = EmpresaActual().posicionIVA;
         const QDate fecha = dteComprobante->Value().Date();
         try {
-            bool correcto = false;
-            try {
-                correcto = reglas.DatosComprobanteCorrecto(numero, tipo, posicionEmpresa, posicionContraparte_, fecha, codigo->toInt());
-            } catch (const com::Error& e) {
-                if (e.Number() != com::err::SinRegistros || numeroEditado_) throw;
-                // The number as it was stored, shared with another voucher:
-                // tolerated, but the letter and the date are still checked.
-                correcto = reglas.LetraYFechaCorrectas(numero, tipo, posicionEmpresa, posicionContraparte_, fecha);
-            }
+            // The number as it was stored, shared with another voucher, is
+            // tolerated: only a number the user typed is looked up. The letter
+            // and the date are checked either way.
+            const bool correcto =
+                numeroEditado_ ? reglas.DatosComprobanteCorrecto(numero, tipo, posicionEmpresa, posicionContraparte_, fecha, codigo->toInt())
+                               : reglas.LetraYFechaCorrectas(numero, tipo, posicionEmpresa, posicionContraparte_, fecha);
             if (!correcto) return false;
         } catch (const com::Error& e) {
             if (!AvisarRechazoDeReglas(e)) throw;

@@ -73,6 +73,9 @@ const Caso kCasos[] = {
     {"sincaracteres(): every character of the set out, multi-byte ones too",
      "SELECT sincaracteres(razonsocial,'y Ñí'),sincaracteres(NULL,'-') FROM Proveedores WHERE idproveedor=5", "NuñezCa|NULL"},
     {"UPPER() of accented text", "SELECT UPPER(razonsocial) FROM Proveedores WHERE idproveedor=4", "ÑANDÚ SA"},
+    {"IN a list and IIf in ORDER BY, texts without regard to case",
+     "SELECT IdImporteCompra FROM ImportesCompras WHERE TipoImporte IN ('per','NG') ORDER BY IIf(TipoImporte='Per',0,1),IdImporteCompra",
+     "4;1;2;3;5"},
     {"NOT IN a list", "SELECT count(*) FROM ImportesCompras WHERE ImportesCompras.TipoImporte NOT IN ('RET','PER')", "4"},
     {"IN a subquery with year()",
      "SELECT count(*) FROM ImportesCompras WHERE ImportesCompras.idFacturaCompra IN (SELECT idFacturaCompra FROM FacturasCompras "
