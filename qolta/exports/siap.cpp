@@ -227,7 +227,7 @@ NumeroDelTipo NumeroLeido(const Registro& r) {
     return (r.puntos ? *r.puntos : sinPuntos).Leer(r.idTipo, r.grupo, r.numero.ToText());
 }
 com::Variant NumeroCompletoDe(const Registro& r) {
-    if (r.numero.IsNull() || r.numero.IsEmpty()) return r.numero;
+    if (r.numero.IsNull() || r.numero.IsEmpty() || EscritoComoCompleto(r.numero.ToText())) return r.numero;
     const QString completo = NumeroLeido(r).partes.Completo();
     return completo.isEmpty() ? r.numero : com::Variant(completo);
 }

@@ -158,6 +158,14 @@ bool LeerNumeroPegado(QStringView texto, PartesEnTexto& partes) {
     return true;
 }
 
+bool EscritoComoCompleto(QStringView texto) {
+    qsizetype desde = 0;
+    if (!texto.isEmpty() && texto.front() >= u'A' && texto.front() <= u'Z') desde = 1;
+    const qsizetype barra = texto.indexOf(u'/', desde);
+    const qsizetype fin = barra < 0 ? texto.size() : barra;
+    return fin - desde == 12 && SoloDigitos(texto.sliced(desde, 12)) && (barra < 0 || SoloDigitos(texto.sliced(barra + 1)));
+}
+
 QChar LetraDelNumero(QStringView texto) {
     // The letter is the first character after the separators: a dispatch
     // number, the only reading that takes no letter, begins with a digit.

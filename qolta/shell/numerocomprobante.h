@@ -57,6 +57,13 @@ struct PartesEnTexto {
 // read there. Readers of a whole month read each row this way first.
 bool LeerNumeroPegado(QStringView texto, PartesEnTexto& partes);
 
+// Whether a text is already written as Completo() writes its parts (an
+// upper-case letter or none, twelve digits, a range's end after "/"): a
+// reader of a whole month then takes the text as it is, building nothing.
+// A ticket's or Z closing's text of this form names its point of sale, so
+// the type's rule reads it the same.
+bool EscritoComoCompleto(QStringView texto);
+
 // The letter LeerNumeroComprobante reads in a text (upper case), without
 // reading the rest; null when it reads none.
 QChar LetraDelNumero(QStringView texto);

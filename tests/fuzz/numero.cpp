@@ -132,6 +132,8 @@ int ProbarNumero(const std::uint8_t* datos, std::size_t largo) {
         FUZZ_EXIGIR(pegado.puntoVenta == p.puntoVenta && pegado.numero == p.numero && pegado.hasta == p.hasta);
     }
     FUZZ_EXIGIR(qolta::LetraDelNumero(texto) == (p.letra.isEmpty() ? QChar() : p.letra.front()));
+    // A text taken as already whole is what the whole reading writes.
+    if (qolta::EscritoComoCompleto(texto)) FUZZ_EXIGIR(p.Completo() == texto);
     if (texto.size() <= 4096) ProbarReglaDelTipo(texto);
     // The common forms read as the second reading reads them.
     if (const std::optional<Sencilla> s = LecturaSencilla(texto)) {

@@ -86,6 +86,8 @@ TEST(NumeroComprobante, LaLecturaEnElTextoDaLasMismasPartes) {
         const QString texto = QString::fromUtf8(c.texto);
         const PartesDelNumero p = LeerNumeroComprobante(texto);
         EXPECT_EQ(LetraDelNumero(texto), p.letra.isEmpty() ? QChar() : p.letra.front());
+        // A text already written whole is taken as it is.
+        if (EscritoComoCompleto(texto)) EXPECT_EQ(p.Completo(), texto);
         PartesEnTexto enTexto;
         if (!LeerNumeroPegado(texto, enTexto)) {
             // Separators, blanks, a dispatch number or an unreadable text.
@@ -102,6 +104,26 @@ TEST(NumeroComprobante, LaLecturaEnElTextoDaLasMismasPartes) {
     }
     // The entry panel's forms, with and without a letter, a range among them.
     EXPECT_GE(pegadas, 10);
+}
+
+// Only the forms Completo() writes are taken as written: a lower-case
+// letter, a six-digit Z closing, dashes or a longer number are read.
+TEST(NumeroComprobante, EscritoComoCompleto) {
+    const struct {
+        const char* texto;
+        bool escrito;
+    } casos[] = {
+        {"B000100000123", true},       {"000100000123", true},      {"B000357/59", false},
+        {"B000300000057/59", true},    {"b000100000123", false},    {"B0001000123", false},
+        {"B-0001-00000123", false},    {"B0001000001234", false},   {"B000100000123/", false},
+        {"Ñ000100000123", false},      {"", false},                 {" B000100000123", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(EscritoComoCompleto(texto), c.escrito);
+        if (c.escrito) EXPECT_EQ(LeerNumeroComprobante(texto).Completo(), texto);
+    }
 }
 
 // Pairs of number texts: whether they name one voucher, as stored numbers
