@@ -302,6 +302,8 @@ int main(int argc, char** argv) {
                                  .arg(1000 + (edicion - 1) % 2);
     if (bench::LeerTodo(db, guardado) != 1) Fallar("modificación", QStringLiteral("no se guardó lo tecleado"));
     ui::Ventana<qolta::frmComprobantes>::Descargar();
+    // The window goes now, with the fonts it holds, not at a loop that never runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // ---- one account saved: its rate changed, alternately ----
     int tasa = 0;
