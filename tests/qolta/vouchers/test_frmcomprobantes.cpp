@@ -159,6 +159,35 @@ public:
         (caja == Ventana().txtComprobante[4] ? Ventana().txtComprobante[0] : Ventana().txtComprobante[4])->setFocus();
     }
     void Guardar() { Ventana().btnGuardar->trigger(); }
+
+    // Another desk deletes supplier 6 and gives its code to a new one.
+    void DarCodigo6A(const QString& nombre) {
+        EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
+        EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
+                                        "VALUES (6,'%1','',1,4)").arg(nombre));
+    }
+
+    // The save refused naming "Otro Proveedor", the one the user chose,
+    // with nothing stored; the label then shows "Tercero SA", and the next
+    // save stores it.
+    void GuardarRechazaOtroProveedorYLuegoGuardaElTercero(const std::vector<Cabecera>& cabeceras) {
+        {
+            ui::Guion guion;
+            guion.Aceptar();
+            Guardar();
+            ASSERT_EQ(guion.Mostrados().size(), 1u);
+            EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor de código 6 ya no es el que se muestra: Otro Proveedor - ")))
+                << guion.Ultimo().texto.toStdString();
+            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proveedor modificado"));
+        }
+        EXPECT_EQ(Cabeceras(true), cabeceras);
+        const frmComprobantes& f = Ventana();
+        EXPECT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Tercero SA - Sin CUIT"))) << f.lblComprobante[4]->text().toStdString();
+        ui::Guion guion;
+        Guardar();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
+    }
 };
 
 TEST_F(Modificacion, CargaElComprobanteConSusFilasYLasDeLaCabecera) {
@@ -1153,24 +1182,8 @@ TEST_F(Modificacion, UnCodigoDadoAOtroProveedorNoSeGuardaSinVerlo) {
     frmComprobantes& f = Abrir(true, 1);
     TeclearEnCaja(f.txtComprobante[0], QStringLiteral("6"));
     ASSERT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Otro Proveedor - ")));
-    EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
-    EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
-                                    "VALUES (6,'Tercero SA','',1,4)"));
-    {
-        ui::Guion guion;
-        guion.Aceptar();
-        Guardar();
-        ASSERT_EQ(guion.Mostrados().size(), 1u);
-        EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor de código 6 ya no es el que se muestra: Otro Proveedor - ")))
-            << guion.Ultimo().texto.toStdString();
-        EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proveedor modificado"));
-    }
-    EXPECT_EQ(Cabeceras(true), cabeceras);
-    EXPECT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Tercero SA - Sin CUIT"))) << f.lblComprobante[4]->text().toStdString();
-    ui::Guion guion;
-    Guardar();
-    EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
-    EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
+    DarCodigo6A(QStringLiteral("Tercero SA"));
+    GuardarRechazaOtroProveedorYLuegoGuardaElTercero(cabeceras);
 }
 
 // The same change under the window, with the code typed again before the
@@ -1182,35 +1195,17 @@ TEST_F(Modificacion, UnCodigoTecleadoDeNuevoNoGuardaOtroProveedorSinVerlo) {
     Compra();
     for (const bool conTab : {true, false}) {
         SCOPED_TRACE(conTab ? "dejado con Tab" : "guardado sin dejar la caja");
-        EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
-        EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
-                                        "VALUES (6,'Otro Proveedor','',1,4)"));
+        DarCodigo6A(QStringLiteral("Otro Proveedor"));
         const std::vector<Cabecera> cabeceras = Cabeceras(true);
         frmComprobantes& f = Abrir(true, 1);
         TeclearEnCaja(f.txtComprobante[0], QStringLiteral("6"));
         ASSERT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Otro Proveedor - ")));
-        EnOtroEscritorio(QStringLiteral("DELETE FROM Proveedores WHERE idproveedor=6"));
-        EnOtroEscritorio(QStringLiteral("INSERT INTO Proveedores (idproveedor,razonsocial,CUIT,idprovincia,PosicionIVA) "
-                                        "VALUES (6,'Tercero SA','',1,4)"));
+        DarCodigo6A(QStringLiteral("Tercero SA"));
         f.txtComprobante[0]->setFocus();
         QTest::keyClick(f.txtComprobante[0], Qt::Key_A, Qt::ControlModifier);
         prueba::Teclear(QStringLiteral("6"));
         if (conTab) prueba::Tecla(Qt::Key_Tab);
-        {
-            ui::Guion guion;
-            guion.Aceptar();
-            Guardar();
-            ASSERT_EQ(guion.Mostrados().size(), 1u);
-            EXPECT_TRUE(guion.Ultimo().texto.startsWith(QStringLiteral("El proveedor de código 6 ya no es el que se muestra: Otro Proveedor - ")))
-                << guion.Ultimo().texto.toStdString();
-            EXPECT_EQ(guion.Ultimo().titulo, QStringLiteral("Proveedor modificado"));
-        }
-        EXPECT_EQ(Cabeceras(true), cabeceras);
-        EXPECT_TRUE(f.lblComprobante[4]->text().startsWith(QStringLiteral("Tercero SA - Sin CUIT"))) << f.lblComprobante[4]->text().toStdString();
-        ui::Guion guion;
-        Guardar();
-        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
-        EXPECT_EQ(Cabeceras(true)[0].contraparte, 6);
+        GuardarRechazaOtroProveedorYLuegoGuardaElTercero(cabeceras);
         // Back to the voucher's own supplier for the next case.
         Ejecutar(QStringLiteral("UPDATE FacturasCompras SET IdProveedor=%1").arg(cabeceras[0].contraparte));
         ui::Ventana<frmComprobantes>::Descargar();

@@ -100,6 +100,26 @@ protected:
         EXPECT_TRUE(guion.Ultimo().texto.contains(QStringLiteral("El comprobante no se guardó."))) << guion.Ultimo().texto.toStdString();
         EXPECT_EQ(guion.Ultimo().titulo, QString::fromUtf8(titulo));
     }
+    // "Siguiente comprobante" refused so, with nothing stored; then, with the
+    // type chosen again where it was replaced (`tipoDeNuevo`, none when
+    // empty), the label showing `contraparte` and the typed row of 100 kept,
+    // the next one stores the voucher, of type `tipo`, for the fixture's
+    // supplier 5 or customer 7.
+    void RechazadoYLuegoGuardado(bool compra, const char* texto, const char* titulo, const char* tipoDeNuevo,
+                                 const char* contraparte, long tipo) {
+        SiguienteRechazado(texto, titulo);
+        EXPECT_TRUE(Cabeceras(compra).empty());
+        if (*tipoDeNuevo) ElegirTipoExistente(QString::fromUtf8(tipoDeNuevo), false);
+        EXPECT_TRUE(panel->lblIva[5]->text().startsWith(QString::fromUtf8(contraparte))) << panel->lblIva[5]->text().toStdString();
+        ASSERT_EQ(Grilla().DataRowCount(), 1);
+        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
+        ui::Guion guion;
+        Siguiente();
+        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
+        ASSERT_EQ(Cabeceras(compra).size(), 1u);
+        EXPECT_EQ(Cabeceras(compra)[0].tipo, tipo);
+        EXPECT_EQ(Cabeceras(compra)[0].contraparte, compra ? 5 : 7);
+    }
 
     QString RegistroDeErrores() const {
         QFile f(carpeta.Ruta(QStringLiteral("prog/Error.log")));
@@ -945,9 +965,12 @@ TEST_F(GuardadoDesdeLaVentana, LoQueOtroEscritorioRenombroOBorroNoSeGuarda) {
         for (int i = 0; i < p.cboIvaCompras->count(); ++i) tipos << p.cboIvaCompras->itemText(i);
         const QString titulo = QString::fromUtf8(c.titulo);
         EXPECT_EQ(tipos.contains(QStringLiteral("Factura")), titulo != QStringLiteral("Tipo de comprobante inexistente"));
-        if (titulo == QStringLiteral("Tipo de comprobante inexistente")) EXPECT_EQ(p.cboIvaCompras->currentText(), QString());
-        if (titulo == QStringLiteral("Cuenta de imputación inexistente"))
+        if (titulo == QStringLiteral("Tipo de comprobante inexistente")) {
+            EXPECT_EQ(p.cboIvaCompras->currentText(), QString());
+        }
+        if (titulo == QStringLiteral("Cuenta de imputación inexistente")) {
             EXPECT_EQ(Grilla().Columns().At(3).ValueItems().IndexOfValue(Variant(QStringLiteral("4"))), -1);
+        }
         Ejecutar(QStringLiteral("INSERT INTO Tasas (IdTasa,Descripcion,Alicuota) SELECT 1,'IVA 21%',21 WHERE NOT EXISTS "
                                 "(SELECT 1 FROM Tasas WHERE IdTasa=1)"));
         Ejecutar(QStringLiteral("INSERT INTO cuentasimputacion (idcuenta,NombreCuenta,Tipo,idtasa) SELECT '4','Gastos exentos',"
@@ -1000,23 +1023,13 @@ TEST_F(Guardado, LoQueOtroEscritorioCambioSeEligeOtraVezConLasFilas) {
         Ejecutar(QStringLiteral("UPDATE Proveedores SET razonsocial='Proveedor SA',CUIT='") + kCuit +
                  QStringLiteral("' WHERE idproveedor=5"));
         Ejecutar(QStringLiteral("UPDATE Clientes SET razonsocial='Cliente SRL',CUIT='") + kCuit + QStringLiteral("' WHERE idcliente=7"));
-        PanelIVACompras& p = Abrir(c.compra);
+        Abrir(c.compra);
         Cabecera(QStringLiteral("Factura"), QStringLiteral("123"), c.compra ? 5 : 7);
         const QString cuenta = c.compra ? QStringLiteral("Gastos exentos") : QStringLiteral("Ventas exentas");
         Fila(1, QStringLiteral("100"), QStringLiteral("Exento"), cuenta);
         for (const char* sql : c.otro) EnOtroEscritorio(QString::fromUtf8(sql));
-        SiguienteRechazado(c.texto, c.titulo);
-        EXPECT_TRUE(Cabeceras(c.compra).empty());
-        if (*c.tipoDeNuevo) ElegirTipoExistente(QString::fromUtf8(c.tipoDeNuevo), false);
-        EXPECT_TRUE(p.lblIva[5]->text().startsWith(QString::fromUtf8(c.contraparte))) << p.lblIva[5]->text().toStdString();
-        ASSERT_EQ(Grilla().DataRowCount(), 1);
-        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
-        ui::Guion guion;
-        Siguiente();
-        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
-        ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
-        EXPECT_EQ(Cabeceras(c.compra)[0].tipo, c.tipo);
-        EXPECT_EQ(Cabeceras(c.compra)[0].contraparte, c.compra ? 5 : 7);
+        RechazadoYLuegoGuardado(c.compra, c.texto, c.titulo, c.tipoDeNuevo, c.contraparte, c.tipo);
+        if (HasFatalFailure()) return;
         const std::vector<prueba::ImporteGuardado> importes = {
             {100, c.compra ? "4" : "6", 0, 0, "EX", Cabeceras(c.compra)[0].id}};
         EXPECT_EQ(Importes(c.compra), importes);
@@ -1089,18 +1102,8 @@ TEST_F(Guardado, UnCambioBajoLaVentanaNoSeGuardaPorLoQueSeMuestraAlGuardar) {
             QTest::mouseClick(p.txtIVA[2], Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&p] { return p.txtIVA[2]->hasFocus(); }));
         }
-        SiguienteRechazado(c.texto, c.titulo);
-        EXPECT_TRUE(Cabeceras(c.compra).empty());
-        if (*c.tipoDeNuevo) ElegirTipoExistente(QString::fromUtf8(c.tipoDeNuevo), false);
-        EXPECT_TRUE(p.lblIva[5]->text().startsWith(QString::fromUtf8(c.contraparte))) << p.lblIva[5]->text().toStdString();
-        ASSERT_EQ(Grilla().DataRowCount(), 1);
-        EXPECT_EQ(Grilla().CellAt(1, 1).Value(), Variant(100.0));
-        ui::Guion guion;
-        Siguiente();
-        EXPECT_TRUE(guion.Mostrados().empty()) << (guion.Mostrados().empty() ? "" : ui::Describir(guion.Ultimo()).toStdString());
-        ASSERT_EQ(Cabeceras(c.compra).size(), 1u);
-        EXPECT_EQ(Cabeceras(c.compra)[0].tipo, c.tipo);
-        EXPECT_EQ(Cabeceras(c.compra)[0].contraparte, c.compra ? 5 : 7);
+        RechazadoYLuegoGuardado(c.compra, c.texto, c.titulo, c.tipoDeNuevo, c.contraparte, c.tipo);
+        if (HasFatalFailure()) return;
         Ejecutar(QStringLiteral("DELETE FROM FacturasCompras"));
         Ejecutar(QStringLiteral("DELETE FROM FacturasVentas"));
     }
